@@ -1,0 +1,8 @@
+// Everything the system's code sees of the platform.
+#pragma once
+
+#include "plat/wintypes.h"
+#include "plat/kernel.h"
+#include "plat/mmsystem.h"
+#include "plat/crt.h"
+#include "plat/platform.h"
