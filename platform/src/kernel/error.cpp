@@ -1,8 +1,14 @@
+// The last error, per thread as callers expect of it.
+#include "backend/backend.h"
 #include "plat/kernel.h"
 
 namespace {
-DWORD lastError = 0;
-}
+
+thread_local DWORD lastError = 0;
+
+const bool registered = (plat::RegisterResetHook([] { lastError = 0; }), true);
+
+}  // namespace
 
 extern "C" {
 
