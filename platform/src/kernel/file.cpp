@@ -1,0 +1,547 @@
+// Files by handle: the OpenFile and _l* family and the CreateFile family
+// share one table, so a handle from either may be closed by either, as the
+// system's code mixes them. Binary only: bytes are never translated.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "kernel/path.h"
+#include "plat/kernel.h"
+
+namespace {
+
+struct FileTable {
+    std::mutex lock;
+    std::map<int, int> fds;  // handle value -> descriptor
+    int next = 0x100;        // never reused, so a stale handle cannot reach a newer file
+};
+
+FileTable& Files()
+{
+    static FileTable* table = new FileTable;
+    return *table;
+}
+
+void FailErrno()
+{
+    SetLastError(plat::ErrorFromErrno(errno));
+}
+
+int Register(int fd)
+{
+    FileTable& t = Files();
+    std::lock_guard guard(t.lock);
+    int h = t.next++;
+    t.fds[h] = fd;
+    return h;
+}
+
+int Descriptor(int h)
+{
+    FileTable& t = Files();
+    std::lock_guard guard(t.lock);
+    auto it = t.fds.find(h);
+    if (it == t.fds.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return -1;
+    }
+    return it->second;
+}
+
+bool Close(int h)
+{
+    int fd;
+    {
+        FileTable& t = Files();
+        std::lock_guard guard(t.lock);
+        auto it = t.fds.find(h);
+        if (it == t.fds.end()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return false;
+        }
+        fd = it->second;
+        t.fds.erase(it);
+    }
+    if (::close(fd) != 0) {
+        FailErrno();
+        return false;
+    }
+    return true;
+}
+
+int HandleValue(HANDLE h)
+{
+    auto v = reinterpret_cast<intptr_t>(h);
+    return (v > 0 && v <= 0x7FFFFFFF) ? int(v) : -1;
+}
+
+// Opens a host file; directories are refused, as they are not files.
+int OpenHost(const std::string& path, int flags)
+{
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        FailErrno();
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return -1;
+    }
+    return fd;
+}
+
+int AccessFlags(int mode)
+{
+    switch (mode & 3) {
+    case OF_WRITE: return O_WRONLY;
+    case OF_READWRITE: return O_RDWR;
+    default: return O_RDONLY;
+    }
+}
+
+size_t ReadAll(int fd, void* buffer, size_t bytes, bool& failed)
+{
+    size_t done = 0;
+    failed = false;
+    while (done < bytes) {
+        ssize_t n = ::read(fd, static_cast<char*>(buffer) + done, bytes - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            FailErrno();
+            failed = true;
+            break;
+        }
+        if (n == 0) break;
+        done += size_t(n);
+    }
+    return done;
+}
+
+size_t WriteAll(int fd, const void* buffer, size_t bytes, bool& failed)
+{
+    size_t done = 0;
+    failed = false;
+    while (done < bytes) {
+        ssize_t n = ::write(fd, static_cast<const char*>(buffer) + done, bytes - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            FailErrno();
+            failed = true;
+            break;
+        }
+        done += size_t(n);
+    }
+    return done;
+}
+
+void FillOfStruct(LPOFSTRUCT of, const std::string& path, WORD error)
+{
+    if (!of) return;
+    of->cBytes = BYTE(sizeof(OFSTRUCT));
+    of->fFixedDisk = 1;
+    of->nErrCode = error;
+    of->Reserved1 = of->Reserved2 = 0;
+    size_t n = std::min(path.size(), size_t(OFS_MAXPATHNAME - 1));
+    std::memcpy(of->szPathName, path.data(), n);
+    of->szPathName[n] = 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string DirectoryOf(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string LastComponent(const char* name)
+{
+    std::string s = name;
+    auto slash = s.find_last_of("\\/");
+    return slash == std::string::npos ? s : s.substr(slash + 1);
+}
+
+}  // namespace
+
+extern "C" {
+
+HFILE OpenFile(LPCSTR name, LPOFSTRUCT of, UINT style)
+{
+    bool create = style & OF_CREATE;
+    std::string path = plat::ResolvePath(name, create);
+    if (style & OF_PARSE) {
+        FillOfStruct(of, path.empty() && name ? std::string(name) : path, 0);
+        return 0;
+    }
+    auto fail = [&] {
+        FillOfStruct(of, path.empty() && name ? std::string(name) : path, WORD(GetLastError()));
+        return HFILE_ERROR;
+    };
+    if (path.empty()) return fail();
+    if (style & OF_DELETE) {
+        if (IsDirectory(path)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return fail();
+        }
+        if (::unlink(path.c_str()) != 0) {
+            FailErrno();
+            return fail();
+        }
+        FillOfStruct(of, path, 0);
+        return 1;
+    }
+    int flags = create ? (O_RDWR | O_CREAT | O_TRUNC) : AccessFlags(int(style));
+    int fd = OpenHost(path, flags);
+    if (fd < 0) return fail();
+    FillOfStruct(of, path, 0);
+    int h = Register(fd);
+    if (style & OF_EXIST) Close(h);  // only asked whether it opens
+    SetLastError(NO_ERROR);
+    return h;
+}
+
+HFILE _lopen(LPCSTR name, int mode)
+{
+    std::string path = plat::ResolvePath(name, false);
+    if (path.empty()) return HFILE_ERROR;
+    int fd = OpenHost(path, AccessFlags(mode));
+    return fd < 0 ? HFILE_ERROR : Register(fd);
+}
+
+HFILE _lcreat(LPCSTR name, int attributes)
+{
+    std::string path = plat::ResolvePath(name, true);
+    if (path.empty()) return HFILE_ERROR;
+    int fd = OpenHost(path, O_RDWR | O_CREAT | O_TRUNC);
+    return fd < 0 ? HFILE_ERROR : Register(fd);
+}
+
+UINT _lread(HFILE f, LPVOID buffer, UINT bytes)
+{
+    int fd = Descriptor(f);
+    if (fd < 0) return UINT(HFILE_ERROR);
+    if (!buffer && bytes) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return UINT(HFILE_ERROR);
+    }
+    bool failed;
+    size_t n = ReadAll(fd, buffer, bytes, failed);
+    return (failed && n == 0) ? UINT(HFILE_ERROR) : UINT(n);
+}
+
+UINT _lwrite(HFILE f, LPCSTR buffer, UINT bytes)
+{
+    int fd = Descriptor(f);
+    if (fd < 0) return UINT(HFILE_ERROR);
+    if (bytes == 0) {
+        // A write of nothing cuts the file at the current position.
+        off_t at = ::lseek(fd, 0, SEEK_CUR);
+        if (at < 0 || ::ftruncate(fd, at) != 0) {
+            FailErrno();
+            return UINT(HFILE_ERROR);
+        }
+        return 0;
+    }
+    if (!buffer) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return UINT(HFILE_ERROR);
+    }
+    bool failed;
+    size_t n = WriteAll(fd, buffer, bytes, failed);
+    return (failed && n == 0) ? UINT(HFILE_ERROR) : UINT(n);
+}
+
+LONG _llseek(HFILE f, LONG offset, int origin)
+{
+    int fd = Descriptor(f);
+    if (fd < 0) return HFILE_ERROR;
+    int whence = origin == FILE_CURRENT ? SEEK_CUR : origin == FILE_END ? SEEK_END : SEEK_SET;
+    if (origin < FILE_BEGIN || origin > FILE_END) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return HFILE_ERROR;
+    }
+    off_t at = ::lseek(fd, offset, whence);
+    if (at < 0) {
+        SetLastError(errno == EINVAL ? ERROR_NEGATIVE_SEEK : plat::ErrorFromErrno(errno));
+        return HFILE_ERROR;
+    }
+    if (at > 0x7FFFFFFF) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return HFILE_ERROR;
+    }
+    return LONG(at);
+}
+
+HFILE _lclose(HFILE f)
+{
+    return Close(f) ? 0 : HFILE_ERROR;
+}
+
+HANDLE CreateFile(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD disposition,
+                  DWORD flags, HANDLE templ)
+{
+    int oflags;
+    switch (access & (GENERIC_READ | GENERIC_WRITE)) {
+    case GENERIC_WRITE: oflags = O_WRONLY; break;
+    case GENERIC_READ | GENERIC_WRITE: oflags = O_RDWR; break;
+    default: oflags = O_RDONLY; break;
+    }
+    bool mayCreate;
+    bool truncate = false;
+    switch (disposition) {
+    case CREATE_NEW: mayCreate = true; oflags |= O_CREAT | O_EXCL; break;
+    case CREATE_ALWAYS: mayCreate = true; oflags |= O_CREAT; truncate = true; break;
+    case OPEN_EXISTING: mayCreate = false; break;
+    case OPEN_ALWAYS: mayCreate = true; oflags |= O_CREAT; break;
+    case TRUNCATE_EXISTING:
+        if (!(access & GENERIC_WRITE)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return INVALID_HANDLE_VALUE;
+        }
+        mayCreate = false;
+        truncate = true;
+        break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
+    }
+    std::string path = plat::ResolvePath(name, mayCreate);
+    if (path.empty()) return INVALID_HANDLE_VALUE;
+    struct stat st;
+    bool existed = ::stat(path.c_str(), &st) == 0;
+    if (truncate && (oflags & O_ACCMODE) == O_RDONLY) oflags = (oflags & ~O_ACCMODE) | O_RDWR;
+    if (truncate) oflags |= O_TRUNC;
+    int fd = OpenHost(path, oflags);
+    if (fd < 0) {
+        if (GetLastError() == ERROR_FILE_EXISTS && disposition == CREATE_NEW) SetLastError(ERROR_FILE_EXISTS);
+        return INVALID_HANDLE_VALUE;
+    }
+    SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS
+                                                                                          : NO_ERROR);
+    return reinterpret_cast<HANDLE>(intptr_t(Register(fd)));
+}
+
+BOOL ReadFile(HANDLE f, LPVOID buffer, DWORD bytes, LPDWORD read, LPVOID overlapped)
+{
+    if (read) *read = 0;
+    int fd = Descriptor(HandleValue(f));
+    if (fd < 0) return FALSE;
+    if (!buffer && bytes) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    bool failed;
+    size_t n = ReadAll(fd, buffer, bytes, failed);
+    if (read) *read = DWORD(n);
+    return !failed;
+}
+
+BOOL WriteFile(HANDLE f, LPCVOID buffer, DWORD bytes, LPDWORD written, LPVOID overlapped)
+{
+    if (written) *written = 0;
+    int fd = Descriptor(HandleValue(f));
+    if (fd < 0) return FALSE;
+    if (!buffer && bytes) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    bool failed;
+    size_t n = WriteAll(fd, buffer, bytes, failed);
+    if (written) *written = DWORD(n);
+    return !failed;
+}
+
+DWORD SetFilePointer(HANDLE f, LONG distance, LONG* distanceHigh, DWORD method)
+{
+    int fd = Descriptor(HandleValue(f));
+    if (fd < 0) return INVALID_SET_FILE_POINTER;
+    int64_t move = distanceHigh ? int64_t((uint64_t(uint32_t(*distanceHigh)) << 32) | uint32_t(distance))
+                                : int64_t(distance);
+    int whence = method == FILE_CURRENT ? SEEK_CUR : method == FILE_END ? SEEK_END : SEEK_SET;
+    if (method > FILE_END) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_SET_FILE_POINTER;
+    }
+    off_t at = ::lseek(fd, off_t(move), whence);
+    if (at < 0) {
+        SetLastError(errno == EINVAL ? ERROR_NEGATIVE_SEEK : plat::ErrorFromErrno(errno));
+        return INVALID_SET_FILE_POINTER;
+    }
+    if (distanceHigh) *distanceHigh = LONG(uint64_t(at) >> 32);
+    SetLastError(NO_ERROR);
+    return DWORD(uint64_t(at) & 0xFFFFFFFF);
+}
+
+DWORD GetFileSize(HANDLE f, LPDWORD high)
+{
+    int fd = Descriptor(HandleValue(f));
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0) FailErrno();
+        return INVALID_FILE_SIZE;
+    }
+    if (high) *high = DWORD(uint64_t(st.st_size) >> 32);
+    SetLastError(NO_ERROR);
+    return DWORD(uint64_t(st.st_size) & 0xFFFFFFFF);
+}
+
+BOOL CloseHandle(HANDLE h)
+{
+    int v = HandleValue(h);
+    if (v < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return Close(v);
+}
+
+BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists)
+{
+    std::string src = plat::ResolvePath(from, false);
+    if (src.empty()) return FALSE;
+    std::string dst = plat::ResolvePath(to, true);
+    if (dst.empty()) return FALSE;
+    if (IsDirectory(src) || IsDirectory(dst)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    struct stat st;
+    if (::stat(dst.c_str(), &st) == 0) {
+        if (failIfExists) {
+            SetLastError(ERROR_FILE_EXISTS);
+            return FALSE;
+        }
+        // Copying a file onto itself would truncate the only copy.
+        if (SameFile(src, dst)) {
+            SetLastError(ERROR_SHARING_VIOLATION);
+            return FALSE;
+        }
+    }
+    int in = OpenHost(src, O_RDONLY);
+    if (in < 0) return FALSE;
+    // Written beside the target and renamed over it, so a failed copy never
+    // leaves a damaged target behind.
+    std::string temp = DirectoryOf(dst) + ".copy.XXXXXX";
+    int out = ::mkstemp(temp.data());
+    if (out < 0) {
+        FailErrno();
+        ::close(in);
+        return FALSE;
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        bool failed;
+        size_t n = ReadAll(in, buffer, sizeof buffer, failed);
+        if (failed) {
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        WriteAll(out, buffer, n, failed);
+        if (failed) {
+            ok = false;
+            break;
+        }
+    }
+    struct stat srcStat;
+    if (ok && ::fstat(in, &srcStat) == 0) ::fchmod(out, srcStat.st_mode & 07777);
+    ::close(in);
+    if (::close(out) != 0 && ok) {
+        FailErrno();
+        ok = false;
+    }
+    if (ok && ::rename(temp.c_str(), dst.c_str()) != 0) {
+        FailErrno();
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return FALSE;
+    }
+    SetLastError(NO_ERROR);
+    return TRUE;
+}
+
+BOOL MoveFile(LPCSTR from, LPCSTR to)
+{
+    std::string src = plat::ResolvePath(from, false);
+    if (src.empty()) return FALSE;
+    std::string dst = plat::ResolvePath(to, true);
+    if (dst.empty()) return FALSE;
+    struct stat st;
+    if (::lstat(dst.c_str(), &st) == 0) {
+        if (!SameFile(src, dst)) {
+            SetLastError(ERROR_ALREADY_EXISTS);
+            return FALSE;
+        }
+        // The same file under another spelling: only its case changes.
+        dst = DirectoryOf(dst) + LastComponent(to);
+    }
+    if (::rename(src.c_str(), dst.c_str()) != 0) {
+        FailErrno();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL DeleteFile(LPCSTR name)
+{
+    std::string path = plat::ResolvePath(name, false);
+    if (path.empty()) return FALSE;
+    if (IsDirectory(path)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (::unlink(path.c_str()) != 0) {
+        FailErrno();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD GetFileAttributes(LPCSTR name)
+{
+    std::string path = plat::ResolvePath(name, false);
+    struct stat st;
+    if (path.empty()) return INVALID_FILE_ATTRIBUTES;
+    if (::stat(path.c_str(), &st) != 0) {
+        FailErrno();
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+    return ::access(path.c_str(), W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+}
+
+BOOL CreateDirectory(LPCSTR name, LPVOID security)
+{
+    std::string path = plat::ResolvePath(name, true);
+    if (path.empty()) return FALSE;
+    if (::mkdir(path.c_str(), 0777) != 0) {
+        SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS : plat::ErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // extern "C"

@@ -1,0 +1,25 @@
+// Name resolution shared by every call that takes a file name: both
+// separators, names relative to the current directory, and a fallback that
+// matches each component without regard to ASCII case.
+#pragma once
+
+#include <string>
+
+#include "plat/wintypes.h"
+
+namespace plat {
+
+// The host path a system name stands for, or "" when it cannot be found
+// (last error ERROR_FILE_NOT_FOUND for a missing file, ERROR_PATH_NOT_FOUND
+// for a missing directory). With forCreate the last component may be new:
+// an existing case-insensitive match is reused, else the name is taken as
+// given.
+std::string ResolvePath(const char* name, bool forCreate);
+
+// The Win32 error for an errno value.
+DWORD ErrorFromErrno(int err);
+
+// Case-insensitive ASCII wildcard match of * and ?; "*.*" matches every name.
+bool MatchPattern(const char* pattern, const char* name);
+
+}  // namespace plat

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "plat/crt.h"
+#include "plat/kernel.h"
+#include "scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Files = ScratchDir;
+
+std::string ReadByName(const char* name)
+{
+    HFILE f = _lopen(name, OF_READ);
+    if (f == HFILE_ERROR) return "<error " + std::to_string(GetLastError()) + ">";
+    char buffer[64] = {};
+    UINT n = _lread(f, buffer, sizeof buffer);
+    _lclose(f);
+    return std::string(buffer, n);
+}
+
+TEST_F(Files, NamesResolveWithEitherSeparatorInAnyCase)
+{
+    fs::create_directories("Data/Teams");
+    Put("Data/Teams/Korvenda.PBK", "playbook");
+    const std::string absolute = (dir_ / "DATA/teams/korvenda.PBK").string();
+    for (const char* name : {"Data/Teams/Korvenda.PBK", "data\\teams\\korvenda.pbk", "DATA/TEAMS/KORVENDA.PBK",
+                             "Data\\Teams/Korvenda.pbk", ".\\data\\Teams\\KORVENDA.PBK", absolute.c_str()}) {
+        EXPECT_EQ(ReadByName(name), "playbook") << name;
+    }
+}
+
+TEST_F(Files, MissingNamesGiveFileOrPathNotFound)
+{
+    fs::create_directories("Data");
+    struct Case {
+        const char* name;
+        DWORD error;
+    } cases[] = {
+        {"Data\\nothing.pbk", ERROR_FILE_NOT_FOUND},
+        {"nodir\\x.pbk", ERROR_PATH_NOT_FOUND},
+        {"", ERROR_PATH_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(_lopen(c.name, OF_READ), HFILE_ERROR) << c.name;
+        EXPECT_EQ(GetLastError(), c.error) << c.name;
+    }
+    EXPECT_EQ(_lopen(nullptr, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lopen("Data", OF_READ), HFILE_ERROR);  // a directory is not a file
+}
+
+TEST_F(Files, SeveralCaseMatchesPickTheFirstInByteOrder)
+{
+    Put("ab.txt", "lower");
+    Put("Ab.txt", "mixed");
+    Put("AB.txt", "upper");
+    EXPECT_EQ(ReadByName("aB.TXT"), "upper");
+    EXPECT_EQ(ReadByName("ab.txt"), "lower");  // an exact name wins
+}
+
+TEST_F(Files, EveryWayOfCreatingRewritesAnExistingCaseMatch)
+{
+    const std::vector<std::pair<const char*, std::function<void(const char*)>>> creators = {
+        {"_lcreat", [](const char* n) { HFILE f = _lcreat(n, 0); _lwrite(f, "new", 3); _lclose(f); }},
+        {"OpenFile", [](const char* n) {
+             OFSTRUCT of;
+             HFILE f = OpenFile(n, &of, OF_CREATE | OF_WRITE);
+             _lwrite(f, "new", 3);
+             _lclose(f);
+         }},
+        {"CreateFile", [](const char* n) {
+             HANDLE h = CreateFile(n, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+             DWORD done;
+             WriteFile(h, "new", 3, &done, nullptr);
+             CloseHandle(h);
+         }},
+        {"plat_fopen", [](const char* n) { FILE* f = plat_fopen(n, "wb"); fwrite("new", 1, 3, f); fclose(f); }},
+    };
+    for (const auto& [what, create] : creators) {
+        Put("Korvenda.PBK", "old contents");
+        create("korvenda.pbk");
+        EXPECT_EQ(Get("Korvenda.PBK"), "new") << what;
+        EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << what;
+    }
+}
+
+TEST_F(Files, NewFilesTakeTheNameAsGivenInAnExistingDirectoryOfAnyCase)
+{
+    fs::create_directories("Saves");
+    HFILE f = _lcreat("SAVES\\New.Dat", 0);
+    ASSERT_NE(f, HFILE_ERROR);
+    _lclose(f);
+    EXPECT_TRUE(Has("Saves/New.Dat"));
+    EXPECT_EQ(_lcreat("nodir\\New.Dat", 0), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
+}
+
+TEST_F(Files, HandleCallsReadWriteSeekAndTruncate)
+{
+    HFILE f = _lcreat("t.bin", 0);
+    ASSERT_NE(f, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(f, "line\r\nnext\n", 11), 11u);
+    EXPECT_EQ(_llseek(f, 0, FILE_END), 11);
+    EXPECT_EQ(_llseek(f, -5, FILE_CURRENT), 6);
+    char buf[16] = {};
+    EXPECT_EQ(_lread(f, buf, sizeof buf), 5u);
+    EXPECT_STREQ(buf, "next\n");
+    EXPECT_EQ(_lread(f, buf, sizeof buf), 0u);  // end of file
+    EXPECT_EQ(_llseek(f, -1, FILE_BEGIN), HFILE_ERROR);
+    EXPECT_EQ(_llseek(f, 4, FILE_BEGIN), 4);
+    EXPECT_EQ(_lwrite(f, "", 0), 0u);  // a zero-length write cuts the file here
+    EXPECT_EQ(_lclose(f), 0);
+    EXPECT_EQ(Get("t.bin"), "line");
+
+    EXPECT_EQ(_lclose(f), HFILE_ERROR);
+    EXPECT_EQ(_lread(f, buf, 1), UINT(HFILE_ERROR));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(Files, BytesAreNeverTranslated)
+{
+    const std::string bytes("a\r\nb\n\x1a\0c", 8);
+    FILE* out = plat_fopen("text.txt", "wt");
+    ASSERT_NE(out, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), out);
+    fclose(out);
+    EXPECT_EQ(Get("text.txt"), bytes);
+    FILE* in = plat_fopen("TEXT.TXT", "rt");
+    ASSERT_NE(in, nullptr);
+    char back[16];
+    EXPECT_EQ(fread(back, 1, sizeof back, in), bytes.size());
+    fclose(in);
+    EXPECT_EQ(std::string(back, bytes.size()), bytes);
+    EXPECT_EQ(plat_fopen("missing.txt", "r"), nullptr);
+    EXPECT_EQ(plat_fopen("text.txt", "q"), nullptr);
+}
+
+TEST_F(Files, CreateFileDispositions)
+{
+    struct Case {
+        DWORD disposition;
+        bool exists;
+        bool opens;
+        DWORD error;
+        const char* after;  // contents afterwards, nullptr: no file
+    } cases[] = {
+        {CREATE_NEW, false, true, NO_ERROR, ""},
+        {CREATE_NEW, true, false, ERROR_FILE_EXISTS, "old"},
+        {CREATE_ALWAYS, false, true, NO_ERROR, ""},
+        {CREATE_ALWAYS, true, true, ERROR_ALREADY_EXISTS, ""},
+        {OPEN_EXISTING, false, false, ERROR_FILE_NOT_FOUND, nullptr},
+        {OPEN_EXISTING, true, true, NO_ERROR, "old"},
+        {OPEN_ALWAYS, false, true, NO_ERROR, ""},
+        {OPEN_ALWAYS, true, true, ERROR_ALREADY_EXISTS, "old"},
+        {TRUNCATE_EXISTING, false, false, ERROR_FILE_NOT_FOUND, nullptr},
+        {TRUNCATE_EXISTING, true, true, NO_ERROR, ""},
+        {99, true, false, ERROR_INVALID_PARAMETER, "old"},
+    };
+    for (const auto& c : cases) {
+        fs::remove("F.DAT");
+        fs::remove("f.dat");
+        if (c.exists) Put("F.DAT", "old");
+        HANDLE h = CreateFile("f.dat", GENERIC_READ | GENERIC_WRITE, 0, nullptr, c.disposition, 0, nullptr);
+        SCOPED_TRACE(::testing::Message() << "disposition " << c.disposition << " exists " << c.exists);
+        EXPECT_EQ(h != INVALID_HANDLE_VALUE, c.opens);
+        EXPECT_EQ(GetLastError(), c.error);
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        if (c.after)
+            EXPECT_EQ(Get(c.exists ? "F.DAT" : "f.dat"), c.after);
+        else
+            EXPECT_FALSE(Has("F.DAT") || Has("f.dat"));
+    }
+}
+
+TEST_F(Files, HandlesReadWriteSizeAndPointer)
+{
+    HANDLE h = CreateFile("h.bin", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    EXPECT_TRUE(WriteFile(h, "0123456789", 10, &n, nullptr));
+    EXPECT_EQ(n, 10u);
+    DWORD high = 7;
+    EXPECT_EQ(GetFileSize(h, &high), 10u);
+    EXPECT_EQ(high, 0u);
+    EXPECT_EQ(SetFilePointer(h, 3, nullptr, FILE_BEGIN), 3u);
+    char buf[4] = {};
+    EXPECT_TRUE(ReadFile(h, buf, 3, &n, nullptr));
+    EXPECT_EQ(std::string(buf, n), "345");
+    EXPECT_EQ(SetFilePointer(h, -20, nullptr, FILE_CURRENT), INVALID_SET_FILE_POINTER);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_NEGATIVE_SEEK));
+    EXPECT_EQ(SetFilePointer(h, 0, nullptr, FILE_END), 10u);
+    EXPECT_TRUE(ReadFile(h, buf, 3, &n, nullptr));
+    EXPECT_EQ(n, 0u);
+    // The same table as the _l calls: either family may close.
+    EXPECT_EQ(_lclose(HFILE(reinterpret_cast<intptr_t>(h))), 0);
+    EXPECT_FALSE(CloseHandle(h));
+    EXPECT_FALSE(ReadFile(h, buf, 1, &n, nullptr));
+    EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE));
+}
+
+TEST_F(Files, OpenFileFlags)
+{
+    Put("Here.txt", "x");
+    OFSTRUCT of{};
+    HFILE exist = OpenFile("HERE.TXT", &of, OF_EXIST);
+    EXPECT_NE(exist, HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, 0);
+    EXPECT_EQ(of.cBytes, sizeof(OFSTRUCT));
+    EXPECT_NE(std::string(of.szPathName).find("Here.txt"), std::string::npos);
+    EXPECT_EQ(_lclose(exist), HFILE_ERROR);  // OF_EXIST leaves nothing open
+
+    EXPECT_EQ(OpenFile("gone.txt", &of, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, ERROR_FILE_NOT_FOUND);
+
+    HFILE rw = OpenFile("here.txt", &of, OF_READWRITE);
+    ASSERT_NE(rw, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(rw, "y", 1), 1u);
+    _lclose(rw);
+    EXPECT_EQ(Get("Here.txt"), "y");
+
+    HFILE ro = OpenFile("here.txt", &of, OF_READ);
+    EXPECT_EQ(_lwrite(ro, "z", 1), UINT(HFILE_ERROR));
+    _lclose(ro);
+
+    EXPECT_NE(OpenFile("HERE.txt", &of, OF_DELETE), HFILE_ERROR);
+    EXPECT_FALSE(Has("Here.txt"));
+    EXPECT_EQ(OpenFile("HERE.txt", &of, OF_DELETE), HFILE_ERROR);
+
+    // A path longer than the record's field is cut, not overrun.
+    std::string longName(200, 'n');
+    EXPECT_EQ(OpenFile(longName.c_str(), &of, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(std::string(of.szPathName).size(), size_t(OFS_MAXPATHNAME - 1));
+}
+
+TEST_F(Files, CopyFile)
+{
+    Put("Src.bin", std::string("a\0b", 3));
+    EXPECT_TRUE(CopyFile("SRC.BIN", "dst.bin", TRUE));
+    EXPECT_EQ(Get("dst.bin"), std::string("a\0b", 3));
+
+    Put("dst.bin", "keep");
+    EXPECT_FALSE(CopyFile("src.bin", "DST.BIN", TRUE));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_EXISTS));
+    EXPECT_EQ(Get("dst.bin"), "keep");
+    EXPECT_TRUE(CopyFile("src.bin", "DST.BIN", FALSE));
+    EXPECT_EQ(Get("dst.bin"), std::string("a\0b", 3));
+    EXPECT_FALSE(Has("DST.BIN"));
+
+    // Onto itself: refused, and the only copy survives.
+    EXPECT_FALSE(CopyFile("src.bin", "SRC.bin", FALSE));
+    EXPECT_EQ(Get("Src.bin"), std::string("a\0b", 3));
+
+    EXPECT_FALSE(CopyFile("none.bin", "other.bin", FALSE));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(Has("other.bin"));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);  // no leftovers
+}
+
+TEST_F(Files, MoveDeleteAttributesAndDirectories)
+{
+    Put("Temp.tmp", "catalogue");
+    Put("teams.inf", "old");
+    EXPECT_FALSE(MoveFile("temp.tmp", "TEAMS.INF"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    EXPECT_TRUE(DeleteFile("TEAMS.inf"));
+    EXPECT_FALSE(Has("teams.inf"));
+    EXPECT_FALSE(DeleteFile("teams.inf"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(MoveFile("temp.tmp", "teams.inf"));
+    EXPECT_EQ(Get("teams.inf"), "catalogue");
+    EXPECT_TRUE(MoveFile("TEAMS.INF", "Teams.Inf"));  // only the case changes
+    EXPECT_EQ(Get("Teams.Inf"), "catalogue");
+
+    EXPECT_TRUE(CreateDirectory("Saves", nullptr));
+    EXPECT_FALSE(CreateDirectory("SAVES", nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(DeleteFile("saves"));
+
+    EXPECT_EQ(GetFileAttributes("saves"), DWORD(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(GetFileAttributes("teams.INF"), DWORD(FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(GetFileAttributes("absent"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+}
+
+}  // namespace
