@@ -184,6 +184,9 @@ HMMIO mmioOpen(LPSTR name, LPMMIOINFO info, DWORD flags)
     f->name = name;
     f->writable = (flags & (MMIO_WRITE | MMIO_READWRITE)) != 0;
     if (flags & MMIO_CREATE) {
+        // The file is made at the first flush, but a name that can never be
+        // created is refused now.
+        if (plat::ResolvePath(name, true).empty()) return fail(MMIOERR_CANNOTOPEN);
         f->writable = true;
         f->dirty = true;  // even an empty new file is written at close
     } else if (!LoadImage(f->name, f->image)) {
