@@ -1,0 +1,73 @@
+// The catalogue files of the data directory: "teams.inf" (a profile file,
+// section "Teams", keys "0".."199" up to the first missing or empty one, five
+// comma-separated fields each), and "playbook.inf" and "coach.inf" (lines of
+// "file,display name" up to the end or the first empty line).
+//
+// A name list is one locked global block of NUL-ended names closed by an
+// empty name; FreeNameList releases it.
+#pragma once
+
+#include <cstdio>
+
+#include "plat/windows.h"
+
+#define TEAM_INFO_FILE "teams.inf"
+#define PLAYBOOK_INFO_FILE "playbook.inf"
+#define COACH_INFO_FILE "coach.inf"
+#define TEAMDATA_INFO_FILE "teamdata.inf"
+#define CATALOGUE_TEMP_FILE "Temp.tmp"
+
+#define TEAM_INFO_KEYS 200
+#define TEAM_INFO_ENTRY 512
+#define TEAM_FIELD_SEASON_NAME 0
+#define TEAM_FIELD_SETUP_NAME 1
+#define TEAM_FIELD_DATA_FILE 2
+#define TEAM_FIELD_COACH_FILE 3
+#define TEAM_FIELD_PLAYBOOK_FILE 4
+
+#define NAME_LIST_NAMES 200
+#define NAME_LIST_NAME_CHARS 63  // longer names are cut to this length
+#define TEAM_LIST_BYTES 12802
+#define CATALOGUE_LIST_BYTES 12800
+
+// "%s\\%s" of the data directory and the name.
+void BuildDataPath(const char* name, char* out, int outSize);
+
+// Key "%d" of "teams.inf" into a buffer of TEAM_INFO_ENTRY characters; 1 when
+// not empty.
+int ReadTeamInfoEntry(int key, char* buffer);
+// Field k of the text into out (at most outSize - 1 characters); 1, or 0 with
+// out untouched when the text has fewer fields. The comma after the field is
+// overwritten with a NUL in the text.
+int GetCommaField(char* text, int k, char* out, int outSize);
+// A list of field k of the entries, leaving out empty fields; the count kept
+// goes to count. NULL when count is NULL (after a box) or memory runs out.
+char* BuildTeamInfoList(int k, int* count);
+// Field wanted of the first entry whose field match equals the name: 0 when
+// found and not empty, else -1.
+int LookupTeamInfoField(int match, const char* name, int wanted, char* out, int outSize);
+// Forgets the entry the last lookup found.
+void ResetTeamInfoLookup();
+
+const char* GetListItem(const char* list, int k);
+// Index of the name (searching at most 200), -1 for a NULL list, -2 when absent.
+int IndexInNameList(const char* list, const char* name);
+void FreeNameList(char* list);
+
+// Opens a catalogue of the data directory with fopen's mode: 0, or -1 after
+// the box "File Read Error".
+int OpenInfFile(const char* catalogue, FILE** out, const char* mode);
+// The display names in file order: their number, -1 when the file does not open.
+int BuildCatalogueList(const char* catalogue, char** list);
+// 0 found, -1 the file does not open, -2 no line matches.
+int GetCatalogueDisplayName(const char* catalogue, const char* fileName, char* out, int outSize);
+int GetCatalogueFileName(const char* catalogue, char* out, int outSize, const char* displayName);
+// Removes every line whose text after its first comma equals the name: 0 when
+// a line went, -1 when none did or the file does not open. The catalogue is
+// rewritten only when a line went.
+int RemoveCatalogueLine(const char* catalogue, const char* displayName);
+// Removes every line whose file part equals the name; as above.
+int RemoveCatalogueFile(const char* catalogue, const char* fileName);
+// Appends "\n%s,%s": 0, -1 when the file name and -2 when the display name is
+// already listed, -3 when the file cannot be written.
+int AppendCatalogueLine(const char* catalogue, const char* fileName, const char* displayName);

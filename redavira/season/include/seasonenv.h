@@ -1,0 +1,15 @@
+// Where the season and team screens find their files and how they report a
+// problem. The shell sets both at start-up: the data directory, and its
+// message box as the sink (task-modal, stop icon).
+#pragma once
+
+typedef void (*SeasonMessageSink)(const char* caption, const char* text);
+
+// The data directory that catalogue and options paths are built on ("." until set).
+const char* SeasonDataDir();
+void SetSeasonDataDir(const char* dir);
+
+// NULL restores the default sink, which writes "caption: text" to the debug output.
+void SetSeasonMessageSink(SeasonMessageSink sink);
+// Formats with wsprintf and hands the text to the sink.
+void SeasonMessage(const char* caption, const char* format, ...);

@@ -1,0 +1,360 @@
+// The team, playbook and coach catalogues.
+#include "catalog.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "plat/crt.h"
+#include "seasonenv.h"
+
+namespace {
+
+const char kTeamsSection[] = "Teams";
+
+// One line without its newline (and the CR of a CRLF file); false at the end
+// of the file. Lines may be of any length.
+bool ReadLine(FILE* f, std::string& line)
+{
+    line.clear();
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(f)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        line.push_back(char(c));
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return any;
+}
+
+// The catalogue's entries: up to the end or the first empty line.
+bool ReadEntries(const char* catalogue, std::vector<std::string>& lines)
+{
+    FILE* f = nullptr;
+    if (OpenInfFile(catalogue, &f, "rb") != 0) return false;
+    std::string line;
+    while (ReadLine(f, line) && !line.empty()) lines.push_back(line);
+    std::fclose(f);
+    return true;
+}
+
+std::string FilePart(const std::string& line)
+{
+    size_t comma = line.find(',');
+    return comma == std::string::npos ? line : line.substr(0, comma);
+}
+
+bool HasDisplayPart(const std::string& line)
+{
+    return line.find(',') != std::string::npos;
+}
+
+std::string DisplayPart(const std::string& line)
+{
+    size_t comma = line.find(',');
+    return comma == std::string::npos ? std::string() : line.substr(comma + 1);
+}
+
+void CopyOut(const std::string& s, char* out, int outSize)
+{
+    if (!out || outSize <= 0) return;
+    lstrcpyn(out, s.c_str(), outSize);
+}
+
+// A list block of the given size, locked, filled from names with each cut to
+// 63 characters; names that would not fit are left out.
+char* MakeNameList(const std::vector<std::string>& names, size_t bytes, int* kept)
+{
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    if (!h) return nullptr;
+    char* list = static_cast<char*>(GlobalLock(h));
+    if (!list) {
+        GlobalFree(h);
+        return nullptr;
+    }
+    size_t pos = 0;
+    int n = 0;
+    for (const std::string& name : names) {
+        size_t len = std::min(name.size(), size_t(NAME_LIST_NAME_CHARS));
+        // Room for this name's NUL and the empty name that ends the list.
+        if (n == NAME_LIST_NAMES || pos + len + 2 > bytes) break;
+        std::memcpy(list + pos, name.data(), len);
+        pos += len + 1;
+        ++n;
+    }
+    if (kept) *kept = n;
+    return list;
+}
+
+// Rewrites the catalogue without the lines that drop() picks: 0 when any
+// went, -1 when none did or a file does not open.
+template <typename Drop>
+int RewriteCatalogue(const char* catalogue, Drop drop)
+{
+    FILE* in = nullptr;
+    if (OpenInfFile(catalogue, &in, "rb") != 0) return -1;
+    std::vector<std::string> kept;
+    bool removed = false;
+    std::string line;
+    while (ReadLine(in, line)) {
+        if (drop(line))
+            removed = true;
+        else
+            kept.push_back(line);
+    }
+    std::fclose(in);
+    // An unchanged catalogue is left alone.
+    if (!removed) return -1;
+
+    char temp[MAX_PATH];
+    char path[MAX_PATH];
+    BuildDataPath(CATALOGUE_TEMP_FILE, temp, sizeof temp);
+    BuildDataPath(catalogue, path, sizeof path);
+    // Created afresh: a "Temp.tmp" left by an earlier failure must not end up
+    // inside the catalogue.
+    FILE* out = plat_fopen(temp, "wb");
+    if (!out) {
+        SeasonMessage("File Write Error", "Could not create temporary file %s!", temp);
+        return -1;
+    }
+    bool ok = true;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (i) ok = ok && std::fputc('\n', out) != EOF;
+        ok = ok && std::fwrite(kept[i].data(), 1, kept[i].size(), out) == kept[i].size();
+    }
+    ok = (std::fclose(out) == 0) && ok;
+    if (!ok || !CopyFile(temp, path, FALSE)) {
+        // The catalogue is kept as it was; so is the temporary copy when the
+        // catalogue itself could not be replaced.
+        SeasonMessage("File Write Error", "Could not rewrite INF file %s!", path);
+        if (!ok) DeleteFile(temp);
+        return -1;
+    }
+    DeleteFile(temp);
+    return 0;
+}
+
+struct LookupCache {
+    bool valid = false;
+    int match = 0;
+    std::string name;
+    int key = 0;
+} lookupCache;
+
+// Field k of an entry, read again from the file; false when the key is
+// missing or empty or has fewer fields.
+bool EntryField(int key, int k, std::string& field)
+{
+    char entry[TEAM_INFO_ENTRY];
+    if (!ReadTeamInfoEntry(key, entry)) return false;
+    char out[TEAM_INFO_ENTRY] = "";
+    if (!GetCommaField(entry, k, out, sizeof out)) return false;
+    field = out;
+    return true;
+}
+
+}  // namespace
+
+void BuildDataPath(const char* name, char* out, int outSize)
+{
+    std::string path = std::string(SeasonDataDir()) + "\\" + (name ? name : "");
+    CopyOut(path, out, outSize);
+}
+
+int ReadTeamInfoEntry(int key, char* buffer)
+{
+    if (!buffer) return 0;
+    char path[MAX_PATH];
+    char keyName[16];
+    BuildDataPath(TEAM_INFO_FILE, path, sizeof path);
+    wsprintf(keyName, "%d", key);
+    GetPrivateProfileString(kTeamsSection, keyName, "", buffer, TEAM_INFO_ENTRY, path);
+    return buffer[0] != '\0';
+}
+
+int GetCommaField(char* text, int k, char* out, int outSize)
+{
+    if (!text || k < 0) return 0;
+    char* field = text;
+    for (int i = 0; i < k; ++i) {
+        field = std::strchr(field, ',');
+        if (!field) return 0;
+        ++field;
+    }
+    if (char* comma = std::strchr(field, ',')) *comma = '\0';
+    CopyOut(field, out, outSize);
+    return 1;
+}
+
+char* BuildTeamInfoList(int k, int* count)
+{
+    if (!count) {
+        SeasonMessage("Yo - Null Pointer", "Hey What's A Matter You?\n, &nCount is null!");
+        return nullptr;
+    }
+    *count = 0;
+    std::vector<std::string> names;
+    for (int key = 0; key < TEAM_INFO_KEYS; ++key) {
+        char entry[TEAM_INFO_ENTRY];
+        if (!ReadTeamInfoEntry(key, entry)) break;
+        char field[TEAM_INFO_ENTRY] = "";
+        if (GetCommaField(entry, k, field, sizeof field) && field[0]) names.push_back(field);
+    }
+    return MakeNameList(names, TEAM_LIST_BYTES, count);
+}
+
+int LookupTeamInfoField(int match, const char* name, int wanted, char* out, int outSize)
+{
+    if (!name) {
+        SeasonMessage("Yo - Null Pointer", "Hey What's A Matter You?\n, InString is null!");
+        return -1;
+    }
+    if (!out) {
+        SeasonMessage("Yo - Null Pointer", "Hey What's A Matter You?\n, MatchString is null!");
+        return -1;
+    }
+    // The entry found last time is taken again only when it still holds the
+    // name in the same field; "teams.inf" may have changed since.
+    int found = -1;
+    std::string field;
+    if (lookupCache.valid && lookupCache.match == match && lookupCache.name == name &&
+        EntryField(lookupCache.key, match, field) && field == name) {
+        found = lookupCache.key;
+    }
+    for (int key = 0; found < 0 && key < TEAM_INFO_KEYS; ++key) {
+        char entry[TEAM_INFO_ENTRY];
+        if (!ReadTeamInfoEntry(key, entry)) break;
+        char value[TEAM_INFO_ENTRY] = "";
+        if (GetCommaField(entry, match, value, sizeof value) && std::strcmp(value, name) == 0) found = key;
+    }
+    if (found < 0) {
+        lookupCache.valid = false;
+        return -1;
+    }
+    lookupCache = {true, match, name, found};
+    if (!EntryField(found, wanted, field) || field.empty()) return -1;
+    CopyOut(field, out, outSize);
+    return 0;
+}
+
+void ResetTeamInfoLookup()
+{
+    lookupCache = {};
+}
+
+const char* GetListItem(const char* list, int k)
+{
+    if (!list || k < 0) return nullptr;
+    for (int i = 0; i < k; ++i) {
+        if (!*list) return nullptr;
+        list += std::strlen(list) + 1;
+    }
+    return *list ? list : nullptr;
+}
+
+int IndexInNameList(const char* list, const char* name)
+{
+    if (!list) return -1;
+    if (!name) return -2;
+    for (int i = 0; i < NAME_LIST_NAMES && *list; ++i) {
+        if (std::strcmp(list, name) == 0) return i;
+        list += std::strlen(list) + 1;
+    }
+    return -2;
+}
+
+void FreeNameList(char* list)
+{
+    if (!list) return;
+    HGLOBAL h = GlobalHandle(list);
+    GlobalUnlock(h);
+    GlobalFree(h);
+}
+
+int OpenInfFile(const char* catalogue, FILE** out, const char* mode)
+{
+    char path[MAX_PATH];
+    BuildDataPath(catalogue, path, sizeof path);
+    FILE* f = out && mode ? plat_fopen(path, mode) : nullptr;
+    if (out) *out = f;
+    if (!f) {
+        SeasonMessage("File Read Error", "Could not open INF file %s!", path);
+        return -1;
+    }
+    return 0;
+}
+
+int BuildCatalogueList(const char* catalogue, char** list)
+{
+    if (list) *list = nullptr;
+    std::vector<std::string> lines;
+    if (!ReadEntries(catalogue, lines)) return -1;
+    std::vector<std::string> names;
+    for (const std::string& line : lines)
+        if (HasDisplayPart(line)) names.push_back(DisplayPart(line));
+    int kept = 0;
+    char* made = MakeNameList(names, CATALOGUE_LIST_BYTES, &kept);
+    if (!made) return -1;
+    if (list)
+        *list = made;
+    else
+        FreeNameList(made);
+    return kept;
+}
+
+int GetCatalogueDisplayName(const char* catalogue, const char* fileName, char* out, int outSize)
+{
+    std::vector<std::string> lines;
+    if (!ReadEntries(catalogue, lines)) return -1;
+    for (const std::string& line : lines) {
+        if (fileName && HasDisplayPart(line) && FilePart(line) == fileName) {
+            CopyOut(DisplayPart(line), out, outSize);
+            return 0;
+        }
+    }
+    return -2;
+}
+
+int GetCatalogueFileName(const char* catalogue, char* out, int outSize, const char* displayName)
+{
+    std::vector<std::string> lines;
+    if (!ReadEntries(catalogue, lines)) return -1;
+    for (const std::string& line : lines) {
+        if (displayName && HasDisplayPart(line) && DisplayPart(line) == displayName) {
+            CopyOut(FilePart(line), out, outSize);
+            return 0;
+        }
+    }
+    return -2;
+}
+
+int RemoveCatalogueLine(const char* catalogue, const char* displayName)
+{
+    if (!displayName) return -1;
+    return RewriteCatalogue(catalogue, [displayName](const std::string& line) {
+        return HasDisplayPart(line) && DisplayPart(line) == displayName;
+    });
+}
+
+int RemoveCatalogueFile(const char* catalogue, const char* fileName)
+{
+    if (!fileName) return -1;
+    return RewriteCatalogue(catalogue, [fileName](const std::string& line) { return FilePart(line) == fileName; });
+}
+
+int AppendCatalogueLine(const char* catalogue, const char* fileName, const char* displayName)
+{
+    if (!fileName || !displayName) return -3;
+    std::vector<std::string> lines;
+    if (!ReadEntries(catalogue, lines)) return -3;
+    for (const std::string& line : lines)
+        if (FilePart(line) == fileName) return -1;
+    for (const std::string& line : lines)
+        if (HasDisplayPart(line) && DisplayPart(line) == displayName) return -2;
+    FILE* f = nullptr;
+    if (OpenInfFile(catalogue, &f, "ab") != 0) return -3;
+    std::string line = std::string("\n") + fileName + "," + displayName;
+    bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    return std::fclose(f) == 0 && ok ? 0 : -3;
+}

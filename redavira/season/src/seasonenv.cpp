@@ -1,0 +1,47 @@
+#include "seasonenv.h"
+
+#include <cstdarg>
+#include <string>
+
+#include "plat/windows.h"
+
+namespace {
+std::string& DataDir()
+{
+    static std::string dir = ".";
+    return dir;
+}
+
+void DebugSink(const char* caption, const char* text)
+{
+    std::string line = std::string(caption) + ": " + text + "\n";
+    OutputDebugString(line.c_str());
+}
+
+SeasonMessageSink sink = DebugSink;
+}  // namespace
+
+const char* SeasonDataDir()
+{
+    return DataDir().c_str();
+}
+
+void SetSeasonDataDir(const char* dir)
+{
+    DataDir() = dir && *dir ? dir : ".";
+}
+
+void SetSeasonMessageSink(SeasonMessageSink s)
+{
+    sink = s ? s : DebugSink;
+}
+
+void SeasonMessage(const char* caption, const char* format, ...)
+{
+    char text[WSPRINTF_LIMIT + 1];
+    va_list args;
+    va_start(args, format);
+    wvsprintf(text, format, args);
+    va_end(args);
+    sink(caption, text);
+}
