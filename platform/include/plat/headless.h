@@ -32,6 +32,9 @@ PLATAPI void SetPollStep(uint32_t ms);
 PLATAPI void SetSeed(unsigned int seed);
 PLATAPI void ClearSeed();
 
+// Command lines given to WinExec since the last Reset (never run headless).
+PLATAPI std::vector<std::string> WinExecCommands();
+
 // Restores the clock and clears recordings between tests.
 PLATAPI void Reset();
 

@@ -1,0 +1,216 @@
+// The run-time calls that must go through the platform: one process-wide
+// random generator, wall time that is fixed in headless runs, and files
+// opened or listed by name with the platform's name rules.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/backend.h"
+#include "kernel/path.h"
+#include "plat/crt.h"
+#include "plat/headless.h"
+
+namespace {
+
+// ---- Random numbers ------------------------------------------------------
+
+uint32_t randState = 1;
+std::optional<unsigned int> seedOverride;
+
+// ---- Find ----------------------------------------------------------------
+
+struct Search {
+    std::vector<plat_finddata_t> entries;
+    size_t next = 0;
+};
+
+struct Searches {
+    std::mutex lock;
+    std::map<intptr_t, Search> open;
+    intptr_t nextHandle = 1;
+};
+
+Searches& TheSearches()
+{
+    static Searches* s = new Searches;
+    return *s;
+}
+
+void Fill(plat_finddata_t& out, const std::string& dir, const char* name)
+{
+    std::memset(&out, 0, sizeof out);
+    std::string full = dir.empty() ? name : dir + "/" + name;
+    struct stat st;
+    if (::stat(full.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) out.attrib |= PLAT_A_SUBDIR;
+        if (::access(full.c_str(), W_OK) != 0) out.attrib |= PLAT_A_RDONLY;
+        out.time_write = st.st_mtime;
+        out.size = S_ISDIR(st.st_mode) ? 0 : (unsigned long)(st.st_size);
+    }
+    std::strncpy(out.name, name, sizeof out.name - 1);
+}
+
+const bool registered = (plat::RegisterResetHook([] { randState = 1; }), true);
+
+}  // namespace
+
+extern "C" {
+
+int plat_rand(void)
+{
+    randState = randState * 214013u + 2531011u;
+    return int((randState >> 16) & 0x7FFF);
+}
+
+void plat_srand(unsigned int seed)
+{
+    randState = seedOverride ? *seedOverride : seed;
+}
+
+time_t plat_time(time_t* out)
+{
+    time_t now;
+    if (plat::CurrentBackend().IsHeadless()) {
+        // 1996-09-07 13:00:00 UTC, moved on by the virtual clock.
+        constexpr time_t kHeadlessEpoch = 842101200;
+        now = kHeadlessEpoch + time_t(plat::CurrentBackend().NowMicros() / 1000000);
+    } else {
+        now = ::time(nullptr);
+    }
+    if (out) *out = now;
+    return now;
+}
+
+struct tm* plat_localtime(const time_t* t)
+{
+    static struct tm result;
+    if (!t) return nullptr;
+    // Headless runs keep UTC so that a test reads the same hour on every machine.
+    struct tm* ok = plat::CurrentBackend().IsHeadless() ? ::gmtime_r(t, &result) : ::localtime_r(t, &result);
+    return ok ? &result : nullptr;
+}
+
+FILE* plat_fopen(const char* name, const char* mode)
+{
+    if (!name || !mode || !std::strchr("rwa", mode[0])) {
+        errno = EINVAL;
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    // Text and binary modes are the same here: no newline translation.
+    char hostMode[4] = {mode[0], 0, 0, 0};
+    if (std::strchr(mode, '+')) hostMode[1] = '+';
+    std::string path = plat::ResolvePath(name, mode[0] != 'r');
+    if (path.empty()) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    std::strcat(hostMode, "e");  // close on exec: spawned programs get none of our files
+    return ::fopen(path.c_str(), hostMode);
+}
+
+intptr_t plat_findfirst(const char* pattern, struct plat_finddata_t* data)
+{
+    if (!pattern || !data) {
+        errno = EINVAL;
+        return -1;
+    }
+    std::string spec = pattern;
+    for (auto& c : spec)
+        if (c == '\\') c = '/';
+    auto slash = spec.rfind('/');
+    std::string dirName = slash == std::string::npos ? std::string() : spec.substr(0, slash + 1);
+    std::string mask = slash == std::string::npos ? spec : spec.substr(slash + 1);
+    std::string dir;
+    if (!dirName.empty()) {
+        dir = plat::ResolvePath(dirName.c_str(), false);
+        if (dir.empty()) {
+            errno = ENOENT;
+            return -1;
+        }
+    }
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+            if (plat::MatchPattern(mask.c_str(), e->d_name)) names.emplace_back(e->d_name);
+        }
+        ::closedir(d);
+    }
+    if (names.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    // Byte order, so a listing is the same on every disk.
+    std::sort(names.begin(), names.end());
+    Search search;
+    search.entries.resize(names.size());
+    for (size_t i = 0; i < names.size(); ++i) Fill(search.entries[i], dir, names[i].c_str());
+    *data = search.entries[0];
+    search.next = 1;
+    Searches& s = TheSearches();
+    std::lock_guard guard(s.lock);
+    intptr_t handle = s.nextHandle++;
+    s.open.emplace(handle, std::move(search));
+    return handle;
+}
+
+int plat_findnext(intptr_t handle, struct plat_finddata_t* data)
+{
+    Searches& s = TheSearches();
+    std::lock_guard guard(s.lock);
+    auto it = s.open.find(handle);
+    if (it == s.open.end() || !data) {
+        errno = EINVAL;
+        return -1;
+    }
+    Search& search = it->second;
+    if (search.next >= search.entries.size()) {
+        errno = ENOENT;
+        return -1;
+    }
+    *data = search.entries[search.next++];
+    return 0;
+}
+
+int plat_findclose(intptr_t handle)
+{
+    Searches& s = TheSearches();
+    std::lock_guard guard(s.lock);
+    if (s.open.erase(handle) == 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return 0;
+}
+
+}  // extern "C"
+
+namespace Headless {
+
+void SetSeed(unsigned int seed)
+{
+    seedOverride = seed;
+}
+
+void ClearSeed()
+{
+    seedOverride.reset();
+}
+
+}  // namespace Headless
