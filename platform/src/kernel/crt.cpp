@@ -1,6 +1,8 @@
 // The run-time calls that must go through the platform: one process-wide
 // random generator, wall time that is fixed in headless runs, and files
 // opened or listed by name with the platform's name rules.
+#include "plat/crt.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +18,6 @@
 
 #include "backend/backend.h"
 #include "kernel/path.h"
-#include "plat/crt.h"
 #include "plat/headless.h"
 
 namespace {

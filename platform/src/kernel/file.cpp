@@ -103,9 +103,12 @@ int OpenHost(const std::string& path, int flags)
 int AccessFlags(int mode)
 {
     switch (mode & 3) {
-    case OF_WRITE: return O_WRONLY;
-    case OF_READWRITE: return O_RDWR;
-    default: return O_RDONLY;
+        case OF_WRITE:
+            return O_WRONLY;
+        case OF_READWRITE:
+            return O_RDWR;
+        default:
+            return O_RDONLY;
     }
 }
 
@@ -299,31 +302,51 @@ HFILE _lclose(HFILE f)
     return Close(f) ? 0 : HFILE_ERROR;
 }
 
-HANDLE CreateFile(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD disposition,
-                  DWORD flags, HANDLE templ)
+HANDLE CreateFile(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD disposition, DWORD flags,
+                  HANDLE templ)
 {
     int oflags;
     switch (access & (GENERIC_READ | GENERIC_WRITE)) {
-    case GENERIC_WRITE: oflags = O_WRONLY; break;
-    case GENERIC_READ | GENERIC_WRITE: oflags = O_RDWR; break;
-    default: oflags = O_RDONLY; break;
+        case GENERIC_WRITE:
+            oflags = O_WRONLY;
+            break;
+        case GENERIC_READ | GENERIC_WRITE:
+            oflags = O_RDWR;
+            break;
+        default:
+            oflags = O_RDONLY;
+            break;
     }
     bool mayCreate;
     bool truncate = false;
     switch (disposition) {
-    case CREATE_NEW: mayCreate = true; oflags |= O_CREAT | O_EXCL; break;
-    case CREATE_ALWAYS: mayCreate = true; oflags |= O_CREAT; truncate = true; break;
-    case OPEN_EXISTING: mayCreate = false; break;
-    case OPEN_ALWAYS: mayCreate = true; oflags |= O_CREAT; break;
-    case TRUNCATE_EXISTING:
-        if (!(access & GENERIC_WRITE)) {
+        case CREATE_NEW:
+            mayCreate = true;
+            oflags |= O_CREAT | O_EXCL;
+            break;
+        case CREATE_ALWAYS:
+            mayCreate = true;
+            oflags |= O_CREAT;
+            truncate = true;
+            break;
+        case OPEN_EXISTING:
+            mayCreate = false;
+            break;
+        case OPEN_ALWAYS:
+            mayCreate = true;
+            oflags |= O_CREAT;
+            break;
+        case TRUNCATE_EXISTING:
+            if (!(access & GENERIC_WRITE)) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return INVALID_HANDLE_VALUE;
+            }
+            mayCreate = false;
+            truncate = true;
+            break;
+        default:
             SetLastError(ERROR_INVALID_PARAMETER);
             return INVALID_HANDLE_VALUE;
-        }
-        mayCreate = false;
-        truncate = true;
-        break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
     }
     std::string path = plat::ResolvePath(name, mayCreate);
     if (path.empty()) return INVALID_HANDLE_VALUE;
@@ -336,8 +359,9 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD
         if (GetLastError() == ERROR_FILE_EXISTS && disposition == CREATE_NEW) SetLastError(ERROR_FILE_EXISTS);
         return INVALID_HANDLE_VALUE;
     }
-    SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS
-                                                                                          : NO_ERROR);
+    SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS)
+                     ? ERROR_ALREADY_EXISTS
+                     : NO_ERROR);
     return reinterpret_cast<HANDLE>(intptr_t(Register(fd)));
 }
 

@@ -116,7 +116,8 @@ bool WriteLines(const std::string& path, const Lines& lines)
         text += "\r\n";
     }
     auto slash = path.rfind('/');
-    std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".ini.XXXXXX";
+    std::string temp =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".ini.XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         SetLastError(plat::ErrorFromErrno(errno));

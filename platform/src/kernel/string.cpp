@@ -20,7 +20,7 @@ char Lower(char c)
 // Output limited to WSPRINTF_LIMIT bytes with its NUL, the buffer size the
 // call is documented to fill at most.
 class Out {
-public:
+   public:
     explicit Out(char* buffer) : buffer_(buffer) {}
     void Put(char c)
     {
@@ -40,7 +40,7 @@ public:
         return n_;
     }
 
-private:
+   private:
     char* buffer_;
     int n_ = 0;
 };
@@ -104,63 +104,71 @@ int Format(char* buffer, const char* format, va_list args)
         ++p;
         Spec spec;
         for (;; ++p) {
-            if (*p == '-') spec.left = true;
-            else if (*p == '0') spec.zero = true;
-            else if (*p == '#') spec.alternate = true;
-            else break;
+            if (*p == '-')
+                spec.left = true;
+            else if (*p == '0')
+                spec.zero = true;
+            else if (*p == '#')
+                spec.alternate = true;
+            else
+                break;
         }
         while (*p >= '0' && *p <= '9' && spec.width < 10000) spec.width = spec.width * 10 + (*p++ - '0');
         while (*p >= '0' && *p <= '9') ++p;
         if (*p == '.') {
             ++p;
             spec.precision = 0;
-            while (*p >= '0' && *p <= '9' && spec.precision < 10000) spec.precision = spec.precision * 10 + (*p++ - '0');
+            while (*p >= '0' && *p <= '9' && spec.precision < 10000)
+                spec.precision = spec.precision * 10 + (*p++ - '0');
             while (*p >= '0' && *p <= '9') ++p;
         }
         bool shortArg = false;
-        if (*p == 'l') ++p;  // LONG is 32 bits: the same as int
+        if (*p == 'l')
+            ++p;  // LONG is 32 bits: the same as int
         else if (*p == 'h') {
             shortArg = true;
             ++p;
         }
         switch (*p) {
-        case 'd':
-        case 'i': {
-            int v = va_arg(args, int);
-            if (shortArg) v = int16_t(v);
-            uint32_t mag = v < 0 ? 0u - uint32_t(v) : uint32_t(v);
-            Number(out, spec, v < 0, mag, 10, false);
-            break;
-        }
-        case 'u':
-        case 'x':
-        case 'X': {
-            unsigned v = va_arg(args, unsigned);
-            if (shortArg) v = uint16_t(v);
-            Number(out, spec, false, v, *p == 'u' ? 10 : 16, *p == 'X');
-            break;
-        }
-        case 'c': {
-            char c = char(va_arg(args, int));
-            Pad(out, spec, "", std::string_view(&c, 1), 0);
-            break;
-        }
-        case 's': {
-            const char* s = va_arg(args, const char*);
-            if (!s) s = "(null)";
-            size_t len = spec.precision >= 0 ? strnlen(s, size_t(spec.precision)) : std::strlen(s);
-            Pad(out, spec, "", std::string_view(s, len), 0);
-            break;
-        }
-        case '%': out.Put('%'); break;
-        case '\0':
-            // A lone % at the end: kept, and the string ends.
-            out.Write(start, size_t(p - start));
-            return out.Finish();
-        default:
-            // An unknown conversion is copied as it stands.
-            out.Write(start, size_t(p - start) + 1);
-            break;
+            case 'd':
+            case 'i': {
+                int v = va_arg(args, int);
+                if (shortArg) v = int16_t(v);
+                uint32_t mag = v < 0 ? 0u - uint32_t(v) : uint32_t(v);
+                Number(out, spec, v < 0, mag, 10, false);
+                break;
+            }
+            case 'u':
+            case 'x':
+            case 'X': {
+                unsigned v = va_arg(args, unsigned);
+                if (shortArg) v = uint16_t(v);
+                Number(out, spec, false, v, *p == 'u' ? 10 : 16, *p == 'X');
+                break;
+            }
+            case 'c': {
+                char c = char(va_arg(args, int));
+                Pad(out, spec, "", std::string_view(&c, 1), 0);
+                break;
+            }
+            case 's': {
+                const char* s = va_arg(args, const char*);
+                if (!s) s = "(null)";
+                size_t len = spec.precision >= 0 ? strnlen(s, size_t(spec.precision)) : std::strlen(s);
+                Pad(out, spec, "", std::string_view(s, len), 0);
+                break;
+            }
+            case '%':
+                out.Put('%');
+                break;
+            case '\0':
+                // A lone % at the end: kept, and the string ends.
+                out.Write(start, size_t(p - start));
+                return out.Finish();
+            default:
+                // An unknown conversion is copied as it stands.
+                out.Write(start, size_t(p - start) + 1);
+                break;
         }
     }
     return out.Finish();

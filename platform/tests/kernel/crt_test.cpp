@@ -1,10 +1,11 @@
+#include "plat/crt.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <vector>
 
-#include "plat/crt.h"
 #include "plat/headless.h"
 #include "plat/mmsystem.h"
 #include "scratch.h"
@@ -93,7 +94,8 @@ std::vector<std::string> List(const char* pattern)
 
 TEST_F(Find, PatternsMatchWithoutCaseInByteOrder)
 {
-    for (const char* name : {"b.TDF", "c.tdf", "A.tdf", "Z.tdf", "a.cpf", "ab.cpf", "notes", "x.tdf.bak"}) Put(name, "");
+    for (const char* name : {"b.TDF", "c.tdf", "A.tdf", "Z.tdf", "a.cpf", "ab.cpf", "notes", "x.tdf.bak"})
+        Put(name, "");
     std::filesystem::create_directories("Teams");
     Put("Teams/west.TDF", "12345");
     using V = std::vector<std::string>;

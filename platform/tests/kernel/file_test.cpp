@@ -28,8 +28,9 @@ TEST_F(Files, NamesResolveWithEitherSeparatorInAnyCase)
     fs::create_directories("Data/Teams");
     Put("Data/Teams/Korvenda.PBK", "playbook");
     const std::string absolute = (dir_ / "DATA/teams/korvenda.PBK").string();
-    for (const char* name : {"Data/Teams/Korvenda.PBK", "data\\teams\\korvenda.pbk", "DATA/TEAMS/KORVENDA.PBK",
-                             "Data\\Teams/Korvenda.pbk", ".\\data\\Teams\\KORVENDA.PBK", absolute.c_str()}) {
+    for (const char* name :
+         {"Data/Teams/Korvenda.PBK", "data\\teams\\korvenda.pbk", "DATA/TEAMS/KORVENDA.PBK",
+          "Data\\Teams/Korvenda.pbk", ".\\data\\Teams\\KORVENDA.PBK", absolute.c_str()}) {
         EXPECT_EQ(ReadByName(name), "playbook") << name;
     }
 }
@@ -65,20 +66,33 @@ TEST_F(Files, SeveralCaseMatchesPickTheFirstInByteOrder)
 TEST_F(Files, EveryWayOfCreatingRewritesAnExistingCaseMatch)
 {
     const std::vector<std::pair<const char*, std::function<void(const char*)>>> creators = {
-        {"_lcreat", [](const char* n) { HFILE f = _lcreat(n, 0); _lwrite(f, "new", 3); _lclose(f); }},
-        {"OpenFile", [](const char* n) {
+        {"_lcreat",
+         [](const char* n) {
+             HFILE f = _lcreat(n, 0);
+             _lwrite(f, "new", 3);
+             _lclose(f);
+         }},
+        {"OpenFile",
+         [](const char* n) {
              OFSTRUCT of;
              HFILE f = OpenFile(n, &of, OF_CREATE | OF_WRITE);
              _lwrite(f, "new", 3);
              _lclose(f);
          }},
-        {"CreateFile", [](const char* n) {
-             HANDLE h = CreateFile(n, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        {"CreateFile",
+         [](const char* n) {
+             HANDLE h =
+                 CreateFile(n, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
              DWORD done;
              WriteFile(h, "new", 3, &done, nullptr);
              CloseHandle(h);
          }},
-        {"plat_fopen", [](const char* n) { FILE* f = plat_fopen(n, "wb"); fwrite("new", 1, 3, f); fclose(f); }},
+        {"plat_fopen",
+         [](const char* n) {
+             FILE* f = plat_fopen(n, "wb");
+             fwrite("new", 1, 3, f);
+             fclose(f);
+         }},
     };
     for (const auto& [what, create] : creators) {
         Put("Korvenda.PBK", "old contents");

@@ -110,8 +110,7 @@ TEST_F(Profile, WritesKeepEveryOtherLineAndWriteCrLf)
         {"NULL value deletes the key", "debug", "Manual", nullptr,
          head + "output = 2 \r\n\r\n" + windows + ints + tail},
         {"NULL key deletes the section", "WINDOWS", nullptr, nullptr, head + debug + ints + tail},
-        {"deleting what is missing changes nothing", "Nowhere", "x", nullptr,
-         kIni},
+        {"deleting what is missing changes nothing", "Nowhere", "x", nullptr, kIni},
     };
     for (const auto& c : cases) {
         Put("redavira.ini", kIni);
@@ -128,7 +127,8 @@ TEST_F(Profile, WriteIsSeenByTheNextReadAndCreatesTheFile)
     EXPECT_TRUE(WritePrivateProfileString("debug", "OUTPUT", "2", "fresh.ini"));
     EXPECT_EQ(GetPrivateProfileInt("Debug", "output", 0, "fresh.ini"), 2u);
     EXPECT_EQ(Get("fresh.ini"), "[DEBUG]\r\noutput=2\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
+              1);
 
     EXPECT_TRUE(WritePrivateProfileString("Gone", nullptr, nullptr, "never.ini"));
     EXPECT_FALSE(Has("never.ini"));
@@ -142,12 +142,8 @@ TEST_F(Profile, WritesThatWouldBreakTheFileAreRefused)
         const char* key;
         const char* value;
     } cases[] = {
-        {"Options", "music", "1\r\n[Evil]"},
-        {"Options", "a=b", "1"},
-        {"Options", "", "1"},
-        {"Opt]ions", "music", "1"},
-        {"Opt\nions", "music", "1"},
-        {nullptr, "music", "1"},
+        {"Options", "music", "1\r\n[Evil]"}, {"Options", "a=b", "1"},     {"Options", "", "1"},
+        {"Opt]ions", "music", "1"},          {"Opt\nions", "music", "1"}, {nullptr, "music", "1"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, "redavira.ini")) << c.key;

@@ -10,7 +10,7 @@
 #include <string>
 
 class ScratchDir : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         std::string templ = (std::filesystem::temp_directory_path() / "plat-kernel-XXXXXX").string();

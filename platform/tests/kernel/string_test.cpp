@@ -49,11 +49,15 @@ TEST(Wsprintf, FormatsOfTheSystem)
         {F("%s..\\%s", "dir\\", "x.bmp"), "dir\\..\\x.bmp"},
         {F("\n Assertion failed: %s, line %u\n", "DIB", 212u), "\n Assertion failed: DIB, line 212\n"},
         {F("Canvas error %d at line %d\r\n", -3, 88), "Canvas error -3 at line 88\r\n"},
-        {F("\r\n\tEMPTY:\t\t%d block(s)\t@%u\t", 2, 4000000000u), "\r\n\tEMPTY:\t\t2 block(s)\t@4000000000\t"},
+        {F("\r\n\tEMPTY:\t\t%d block(s)\t@%u\t", 2, 4000000000u),
+         "\r\n\tEMPTY:\t\t2 block(s)\t@4000000000\t"},
         {F("Korvendal Vosk FB (%d-%dx%d, %ld fps, %s cam)", 1, 320, 200, fps, "Spin"),
          "Korvendal Vosk FB (1-320x200, 30 fps, Spin cam)"},
-        {F("Can't open \"%.100s\" for reading.", path.c_str()), "Can't open \"" + path.substr(0, 100) + "\" for reading."},
-        {F("With %d weeks in a season, and teams limited to playing each\nother %d time%s, you need more teams.", 11, 1, ""),
+        {F("Can't open \"%.100s\" for reading.", path.c_str()),
+         "Can't open \"" + path.substr(0, 100) + "\" for reading."},
+        {F("With %d weeks in a season, and teams limited to playing each\nother %d time%s, you need more "
+           "teams.",
+           11, 1, ""),
          "With 11 weeks in a season, and teams limited to playing each\nother 1 time, you need more teams."},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
@@ -124,7 +128,7 @@ TEST(Lstr, CompareAndConvertAsciiOnly)
     EXPECT_LT(lstrcmpi("a", "B"), 0);
     EXPECT_GT(lstrcmp("a", "B"), 0);
     EXPECT_LT(lstrcmp("ab", "abc"), 0);
-    EXPECT_GT(lstrcmp("\xE9", "z"), 0);  // bytes compare unsigned
+    EXPECT_GT(lstrcmp("\xE9", "z"), 0);      // bytes compare unsigned
     EXPECT_NE(lstrcmpi("\xC9", "\xE9"), 0);  // no folding past ASCII
     EXPECT_EQ(lstrcmp(nullptr, ""), 0);
 
@@ -145,8 +149,8 @@ TEST(FormatMessage, SystemTextsEndWithCrLf)
 {
     for (DWORD code : {2u, 3u, 5u, 8u, 87u, 126u, 1400u}) {
         char text[256] = {};
-        DWORD n = FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 1033, text,
-                                sizeof text, nullptr);
+        DWORD n = FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                                1033, text, sizeof text, nullptr);
         ASSERT_GT(n, 2u) << code;
         EXPECT_EQ(n, std::strlen(text));
         EXPECT_EQ(std::string(text + n - 2), "\r\n") << code;
@@ -156,14 +160,16 @@ TEST(FormatMessage, SystemTextsEndWithCrLf)
     EXPECT_STREQ(text, "The system cannot find the file specified.\r\n");
     EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 2, 1033, text, 10, nullptr), 0u);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
-    EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 99999, 1033, text, sizeof text, nullptr), 0u);
+    EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 99999, 1033, text, sizeof text, nullptr),
+              0u);
 }
 
 TEST(FormatMessage, AllocatedTextIsFreedWithLocalFree)
 {
     LPSTR text = nullptr;
-    DWORD n = FormatMessage(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 5,
-                            MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    DWORD n =
+        FormatMessage(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 5,
+                      MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPSTR>(&text), 0, nullptr);
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, "Access is denied.\r\n");
     EXPECT_EQ(n, 19u);
