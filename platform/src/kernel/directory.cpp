@@ -2,8 +2,11 @@
 // resolves a name.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 
+#include "kernel/path.h"
 #include "plat/kernel.h"
 
 extern "C" {
@@ -20,8 +23,14 @@ DWORD GetCurrentDirectory(DWORD size, LPSTR buffer)
 
 BOOL SetCurrentDirectory(LPCSTR name)
 {
-    if (!name || chdir(name) != 0) {
+    std::string path = plat::ResolvePath(name, false);
+    if (path.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    if (chdir(path.c_str()) != 0) {
+        SetLastError(plat::ErrorFromErrno(errno) == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND
+                                                                         : plat::ErrorFromErrno(errno));
         return FALSE;
     }
     return TRUE;

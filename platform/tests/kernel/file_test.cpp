@@ -301,3 +301,22 @@ TEST_F(Files, MoveDeleteAttributesAndDirectories)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Files, CurrentDirectoryFollowsTheNameRules)
+{
+    std::filesystem::create_directories("Data/Teams");
+    Put("Data/Teams/a.tdf", "x");
+    ASSERT_TRUE(SetCurrentDirectory("data\\TEAMS"));
+    EXPECT_EQ(ReadByName("A.TDF"), "x");
+    char here[1024];
+    DWORD n = GetCurrentDirectory(sizeof here, here);
+    EXPECT_EQ(std::string(here, n), (std::filesystem::canonical(dir_) / "Data/Teams").string());
+    EXPECT_EQ(GetCurrentDirectory(2, here), n + 1);  // too small: the size needed
+    EXPECT_FALSE(SetCurrentDirectory("nowhere"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(SetCurrentDirectory("a.tdf"));
+}
+
+}  // namespace
