@@ -1,12 +1,18 @@
 # vosk_module(<target> NAME <module name> [PROGRAM] [DEF <export list>]
-#             [RC <resource script>] [ATTACH <entry symbol>])
+#             [RC <resource script>] [RC_INCLUDES <dir>...] [RC_DEPENDS <target or file>...]
+#             [ATTACH <entry symbol>])
 #
 # Gives a library or program its module descriptor: the export table read
 # from its .def list, the resources compiled from its .rc script and its
 # attach entry. The descriptor is recorded with the platform by a static
 # constructor, so LoadLibrary, GetProcAddress and FindResource can find them.
+#
+# The script's files (headers, bitmaps, icons, data) are looked for beside
+# the file that names them, then in build/gen/<target>/, then in
+# RC_INCLUDES. RC_DEPENDS names what must be built first (the generator of
+# those files); later changes to any file read are tracked by a depfile.
 function(vosk_module target)
-  cmake_parse_arguments(M "PROGRAM" "NAME;DEF;RC;ATTACH" "" ${ARGN})
+  cmake_parse_arguments(M "PROGRAM" "NAME;DEF;RC;ATTACH" "RC_INCLUDES;RC_DEPENDS" ${ARGN})
   if(NOT M_NAME)
     message(FATAL_ERROR "vosk_module(${target}): NAME is required")
   endif()
@@ -42,13 +48,19 @@ function(vosk_module target)
   set(res_count "0")
   if(M_RC)
     get_filename_component(rc ${M_RC} ABSOLUTE)
+    get_filename_component(rc_dir ${rc} DIRECTORY)
     set(res_cpp ${CMAKE_CURRENT_BINARY_DIR}/${target}_res.cpp)
+    set(rc_includes -I ${CMAKE_BINARY_DIR}/gen/${target})
+    foreach(dir IN LISTS M_RC_INCLUDES)
+      get_filename_component(dir ${dir} ABSOLUTE)
+      list(APPEND rc_includes -I ${dir})
+    endforeach()
     add_custom_command(
       OUTPUT ${res_cpp}
-      COMMAND vosk_rc ${rc} -o ${res_cpp} -s vosk_res_${ident} -d ${res_cpp}.d
-      DEPENDS vosk_rc ${rc}
+      COMMAND vosk_rc ${rc} -o ${res_cpp} -s vosk_res_${ident} -d ${res_cpp}.d ${rc_includes}
+      DEPENDS vosk_rc ${rc} ${M_RC_DEPENDS}
       DEPFILE ${res_cpp}.d
-      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      WORKING_DIRECTORY ${rc_dir}
       COMMENT "Compiling resources ${M_RC}")
     target_sources(${target} PRIVATE ${res_cpp})
     set(res_decl "extern PLAT_RESOURCE vosk_res_${ident}[];\nextern const size_t vosk_res_${ident}_count;\n")
@@ -84,17 +96,18 @@ __attribute__((constructor)) void RecordModule()
   endif()
 endfunction()
 
-# vosk_library(<target> <module name> [DEF ...] [RC ...] [ATTACH ...] [SOURCES ...] [LINKS ...])
+# vosk_library(<target> <module name> [DEF ...] [RC ...] [RC_INCLUDES ...] [RC_DEPENDS ...]
+#              [ATTACH ...] [SOURCES ...] [LINKS ...])
 # A shared library of the system, output as lib<target>.so beside the programs.
 function(vosk_library target name)
-  cmake_parse_arguments(L "" "DEF;RC;ATTACH" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(L "" "DEF;RC;ATTACH" "SOURCES;LINKS;RC_INCLUDES;RC_DEPENDS" ${ARGN})
   add_library(${target} SHARED ${L_SOURCES})
   set(extra "")
   if(L_DEF)
     list(APPEND extra DEF ${L_DEF})
   endif()
   if(L_RC)
-    list(APPEND extra RC ${L_RC})
+    list(APPEND extra RC ${L_RC} RC_INCLUDES ${L_RC_INCLUDES} RC_DEPENDS ${L_RC_DEPENDS})
   endif()
   if(L_ATTACH)
     list(APPEND extra ATTACH ${L_ATTACH})
@@ -106,16 +119,20 @@ function(vosk_library target name)
   target_link_libraries(${target} PUBLIC platform ${L_LINKS})
 endfunction()
 
-# vosk_tests(<name> SOURCES ... [LINKS ...])
+# vosk_tests(<name> SOURCES ... [LINKS ...] [RC <resource script>])
 # A GoogleTest program run headless by CTest.
 function(vosk_tests name)
   if(NOT VOSK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(T "" "RC" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE platform plat_test_main GTest::gtest ${T_LINKS})
-  vosk_module(${name} NAME ${name} PROGRAM)
+  if(T_RC)
+    vosk_module(${name} NAME ${name} PROGRAM RC ${T_RC})
+  else()
+    vosk_module(${name} NAME ${name} PROGRAM)
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
