@@ -1,12 +1,10 @@
-// datagen <directory>: writes the default data directory.
+// The registered steps of the data generator and what they share.
 #include "datagen.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 
 #include "plat/kernel.h"
-#include "plat/platform.h"
 
 namespace datagen {
 
@@ -18,32 +16,33 @@ std::map<std::string, StepFn>& Steps()
 }
 }  // namespace
 
+bool WriteDataFile(const std::string& name, const void* data, size_t size)
+{
+    HANDLE f = CreateFile(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "datagen: cannot create %s\n", name.c_str());
+        return false;
+    }
+    DWORD put = 0;
+    bool ok = size == 0 || (WriteFile(f, data, DWORD(size), &put, nullptr) && put == size);
+    return CloseHandle(f) && ok;
+}
+
 StepRegistration::StepRegistration(const char* name, StepFn fn)
 {
     Steps()[name] = fn;
 }
 
-}  // namespace datagen
-
-int main(int argc, char** argv)
+bool RunSteps(const std::string& dir)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: datagen <directory>\n");
-        return 2;
-    }
-    setenv("PLATFORM_BACKEND", "headless", 1);
-    PlatInit();
-    std::error_code ec;
-    std::filesystem::create_directories(argv[1], ec);
-    if (ec || !SetCurrentDirectory(argv[1])) {
-        std::fprintf(stderr, "datagen: cannot use directory %s\n", argv[1]);
-        return 1;
-    }
-    for (auto& [name, fn] : datagen::Steps()) {
-        if (!fn(argv[1])) {
+    for (auto& [name, fn] : Steps()) {
+        if (!fn(dir)) {
             std::fprintf(stderr, "datagen: step %s failed\n", name.c_str());
-            return 1;
+            return false;
         }
     }
-    return 0;
+    return true;
 }
+
+}  // namespace datagen
+

@@ -2,11 +2,23 @@
 // the steps it owns; the program runs them in name order into one directory.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace datagen {
 
 using StepFn = bool (*)(const std::string& dir);
+
+// Writes a whole file of the output directory (the current directory while
+// the steps run) through the platform's file calls.
+bool WriteDataFile(const std::string& name, const void* data, size_t size);
+inline bool WriteDataFile(const std::string& name, const std::string& text)
+{
+    return WriteDataFile(name, text.data(), text.size());
+}
+
+// Runs every step in name order into the current directory.
+bool RunSteps(const std::string& dir);
 
 struct StepRegistration {
     StepRegistration(const char* name, StepFn fn);
