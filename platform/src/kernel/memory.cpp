@@ -72,8 +72,17 @@ struct Found {
     DWORD resourceSize = 0;
 };
 
+// Resource lookups are made before the heap lock is taken, so the
+// resource table never runs under it.
+DWORD ResourceSizeOf(HGLOBAL h, bool& isResource)
+{
+    DWORD size = 0;
+    isResource = h && !IsTagged(h) && plat::ResourceBlockSize(h, &size);
+    return size;
+}
+
 // Caller holds the heap lock.
-Found Find(Heap& heap, HGLOBAL h)
+Found Find(Heap& heap, HGLOBAL h, bool isResource = false, DWORD resourceSize = 0)
 {
     Found f;
     if (!h) return f;
@@ -100,10 +109,9 @@ Found Find(Heap& heap, HGLOBAL h)
         f.index = it->second;
         return f;
     }
-    DWORD size = 0;
-    if (plat::ResourceBlockSize(h, &size)) {
+    if (isResource) {
         f.kind = Kind::Resource;
-        f.resourceSize = size;
+        f.resourceSize = resourceSize;
     }
     return f;
 }
@@ -162,9 +170,11 @@ HGLOBAL Free(HGLOBAL h, const char* call)
     Heap& heap = TheHeap();
     void* data = nullptr;
     Kind bad = Kind::Invalid;
+    bool isResource;
+    DWORD resourceSize = ResourceSizeOf(h, isResource);
     {
         std::lock_guard guard(heap.lock);
-        Found f = Find(heap, h);
+        Found f = Find(heap, h, isResource, resourceSize);
         if (f.kind == Kind::Resource) return nullptr;  // resources live with their module
         if (f.kind == Kind::Block) {
             Block& b = *f.block;
@@ -240,9 +250,11 @@ LPVOID Lock(HGLOBAL h, const char* call)
     }
     Heap& heap = TheHeap();
     Kind bad;
+    bool isResource;
+    DWORD resourceSize = ResourceSizeOf(h, isResource);
     {
         std::lock_guard guard(heap.lock);
-        Found f = Find(heap, h);
+        Found f = Find(heap, h, isResource, resourceSize);
         if (f.kind == Kind::Resource) return h;
         if (f.kind == Kind::Block) {
             if (f.block->locks < GMEM_LOCKCOUNT) ++f.block->locks;
@@ -258,9 +270,11 @@ BOOL Unlock(HGLOBAL h, const char* call)
 {
     Heap& heap = TheHeap();
     Kind bad;
+    bool isResource;
+    DWORD resourceSize = ResourceSizeOf(h, isResource);
     {
         std::lock_guard guard(heap.lock);
-        Found f = Find(heap, h);
+        Found f = Find(heap, h, isResource, resourceSize);
         if (f.kind == Kind::Resource) return FALSE;
         if (f.kind == Kind::Block) {
             Block& b = *f.block;
@@ -282,9 +296,11 @@ DWORD_PTR Size(HGLOBAL h, const char* call)
 {
     Heap& heap = TheHeap();
     Kind bad;
+    bool isResource;
+    DWORD resourceSize = ResourceSizeOf(h, isResource);
     {
         std::lock_guard guard(heap.lock);
-        Found f = Find(heap, h);
+        Found f = Find(heap, h, isResource, resourceSize);
         if (f.kind == Kind::Resource) return f.resourceSize;
         if (f.kind == Kind::Block) return f.block->size;
         bad = f.kind;
@@ -369,9 +385,11 @@ HGLOBAL GlobalHandle(LPCVOID p)
 
 UINT GlobalFlags(HGLOBAL mem)
 {
+    bool isResource;
+    DWORD resourceSize = ResourceSizeOf(mem, isResource);
     Heap& heap = TheHeap();
     std::lock_guard guard(heap.lock);
-    Found f = Find(heap, mem);
+    Found f = Find(heap, mem, isResource, resourceSize);
     if (f.kind == Kind::Resource) return 0;
     if (f.kind != Kind::Block) return GMEM_INVALID_HANDLE;
     return f.block->locks & GMEM_LOCKCOUNT;
