@@ -169,3 +169,26 @@ TEST(LiveBlocks, ListsBlocksWithTheirSizeAndSite)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GlobalMemory, ResourceHandlesAreLockedAndMeasuredButNeverFreed)
+{
+    HRSRC res = FindResource(nullptr, MAKEINTRESOURCE(101), RT_RCDATA);
+    ASSERT_NE(res, nullptr);
+    HGLOBAL h = LoadResource(nullptr, res);
+    ASSERT_NE(h, nullptr);
+    Headless::ClearDebugText();
+    EXPECT_EQ(GlobalSize(h), SizeofResource(nullptr, res));
+    auto* p = static_cast<const char*>(GlobalLock(h));
+    EXPECT_EQ(p, LockResource(h));
+    EXPECT_EQ(GlobalHandle(p), h);
+    EXPECT_FALSE(GlobalUnlock(h));
+    EXPECT_EQ(GlobalFree(h), nullptr);
+    EXPECT_EQ(Headless::DebugText(), "");
+    // Still there for the next load.
+    EXPECT_EQ(LoadResource(nullptr, res), h);
+    EXPECT_EQ(std::string(p, 10), "0123456789");
+}
+
+}  // namespace
