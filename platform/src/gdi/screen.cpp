@@ -1,0 +1,208 @@
+// The one 8-bit screen and its hardware palette.
+#include <png.h>
+
+#include <cstdio>
+
+#include "backend/backend.h"
+#include "gdi/gdi_internal.h"
+#include "palette.h"
+#include "plat/headless_screen.h"
+
+namespace plat::gdi {
+
+namespace {
+
+Presenter presenter = nullptr;
+int presents = 0;
+
+void ResetScreen()
+{
+    Screen& s = TheScreen();
+    std::fill(s.pixels.begin(), s.pixels.end(), BYTE(0));
+    s.bitsPerPixel = 8;
+    s.systemPaletteUse = SYSPAL_STATIC;
+    s.realised = nullptr;
+    ResetHardwarePalette();
+    presents = 0;
+}
+
+const bool registered = (RegisterResetHook(ResetScreen), true);
+
+}  // namespace
+
+Screen& TheScreen()
+{
+    static Screen* screen = [] {
+        auto* s = new Screen;
+        s->pixels.assign(size_t(s->width) * size_t(s->height), 0);
+        return s;
+    }();
+    static bool initialised = false;
+    if (!initialised) {
+        initialised = true;
+        ResetHardwarePalette();
+    }
+    return *screen;
+}
+
+void ResetHardwarePalette()
+{
+    Screen& s = TheScreen();
+    const auto& master = genlib::MasterPalette();
+    for (int i = 0; i < 256; ++i) {
+        bool isStatic = i < 10 || i >= 246;
+        s.hardware[i] = isStatic ? PALETTEENTRY{master[i].r, master[i].g, master[i].b, 0} : PALETTEENTRY{0, 0, 0, 0};
+    }
+}
+
+void Present()
+{
+    ++presents;
+    if (presenter) presenter(TheScreen());
+}
+
+void SetPresenter(Presenter p)
+{
+    presenter = p;
+}
+
+BYTE NearestHardware(BYTE r, BYTE g, BYTE b)
+{
+    const auto& hw = TheScreen().hardware;
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < 256; ++i) {
+        long dr = long(hw[i].peRed) - r, dg = long(hw[i].peGreen) - g, db = long(hw[i].peBlue) - b;
+        long d = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+            if (d == 0) break;
+        }
+    }
+    return BYTE(best);
+}
+
+}  // namespace plat::gdi
+
+using namespace plat::gdi;
+
+extern "C" {
+
+int GetDeviceCaps(HDC, int index)
+{
+    const Screen& s = TheScreen();
+    switch (index) {
+    case HORZRES: return s.width;
+    case VERTRES: return s.height;
+    case BITSPIXEL: return s.bitsPerPixel;
+    case PLANES: return 1;
+    case NUMCOLORS: return s.bitsPerPixel >= 8 ? 20 : (1 << s.bitsPerPixel);
+    case RASTERCAPS: return RC_BITBLT | RC_DIBTODEV | RC_STRETCHDIB | (s.bitsPerPixel == 8 ? RC_PALETTE : 0);
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    case SIZEPALETTE: return s.bitsPerPixel == 8 ? 256 : 0;
+    case NUMRESERVED: return s.bitsPerPixel == 8 ? 20 : 0;
+    }
+    return 0;
+}
+
+UINT GetSystemPaletteEntries(HDC, UINT start, UINT count, LPPALETTEENTRY entries)
+{
+    if (!entries) return 256;
+    const Screen& s = TheScreen();
+    UINT n = 0;
+    for (; n < count && start + n < 256; ++n) entries[n] = s.hardware[start + n];
+    return n;
+}
+
+UINT SetSystemPaletteUse(HDC, UINT use)
+{
+    Screen& s = TheScreen();
+    if (use != SYSPAL_STATIC && use != SYSPAL_NOSTATIC) return SYSPAL_ERROR;
+    UINT old = s.systemPaletteUse;
+    s.systemPaletteUse = use;
+    if (use == SYSPAL_STATIC && old != SYSPAL_STATIC) {
+        // The statics come back; the program's entries 10-245 stay.
+        const auto& master = genlib::MasterPalette();
+        for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 246, 247, 248, 249, 250, 251, 252, 253, 254})
+            s.hardware[i] = {master[i].r, master[i].g, master[i].b, 0};
+        Present();
+    }
+    return old;
+}
+
+UINT GetSystemPaletteUse(HDC)
+{
+    return TheScreen().systemPaletteUse;
+}
+
+BOOL GdiFlush(void)
+{
+    Present();
+    return TRUE;
+}
+
+}  // extern "C"
+
+namespace Headless {
+
+std::vector<BYTE> ScreenIndices()
+{
+    return TheScreen().pixels;
+}
+
+BYTE ScreenIndex(int x, int y)
+{
+    const Screen& s = TheScreen();
+    if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
+    return s.pixels[size_t(y) * size_t(s.width) + size_t(x)];
+}
+
+std::vector<PALETTEENTRY> HardwarePalette()
+{
+    const auto& hw = TheScreen().hardware;
+    return {hw.begin(), hw.end()};
+}
+
+void SetScreenBitsPerPixel(int bits)
+{
+    TheScreen().bitsPerPixel = bits;
+}
+
+int PresentCount()
+{
+    return presents;
+}
+
+bool Screenshot(const std::string& path)
+{
+    const Screen& s = TheScreen();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    // Fixed settings, so the same screen always gives the same bytes.
+    png_set_compression_level(png, 9);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, png_uint_32(s.width), png_uint_32(s.height), 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[256];
+    for (int i = 0; i < 256; ++i)
+        colours[i] = {s.hardware[i].peRed, s.hardware[i].peGreen, s.hardware[i].peBlue};
+    png_set_PLTE(png, info, colours, 256);
+    png_write_info(png, info);
+    for (int y = 0; y < s.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(&s.pixels[size_t(y) * size_t(s.width)]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+}  // namespace Headless

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "gdi/gdi_internal.h"
+#include "palette.h"
+#include "plat/headless_screen.h"
+#include "plat/wing.h"
+
+namespace {
+
+// A screen DC with the master palette realised, as the game runs.
+class ScreenFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dc = plat::gdi::CreateScreenDC();
+        std::vector<BYTE> buf(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+        auto* log = reinterpret_cast<LOGPALETTE*>(buf.data());
+        log->palVersion = 0x300;
+        log->palNumEntries = 256;
+        const auto& master = genlib::MasterPalette();
+        for (int i = 0; i < 256; ++i)
+            log->palPalEntry[i] = {master[i].r, master[i].g, master[i].b, BYTE(i >= 10 && i < 246 ? PC_RESERVED : 0)};
+        palette = CreatePalette(log);
+        SelectPalette(dc, palette, FALSE);
+        RealizePalette(dc);
+    }
+    void TearDown() override
+    {
+        SelectPalette(dc, (HPALETTE)GetStockObject(DEFAULT_PALETTE), FALSE);
+        DeleteObject(palette);
+        plat::gdi::DestroyDC(dc);
+    }
+
+    // A packed 8-bit DIB with the given rows (top row first) stored in the
+    // requested orientation, its colour table either indices or the master
+    // palette.
+    struct Dib {
+        std::vector<BYTE> bytes;
+        BITMAPINFO* info() { return reinterpret_cast<BITMAPINFO*>(bytes.data()); }
+        BYTE* bits() { return bytes.data() + sizeof(BITMAPINFOHEADER) + 1024; }
+    };
+    static Dib MakeDib(int w, int h, const std::vector<BYTE>& topFirst, bool topDown, UINT usage)
+    {
+        Dib d;
+        int stride = (w + 3) & ~3;
+        d.bytes.assign(sizeof(BITMAPINFOHEADER) + 1024 + size_t(stride * h), 0);
+        auto& hdr = d.info()->bmiHeader;
+        hdr.biSize = sizeof(BITMAPINFOHEADER);
+        hdr.biWidth = w;
+        hdr.biHeight = topDown ? -h : h;
+        hdr.biPlanes = 1;
+        hdr.biBitCount = 8;
+        const auto& master = genlib::MasterPalette();
+        for (int i = 0; i < 256; ++i) {
+            if (usage == DIB_PAL_COLORS)
+                reinterpret_cast<WORD*>(d.info()->bmiColors)[i] = WORD(i);
+            else
+                d.info()->bmiColors[i] = {master[i].b, master[i].g, master[i].r, 0};
+        }
+        for (int y = 0; y < h; ++y) {
+            int row = topDown ? y : h - 1 - y;
+            std::memcpy(d.bits() + row * stride, &topFirst[size_t(y * w)], size_t(w));
+        }
+        return d;
+    }
+
+    HDC dc = nullptr;
+    HPALETTE palette = nullptr;
+};
+
+using Gdi = ScreenFixture;
+
+TEST_F(Gdi, PaletteIndexBlitPutsItsIndicesOnTheScreen)
+{
+    std::vector<BYTE> px(16);
+    for (int i = 0; i < 16; ++i) px[size_t(i)] = BYTE(100 + i);
+    Dib d = MakeDib(4, 4, px, false, DIB_PAL_COLORS);
+    StretchDIBits(dc, 10, 20, 4, 4, 0, 0, 4, 4, d.bits(), d.info(), DIB_PAL_COLORS, SRCCOPY);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(Headless::ScreenIndex(10 + x, 20 + y), 100 + y * 4 + x);
+    EXPECT_EQ(Headless::ScreenIndex(14, 20), 0);
+}
+
+TEST_F(Gdi, RgbAndPaletteIndexBlitsAgreeUnderTheMasterPalette)
+{
+    // Indices whose colour appears nowhere earlier in the table, so the
+    // nearest match of the colour is the index itself.
+    const auto& master = genlib::MasterPalette();
+    std::vector<BYTE> px;
+    for (int i = 10; px.size() < 64; ++i) {
+        bool first = true;
+        for (int j = 0; j < i; ++j) first = first && !(master[j] == master[i]);
+        if (first) px.push_back(BYTE(i));
+    }
+    for (bool topDown : {false, true}) {
+        Dib pal = MakeDib(8, 8, px, topDown, DIB_PAL_COLORS);
+        Dib rgb = MakeDib(8, 8, px, topDown, DIB_RGB_COLORS);
+        StretchDIBits(dc, 0, 0, 8, 8, 0, 0, 8, 8, pal.bits(), pal.info(), DIB_PAL_COLORS, SRCCOPY);
+        StretchDIBits(dc, 100, 0, 8, 8, 0, 0, 8, 8, rgb.bits(), rgb.info(), DIB_RGB_COLORS, SRCCOPY);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                ASSERT_EQ(Headless::ScreenIndex(x, y), px[size_t(y * 8 + x)]);
+                ASSERT_EQ(Headless::ScreenIndex(100 + x, y), px[size_t(y * 8 + x)]);
+            }
+    }
+}
+
+TEST_F(Gdi, BottomUpSourceYCountsFromTheBottomAndClipsToThePicture)
+{
+    // Rows top to bottom hold 11, 12, 13, 14.
+    std::vector<BYTE> px = {11, 11, 12, 12, 13, 13, 14, 14};
+    Dib d = MakeDib(2, 4, px, false, DIB_PAL_COLORS);
+    // Source y 1 in a bottom-up picture: the two rows above the bottom one.
+    StretchDIBits(dc, 0, 0, 2, 2, 0, 1, 2, 2, d.bits(), d.info(), DIB_PAL_COLORS, SRCCOPY);
+    EXPECT_EQ(Headless::ScreenIndex(0, 0), 12);
+    EXPECT_EQ(Headless::ScreenIndex(0, 1), 13);
+
+    // A 459-row strip asked for 460 rows draws 459.
+    std::vector<BYTE> strip(size_t(20 * 459), 77);
+    Dib s = MakeDib(20, 459, strip, false, DIB_PAL_COLORS);
+    StretchDIBits(dc, 300, 0, 20, 460, 0, 0, 20, 460, s.bits(), s.info(), DIB_PAL_COLORS, SRCCOPY);
+    int rows = 0;
+    for (int y = 0; y < 480; ++y) rows += Headless::ScreenIndex(305, y) == 77;
+    EXPECT_EQ(rows, 459);
+}
+
+TEST_F(Gdi, AnimatePaletteChangesTheShownColourWithoutRedrawing)
+{
+    std::vector<BYTE> px(4, 100);
+    Dib d = MakeDib(2, 2, px, false, DIB_PAL_COLORS);
+    StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 2, 2, d.bits(), d.info(), DIB_PAL_COLORS, SRCCOPY);
+    auto before = Headless::ScreenIndices();
+    int presents = Headless::PresentCount();
+    PALETTEENTRY e{1, 2, 3, PC_RESERVED};
+    ASSERT_TRUE(AnimatePalette(palette, 100, 1, &e));
+    EXPECT_EQ(Headless::ScreenIndices(), before);
+    auto hw = Headless::HardwarePalette();
+    EXPECT_EQ(hw[100].peRed, 1);
+    EXPECT_EQ(hw[100].peBlue, 3);
+    EXPECT_GT(Headless::PresentCount(), presents);
+}
+
+TEST_F(Gdi, ColourReferencesResolveThroughTheSelectedPalette)
+{
+    const struct {
+        COLORREF colour;
+        int index;
+    } cases[] = {
+        {PALETTEINDEX(5), 5},
+        {PALETTERGB(111, 95, 167), 29},
+        {PALETTERGB(0, 255, 0), 250},
+        {RGB(226, 226, 0), 183},
+        {PALETTERGB(0, 35, 0), 31},
+        {PALETTEINDEX(0x2300), 0},  // beyond the palette
+    };
+    for (const auto& c : cases) {
+        HBRUSH b = CreateSolidBrush(c.colour);
+        RECT r{0, 0, 1, 1};
+        FillRect(dc, &r, b);
+        EXPECT_EQ(Headless::ScreenIndex(0, 0), c.index) << std::hex << c.colour;
+        DeleteObject(b);
+    }
+}
+
+TEST_F(Gdi, ClipRegionKeepsFillsInside)
+{
+    // A triangle less a rectangle, as the skin clips its frames.
+    POINT tri[] = {{0, 0}, {40, 0}, {0, 40}};
+    HRGN poly = CreatePolygonRgn(tri, 3, ALTERNATE);
+    HRGN hole = CreateRectRgn(0, 0, 10, 10);
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(CombineRgn(clip, poly, hole, RGN_DIFF), COMPLEXREGION);
+    SelectClipRgn(dc, clip);
+    RECT all{0, 0, 640, 480};
+    HBRUSH b = CreateSolidBrush(PALETTEINDEX(50));
+    FillRect(dc, &all, b);
+    SelectClipRgn(dc, nullptr);
+    for (int y = 0; y < 45; ++y)
+        for (int x = 0; x < 45; ++x) {
+            bool inside = PtInRegion(clip, x, y);
+            ASSERT_EQ(Headless::ScreenIndex(x, y) == 50, inside) << x << "," << y;
+        }
+    EXPECT_TRUE(PtInRegion(clip, 15, 5));
+    EXPECT_FALSE(PtInRegion(clip, 5, 5));
+    EXPECT_FALSE(PtInRegion(clip, 30, 30));
+    for (HGDIOBJ o : {(HGDIOBJ)poly, (HGDIOBJ)hole, (HGDIOBJ)clip, (HGDIOBJ)b}) DeleteObject(o);
+}
+
+TEST_F(Gdi, AnisotropicMappingRoundsToNearest)
+{
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 100, -100, nullptr);
+    SetViewportExtEx(dc, 150, 150, nullptr);
+    SetViewportOrgEx(dc, 0, 150, nullptr);
+    POINT p[] = {{0, 0}, {1, 0}, {100, 100}, {33, 50}};
+    LPtoDP(dc, p, 4);
+    EXPECT_EQ(p[0].y, 150);
+    EXPECT_EQ(p[1].x, 2);  // 1.5 rounds away from zero
+    EXPECT_EQ(p[2].x, 150);
+    EXPECT_EQ(p[2].y, 0);
+    EXPECT_EQ(p[3].x, 50);  // 49.5
+    EXPECT_EQ(p[3].y, 75);
+}
+
+TEST_F(Gdi, DrawTextVerticalCentringNeedsSingleLine)
+{
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    EXPECT_EQ(tm.tmHeight, 16);
+    EXPECT_EQ(tm.tmAveCharWidth, 8);
+
+    auto inkRows = [](int x0, int x1, int y0, int y1) {
+        std::pair<int, int> r{-1, -1};
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (Headless::ScreenIndex(x, y) == 37) {
+                    if (r.first < 0) r.first = y;
+                    r.second = y;
+                }
+        return r;
+    };
+    SetTextColor(dc, PALETTEINDEX(37));
+    SetBkMode(dc, TRANSPARENT);
+    RECT box{0, 100, 200, 200};
+    DrawText(dc, "Hi", -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    auto centred = inkRows(0, 200, 100, 200);
+    EXPECT_GT(centred.first, 140);
+    EXPECT_LT(centred.second, 160);
+
+    RECT box2{200, 100, 400, 200};
+    DrawText(dc, "Hi", -1, &box2, DT_CENTER | DT_VCENTER);
+    auto top = inkRows(200, 400, 100, 200);
+    EXPECT_LT(top.first, 116);
+
+    // Centred across: ink lies around the middle column.
+    int left = 200, right = 0;
+    for (int x = 0; x < 200; ++x)
+        for (int y = 100; y < 200; ++y)
+            if (Headless::ScreenIndex(x, y) == 37) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_NEAR((left + right) / 2.0, 100, 3);
+}
+
+TEST_F(Gdi, DrawTextCalcRectAndWordBreak)
+{
+    RECT r{0, 0, 1000, 0};
+    int h = DrawText(dc, "abc", -1, &r, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(h, 16);
+    EXPECT_EQ(r.right, 24);
+    RECT w{0, 0, 40, 0};  // five characters a line
+    h = DrawText(dc, "aa bb cc dd", -1, &w, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(h, 32);  // "aa bb" / "cc dd"
+    RECT cut{0, 0, 24, 0};
+    h = DrawText(dc, "abcdefgh", -1, &cut, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(h, 16);  // a word wider than the line stays on it and is cut
+    RECT pre{0, 0, 1000, 0};
+    DrawText(dc, "&File", -1, &pre, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(pre.right, 32);
+    RECT tab{0, 0, 1000, 0};
+    DrawText(dc, "a\tb", -1, &tab, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
+    EXPECT_EQ(tab.right, 72);
+}
+
+TEST_F(Gdi, CanvasBlitsCopyIndicesInBothOrientations)
+{
+    for (bool bottomUp : {false, true}) {
+        Headless::SetWinGBottomUp(bottomUp);
+        std::vector<BYTE> buf(sizeof(BITMAPINFOHEADER) + 1024);
+        auto* info = reinterpret_cast<BITMAPINFO*>(buf.data());
+        ASSERT_TRUE(WinGRecommendDIBFormat(info));
+        EXPECT_EQ(info->bmiHeader.biHeight, bottomUp ? 1 : -1);
+        info->bmiHeader.biWidth = 8;
+        info->bmiHeader.biHeight *= 4;
+        HDC canvas = WinGCreateDC();
+        void* bits = nullptr;
+        HBITMAP bm = WinGCreateBitmap(canvas, info, &bits);
+        ASSERT_TRUE(bm && bits);
+        HGDIOBJ old = SelectObject(canvas, bm);
+        // Row r from the top holds 120 + r in either orientation.
+        for (int r = 0; r < 4; ++r) {
+            int stored = bottomUp ? 3 - r : r;
+            std::memset(static_cast<BYTE*>(bits) + stored * 8, 120 + r, 8);
+        }
+        WinGBitBlt(dc, 0, 0, 8, 4, canvas, 0, 0);
+        WinGStretchBlt(dc, 50, 0, 16, 8, canvas, 0, 0, 8, 4);
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_EQ(Headless::ScreenIndex(3, r), 120 + r);
+            EXPECT_EQ(Headless::ScreenIndex(50 + 15, 2 * r), 120 + r);
+            EXPECT_EQ(Headless::ScreenIndex(50, 2 * r + 1), 120 + r);
+        }
+        SelectObject(canvas, old);
+        EXPECT_TRUE(DeleteObject(bm));
+        DeleteDC(canvas);
+    }
+}
+
+TEST_F(Gdi, SelectedObjectsCannotBeDeleted)
+{
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HGDIOBJ old = SelectObject(dc, pen);
+    EXPECT_FALSE(DeleteObject(pen));
+    SelectObject(dc, old);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_FALSE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN)));
+    EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), DWORD(OBJ_PEN));
+}
+
+TEST_F(Gdi, ShapesStayInsideTheirRectangle)
+{
+    HBRUSH brush = CreateSolidBrush(PALETTEINDEX(60));
+    HPEN pen = CreatePen(PS_INSIDEFRAME, 5, PALETTEINDEX(61));
+    SelectObject(dc, brush);
+    SelectObject(dc, pen);
+    Rectangle(dc, 10, 10, 50, 40);
+    Ellipse(dc, 100, 10, 140, 40);
+    RoundRect(dc, 200, 10, 240, 40, 10, 10);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    for (int left : {10, 100, 200}) {
+        RECT box{left, 10, left + 40, 40};
+        for (int y = 0; y < 60; ++y)
+            for (int x = left - 10; x < left + 50; ++x) {
+                bool in = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+                if (!in) {
+                    ASSERT_EQ(Headless::ScreenIndex(x, y), 0) << x << "," << y;
+                }
+            }
+    }
+    EXPECT_EQ(Headless::ScreenIndex(10, 10), 61);  // frame
+    EXPECT_EQ(Headless::ScreenIndex(14, 14), 61);
+    EXPECT_EQ(Headless::ScreenIndex(15, 15), 60);  // interior
+    EXPECT_EQ(Headless::ScreenIndex(120, 25), 60);
+    EXPECT_EQ(Headless::ScreenIndex(100, 10), 0);  // an ellipse leaves its corners
+    DeleteObject(brush);
+    DeleteObject(pen);
+}
+
+TEST_F(Gdi, ScreenshotBytesAreReproducible)
+{
+    RECT r{5, 5, 60, 60};
+    HBRUSH b = CreateSolidBrush(PALETTEINDEX(40));
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    std::string a = ::testing::TempDir() + "shot_a.png", c = ::testing::TempDir() + "shot_b.png";
+    ASSERT_TRUE(Headless::Screenshot(a));
+    ASSERT_TRUE(Headless::Screenshot(c));
+    auto read = [](const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(f), {});
+    };
+    auto bytesA = read(a);
+    EXPECT_GT(bytesA.size(), 100u);
+    EXPECT_EQ(bytesA, read(c));
+}
+
+TEST(GdiDevice, ReportsAnEightBitPaletteDisplay)
+{
+    EXPECT_EQ(GetDeviceCaps(nullptr, BITSPIXEL), 8);
+    EXPECT_TRUE(GetDeviceCaps(nullptr, RASTERCAPS) & RC_PALETTE);
+    EXPECT_EQ(GetDeviceCaps(nullptr, SIZEPALETTE), 256);
+    EXPECT_EQ(GetDeviceCaps(nullptr, NUMRESERVED), 20);
+    Headless::SetScreenBitsPerPixel(4);
+    EXPECT_EQ(GetDeviceCaps(nullptr, BITSPIXEL), 4);
+    EXPECT_FALSE(GetDeviceCaps(nullptr, RASTERCAPS) & RC_PALETTE);
+}
+
+}  // namespace
