@@ -66,6 +66,29 @@ TEST_F(Calling, RanksThirdAndEightAndDrawsFromTheBest)
     EXPECT_EQ(advice.nPlayID[2], 2);
 }
 
+TEST_F(Calling, DrawsBelowTwoThirdsOfTheBestAreRefused)
+{
+    for (auto [name, type, aim] : {std::tuple{"A", 1, 10}, {"B", 2, 14}, {"C", 2, 4}})
+        home.Add(0, {.name = name, .type = uint8_t(type), .aim = uint8_t(aim), .zones = 0x1000});
+    Make();
+    _REFEREE ref = Situation(3, 8, 35);
+    int calls[3] = {};
+    bool refused = false;
+    for (int i = 0; i < 40; ++i) {
+        {
+            ombrek::Locked<t_game_coach> gc(coach);
+            gc->nLastHomeOffPlay = 0;
+        }
+        Headless::ClearDebugText();
+        ++calls[CallOffensivePlay(coach, kHome, &ref)];
+        refused |= Debug().find("Choosing another play instead of C\r\n") != std::string::npos;
+    }
+    EXPECT_EQ(calls[2], 0);
+    EXPECT_GT(calls[0], 0);
+    EXPECT_GT(calls[1], 0);
+    EXPECT_TRUE(refused);
+}
+
 TEST_F(Calling, YardsSoughtFollowTheDownAndTheField)
 {
     struct Case {

@@ -108,6 +108,13 @@ TEST(ZoneBit, OneBitPerFiveYards)
     EXPECT_EQ(ZoneBit(100), 0x80000000u);
 }
 
+TEST(WeightForDown, OneBytePerDownAndTheFourthForDownZero)
+{
+    const uint32_t weight = Weights(40, 30, 20, 10);
+    const int expected[] = {10, 40, 30, 20, 10};
+    for (uint8_t down = 0; down <= 4; ++down) EXPECT_EQ(WeightForDown(weight, down), expected[down]) << int{down};
+}
+
 TEST(dnRandom, ZeroForZeroAndNeverNegative)
 {
     Headless::SetSeed(7);
