@@ -125,7 +125,6 @@ TEST_F(Holmtar, FilesThatAreNotTeamsGiveNothing)
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"empty", ""},
         {"other form", FormOf(Chunk("ROST", record), "WAVE")},
         {"roster of part records", FormOf(Chunk("ROST", record + "xx"))},
         {"chunk past the form", FormOf(Chunk("ROST", record)).substr(0, 40)},
@@ -141,7 +140,13 @@ TEST_F(Holmtar, FilesThatAreNotTeamsGiveNothing)
         EXPECT_FALSE(TeamModifyPlayer(nullptr, path_.c_str(), AsPlayer(Player(1, "X")))) << c.what;
         EXPECT_EQ(FileBytes(), std::vector<char>(c.bytes.begin(), c.bytes.end())) << c.what;
     }
+    // An empty file reads as no team, and holding nothing it may become one.
+    WriteFile("");
     int count = -1;
+    EXPECT_EQ(TeamGetRoster(nullptr, path_.c_str(), &count), nullptr);
+    EXPECT_TRUE(TeamModifyPlayer(nullptr, path_.c_str(), AsPlayer(Player(1, "X"))));
+    EXPECT_EQ(Roster(nullptr, path_.c_str()).size(), 1u);
+
     EXPECT_EQ(TeamGetRoster(nullptr, (dir_ / "NONE.TDF").c_str(), &count), nullptr);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(TeamGetRoster(nullptr, nullptr, &count), nullptr);

@@ -77,7 +77,7 @@ TEST_F(Generated, EveryFileIsReproducible)
 {
     std::vector<fs::path> names;
     for (auto& e : fs::directory_iterator(dir())) names.push_back(e.path().filename());
-    EXPECT_GE(names.size(), 2u + 2 + 4 + 32 + 8);
+    EXPECT_GE(names.size(), 1u + 2 + 4 + 32 + 8);  // settings, options, catalogues, teams, coaches
     for (const fs::path& n : names) EXPECT_EQ(Bytes(dir() / n), Bytes(base_ / "b" / n)) << n;
 }
 
