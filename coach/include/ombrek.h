@@ -25,17 +25,17 @@ extern "C" {
 // every weight on a scale of 1 to 10 and gives a new coach 5 in each.
 typedef struct t_coach {
     char szName[64];
-    uint8_t bIntelligence;       // fewer candidates; panic terms
-    uint8_t bOffAggressive;      // yards sought; offensive panic terms
-    uint8_t bDefAggressive;      // defensive panic terms
-    uint8_t bFlexibility;        // more candidates
+    uint8_t bIntelligence;   // fewer candidates; panic terms
+    uint8_t bOffAggressive;  // yards sought; offensive panic terms
+    uint8_t bDefAggressive;  // defensive panic terms
+    uint8_t bFlexibility;    // more candidates
     uint8_t bGoForTheWin;
     uint8_t bGoalWeight;
     uint8_t bDifferentialWeight;
     uint8_t bTimeWeight;
-    uint8_t bPositionWeight;     // field-zone bonus
-    uint8_t bHashWeight;         // hash bonus
-    uint8_t bRunVsPass;          // 1 run-oriented .. 10 pass-oriented
+    uint8_t bPositionWeight;  // field-zone bonus
+    uint8_t bHashWeight;      // hash bonus
+    uint8_t bRunVsPass;       // 1 run-oriented .. 10 pass-oriented
     uint8_t bDeepThought;
 } t_coach;
 
@@ -55,7 +55,7 @@ typedef struct t_player_stat {
     uint8_t bReturns;
     uint8_t bSacks;
     uint8_t bInterceptions;
-    uint8_t bLongRun;      // longest gains: bit 7 marks a touchdown
+    uint8_t bLongRun;  // longest gains: bit 7 marks a touchdown
     uint8_t bLongCatch;
     uint8_t bLongPass;
     uint8_t bLongReturn;
@@ -97,10 +97,10 @@ typedef struct t_team_stat {
 // What the last offensive or defensive call saw; the shell's advice panes read it.
 typedef struct _ADVICE_DATA {
     int32_t nPanic;
-    int32_t nGoal;         // yards sought
-    int32_t nDontPunt;     // offence only: punting ruled out
-    int32_t nFieldGoal;    // offence only: the last kicking play scored had a field goal in reach
-    int32_t nPlayID[3];    // the three best-ranked plays, best first
+    int32_t nGoal;       // yards sought
+    int32_t nDontPunt;   // offence only: punting ruled out
+    int32_t nFieldGoal;  // offence only: the last kicking play scored had a field goal in reach
+    int32_t nPlayID[3];  // the three best-ranked plays, best first
 } _ADVICE_DATA;
 
 #pragma pack(pop)
@@ -124,9 +124,9 @@ static_assert(offsetof(t_team_stat, bPenalties) == 60);
 static_assert(sizeof(_ADVICE_DATA) == 28);
 
 #define COACH_FILE_SIZE 76
-#define COACH_PLAYERS 100                 // player records per team, by jersey
-#define COACH_SIGNATURE_SIZE 88           // eleven 8-byte player start groups
-#define COACH_HOME 1                      // side flag of the home team (low byte)
+#define COACH_PLAYERS 100        // player records per team, by jersey
+#define COACH_SIGNATURE_SIZE 88  // eleven 8-byte player start groups
+#define COACH_HOME 1             // side flag of the home team (low byte)
 
 // ---- The coach record (memory only) -----------------------------------------
 
@@ -136,21 +136,21 @@ static_assert(sizeof(_ADVICE_DATA) == 28);
 typedef struct t_game_coach {
     PBK_REF* pbkHome;
     PBK_REF* pbkVisiting;
-    HGLOBAL hHomeTeam;          // 100 t_player_stat
+    HGLOBAL hHomeTeam;  // 100 t_player_stat
     HGLOBAL hVisitingTeam;
-    HGLOBAL hHomeStat;          // t_team_stat
+    HGLOBAL hHomeStat;  // t_team_stat
     HGLOBAL hVisitingStat;
-    HGLOBAL hHomeCoach;         // t_coach
+    HGLOBAL hHomeCoach;  // t_coach
     HGLOBAL hVisitingCoach;
-    HGLOBAL hHomeOffForms;      // formation signatures, 88 bytes each
+    HGLOBAL hHomeOffForms;  // formation signatures, 88 bytes each
     HGLOBAL hHomeDefForms;
     HGLOBAL hVisitingOffForms;
     HGLOBAL hVisitingDefForms;
-    HGLOBAL hHomeOffAI;         // nNumHomeOffPlays x nNumVisitingDefForms
-    HGLOBAL hHomeDefAI;         // nNumHomeDefPlays x nNumVisitingOffForms
-    HGLOBAL hVisitingOffAI;     // nNumVisitingOffPlays x nNumHomeDefForms
-    HGLOBAL hVisitingDefAI;     // nNumVisitingDefPlays x nNumHomeOffForms
-    HGLOBAL hOffAdvice;         // _ADVICE_DATA
+    HGLOBAL hHomeOffAI;      // nNumHomeOffPlays x nNumVisitingDefForms
+    HGLOBAL hHomeDefAI;      // nNumHomeDefPlays x nNumVisitingOffForms
+    HGLOBAL hVisitingOffAI;  // nNumVisitingOffPlays x nNumHomeDefForms
+    HGLOBAL hVisitingDefAI;  // nNumVisitingDefPlays x nNumHomeOffForms
+    HGLOBAL hOffAdvice;      // _ADVICE_DATA
     HGLOBAL hDefAdvice;
     int16_t nLastHomeOffPlay;
     int16_t nLastHomeDefPlay;
@@ -168,13 +168,13 @@ typedef struct t_game_coach {
 
 // ---- Exports (bound by ordinal) ----------------------------------------------
 
-HGLOBAL InitGameCoach(PBK_REF* pbkHome, PBK_REF* pbkVisiting);                 // @1
-void ShutdownGameCoach(HGLOBAL hCoach);                                         // @2
-int CallOffensivePlay(HGLOBAL hCoach, int nSide, _REFEREE* pRef);              // @3
-int CallDefensivePlay(HGLOBAL hCoach, int nSide, _REFEREE* pRef, int nExpected); // @4
-int SetPersonality(HGLOBAL hCoach, int nSide, LPCSTR lpszFile);                 // @5
-void UpdateStats(HGLOBAL hCoach, t_playres* pResults);                          // @6
-int CallOffensiveAudible(HGLOBAL hCoach, int nSide, PLAYLIST* pOppEntry);       // @8
-int CallDefensiveAudible(HGLOBAL hCoach, int nSide, PLAYLIST* pOppEntry);       // @9
+HGLOBAL InitGameCoach(PBK_REF* pbkHome, PBK_REF* pbkVisiting);                    // @1
+void ShutdownGameCoach(HGLOBAL hCoach);                                           // @2
+int CallOffensivePlay(HGLOBAL hCoach, int nSide, _REFEREE* pRef);                 // @3
+int CallDefensivePlay(HGLOBAL hCoach, int nSide, _REFEREE* pRef, int nExpected);  // @4
+int SetPersonality(HGLOBAL hCoach, int nSide, LPCSTR lpszFile);                   // @5
+void UpdateStats(HGLOBAL hCoach, t_playres* pResults);                            // @6
+int CallOffensiveAudible(HGLOBAL hCoach, int nSide, PLAYLIST* pOppEntry);         // @8
+int CallDefensiveAudible(HGLOBAL hCoach, int nSide, PLAYLIST* pOppEntry);         // @9
 
 }  // extern "C"

@@ -18,7 +18,7 @@ using Signature = std::array<uint8_t, COACH_SIGNATURE_SIZE>;
 // A global block locked for the life of the object.
 template <class T>
 class Locked {
-public:
+   public:
     explicit Locked(HGLOBAL h) : h_(h), p_(h ? static_cast<T*>(GlobalLock(h)) : nullptr) {}
     ~Locked()
     {
@@ -32,14 +32,14 @@ public:
     T& operator*() const { return *p_; }
     size_t bytes() const { return p_ ? GlobalSize(h_) : 0; }
 
-private:
+   private:
     HGLOBAL h_;
     T* p_;
 };
 
 // A play block fetched from a playbook; unlocked and freed on scope exit.
 class PlayBlock {
-public:
+   public:
     PlayBlock(PBK_REF* pbk, PLAYLIST* entry);
     ~PlayBlock();
     PlayBlock(const PlayBlock&) = delete;
@@ -49,26 +49,41 @@ public:
     const t_playdef* operator->() const { return play_; }
     size_t bytes() const { return bytes_; }
 
-private:
+   private:
     t_playdef* play_;
     size_t bytes_;
 };
 
-inline bool IsHome(int side) { return (side & 0xFF) == COACH_HOME; }
+inline bool IsHome(int side)
+{
+    return (side & 0xFF) == COACH_HOME;
+}
 
 // The ball's field zone: bit 19 - position / 5, the shift taken modulo 32.
-inline uint32_t ZoneBit(int ballPosition) { return 1u << ((19 - ballPosition / 5) & 31); }
+inline uint32_t ZoneBit(int ballPosition)
+{
+    return 1u << ((19 - ballPosition / 5) & 31);
+}
 
 // The play's preference byte for the down; down 0 (kickoffs and tries) reads
 // the fourth-down byte.
-inline int WeightForDown(uint32_t weight, uint8_t down) { return (weight >> (((4 - down) * 8) & 31)) & 0xFF; }
+inline int WeightForDown(uint32_t weight, uint8_t down)
+{
+    return (weight >> (((4 - down) * 8) & 31)) & 0xFF;
+}
 
 // A yardage difference or score term held in a signed byte: values beyond
 // its range stay at its ends instead of wrapping to the other sign.
-inline int8_t SaturateByte(int v) { return static_cast<int8_t>(v < -128 ? -128 : v > 127 ? 127 : v); }
+inline int8_t SaturateByte(int v)
+{
+    return static_cast<int8_t>(v < -128 ? -128 : v > 127 ? 127 : v);
+}
 
 // The yards a play aims at, a signed byte.
-inline int AimedYards(const t_playdef& d) { return static_cast<int8_t>(d.dwGoalYardage & 0xFF); }
+inline int AimedYards(const t_playdef& d)
+{
+    return static_cast<int8_t>(d.dwGoalYardage & 0xFF);
+}
 
 // How many of the best-ranked plays a coach draws from, never more than were
 // ranked and never negative, whatever bytes its personality file held.

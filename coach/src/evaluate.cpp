@@ -110,7 +110,8 @@ bool MakeFormation(const t_playdef* play, size_t bytes, Signature& out)
     out.fill(0);
     if (!play || bytes < sizeof(t_playdef)) return false;
     // The head's own size claim may lie; never walk past the block.
-    size_t end = std::min(bytes, sizeof(t_playdef) + static_cast<size_t>(std::max<int16_t>(play->nPlaySize, 0)));
+    size_t end =
+        std::min(bytes, sizeof(t_playdef) + static_cast<size_t>(std::max<int16_t>(play->nPlaySize, 0)));
     const auto* base = reinterpret_cast<const uint8_t*>(play);
     size_t at = sizeof(t_playdef);
     for (int i = 0; i < PBK_PLAYERS; ++i) {
@@ -162,7 +163,8 @@ int FindFormation(const t_game_coach* gc, int side, int defence, const Signature
     if (!table) return -1;
     count = std::min<int>(count, static_cast<int>(table.bytes() / COACH_SIGNATURE_SIZE));
     for (int i = 0; i < count; ++i)
-        if (std::memcmp(table.get() + i * COACH_SIGNATURE_SIZE, sig.data(), COACH_SIGNATURE_SIZE) == 0) return i;
+        if (std::memcmp(table.get() + i * COACH_SIGNATURE_SIZE, sig.data(), COACH_SIGNATURE_SIZE) == 0)
+            return i;
     return -1;
 }
 

@@ -15,15 +15,18 @@ int16_t PlayCount(const PBK_REF* pbk, int list)
 }
 
 // Blocks are never empty: a side without plays gets a 1-byte matrix.
-HGLOBAL AllocZeroed(size_t bytes) { return GlobalAlloc(GHND, std::max<size_t>(bytes, 1)); }
+HGLOBAL AllocZeroed(size_t bytes)
+{
+    return GlobalAlloc(GHND, std::max<size_t>(bytes, 1));
+}
 
 // Every block the coach owns; the playbooks are borrowed.
 constexpr HGLOBAL t_game_coach::*kOwnedBlocks[] = {
-    &t_game_coach::hHomeTeam,      &t_game_coach::hVisitingTeam,     &t_game_coach::hHomeStat,
-    &t_game_coach::hVisitingStat,  &t_game_coach::hHomeCoach,        &t_game_coach::hVisitingCoach,
-    &t_game_coach::hHomeOffForms,  &t_game_coach::hHomeDefForms,     &t_game_coach::hVisitingOffForms,
+    &t_game_coach::hHomeTeam,         &t_game_coach::hVisitingTeam,  &t_game_coach::hHomeStat,
+    &t_game_coach::hVisitingStat,     &t_game_coach::hHomeCoach,     &t_game_coach::hVisitingCoach,
+    &t_game_coach::hHomeOffForms,     &t_game_coach::hHomeDefForms,  &t_game_coach::hVisitingOffForms,
     &t_game_coach::hVisitingDefForms, &t_game_coach::hHomeOffAI,     &t_game_coach::hHomeDefAI,
-    &t_game_coach::hVisitingOffAI, &t_game_coach::hVisitingDefAI,    &t_game_coach::hOffAdvice,
+    &t_game_coach::hVisitingOffAI,    &t_game_coach::hVisitingDefAI, &t_game_coach::hOffAdvice,
     &t_game_coach::hDefAdvice,
 };
 

@@ -11,9 +11,9 @@ using namespace ombrek;
 namespace {
 
 constexpr const char* kPCStrings[] = {
-    "PC_RUN_NORMAL",   "PC_PASS_NORMAL", "PC_INCOMPLETE", "PC_INTERCEPTION", "PC_PUNT_NORMAL",
-    "PC_PUNT_BLOCKED", "PC_KICK_GOOD",   "PC_KICK_SHORT", "PC_KICK_LEFT",    "PC_KICK_RIGHT",
-    "PC_KICK_BLOCKED", "PC_NONE",        "PC_FUMBLE",     "PC_PENALTY",      "PC_TOUCHDOWN",
+    "PC_RUN_NORMAL",    "PC_PASS_NORMAL", "PC_INCOMPLETE", "PC_INTERCEPTION", "PC_PUNT_NORMAL",
+    "PC_PUNT_BLOCKED",  "PC_KICK_GOOD",   "PC_KICK_SHORT", "PC_KICK_LEFT",    "PC_KICK_RIGHT",
+    "PC_KICK_BLOCKED",  "PC_NONE",        "PC_FUMBLE",     "PC_PENALTY",      "PC_TOUCHDOWN",
     "PC_OUT_OF_BOUNDS", "PC_BUSTED",
 };
 
@@ -27,10 +27,19 @@ const char* PCString(int code)
 // as a return.
 bool Returning = false;
 
-int Yards(int32_t field) { return static_cast<int8_t>(field & 0xFF); }
+int Yards(int32_t field)
+{
+    return static_cast<int8_t>(field & 0xFF);
+}
 
-void Add8(uint8_t& counter) { counter = static_cast<uint8_t>(std::min(counter + 1, UINT8_MAX)); }
-void Add16(uint16_t& total, int yards) { total = static_cast<uint16_t>(total + yards); }
+void Add8(uint8_t& counter)
+{
+    counter = static_cast<uint8_t>(std::min(counter + 1, UINT8_MAX));
+}
+void Add16(uint16_t& total, int yards)
+{
+    total = static_cast<uint16_t>(total + yards);
+}
 
 // Bit 7 of a long-gain byte marks a touchdown; the gain itself is in the
 // low bits, and that is what a new gain has to beat.
@@ -46,9 +55,11 @@ void UpdateMax(uint8_t& best, int yards)
 
 // The two teams' records, locked for one call.
 class Books {
-public:
+   public:
     explicit Books(const t_game_coach& gc)
-        : homePlayers_(gc.hHomeTeam), visitingPlayers_(gc.hVisitingTeam), homeTeam_(gc.hHomeStat),
+        : homePlayers_(gc.hHomeTeam),
+          visitingPlayers_(gc.hVisitingTeam),
+          homeTeam_(gc.hHomeStat),
           visitingTeam_(gc.hVisitingStat)
     {
     }
@@ -65,7 +76,7 @@ public:
 
     t_team_stat* Team(bool home) const { return home ? homeTeam_.get() : visitingTeam_.get(); }
 
-private:
+   private:
     Locked<t_player_stat> homePlayers_, visitingPlayers_;
     Locked<t_team_stat> homeTeam_, visitingTeam_;
 };
@@ -157,29 +168,30 @@ void KickStep(const Books& books, const t_playres& r, bool own)
 void SecondaryStep(const Books& books, const t_playres& r, bool own)
 {
     switch (r.nSecondaryStatus) {
-    case PC_FUMBLE:
-        if (t_player_stat* carrier = books.Player(own, r.nBallCarrier)) Add8(carrier->bFumbles);
-        break;
-    case PC_PENALTY: {
-        const int yards = Yards(r.nPenaltyYardage);
-        // Yards the own team gains are the other team's penalty.
-        t_team_stat* charged = books.Team(yards > 0 ? !own : own);
-        if (charged) {
-            Add8(charged->bPenalties);
-            Add16(charged->wPenaltyYards, yards > 0 ? yards : -yards);
+        case PC_FUMBLE:
+            if (t_player_stat* carrier = books.Player(own, r.nBallCarrier)) Add8(carrier->bFumbles);
+            break;
+        case PC_PENALTY: {
+            const int yards = Yards(r.nPenaltyYardage);
+            // Yards the own team gains are the other team's penalty.
+            t_team_stat* charged = books.Team(yards > 0 ? !own : own);
+            if (charged) {
+                Add8(charged->bPenalties);
+                Add16(charged->wPenaltyYards, yards > 0 ? yards : -yards);
+            }
+            break;
         }
-        break;
-    }
-    case PC_TOUCHDOWN:
-        if (r.nCompletionStatus == PC_PASS_NORMAL) {
-            if (t_player_stat* receiver = books.Player(own, r.nBallCarrier)) Add8(receiver->bReceivingTDs);
-            if (t_player_stat* passer = books.Player(own, r.nQuarterback)) Add8(passer->bPassingTDs);
-        } else if (t_player_stat* carrier = books.Player(own, r.nBallCarrier)) {
-            Add8(carrier->bRunningTDs);
-        }
-        break;
-    default:
-        break;
+        case PC_TOUCHDOWN:
+            if (r.nCompletionStatus == PC_PASS_NORMAL) {
+                if (t_player_stat* receiver = books.Player(own, r.nBallCarrier))
+                    Add8(receiver->bReceivingTDs);
+                if (t_player_stat* passer = books.Player(own, r.nQuarterback)) Add8(passer->bPassingTDs);
+            } else if (t_player_stat* carrier = books.Player(own, r.nBallCarrier)) {
+                Add8(carrier->bRunningTDs);
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -187,43 +199,54 @@ void Report(int number, const t_playres& r)
 {
     Trace("Play #%d Completion Status = %s\r\n", number, PCString(r.nCompletionStatus));
     switch (r.nCompletionStatus) {
-    case PC_RUN_NORMAL:
-        Trace("Run by #%d for %d yards, tackled by %d\r\n", r.nBallCarrier, r.nYardage, r.nTackler);
-        break;
-    case PC_PASS_NORMAL:
-    case PC_INCOMPLETE:
-    case PC_INTERCEPTION:
-        Trace("QB #%d\r\n", r.nQuarterback);
-        if (r.nCompletionStatus == PC_PASS_NORMAL)
-            Trace("Complete to #%d for %d yards, tackled by %d\r\n", r.nBallCarrier, r.nYardage, r.nTackler);
-        else if (r.nCompletionStatus == PC_INCOMPLETE)
-            Trace("Incomplete -- intended for %d\r\n", r.nBallCarrier);
-        else
-            Trace("Intercepted by %d-- intended for %d\r\n", r.nTackler, r.nBallCarrier);
-        break;
-    case PC_PUNT_NORMAL:
-        Trace("Punted by #%d for %d yards\r\n", r.nQuarterback, r.nYardage);
-        break;
-    case PC_PUNT_BLOCKED:
-        Trace("Punted by #%d\r\n", r.nQuarterback);
-        Trace("BLOCKED by #%d...total punt yardage is %d\r\n", r.nTackler, r.nYardage);
-        break;
-    case PC_KICK_GOOD:
-    case PC_KICK_SHORT:
-    case PC_KICK_LEFT:
-    case PC_KICK_RIGHT:
-    case PC_KICK_BLOCKED:
-        Trace("The kick by %d from %d yards out is up....", r.nQuarterback, r.nYardage);
-        switch (r.nCompletionStatus) {
-        case PC_KICK_GOOD: Trace("and it's GOOD!\r\n"); break;
-        case PC_KICK_SHORT: Trace("and it falls short\r\n"); break;
-        case PC_KICK_LEFT: Trace("and it's wide left\r\n"); break;
-        case PC_KICK_RIGHT: Trace("and it's wide right\r\n"); break;
-        default: Trace("and it's BLOCKED by #%d\r\n", r.nTackler); break;
-        }
-        break;
-    default:
-        break;
+        case PC_RUN_NORMAL:
+            Trace("Run by #%d for %d yards, tackled by %d\r\n", r.nBallCarrier, r.nYardage, r.nTackler);
+            break;
+        case PC_PASS_NORMAL:
+        case PC_INCOMPLETE:
+        case PC_INTERCEPTION:
+            Trace("QB #%d\r\n", r.nQuarterback);
+            if (r.nCompletionStatus == PC_PASS_NORMAL)
+                Trace("Complete to #%d for %d yards, tackled by %d\r\n", r.nBallCarrier, r.nYardage,
+                      r.nTackler);
+            else if (r.nCompletionStatus == PC_INCOMPLETE)
+                Trace("Incomplete -- intended for %d\r\n", r.nBallCarrier);
+            else
+                Trace("Intercepted by %d-- intended for %d\r\n", r.nTackler, r.nBallCarrier);
+            break;
+        case PC_PUNT_NORMAL:
+            Trace("Punted by #%d for %d yards\r\n", r.nQuarterback, r.nYardage);
+            break;
+        case PC_PUNT_BLOCKED:
+            Trace("Punted by #%d\r\n", r.nQuarterback);
+            Trace("BLOCKED by #%d...total punt yardage is %d\r\n", r.nTackler, r.nYardage);
+            break;
+        case PC_KICK_GOOD:
+        case PC_KICK_SHORT:
+        case PC_KICK_LEFT:
+        case PC_KICK_RIGHT:
+        case PC_KICK_BLOCKED:
+            Trace("The kick by %d from %d yards out is up....", r.nQuarterback, r.nYardage);
+            switch (r.nCompletionStatus) {
+                case PC_KICK_GOOD:
+                    Trace("and it's GOOD!\r\n");
+                    break;
+                case PC_KICK_SHORT:
+                    Trace("and it falls short\r\n");
+                    break;
+                case PC_KICK_LEFT:
+                    Trace("and it's wide left\r\n");
+                    break;
+                case PC_KICK_RIGHT:
+                    Trace("and it's wide right\r\n");
+                    break;
+                default:
+                    Trace("and it's BLOCKED by #%d\r\n", r.nTackler);
+                    break;
+            }
+            break;
+        default:
+            break;
     }
     if (r.nSecondaryStatus != PC_NONE) Trace("Secondary Status = %s\r\n", PCString(r.nSecondaryStatus));
 }
@@ -259,18 +282,22 @@ void UpdateAI(const t_game_coach& gc, const t_playres& r)
     if (!hPlay || !vPlay) return;
 
     Signature hSig, vSig;
-    const int hForm = MakeFormation(hPlay.get(), hPlay.bytes(), hSig) ? FindFormation(&gc, 1, homeList, hSig) : -1;
-    const int vForm = MakeFormation(vPlay.get(), vPlay.bytes(), vSig) ? FindFormation(&gc, 0, visitingList, vSig) : -1;
+    const int hForm =
+        MakeFormation(hPlay.get(), hPlay.bytes(), hSig) ? FindFormation(&gc, 1, homeList, hSig) : -1;
+    const int vForm =
+        MakeFormation(vPlay.get(), vPlay.bytes(), vSig) ? FindFormation(&gc, 0, visitingList, vSig) : -1;
     const int hExpected = hPlay->dwGoalYardage & 0xFF;
     const int vExpected = vPlay->dwGoalYardage & 0xFF;
     const int actual = Yards(r.nYardage);
 
     if (homeBall) {
         ShiftAI(gc.hHomeOffAI, gc.nNumHomeOffPlays, gc.nNumVisitingDefForms, H, vForm, hExpected, actual, 0);
-        ShiftAI(gc.hVisitingDefAI, gc.nNumVisitingDefPlays, gc.nNumHomeOffForms, V, hForm, vExpected, actual, 1);
+        ShiftAI(gc.hVisitingDefAI, gc.nNumVisitingDefPlays, gc.nNumHomeOffForms, V, hForm, vExpected, actual,
+                1);
     } else {
         ShiftAI(gc.hHomeDefAI, gc.nNumHomeDefPlays, gc.nNumVisitingOffForms, H, vForm, hExpected, actual, 1);
-        ShiftAI(gc.hVisitingOffAI, gc.nNumVisitingOffPlays, gc.nNumHomeDefForms, V, hForm, vExpected, actual, 0);
+        ShiftAI(gc.hVisitingOffAI, gc.nNumVisitingOffPlays, gc.nNumHomeDefForms, V, hForm, vExpected, actual,
+                0);
     }
 }
 
@@ -289,18 +316,27 @@ extern "C" void UpdateStats(HGLOBAL hCoach, t_playres* pResults)
             const bool own = IsHome(r.nTeam);
             Report(k + 1, r);
             switch (r.nCompletionStatus) {
-            case PC_RUN_NORMAL: RunStep(books, r, own); break;
-            case PC_PASS_NORMAL:
-            case PC_INCOMPLETE:
-            case PC_INTERCEPTION: PassStep(books, r, own); break;
-            case PC_PUNT_NORMAL:
-            case PC_PUNT_BLOCKED: PuntStep(books, r, own); break;
-            case PC_KICK_GOOD:
-            case PC_KICK_SHORT:
-            case PC_KICK_LEFT:
-            case PC_KICK_RIGHT:
-            case PC_KICK_BLOCKED: KickStep(books, r, own); break;
-            default: break;
+                case PC_RUN_NORMAL:
+                    RunStep(books, r, own);
+                    break;
+                case PC_PASS_NORMAL:
+                case PC_INCOMPLETE:
+                case PC_INTERCEPTION:
+                    PassStep(books, r, own);
+                    break;
+                case PC_PUNT_NORMAL:
+                case PC_PUNT_BLOCKED:
+                    PuntStep(books, r, own);
+                    break;
+                case PC_KICK_GOOD:
+                case PC_KICK_SHORT:
+                case PC_KICK_LEFT:
+                case PC_KICK_RIGHT:
+                case PC_KICK_BLOCKED:
+                    KickStep(books, r, own);
+                    break;
+                default:
+                    break;
             }
             if (r.nSecondaryStatus != 0) SecondaryStep(books, r, own);
             if (k == 0) UpdateAI(*gc, r);

@@ -12,7 +12,7 @@ constexpr int kVisiting = 0;
 
 // Both playbooks share one list set; the coach keeps its own counts.
 class Calling : public ::testing::Test {
-protected:
+   protected:
     void TearDown() override
     {
         if (coach) ShutdownGameCoach(coach);
@@ -33,7 +33,8 @@ protected:
 
     _ADVICE_DATA Advice(bool defence)
     {
-        return ReadBlock<_ADVICE_DATA>(coach, defence ? &t_game_coach::hDefAdvice : &t_game_coach::hOffAdvice);
+        return ReadBlock<_ADVICE_DATA>(coach,
+                                       defence ? &t_game_coach::hDefAdvice : &t_game_coach::hOffAdvice);
     }
 
     MemoryPlaybook home, visiting;
@@ -45,8 +46,12 @@ protected:
 TEST_F(Calling, RanksThirdAndEightAndDrawsFromTheBest)
 {
     for (auto [name, type, aim] : {std::tuple{"A", 1, 10}, {"B", 2, 14}, {"C", 2, 4}})
-        home.Add(0, {.name = name, .type = uint8_t(type), .aim = uint8_t(aim), .weight = Weights(9, 9, 0, 9),
-                     .zones = 0x1000, .hash = 0x2});
+        home.Add(0, {.name = name,
+                     .type = uint8_t(type),
+                     .aim = uint8_t(aim),
+                     .weight = Weights(9, 9, 0, 9),
+                     .zones = 0x1000,
+                     .hash = 0x2});
     Make();
     _REFEREE ref = Situation(3, 8, 35);
 
@@ -94,11 +99,10 @@ TEST_F(Calling, YardsSoughtFollowTheDownAndTheField)
     struct Case {
         int down, toGo, ball, aggressive, goal;
     } cases[] = {
-        {3, 8, 35, 5, 10},  // third down: the distance and two more
-        {1, 10, 35, 6, 5},  // early downs: a share of the distance and the coach's daring
-        {2, 9, 35, 0, 4},
-        {0, 3, 35, 9, 3},   // tries count as early downs
-        {3, 8, 95, 5, 7},   // never past the end zone
+        {3, 8, 35, 5, 10},                    // third down: the distance and two more
+        {1, 10, 35, 6, 5},                    // early downs: a share of the distance and the coach's daring
+        {2, 9, 35, 0, 4},  {0, 3, 35, 9, 3},  // tries count as early downs
+        {3, 8, 95, 5, 7},                     // never past the end zone
     };
     home.Add(0, {.name = "Dive"});
     Make();
@@ -168,7 +172,8 @@ TEST_F(Calling, TrailingLateOnFourthDownTheFieldGoalIsDoubled)
     sharp.bFlexibility = 0;
     SetCoach(coach, kHome, sharp);
 
-    EXPECT_EQ(CallOffensivePlay(coach, kHome, &ref), 0) << "a drawn kick is refused while punting is ruled out";
+    EXPECT_EQ(CallOffensivePlay(coach, kHome, &ref), 0)
+        << "a drawn kick is refused while punting is ruled out";
     _ADVICE_DATA advice = Advice(false);
     EXPECT_EQ(advice.nDontPunt, 1);
     EXPECT_EQ(advice.nFieldGoal, 1);

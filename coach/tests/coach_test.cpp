@@ -28,7 +28,7 @@ int8_t Learned(HGLOBAL coach, int side, int defence, int row, int column)
 // Home: offence in two formations (plays 0 and 1 share one), defence in one.
 // Visiting: offence in one formation, defence in two (plays 0 and 2 share one).
 class Learning : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         home.Add(0, {.name = "Dive", .aim = 5, .formation = 1});
@@ -51,7 +51,8 @@ protected:
 
     void Book(t_playres first)
     {
-        t_playres results[3] = {first, {PC_NONE, PC_NONE, 0, 0, 0, 0, 0, 0, 0}, {PC_NONE, PC_NONE, 0, 0, 0, 0, 0, 0, 0}};
+        t_playres results[3] = {
+            first, {PC_NONE, PC_NONE, 0, 0, 0, 0, 0, 0, 0}, {PC_NONE, PC_NONE, 0, 0, 0, 0, 0, 0, 0}};
         UpdateStats(coach, results);
     }
 
@@ -97,12 +98,11 @@ TEST_F(Learning, EachBookedPlayMovesBothSidesByTheSizeOfItsMiss)
         int team, code, yards;
         int offence, defence;  // learned changes
     } cases[] = {
-        {kHome, PC_RUN_NORMAL, 7, 0, 0},       // exactly the 7 expected
-        {kHome, PC_RUN_NORMAL, 10, -2, 2},     // 3 over
-        {kHome, PC_INCOMPLETE, 0, -3, 3},      // 7 short
-        {kHome, PC_PENALTY, 40, 0, 0},         // nothing learned
-        {kHome, PC_NONE, 40, 0, 0},
-        {kHome, PC_RUN_NORMAL, 0x10A, -2, 2},  // the low byte counts: 10
+        {kHome, PC_RUN_NORMAL, 7, 0, 0},                                          // exactly the 7 expected
+        {kHome, PC_RUN_NORMAL, 10, -2, 2},                                        // 3 over
+        {kHome, PC_INCOMPLETE, 0, -3, 3},                                         // 7 short
+        {kHome, PC_PENALTY, 40, 0, 0},                                            // nothing learned
+        {kHome, PC_NONE, 40, 0, 0},        {kHome, PC_RUN_NORMAL, 0x10A, -2, 2},  // the low byte counts: 10
     };
     for (const Case& c : cases) {
         ShutdownGameCoach(coach);
@@ -201,7 +201,8 @@ TEST_F(Learning, DefensiveAudibleReportsItsValue)
     int called = CallDefensivePlay(coach, kVisiting, &ref, 0);
     Headless::ClearDebugText();
     EXPECT_EQ(CallDefensiveAudible(coach, kVisiting, &home.Ref()->plList[0][2]), called);
-    EXPECT_EQ(Debug(), "Ai val for the defensive combo of play " + std::to_string(called) + " and formation 1 is 0\r\n");
+    EXPECT_EQ(Debug(), "Ai val for the defensive combo of play " + std::to_string(called) +
+                           " and formation 1 is 0\r\n");
 }
 
 TEST(Coach, ShutdownFreesEveryBlockAndKeepsThePlaybooks)
@@ -300,10 +301,14 @@ TEST(Coach, ExportsAreBoundByTheirOrdinals)
         int ordinal;
         void* function;
     } exports[] = {
-        {1, reinterpret_cast<void*>(&InitGameCoach)},        {2, reinterpret_cast<void*>(&ShutdownGameCoach)},
-        {3, reinterpret_cast<void*>(&CallOffensivePlay)},    {4, reinterpret_cast<void*>(&CallDefensivePlay)},
-        {5, reinterpret_cast<void*>(&SetPersonality)},       {6, reinterpret_cast<void*>(&UpdateStats)},
-        {8, reinterpret_cast<void*>(&CallOffensiveAudible)}, {9, reinterpret_cast<void*>(&CallDefensiveAudible)},
+        {1, reinterpret_cast<void*>(&InitGameCoach)},
+        {2, reinterpret_cast<void*>(&ShutdownGameCoach)},
+        {3, reinterpret_cast<void*>(&CallOffensivePlay)},
+        {4, reinterpret_cast<void*>(&CallDefensivePlay)},
+        {5, reinterpret_cast<void*>(&SetPersonality)},
+        {6, reinterpret_cast<void*>(&UpdateStats)},
+        {8, reinterpret_cast<void*>(&CallOffensiveAudible)},
+        {9, reinterpret_cast<void*>(&CallDefensiveAudible)},
         {7, nullptr},
     };
     for (const Export& e : exports)

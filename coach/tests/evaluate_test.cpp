@@ -14,9 +14,8 @@ TEST(ScoreGoal, RewardsTheSoughtYardsAndPenalisesFallingShortTwice)
     struct Case {
         int diff, term;
     } cases[] = {
-        {0, 10}, {1, 10}, {4, 8}, {5, 8}, {20, 0}, {127, -53},
-        {-1, -2}, {-6, -12}, {-64, -128},
-        {-100, -128},  // far short stays far short, never wraps to a bonus
+        {0, 10},  {1, 10},   {4, 8},      {5, 8},       {20, 0}, {127, -53},
+        {-1, -2}, {-6, -12}, {-64, -128}, {-100, -128},  // far short stays far short, never wraps to a bonus
     };
     for (const Case& c : cases) EXPECT_EQ(ScoreGoal(static_cast<int8_t>(c.diff)), c.term) << c.diff;
 }
@@ -33,8 +32,8 @@ TEST(GetDiffLevel, GrowsWithTheMarginAndIsNegativeForALead)
 {
     struct Case {
         int margin, level;
-    } cases[] = {{-1, 1}, {-3, 1}, {-4, 2}, {-8, 2}, {-9, 3}, {-11, 3}, {-12, 4}, {-16, 4},
-                 {-17, 5}, {-19, 5}, {-20, 6}, {-24, 6}, {-25, 7}, {-60, 7}, {3, -1}, {25, -7}};
+    } cases[] = {{-1, 1},  {-3, 1},  {-4, 2},  {-8, 2},  {-9, 3},  {-11, 3}, {-12, 4}, {-16, 4},
+                 {-17, 5}, {-19, 5}, {-20, 6}, {-24, 6}, {-25, 7}, {-60, 7}, {3, -1},  {25, -7}};
     for (const Case& c : cases) EXPECT_EQ(GetDiffLevel(c.margin), c.level) << c.margin;
 }
 
@@ -43,16 +42,13 @@ TEST(GetPanicLevel, MeasuresTheNeedOfTheTeamInPossession)
     struct Case {
         int quarter, minutes, own, other, goal, panic;
     } cases[] = {
-        {4, 2, 7, 10, 5, 6},
-        {4, 1, 0, 10, 5, 20},    // 3 x 7 capped
-        {4, 10, 14, 7, 5, -4},
-        {3, 14, 0, 7, 3, 2},
-        {4, 0, 6, 7, 8, 7},
-        {4, 5, 21, 7, 2, -1},    // a big lead late never falls below 1 - goal
-        {3, 16, 0, 7, 5, 0},     // 31 minutes left
-        {3, 15, 0, 7, 5, 2},     // 30 minutes: level 1
-        {4, 1, 10, 10, 5, 0},    // tied
-        {5, 3, 0, 7, 5, 0},      // overtime counts as early
+        {4, 2, 7, 10, 5, 6},   {4, 1, 0, 10, 5, 20},  // 3 x 7 capped
+        {4, 10, 14, 7, 5, -4}, {3, 14, 0, 7, 3, 2},
+        {4, 0, 6, 7, 8, 7},    {4, 5, 21, 7, 2, -1},  // a big lead late never falls below 1 - goal
+        {3, 16, 0, 7, 5, 0},                          // 31 minutes left
+        {3, 15, 0, 7, 5, 2},                          // 30 minutes: level 1
+        {4, 1, 10, 10, 5, 0},                         // tied
+        {5, 3, 0, 7, 5, 0},                           // overtime counts as early
     };
     for (const Case& c : cases) {
         _REFEREE ref = Situation(1, 10, 50);
@@ -61,7 +57,8 @@ TEST(GetPanicLevel, MeasuresTheNeedOfTheTeamInPossession)
         ref.nPossession = 1;
         ref.nScore[1] = c.own;
         ref.nScore[0] = c.other;
-        EXPECT_EQ(GetPanicLevel(&ref, c.goal), c.panic) << c.quarter << " " << c.minutes << " " << c.own - c.other;
+        EXPECT_EQ(GetPanicLevel(&ref, c.goal), c.panic)
+            << c.quarter << " " << c.minutes << " " << c.own - c.other;
         std::swap(ref.nScore[0], ref.nScore[1]);
         ref.nPossession = 0;
         EXPECT_EQ(GetPanicLevel(&ref, c.goal), c.panic) << "possession 0";
@@ -75,17 +72,13 @@ TEST(IsFieldGoalPossible, FourthDownInRangeOrTheLastHalfMinute)
         uint32_t zones;
         int result;
     } cases[] = {
-        {4, 2, 8, 0, -3, 80, 0x7F, 1},
-        {4, 2, 8, 0, 10, 80, 0x7F, 1},     // leading
-        {4, 2, 8, 0, -4, 80, 0x7F, 0},     // a kick does not catch up
-        {4, 2, 8, 0, 0, 40, 0x7F, 0},      // out of the play's zones
-        {3, 2, 8, 0, 0, 80, 0x7F, 0},
-        {1, 4, 0, 30, -3, 50, 0, 1},       // late: any down from midfield on
-        {1, 4, 0, 30, 0, 99, 0, 1},
-        {1, 4, 0, 31, -3, 60, 0, 0},
-        {1, 4, 0, 10, 1, 60, 0, 0},        // a lead needs no late kick
-        {1, 4, 0, 10, -2, 49, 0, 0},
-        {1, 4, 0, 10, -2, 100, 0, 0},
+        {4, 2, 8, 0, -3, 80, 0x7F, 1}, {4, 2, 8, 0, 10, 80, 0x7F, 1},  // leading
+        {4, 2, 8, 0, -4, 80, 0x7F, 0},                                 // a kick does not catch up
+        {4, 2, 8, 0, 0, 40, 0x7F, 0},                                  // out of the play's zones
+        {3, 2, 8, 0, 0, 80, 0x7F, 0},  {1, 4, 0, 30, -3, 50, 0, 1},    // late: any down from midfield on
+        {1, 4, 0, 30, 0, 99, 0, 1},    {1, 4, 0, 31, -3, 60, 0, 0},
+        {1, 4, 0, 10, 1, 60, 0, 0},  // a lead needs no late kick
+        {1, 4, 0, 10, -2, 49, 0, 0},   {1, 4, 0, 10, -2, 100, 0, 0},
     };
     for (const Case& c : cases) {
         _REFEREE ref = Situation(c.down, 10, c.ball);
@@ -112,7 +105,8 @@ TEST(WeightForDown, OneBytePerDownAndTheFourthForDownZero)
 {
     const uint32_t weight = Weights(40, 30, 20, 10);
     const int expected[] = {10, 40, 30, 20, 10};
-    for (uint8_t down = 0; down <= 4; ++down) EXPECT_EQ(WeightForDown(weight, down), expected[down]) << int{down};
+    for (uint8_t down = 0; down <= 4; ++down)
+        EXPECT_EQ(WeightForDown(weight, down), expected[down]) << int{down};
 }
 
 TEST(dnRandom, ZeroForZeroAndNeverNegative)
@@ -137,9 +131,9 @@ TEST(Candidates, PersonalityBytesNeverLeaveTheRankedPlays)
         uint8_t intelligence, flexibility;
         int ranked, n;
     } cases[] = {
-        {5, 5, 20, 5}, {10, 1, 20, 0}, {1, 10, 20, 9}, {5, 5, 3, 3},
-        {200, 0, 20, 0},    // from a file: would be negative
-        {0, 255, 20, 20},   // from a file: more than were ranked
+        {5, 5, 20, 5},    {10, 1, 20, 0},  {1, 10, 20, 9},
+        {5, 5, 3, 3},     {200, 0, 20, 0},  // from a file: would be negative
+        {0, 255, 20, 20},                   // from a file: more than were ranked
     };
     for (const Case& c : cases) {
         t_coach coach = Personality(5);
@@ -153,8 +147,8 @@ TEST(ScoreDiff, MissLevelsBySquares)
 {
     struct Case {
         int expected, actual, level;
-    } cases[] = {{5, 5, 0}, {5, 6, 1}, {5, 2, 2}, {5, 9, 2}, {5, 10, 3}, {0, 25, 5}, {0, -16, 4},
-                 {0, 26, 5}, {131, 0, 5}};  // beyond 25 yards: the largest level
+    } cases[] = {{5, 5, 0},  {5, 6, 1},   {5, 2, 2},  {5, 9, 2},  {5, 10, 3},
+                 {0, 25, 5}, {0, -16, 4}, {0, 26, 5}, {131, 0, 5}};  // beyond 25 yards: the largest level
     for (const Case& c : cases) {
         EXPECT_EQ(ScoreDiff(c.expected, c.actual, 1), c.level) << c.expected << "->" << c.actual;
         EXPECT_EQ(ScoreDiff(c.expected, c.actual, 0), -c.level);

@@ -46,8 +46,8 @@ std::vector<uint8_t> PlayBytes(const PlaySpec& spec)
         body.insert(body.end(), p, p + sizeof pc);
         for (int c = 0; c < spec.commands; ++c) {
             // The route depends on the play's name, never on its formation.
-            PLAYER_COMMAND_TAG cmd{0, 0, static_cast<int16_t>(spec.name.size() * 10 + c),
-                                   static_cast<int16_t>(100 + i), 0, 0};
+            PLAYER_COMMAND_TAG cmd{
+                0, 0, static_cast<int16_t>(spec.name.size() * 10 + c), static_cast<int16_t>(100 + i), 0, 0};
             auto* q = reinterpret_cast<const uint8_t*>(&cmd);
             body.insert(body.end(), q, q + sizeof cmd);
         }
@@ -157,6 +157,9 @@ _REFEREE Situation(int down, int toGo, int ballPosition)
     return r;
 }
 
-std::string Debug() { return Headless::DebugText(); }
+std::string Debug()
+{
+    return Headless::DebugText();
+}
 
 }  // namespace coachtest

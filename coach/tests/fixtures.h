@@ -19,14 +19,14 @@ constexpr uint32_t kAllZones = 0xFFFFFFFFu;
 
 struct PlaySpec {
     std::string name;
-    uint8_t type = 1;          // 1 run, 2 pass, 8 kick
-    uint8_t aim = 5;           // low byte of dwGoalYardage
-    uint32_t weight = 0;       // one byte per down, first down highest
+    uint8_t type = 1;     // 1 run, 2 pass, 8 kick
+    uint8_t aim = 5;      // low byte of dwGoalYardage
+    uint32_t weight = 0;  // one byte per down, first down highest
     uint32_t zones = kAllZones;
     uint8_t hash = 0x2;
-    int formation = 0;         // start points of the eleven players
-    int commands = 1;          // commands per player: the same formation either way
-    bool swapGroups = false;   // the first two players trade position groups
+    int formation = 0;        // start points of the eleven players
+    int commands = 1;         // commands per player: the same formation either way
+    bool swapGroups = false;  // the first two players trade position groups
 };
 
 // Weights for downs 1-4 packed as a play head holds them.
@@ -57,7 +57,7 @@ struct FilePlaybook {
     FilePlaybook(const FilePlaybook&) = delete;
     FilePlaybook& operator=(const FilePlaybook&) = delete;
 
-    int Add(int side, const PlaySpec& spec);             // the play's list index
+    int Add(int side, const PlaySpec& spec);  // the play's list index
     int Replace(int side, int index, const PlaySpec& spec);
     PBK_REF* Ref() const { return ref; }
 

@@ -18,7 +18,7 @@ t_playres Result(int32_t code, int32_t secondary, int32_t yards, int32_t passer,
 const t_playres kNothing = Result(PC_NONE, PC_NONE, 0, 0, 0, 0, 0);
 
 class Stats : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         home.Add(0, {.name = "Dive"});
@@ -36,13 +36,14 @@ protected:
 
     t_player_stat Player(bool homeTeam, int jersey)
     {
-        return ReadBlock<t_player_stat>(coach, homeTeam ? &t_game_coach::hHomeTeam : &t_game_coach::hVisitingTeam,
-                                        jersey);
+        return ReadBlock<t_player_stat>(
+            coach, homeTeam ? &t_game_coach::hHomeTeam : &t_game_coach::hVisitingTeam, jersey);
     }
 
     t_team_stat Team(bool homeTeam)
     {
-        return ReadBlock<t_team_stat>(coach, homeTeam ? &t_game_coach::hHomeStat : &t_game_coach::hVisitingStat);
+        return ReadBlock<t_team_stat>(coach,
+                                      homeTeam ? &t_game_coach::hHomeStat : &t_game_coach::hVisitingStat);
     }
 
     MemoryPlaybook home, visiting;
@@ -90,20 +91,24 @@ TEST_F(Stats, ReportLinesForEachCode)
         const char* text;
     } cases[] = {
         {Result(PC_PASS_NORMAL, PC_TOUCHDOWN, 22, 7, 81, 0, 1),
-         "Play #1 Completion Status = PC_PASS_NORMAL\r\nQB #7\r\nComplete to #81 for 22 yards, tackled by 0\r\n"
+         "Play #1 Completion Status = PC_PASS_NORMAL\r\nQB #7\r\nComplete to #81 for 22 yards, tackled by "
+         "0\r\n"
          "Secondary Status = PC_TOUCHDOWN\r\n-----\r\n"},
         {Result(PC_INCOMPLETE, PC_NONE, 0, 7, 85, 0, 1),
          "Play #1 Completion Status = PC_INCOMPLETE\r\nQB #7\r\nIncomplete -- intended for 85\r\n-----\r\n"},
         {Result(PC_PUNT_NORMAL, PC_NONE, 41, 4, 0, 0, 1),
          "Play #1 Completion Status = PC_PUNT_NORMAL\r\nPunted by #4 for 41 yards\r\n-----\r\n"},
         {Result(PC_PUNT_BLOCKED, PC_NONE, -6, 4, 0, 55, 1),
-         "Play #1 Completion Status = PC_PUNT_BLOCKED\r\nPunted by #4\r\nBLOCKED by #55...total punt yardage is -6\r\n"
+         "Play #1 Completion Status = PC_PUNT_BLOCKED\r\nPunted by #4\r\nBLOCKED by #55...total punt yardage "
+         "is -6\r\n"
          "-----\r\n"},
         {Result(PC_KICK_GOOD, PC_NONE, 37, 3, 131, 0, 1),
-         "Play #1 Completion Status = PC_KICK_GOOD\r\nThe kick by 3 from 37 yards out is up....and it's GOOD!\r\n"
+         "Play #1 Completion Status = PC_KICK_GOOD\r\nThe kick by 3 from 37 yards out is up....and it's "
+         "GOOD!\r\n"
          "-----\r\n"},
         {Result(PC_KICK_SHORT, PC_NONE, 55, 3, 131, 0, 1),
-         "Play #1 Completion Status = PC_KICK_SHORT\r\nThe kick by 3 from 55 yards out is up....and it falls short\r\n"
+         "Play #1 Completion Status = PC_KICK_SHORT\r\nThe kick by 3 from 55 yards out is up....and it falls "
+         "short\r\n"
          "-----\r\n"},
         {Result(PC_KICK_LEFT, PC_NONE, 30, 3, 131, 0, 1), "and it's wide left\r\n-----\r\n"},
         {Result(PC_KICK_RIGHT, PC_NONE, 30, 3, 131, 0, 1), "and it's wide right\r\n-----\r\n"},
@@ -134,13 +139,9 @@ TEST_F(Stats, LongGainsKeepTheTouchdownMarkAndTheLongestGain)
         bool touchdown;
         uint8_t stored;
     } steps[] = {
-        {12, false, 12},
-        {40, true, 168},   // 40 with the touchdown bit
-        {40, false, 168},
-        {35, false, 168},
-        {60, false, 60},   // a longer gain wins over a marked shorter one
-        {70, true, 198},
-        {-3, false, 198},
+        {12, false, 12},  {40, true, 168},                    // 40 with the touchdown bit
+        {40, false, 168}, {35, false, 168}, {60, false, 60},  // a longer gain wins over a marked shorter one
+        {70, true, 198},  {-3, false, 198},
     };
     for (const Step& s : steps) {
         Book(Result(PC_RUN_NORMAL, s.touchdown ? PC_TOUCHDOWN : PC_NONE, s.yards, 0, 22, 0, kHomeTeam));
@@ -224,7 +225,8 @@ TEST_F(Stats, PenaltiesAreChargedToTheTeamThatCommittedThem)
 
 TEST_F(Stats, NumbersOutsideTheRosterAreNotBooked)
 {
-    Book(Result(PC_RUN_NORMAL, PC_FUMBLE, 9, 0, 100, 0, kHomeTeam), Result(PC_RUN_NORMAL, PC_NONE, 9, 0, 0x163, 0, 257));
+    Book(Result(PC_RUN_NORMAL, PC_FUMBLE, 9, 0, 100, 0, kHomeTeam),
+         Result(PC_RUN_NORMAL, PC_NONE, 9, 0, 0x163, 0, 257));
     EXPECT_EQ(Player(true, 99).wCarries, 1) << "0x163: the low byte names #99 of the home team";
     for (int jersey : {0, 1, 22, 98}) EXPECT_EQ(Player(true, jersey).wCarries, 0) << jersey;
     EXPECT_EQ(Player(true, 0).bFumbles, 0);

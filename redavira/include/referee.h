@@ -34,11 +34,11 @@ struct EnginePlayer;  // the engine's per-player record (brennic)
 #define PLAYCONTEXT_TRY 2
 
 typedef struct _FBEVENT {
-    int32_t event;         // the engine's event type
-    int32_t penalty;       // the event's value
-    POINT ptPlayer;        // the event's player, where he stood
-    POINT ptBall;          // the ball at the event
-    EnginePlayer* pPlayer; // the event's player, or the ball carrier
+    int32_t event;          // the engine's event type
+    int32_t penalty;        // the event's value
+    POINT ptPlayer;         // the event's player, where he stood
+    POINT ptBall;           // the ball at the event
+    EnginePlayer* pPlayer;  // the event's player, or the ball carrier
 } _FBEVENT;
 
 static_assert(sizeof(POINT) == 8);
@@ -52,25 +52,25 @@ typedef struct _REFEREE {
     int32_t nDirOrigin;
     int32_t nDispDirModifier;
     int32_t nTossWinner;
-    int32_t HomeSide[5];        // by quarter
+    int32_t HomeSide[5];  // by quarter
     int32_t nReceivingTeam[2];
-    int32_t nScore[2];          // by team, as nPossession counts them
+    int32_t nScore[2];  // by team, as nPossession counts them
     int32_t nTimeouts[2];
-    int32_t nPossession;        // 0 or 1
+    int32_t nPossession;  // 0 or 1
     DWORD dwMSTimer;
     int32_t nDefPlayClock;
     int32_t nPlayClock;
-    UINT uClockStatus;          // CLOCK_ bits
+    UINT uClockStatus;  // CLOCK_ bits
     int32_t nMinutes;
     int32_t nSeconds;
     int32_t nQuarter;
     int32_t nDown;
     int32_t nYardsToGo;
-    int32_t nToGo;              // inches
+    int32_t nToGo;  // inches
     int32_t nHashPosition;
-    int32_t nBallPosition;      // yard line from the offense's own goal line, 0..100
+    int32_t nBallPosition;  // yard line from the offense's own goal line, 0..100
     POINT ptLOS;
-    int32_t nPlayContext;       // PLAYCONTEXT_
+    int32_t nPlayContext;  // PLAYCONTEXT_
     int32_t nPlayEndState;
     int32_t nGameState;
     int32_t nEvents;
@@ -132,7 +132,7 @@ typedef struct t_playres {
     int32_t nBallCarrier;     // runner or receiver; on a kick, the kick kind
     int32_t nNumTacklers;
     int32_t nTackler;
-    int32_t nTeam;            // 1 home, anything else visiting
+    int32_t nTeam;  // 1 home, anything else visiting
 } t_playres;
 
 static_assert(sizeof(t_playres) == 36);
