@@ -253,4 +253,26 @@ TEST_F(Holmtar, WritingThroughAPathLeavesExactlyTheForm)
     EXPECT_EQ(bytes, std::vector<char>(expected.begin(), expected.end()));
 }
 
+TEST(HolmtarModule, ExportsAreFoundByNameAndOrdinal)
+{
+    HMODULE module = LoadLibrary("HOLMTAR.DLL");
+    ASSERT_NE(module, nullptr);
+    struct {
+        int ordinal;
+        const char* name;
+        void* function;
+    } exports[] = {
+        {1, "TeamGetRoster", reinterpret_cast<void*>(&TeamGetRoster)},
+        {2, "TeamFetchChunk", reinterpret_cast<void*>(&TeamFetchChunk)},
+        {3, "TeamModifyPlayer", reinterpret_cast<void*>(&TeamModifyPlayer)},
+        {4, "TeamModifyResource", reinterpret_cast<void*>(&TeamModifyResource)},
+    };
+    for (auto e : exports) {
+        EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCE(e.ordinal))), e.function) << e.name;
+        EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(module, e.name)), e.function) << e.name;
+    }
+    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCE(5)), nullptr);
+    FreeLibrary(module);
+}
+
 }  // namespace
