@@ -1,0 +1,80 @@
+// Every tuning number of the simulation, in one place. Distances in inches,
+// times in ticks (1/30 s) unless a name says seconds, r = rating / 100.
+#pragma once
+
+namespace brennic::sim {
+
+constexpr double kTickSeconds = 1.0 / 30.0;
+
+// Movement.
+constexpr double kSpeedBase = 240.0, kSpeedPerRating = 150.0, kSpeedScale = 0.93;
+constexpr double kSpeedWithBall = 0.93;
+constexpr double kAccelBase = 220.0, kAccelPerRating = 260.0, kBrakeFactor = 1.5;
+constexpr double kAgilityBase = 260.0, kAgilityPerRating = 240.0;
+constexpr double kBodyRadius = 12.0;
+constexpr double kWorldX = 1100.0, kWorldY = 2300.0;
+constexpr double kWalk = 0.35, kJog = 0.6;
+
+// Stamina.
+constexpr double kStaminaDrain = 0.0004, kStaminaDrainBase = 1.6;
+constexpr double kStaminaRecoverBase = 0.03, kStaminaRecoverPerRating = 0.04;
+constexpr double kStaminaMin = 0.6;
+
+// Perception.
+constexpr double kReactBase = 3.0, kReactPerRating = 9.0;
+constexpr double kReadNoise = 48.0;
+
+// Blocking.
+constexpr double kEngageRange = 28.0;
+constexpr int kEngageMinTicks = 9;
+constexpr int kPushPeriod = 6;
+constexpr double kPushNoise = 0.10;
+constexpr double kDriveSpeed = 60.0;
+constexpr double kPassSetDrift = 40.0, kPassSetDriftCap = 50.0;
+constexpr double kShedBaseDrive = 0.45, kShedBasePass = 0.55, kShedNearCarrier = 2.5;
+constexpr double kShedSlope = 3.0;
+constexpr int kShedFreeTicks = 15;
+constexpr double kKnockDownMargin = 0.35;
+constexpr int kKnockDownTicks = 30, kKnockedInactive = 45;
+constexpr double kSpaceSlipBase = 0.15, kSpaceSlipSlope = 0.25;
+
+// Tackling.
+constexpr double kTackleRange = 30.0;
+constexpr int kTackleCooldown = 8;
+constexpr double kTackleBase = 0.60, kTackleRating = 0.45, kTackleRun = 0.30;
+constexpr double kTackleBehind = 0.12, kTackleSide = -0.10, kTacklePerHelper = 0.06, kTackleHelpCap = 0.18;
+constexpr double kTackleMass = 0.08;
+constexpr double kTackleMin = 0.12, kTackleMax = 0.95;
+constexpr int kBrokenTackleDown = 20, kStaggerTicks = 9;
+constexpr int kWrapTicks = 20;
+
+// Carrier.
+constexpr int kHeadingPeriod = 6;
+constexpr double kJukeBase = 0.10, kJukeRun = 0.30, kJukeTackle = 0.15;
+constexpr int kStumbleTicks = 12;
+constexpr double kOptionDiveKey = 72.0;
+
+// Fumbles.
+constexpr double kFumbleBase = 0.016;
+constexpr double kExchangeFumble = 0.002, kHandoffFumble = 0.004, kBadSnap = 0.01;
+
+// Passing.
+constexpr double kArmBase = 700.0, kArmPerRating = 350.0;
+constexpr double kOpenShort = 36.0, kOpenLong = 24.0;
+constexpr double kPressureRange = 72.0;
+constexpr double kInterceptBase = 0.10, kInterceptHands = 0.30;
+constexpr double kCatchBase = 0.30, kCatchHands = 0.60, kCatchPresence = 0.10;
+constexpr double kCatchMissPerInch = 0.010, kCatchContested = 0.22, kCatchFastBall = 0.10;
+
+// Kicks.
+constexpr double kFieldGoalReachBase = 48.0, kFieldGoalReachPerRating = 18.0;
+constexpr double kPostsHalfWidth = 111.0, kPostsY = 2160.0;
+constexpr double kPuntBlockChance = 0.55, kPlaceBlockChance = 0.35;
+
+// Limits.
+constexpr int kPlayTickCap = 750;
+constexpr int kDeadFrames = 20;
+constexpr int kHuddleMaxTicks = 45, kHuddleMinTicks = 10;
+constexpr int kLineupStragglerTicks = 90, kSetTicks = 15;
+
+}  // namespace brennic::sim
