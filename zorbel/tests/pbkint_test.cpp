@@ -1,4 +1,7 @@
 // The playbook interface: handles, lists, lookups, results and failures.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -293,16 +296,32 @@ TEST_F(PbkIntTest, FailedWrites_LeaveHandleAsItWasAndReportFailure)
     EXPECT_EQ(NewPlaybook(full.c_str(), "X"), nullptr);
 }
 
-TEST_F(PbkIntTest, ReadingWorksOnAReadOnlyDirectory)
+// Makes a file unwritable even for the superuser, where the file system allows.
+bool SetImmutable(const std::string& path, bool on)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+TEST_F(PbkIntTest, ReadingWorksOnAReadOnlyFile)
+{
     PBK_REF* ref = NewPlaybook(path.c_str(), "RO");
     Bytes play = ValidPlay("P");
     SavePlay(ref, nullptr, 0, AsPlay(play));
     ClosePlaybook(ref);
     chmod(path.c_str(), 0444);
-    chmod(dir.path.c_str(), 0555);
+    if (geteuid() == 0 && !SetImmutable(path, true))
+        GTEST_SKIP() << "cannot make the file read-only for the superuser here";
+    const Bytes before = ReadBytes(path);
 
     ref = OpenPlaybook(path.c_str(), nullptr);
     ASSERT_NE(ref, nullptr);
@@ -311,8 +330,12 @@ TEST_F(PbkIntTest, ReadingWorksOnAReadOnlyDirectory)
     FreeRetrieved(got);
     EXPECT_NE(GetPlaybookName(path.c_str()), nullptr);
     EXPECT_EQ(SavePlay(ref, nullptr, 0, AsPlay(play)), -1);
+    EXPECT_EQ(RenamePlaybook(ref, "X"), 0);
+    EXPECT_EQ(ref->nPlays[0], 1);
     ClosePlaybook(ref);
-    chmod(dir.path.c_str(), 0755);
+    EXPECT_EQ(ReadBytes(path), before);
+    if (geteuid() == 0)
+        SetImmutable(path, false);
 }
 
 TEST_F(PbkIntTest, ClosePlaybook_FreesEverythingTheHandleHeld)
