@@ -113,6 +113,13 @@ public:
         con_ = con;
         con_->hFile = file_;
     }
+    // Before the control record it was attached to is freed.
+    void Detach()
+    {
+        if (con_)
+            con_->hFile = -1;
+        con_ = nullptr;
+    }
 
     int64_t Size()
     {
@@ -564,6 +571,7 @@ PBK_REF* OpenPlaybook(LPCSTR lpszFileName, LPVOID)
     file.Attach(ref->pControl);
     if (int rc = LoadPlaybook(ref, file); rc != PBK_OK) {
         Trace("\r\nPlaybook refused: %s (%d)", lpszFileName, rc);
+        file.Detach();
         DestroyRef(ref);
         return Fail(rc), nullptr;
     }
@@ -600,6 +608,7 @@ PBK_REF* NewPlaybook(LPCSTR lpszFileName, LPCSTR lpszName)
 
     if (file.WriteAt(0, &con->pbkHdr, sizeof con->pbkHdr) != sizeof con->pbkHdr) {
         Trace("\r\nPlaybook Write Error");
+        file.Detach();
         DestroyRef(ref);
         return Fail(PBK_ERR_WRITE), nullptr;
     }
