@@ -1,6 +1,7 @@
 // Modules: the descriptors recorded by each library and program, their
 // attach and detach entries, and LoadLibrary/GetProcAddress over dlopen.
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@ namespace {
 struct ModuleTable {
     std::vector<Module*> modules;  // recording order
     bool initialised = false;
+    uint64_t generation = 0;
 };
 
 ModuleTable& Table()
@@ -36,6 +38,17 @@ std::string Upper(std::string s)
 {
     for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
+}
+
+// "X.DLL", "x", "C:\\dir\\X.dll" all name module X.
+std::string BaseName(const char* name, bool anyExtension)
+{
+    std::string base = name;
+    auto slash = base.find_last_of("\\/");
+    if (slash != std::string::npos) base = base.substr(slash + 1);
+    auto dot = base.rfind('.');
+    if (dot != std::string::npos && (anyExtension || Upper(base.substr(dot)) == ".DLL")) base = base.substr(0, dot);
+    return Upper(base);
 }
 
 std::string ObjectPathOf(const void* address)
@@ -69,6 +82,69 @@ void DetachAll()
     for (auto it = mods.rbegin(); it != mods.rend(); ++it) Detach(*it);
 }
 
+void Forget(Module* m)
+{
+    auto& t = Table();
+    t.modules.erase(std::remove(t.modules.begin(), t.modules.end(), m), t.modules.end());
+    for (auto* other : t.modules)
+        other->owned.erase(std::remove(other->owned.begin(), other->owned.end(), m), other->owned.end());
+    ++t.generation;
+    delete m;
+}
+
+// The file names an object links against (its DT_NEEDED entries).
+std::vector<std::string> NeededNames(void* handle)
+{
+    std::vector<std::string> names;
+    struct link_map* lm = nullptr;
+    if (!handle || dlinfo(handle, RTLD_DI_LINKMAP, &lm) != 0 || !lm || !lm->l_ld) return names;
+    const char* strtab = nullptr;
+    std::vector<ElfW(Xword)> offsets;
+    for (const ElfW(Dyn)* d = lm->l_ld; d->d_tag != DT_NULL; ++d) {
+        if (d->d_tag == DT_STRTAB) {
+            // The loader may or may not have relocated the address in place.
+            ElfW(Addr) a = d->d_un.d_ptr;
+            if (a < lm->l_addr) a += lm->l_addr;
+            strtab = reinterpret_cast<const char*>(a);
+        } else if (d->d_tag == DT_NEEDED) {
+            offsets.push_back(d->d_un.d_val);
+        }
+    }
+    if (strtab)
+        for (auto off : offsets) names.emplace_back(strtab + off);
+    return names;
+}
+
+bool StillMapped(const std::string& path)
+{
+    void* probe = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (probe) dlclose(probe);
+    return probe != nullptr;
+}
+
+// A run-time module whose last reference went: detach it, release what it
+// brought in, and unload. A module another loaded library still links
+// against stays mapped; it is kept (detached, without references) until it
+// really leaves, so its descriptor never dangles.
+void Release(Module* m)
+{
+    Detach(m);
+    std::vector<Module*> owned = std::move(m->owned);
+    m->owned.clear();
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+        Module* d = *it;
+        if (--d->refs == 0) Release(d);
+    }
+    if (m->dl) {
+        dlclose(m->dl);
+        m->dl = nullptr;
+    }
+    // Sweep every resting module whose object has now left the process.
+    auto mods = Table().modules;
+    for (auto* r : mods)
+        if (r->runtime && r->refs == 0 && !r->dl && !StillMapped(r->path)) Forget(r);
+}
+
 }  // namespace
 
 HINSTANCE Module::Instance()
@@ -95,6 +171,16 @@ const std::vector<Module*>& AllModules()
     return Table().modules;
 }
 
+uint64_t ModulesGeneration()
+{
+    return Table().generation;
+}
+
+bool LayerUp()
+{
+    return Table().initialised;
+}
+
 std::string ProgramDirectory()
 {
     std::error_code ec;
@@ -110,11 +196,14 @@ extern "C" {
 
 void PlatRecordModule(const PLAT_MODULE_DESC* desc)
 {
+    auto& t = Table();
     auto* m = new Module;
     m->desc = desc;
     m->path = ObjectPathOf(desc);
     m->refs = 1;
-    Table().modules.push_back(m);
+    m->runtime = t.initialised;  // recorded by a dlopen after start-up
+    t.modules.push_back(m);
+    ++t.generation;
     // A module loaded after start-up is attached by LoadLibrary.
 }
 
@@ -128,7 +217,11 @@ BOOL PlatInit(void)
                     (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
     if (headless || !InstallRealBackend()) SetBackend(MakeHeadlessBackend());
     RunInitHooks();
-    for (auto* m : std::vector<Module*>(t.modules)) Attach(m);
+    // Recording order is dependency order: the loader ran each library's
+    // constructors before those of its users.
+    for (auto* m : std::vector<Module*>(t.modules)) {
+        if (!Attach(m)) OutputDebugString((std::string("PlatInit: ") + m->desc->name + " refused to attach\r\n").c_str());
+    }
     std::atexit(DetachAll);
     return TRUE;
 }
@@ -144,101 +237,142 @@ HMODULE LoadLibrary(LPCSTR name)
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    // "X.DLL", "x", "C:\\dir\\X.dll" all name libx.so beside the program.
-    std::string base = name;
-    auto slash = base.find_last_of("\\/");
-    if (slash != std::string::npos) base = base.substr(slash + 1);
-    auto dot = base.rfind('.');
-    if (dot != std::string::npos && Upper(base.substr(dot)) == ".DLL") base = base.substr(0, dot);
-    std::string wanted = Upper(base);
+    std::string wanted = BaseName(name, false);
+    auto& t = Table();
 
-    for (auto* m : Table().modules) {
-        if (Upper(m->desc->name) == wanted && !m->desc->isProgram) {
-            if (!m->attached && !Attach(m)) {
-                SetLastError(ERROR_MOD_NOT_FOUND);
-                return nullptr;
+    for (auto* m : std::vector<Module*>(t.modules)) {
+        if (m->desc->isProgram || Upper(m->desc->name) != wanted) continue;
+        if (m->runtime && !m->dl) {
+            // Resting after its last FreeLibrary while another library kept
+            // it mapped: take it up again.
+            m->dl = dlopen(m->path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+            if (!m->dl) {
+                Forget(m);
+                break;
             }
-            ++m->refs;
-            return m->Instance();
         }
+        if (!Attach(m)) {
+            if (m->runtime && m->refs == 0) {
+                dlclose(m->dl);
+                m->dl = nullptr;
+            }
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return nullptr;
+        }
+        ++m->refs;
+        return m->Instance();
     }
 
-    std::string path;
+    // libx.so beside the program, its name in any case.
+    std::vector<std::string> candidates;
     std::error_code ec;
     for (auto& entry : fs::directory_iterator(ProgramDirectory(), ec)) {
         std::string file = entry.path().filename().string();
-        if (Upper(file) == "LIB" + wanted + ".SO") {
-            path = entry.path().string();
-            break;
-        }
+        if (Upper(file) == "LIB" + wanted + ".SO") candidates.push_back(entry.path().string());
     }
-    if (path.empty()) {
+    if (candidates.empty()) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    size_t before = Table().modules.size();
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    std::sort(candidates.begin(), candidates.end());
+    size_t before = t.modules.size();
+    void* handle = dlopen(candidates.front().c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!handle) {
         OutputDebugString(dlerror());
         OutputDebugString("\r\n");
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    // Constructors of the library and of anything it pulled in have recorded
-    // their descriptors; attach them in that order.
+
+    // The library's constructors, and those of anything it pulled in, have
+    // recorded their descriptors in dependency order.
+    std::vector<Module*> batch(t.modules.begin() + std::ptrdiff_t(before), t.modules.end());
     Module* loaded = nullptr;
-    auto& mods = Table().modules;
-    for (size_t i = before; i < mods.size(); ++i) {
-        Module* m = mods[i];
-        if (!Attach(m)) {
-            SetLastError(ERROR_MOD_NOT_FOUND);
-            return nullptr;
-        }
-        if (Upper(m->desc->name) == wanted) loaded = m;
-    }
-    if (!loaded) {
+    for (auto* m : batch)
+        if (Upper(m->desc->name) == wanted && !m->desc->isProgram) loaded = m;
+
+    auto undo = [&](size_t attachedCount) {
+        for (size_t i = attachedCount; i-- > 0;) Detach(batch[i]);
+        if (loaded)
+            for (auto* e : loaded->owned)
+                if (std::find(batch.begin(), batch.end(), e) == batch.end()) --e->refs;
+        for (auto* m : batch)
+            if (m != loaded && m->dl) dlclose(m->dl);
+        for (auto* m : batch) Forget(m);
         dlclose(handle);
         SetLastError(ERROR_MOD_NOT_FOUND);
+    };
+    if (!loaded) {
+        OutputDebugString(("LoadLibrary: " + candidates.front() + " records no module " + wanted + "\r\n").c_str());
+        undo(0);
         return nullptr;
     }
+    // What came in with it belongs to it: each gets its own handle so it can
+    // outlive the library when also loaded by name.
+    for (auto* m : batch) {
+        if (m == loaded) continue;
+        m->dl = dlopen(m->path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        loaded->owned.push_back(m);
+    }
     loaded->dl = handle;
+    // A library loaded earlier by name that these link against gets a
+    // reference from them, so freeing it by name first leaves it attached.
+    std::vector<std::string> needed;
+    for (auto* m : batch) {
+        auto names = NeededNames(m->dl);
+        needed.insert(needed.end(), names.begin(), names.end());
+    }
+    for (auto* e : std::vector<Module*>(t.modules.begin(), t.modules.begin() + std::ptrdiff_t(before))) {
+        if (!e->runtime || e->refs <= 0) continue;
+        std::string file = fs::path(e->path).filename().string();
+        if (std::find(needed.begin(), needed.end(), file) != needed.end()) {
+            ++e->refs;
+            loaded->owned.push_back(e);
+        }
+    }
+    for (size_t i = 0; i < batch.size(); ++i) {
+        if (!Attach(batch[i])) {
+            loaded->dl = nullptr;
+            undo(i);
+            return nullptr;
+        }
+    }
     return loaded->Instance();
 }
 
 BOOL FreeLibrary(HMODULE module)
 {
     Module* m = FindModule(module);
-    if (!m || m->desc->isProgram) {
+    if (!m || m->desc->isProgram || m->refs <= 0) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (m->refs > 1) {
-        --m->refs;
+    if (m->refs > 1 || !m->runtime) {
+        // Libraries linked at build time cannot leave the process.
+        if (m->refs > 1) --m->refs;
         return TRUE;
     }
-    // The last reference of a library loaded at run time: detach and unload.
-    // Libraries linked at build time stay, as they cannot leave the process.
-    if (!m->dl) return TRUE;
-    Detach(m);
-    void* dl = m->dl;
-    auto& mods = Table().modules;
-    mods.erase(std::remove(mods.begin(), mods.end(), m), mods.end());
-    delete m;
-    dlclose(dl);
+    m->refs = 0;
+    Release(m);
     return TRUE;
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR name)
 {
     Module* m = module ? FindModule(module) : ProgramModule();
-    if (!m || !name) {
+    if (!m) {
         SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (!name) {  // ordinal 0
+        SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
     const PLAT_MODULE_DESC* d = m->desc;
     const char* symbol = nullptr;
     for (size_t i = 0; i < d->exportCount; ++i) {
         const auto& e = d->exports[i];
+        if (!e.name) continue;
         bool match = IS_INTRESOURCE(name) ? e.ordinal == LOWORD(name) : std::strcmp(e.name, name) == 0;
         if (match) {
             symbol = e.name;
@@ -269,13 +403,9 @@ HMODULE GetModuleHandle(LPCSTR name)
         Module* p = ProgramModule();
         return p ? p->Instance() : nullptr;
     }
-    std::string base = name;
-    auto slash = base.find_last_of("\\/");
-    if (slash != std::string::npos) base = base.substr(slash + 1);
-    auto dot = base.rfind('.');
-    if (dot != std::string::npos) base = base.substr(0, dot);
+    std::string wanted = BaseName(name, true);
     for (auto* m : Table().modules)
-        if (Upper(m->desc->name) == Upper(base)) return m->Instance();
+        if (m->refs > 0 && Upper(m->desc->name) == wanted) return m->Instance();
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
 }

@@ -6,7 +6,9 @@
 
 namespace plat {
 
-// True when p is the start of a loaded resource; its size goes to *size.
+// True when p is the start of a resource of a loaded module; its exact size
+// goes to *size (when size is not NULL). Any other address, including one
+// inside a resource, gives false.
 bool ResourceBlockSize(const void* p, DWORD* size);
 
 }  // namespace plat
