@@ -17,6 +17,7 @@ void TokenStream::Expand(size_t index)
         const Macro* m = macros_->FindMacro(t.text);
         if (!m || std::find(t.hidden.begin(), t.hidden.end(), t.text) != t.hidden.end()) return;
         if (m->functionLike) throw Error(t.where, "function-like macro '" + t.text + "' cannot be used here");
+        if (!m->unusable.empty()) throw Error(t.where, "macro '" + t.text + "' cannot be used: " + m->unusable);
         if (++rounds > kMaxExpansion) throw Error(t.where, "macro '" + t.text + "' expands without end");
         Token use = std::move(t);
         pending_.erase(pending_.begin() + std::ptrdiff_t(index));

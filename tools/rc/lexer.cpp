@@ -554,7 +554,13 @@ void Preprocessor::Directive(Source& s)
         if (b < rest.size() && rest[b] == '(') {
             m.functionLike = true;  // kept only so that using one is a clear error
         } else {
-            m.body = LexLine(rest.substr(b), where);
+            // A header may define things that are no script syntax; only a
+            // use of such a macro is a fault.
+            try {
+                m.body = LexLine(rest.substr(b), where);
+            } catch (const Error& e) {
+                m.unusable = e.what();
+            }
         }
         macros_[macroName] = std::move(m);
         return;

@@ -46,6 +46,7 @@ struct Token {
 struct Macro {
     std::vector<Token> body;
     bool functionLike = false;
+    std::string unusable;  // why the body cannot be used, when it is not script syntax
 };
 
 class Preprocessor {
