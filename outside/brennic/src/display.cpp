@@ -68,6 +68,8 @@ bool IsLocomotion(int n)
     }
 }
 
+bool IsStance(int n) { return n == ANIM_THREE_POINT || n == ANIM_QB_UNDER_CENTER || n == ANIM_TWO_POINT; }
+
 int Locomotion(const Game& g, const Actor& a)
 {
     const bool holds = g.b.holder == a.gid;
@@ -137,6 +139,8 @@ void AnimateActor(Game& g, Actor& a)
     const bool holds = g.b.holder == a.gid && g.b.state != BALL_PASS_FLIGHT;
     // A ball-in-hand picture only while he has the ball.
     if (info.ballInHand && !holds) SetAnim(a, Locomotion(g, a));
+    // Out of the stance once the play is on and he moves.
+    if (s.nEnginePhase == ENGINE_PHASE_LIVE && IsStance(a.anim) && std::hypot(a.vx, a.vy) > 30) SetAnim(a, Locomotion(g, a));
     if (s.nEnginePhase >= ENGINE_PHASE_LIVE && IsLocomotion(a.anim) && a.inactive <= 0 &&
         !(s.nEnginePhase >= ENGINE_PHASE_DEAD && a.anim == ANIM_STAND)) {
         int want = Locomotion(g, a);

@@ -252,6 +252,7 @@ struct PlayState {
     int kickTick = -1;
     int kickAt = -1;      // tick at which the kick is made
     bool exchanged = false;
+    bool qbRunner = false; // the snap receiver runs with the ball himself
     bool possessionChanged = false;
     int approach = 0;
     int kickoffKind = BRENNIC_KICKOFF_DEEP;

@@ -21,7 +21,7 @@ void Think(Game& g, Actor& a)
     }
     if (g.b.holder == a.gid && g.b.state == BALL_HELD) {
         const PlayState& ps = g.ps;
-        if (a.gid == ps.snapReceiver && a.team == 0 && !ps.possessionChanged && a.role != ROLE_RUNNER) {
+        if (a.gid == ps.snapReceiver && a.team == 0 && !ps.possessionChanged && !ps.qbRunner) {
             PasserThink(g, a);
         } else if (a.role == ROLE_RETURNER) {
             ReturnerThink(g, a);

@@ -13,6 +13,7 @@ double PY(const Game& g, int py) { return Clamp(g.ps.spotY + 2.0 * py, -2150, 21
 void BecomeRunner(Game& g, Actor& a)
 {
     a.role = ROLE_RUNNER;
+    g.ps.qbRunner = true;
     a.onPath = a.pathIp < a.npath;
     a.headingTick = 0;
     g.ps.passer = g.ps.passThrown ? g.ps.passer : kNone;
@@ -263,7 +264,7 @@ void PasserThink(Game& g, Actor& a)
         if (a.gid == ps.holder && a.anim != ANIM_HOLDER) SetAnim(a, ANIM_HOLDER);
         return;
     }
-    a.role = ps.passer == a.gid ? ROLE_PASSER : ROLE_RUNNER;
+    a.role = ROLE_PASSER;
     if (ps.actionIp >= ps.nactions) {
         BecomeRunner(g, a);
         RunnerThink(g, a);
