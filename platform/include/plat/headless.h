@@ -35,6 +35,41 @@ PLATAPI void ClearSeed();
 // Command lines given to WinExec since the last Reset (never run headless).
 PLATAPI std::vector<std::string> WinExecCommands();
 
+// Messages delivered to chosen window procedures (sent, or dispatched from
+// the queue), for order tests. Cleared by Reset.
+struct TracedMessage {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool posted;  // dispatched from the queue rather than sent
+};
+PLATAPI void TraceMessages(HWND hwnd);
+PLATAPI void TraceMessages(const char* className);
+PLATAPI std::vector<TracedMessage> TracedMessages();
+PLATAPI void ClearTrace();
+// The last 50 messages, as the deadlock report writes them.
+PLATAPI std::string RecentMessages();
+
+// Every message box since the last Reset, with the answer it gave.
+struct MessageBoxRecord {
+    uint32_t timeMs;
+    HWND owner;
+    std::string caption;
+    std::string text;
+    UINT flags;
+    int answer;
+};
+PLATAPI std::vector<MessageBoxRecord> MessageBoxes();
+// MessageBeep calls since the last Reset.
+PLATAPI std::vector<UINT> Beeps();
+
+// Appends script lines (the PLATFORM_SCRIPT format). False, with the reason
+// in *error, when a line is malformed; the lines before it are kept.
+PLATAPI bool Script(const std::string& text, std::string* error = nullptr);
+// True when every script line has been carried out.
+PLATAPI bool ScriptDone();
+
 // Restores the clock and clears recordings between tests.
 PLATAPI void Reset();
 

@@ -4,5 +4,6 @@
 #include "plat/wintypes.h"
 #include "plat/kernel.h"
 #include "plat/mmsystem.h"
+#include "plat/user.h"
 #include "plat/crt.h"
 #include "plat/platform.h"

@@ -17,6 +17,11 @@ public:
         return now_;
     }
     void SleepMicros(uint64_t us) override { now_ += us; }
+    void WaitUntil(uint64_t until) override
+    {
+        if (until != kNever && until > now_) now_ = until;
+    }
+    void IdlePoll() override { now_ += uint64_t(pollStepMs_) * 1000; }
 
     void Advance(uint64_t us) { now_ += us; }
     void ResetClock() { now_ = 0; }

@@ -1,0 +1,611 @@
+// The script player: lines of input, answers, screenshots and time steps,
+// carried out one after another at their virtual (or, in a real window,
+// real) times. The format is described in docs/headless-script.md.
+#include "backend/headless/script.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "backend/backend.h"
+#include "plat/headless.h"
+#include "plat/headless_screen.h"
+#include "user/user_internal.h"
+
+namespace plat::script {
+
+namespace {
+
+enum class When { Next, At, After, Window };
+enum class Action {
+    Move, Down, Up, Click, ClickControl, Key, Type, Joy, JoyUnplugged,
+    AnswerBox, AnswerFile, AnswerColor, AnswerCancel, Screenshot, Advance, Quit,
+};
+
+struct Line {
+    int number = 0;
+    When when = When::Next;
+    uint64_t ms = 0;
+    std::string window;
+    Action action = Action::Advance;
+    int x = 0, y = 0, button = 0;
+    bool dbl = false;
+    int id = 0;
+    std::string text;
+    UINT vk = 0;
+    bool ctrl = false, shift = false, alt = false;
+    int joy = 0;
+    JoystickState stick;
+    int answer = 0;
+    BYTE r = 0, g = 0, b = 0;
+    int code = 0;
+};
+
+struct BoxAnswer {
+    std::string pattern;
+    int answer;
+};
+
+struct Player {
+    std::deque<Line> lines;
+    uint64_t base = 0;  // when the last line was carried out
+    std::vector<BoxAnswer> boxAnswers;
+    std::deque<DialogAnswer> dialogAnswers;
+    int lineCount = 0;
+};
+
+Player& State()
+{
+    static auto* p = new Player;
+    return *p;
+}
+
+std::string Upper(std::string s)
+{
+    for (char& c : s) c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    return s;
+}
+
+bool Glob(const char* p, const char* s)
+{
+    for (; *p; ++p, ++s) {
+        if (*p == '*') {
+            for (const char* t = s;; ++t) {
+                if (Glob(p + 1, t)) return true;
+                if (!*t) return false;
+            }
+        }
+        if (!*s || (*p != '?' && *p != *s)) return false;
+    }
+    return !*s;
+}
+
+// A pattern with * or ? must match the whole caption or text; any other
+// pattern is looked for inside them. Case never matters.
+bool PatternMatches(const std::string& pattern, const std::string& caption, const std::string& text)
+{
+    std::string p = Upper(pattern), c = Upper(caption), t = Upper(text);
+    if (p.find_first_of("*?") != std::string::npos) return Glob(p.c_str(), c.c_str()) || Glob(p.c_str(), t.c_str());
+    return c.find(p) != std::string::npos || t.find(p) != std::string::npos;
+}
+
+HWND FindNamedWindow(const std::string& name)
+{
+    using namespace plat::user;
+    for (HWND h : AllWindows()) {
+        Window* w = Find(h);
+        if (w && Visible(w) && (SameName(w->text, name.c_str()) || SameName(w->cls->name, name.c_str()))) return h;
+    }
+    return nullptr;
+}
+
+uint64_t Due(const Line& l)
+{
+    const Player& s = State();
+    switch (l.when) {
+    case When::Next: return s.base;
+    case When::At: return l.ms * 1000 > s.base ? l.ms * 1000 : s.base;
+    case When::After: return s.base + l.ms * 1000;
+    case When::Window: return FindNamedWindow(l.window) ? s.base : kNever;
+    }
+    return kNever;
+}
+
+uint64_t NextDue()
+{
+    auto& s = State();
+    if (s.lines.empty()) return kNever;
+    const Line& l = s.lines.front();
+    uint64_t due = l.action == Action::Advance ? s.base + l.ms * 1000 : Due(l);
+    if (due == kNever) return kNever;
+    uint64_t now = CurrentBackend().NowMicros();
+    return due < now && l.when == When::Window ? now : due;
+}
+
+void Mouse(InputEvent::Kind kind, int x, int y, int button)
+{
+    InputEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    DeliverInput(e);
+}
+
+void Key(UINT vk, bool down)
+{
+    InputEvent e;
+    e.kind = down ? InputEvent::KeyDown : InputEvent::KeyUp;
+    e.vk = vk;
+    DeliverInput(e);
+}
+
+void Complain(const Line& l, const std::string& what)
+{
+    std::string text = "script line " + std::to_string(l.number) + ": " + what + "\r\n";
+    OutputDebugString(text.c_str());
+    std::fputs(text.c_str(), stderr);
+}
+
+void Click(int x, int y, int button, bool dbl)
+{
+    for (int i = 0; i < (dbl ? 2 : 1); ++i) {
+        Mouse(InputEvent::MouseDown, x, y, button);
+        Mouse(InputEvent::MouseUp, x, y, button);
+    }
+}
+
+void Carry(const Line& l)
+{
+    auto& s = State();
+    switch (l.action) {
+    case Action::Move: Mouse(InputEvent::MouseMove, l.x, l.y, 0); break;
+    case Action::Down: Mouse(InputEvent::MouseDown, l.x, l.y, l.button); break;
+    case Action::Up: Mouse(InputEvent::MouseUp, l.x, l.y, l.button); break;
+    case Action::Click: Click(l.x, l.y, l.button, l.dbl); break;
+    case Action::ClickControl: {
+        HWND top = FindNamedWindow(l.text);
+        HWND control = nullptr;
+        if (top)
+            for (HWND h : user::AllWindows())
+                if (h != top && IsChild(top, h) && GetWindowLongPtr(h, GWL_ID) == l.id) {
+                    control = h;
+                    break;
+                }
+        RECT r;
+        if (!control || !GetWindowRect(control, &r)) {
+            Complain(l, "no control " + std::to_string(l.id) + " in \"" + l.text + "\"");
+            break;
+        }
+        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2, l.button, l.dbl);
+        break;
+    }
+    case Action::Key:
+        if (l.ctrl) Key(VK_CONTROL, true);
+        if (l.shift) Key(VK_SHIFT, true);
+        if (l.alt) Key(VK_MENU, true);
+        Key(l.vk, true);
+        Key(l.vk, false);
+        if (l.alt) Key(VK_MENU, false);
+        if (l.shift) Key(VK_SHIFT, false);
+        if (l.ctrl) Key(VK_CONTROL, false);
+        break;
+    case Action::Type:
+        for (unsigned char c : l.text) {
+            UINT vk;
+            bool shift;
+            if (user::KeyFromChar(c, &vk, &shift)) {
+                if (shift) Key(VK_SHIFT, true);
+                Key(vk, true);
+                Key(vk, false);
+                if (shift) Key(VK_SHIFT, false);
+            } else {
+                InputEvent e;
+                e.kind = InputEvent::Char;
+                e.ch = c;
+                DeliverInput(e);
+            }
+        }
+        break;
+    case Action::Joy: SetJoystick(l.joy, l.stick); break;
+    case Action::JoyUnplugged: SetJoystick(l.joy, JoystickState{}); break;
+    case Action::AnswerBox: s.boxAnswers.push_back(BoxAnswer{l.text, l.answer}); break;
+    case Action::AnswerFile: s.dialogAnswers.push_back(DialogAnswer{DialogAnswer::File, l.text, 0, 0, 0}); break;
+    case Action::AnswerColor:
+        s.dialogAnswers.push_back(DialogAnswer{DialogAnswer::Color, "", l.r, l.g, l.b});
+        break;
+    case Action::AnswerCancel: s.dialogAnswers.push_back(DialogAnswer{DialogAnswer::Cancel, "", 0, 0, 0}); break;
+    case Action::Screenshot: {
+        std::string path = l.text;
+        if (path.size() < 4 || Upper(path.substr(path.size() - 4)) != ".PNG") path += ".png";
+        if (!Headless::Screenshot(path)) Complain(l, "could not write " + path);
+        break;
+    }
+    case Action::Advance: break;
+    case Action::Quit: PostQuitMessage(l.code); break;
+    }
+}
+
+void Fire(uint64_t now)
+{
+    auto& s = State();
+    while (!s.lines.empty()) {
+        uint64_t due = NextDue();
+        if (due == kNever || due > now) return;
+        Line l = s.lines.front();
+        s.lines.pop_front();
+        s.base = l.when == When::Window ? now : due;
+        Carry(l);
+    }
+}
+
+// ---- parsing -------------------------------------------------------------------------
+
+struct Token {
+    std::string text;
+    bool quoted;
+};
+
+bool Tokenize(const std::string& line, std::vector<Token>& out, std::string& error)
+{
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            std::string s;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
+                if (d == '\\' && i < line.size()) {
+                    char e = line[i++];
+                    s += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
+                } else {
+                    s += d;
+                }
+            }
+            if (!closed) {
+                error = "unclosed quotation";
+                return false;
+            }
+            out.push_back(Token{s, true});
+            continue;
+        }
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+        out.push_back(Token{line.substr(i, j - i), false});
+        i = j;
+    }
+    return true;
+}
+
+bool Number(const Token& t, long long lo, long long hi, long long* out)
+{
+    if (t.quoted || t.text.empty()) return false;
+    char* end = nullptr;
+    long long v = std::strtoll(t.text.c_str(), &end, 0);
+    if (!end || *end || v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+int AnswerId(const std::string& raw)
+{
+    std::string a = Upper(raw);
+    if (a.rfind("ID", 0) == 0) a = a.substr(2);
+    static const struct {
+        const char* name;
+        int id;
+    } kAnswers[] = {{"OK", IDOK},       {"CANCEL", IDCANCEL}, {"ABORT", IDABORT}, {"RETRY", IDRETRY},
+                    {"IGNORE", IDIGNORE}, {"YES", IDYES},       {"NO", IDNO}};
+    for (const auto& x : kAnswers)
+        if (a == x.name) return x.id;
+    char* end = nullptr;
+    long v = std::strtol(raw.c_str(), &end, 0);
+    return end && !*end && v >= IDOK && v <= IDNO ? int(v) : 0;
+}
+
+bool ParseLine(const std::string& raw, Line& l, std::string& error)
+{
+    std::vector<Token> t;
+    if (!Tokenize(raw, t, error)) return false;
+    size_t i = 0;
+    auto word = [&](size_t k) { return k < t.size() && !t[k].quoted ? Upper(t[k].text) : std::string(); };
+    auto number = [&](size_t k, long long lo, long long hi, long long* v, const char* what) {
+        if (k < t.size() && Number(t[k], lo, hi, v)) return true;
+        error = std::string("expected ") + what;
+        return false;
+    };
+    long long v;
+    std::string w = word(0);
+    if (w == "AT" || w == "AFTER") {
+        if (!number(1, 0, 1LL << 40, &v, "a time in milliseconds")) return false;
+        l.when = w == "AT" ? When::At : When::After;
+        l.ms = uint64_t(v);
+        i = 2;
+    } else if (w == "WHEN") {
+        if (t.size() < 2 || !t[1].quoted) {
+            error = "expected a quoted window caption or class after when";
+            return false;
+        }
+        l.when = When::Window;
+        l.window = t[1].text;
+        i = 2;
+    }
+    std::string a = word(i);
+    size_t rest = i + 1;
+    auto done = [&](size_t used) {
+        if (used < t.size()) {
+            error = "unexpected \"" + t[used].text + "\"";
+            return false;
+        }
+        return true;
+    };
+    auto point = [&](size_t k) {
+        long long x, y;
+        if (!number(k, -32768, 32767, &x, "x y") || !number(k + 1, -32768, 32767, &y, "x y")) return false;
+        l.x = int(x);
+        l.y = int(y);
+        return true;
+    };
+    auto buttonOptions = [&](size_t k) {
+        for (; k < t.size(); ++k) {
+            std::string o = word(k);
+            if (o == "RIGHT") l.button = 1;
+            else if (o == "MIDDLE") l.button = 2;
+            else if (o == "DOUBLE") l.dbl = true;
+            else return done(k);
+        }
+        return true;
+    };
+    if (a == "MOVE") {
+        l.action = Action::Move;
+        return point(rest) && done(rest + 2);
+    }
+    if (a == "DOWN" || a == "UP") {
+        l.action = a == "DOWN" ? Action::Down : Action::Up;
+        if (!point(rest) || !buttonOptions(rest + 2)) return false;
+        if (l.dbl) error = "double goes with click only";
+        return !l.dbl;
+    }
+    if (a == "CLICK") {
+        if (word(rest) == "CONTROL") {
+            l.action = Action::ClickControl;
+            if (!number(rest + 1, 0, 0xFFFF, &v, "a control id")) return false;
+            l.id = int(v);
+            if (word(rest + 2) != "IN" || rest + 3 >= t.size() || !t[rest + 3].quoted) {
+                error = "expected in \"caption\"";
+                return false;
+            }
+            l.text = t[rest + 3].text;
+            return buttonOptions(rest + 4);
+        }
+        l.action = Action::Click;
+        return point(rest) && buttonOptions(rest + 2);
+    }
+    if (a == "KEY") {
+        l.action = Action::Key;
+        if (rest >= t.size() || !(l.vk = user::ParseVirtualKey(t[rest].text))) {
+            error = "expected a virtual key";
+            return false;
+        }
+        for (size_t k = rest + 1; k < t.size(); ++k) {
+            std::string o = word(k);
+            if (o == "CTRL" || o == "CONTROL") l.ctrl = true;
+            else if (o == "SHIFT") l.shift = true;
+            else if (o == "ALT") l.alt = true;
+            else return done(k);
+        }
+        return true;
+    }
+    if (a == "TYPE") {
+        l.action = Action::Type;
+        if (rest >= t.size() || !t[rest].quoted) {
+            error = "expected a quoted text";
+            return false;
+        }
+        l.text = t[rest].text;
+        return done(rest + 1);
+    }
+    if (a == "JOY") {
+        if (!number(rest, 0, kMaxJoysticks - 1, &v, "a joystick number")) return false;
+        l.joy = int(v);
+        if (word(rest + 1) == "UNPLUGGED") {
+            l.action = Action::JoyUnplugged;
+            return done(rest + 2);
+        }
+        l.action = Action::Joy;
+        long long x, y, z, b;
+        if (!number(rest + 1, 0, 65535, &x, "x y z buttons") || !number(rest + 2, 0, 65535, &y, "x y z buttons") ||
+            !number(rest + 3, 0, 65535, &z, "x y z buttons") || !number(rest + 4, 0, 0xFFFF, &b, "x y z buttons"))
+            return false;
+        l.stick = JoystickState{true, unsigned(x), unsigned(y), unsigned(z), unsigned(b)};
+        return done(rest + 5);
+    }
+    if (a == "ANSWER") {
+        std::string kind = word(rest);
+        if (kind == "BOX") {
+            l.action = Action::AnswerBox;
+            if (rest + 1 >= t.size() || !t[rest + 1].quoted) {
+                error = "expected a quoted caption or text pattern";
+                return false;
+            }
+            l.text = t[rest + 1].text;
+            if (rest + 2 >= t.size() || !(l.answer = AnswerId(t[rest + 2].text))) {
+                error = "expected IDOK, IDCANCEL, IDYES or IDNO";
+                return false;
+            }
+            return done(rest + 3);
+        }
+        if (kind == "FILE") {
+            l.action = Action::AnswerFile;
+            if (rest + 1 >= t.size() || !t[rest + 1].quoted) {
+                error = "expected a quoted file name";
+                return false;
+            }
+            l.text = t[rest + 1].text;
+            return done(rest + 2);
+        }
+        if (kind == "COLOR" || kind == "COLOUR") {
+            l.action = Action::AnswerColor;
+            long long r, g, b;
+            if (!number(rest + 1, 0, 255, &r, "r g b") || !number(rest + 2, 0, 255, &g, "r g b") ||
+                !number(rest + 3, 0, 255, &b, "r g b"))
+                return false;
+            l.r = BYTE(r);
+            l.g = BYTE(g);
+            l.b = BYTE(b);
+            return done(rest + 4);
+        }
+        if (kind == "CANCEL") {
+            l.action = Action::AnswerCancel;
+            return done(rest + 1);
+        }
+        error = "expected answer box, file, color or cancel";
+        return false;
+    }
+    if (a == "SCREENSHOT") {
+        l.action = Action::Screenshot;
+        if (rest >= t.size() || !t[rest].quoted || t[rest].text.empty()) {
+            error = "expected a quoted file name";
+            return false;
+        }
+        l.text = t[rest].text;
+        return done(rest + 1);
+    }
+    if (a == "ADVANCE") {
+        l.action = Action::Advance;
+        if (l.when != When::Next) {
+            error = "advance takes no at, after or when";
+            return false;
+        }
+        if (!number(rest, 0, 1LL << 40, &v, "a time in milliseconds")) return false;
+        l.ms = uint64_t(v);
+        return done(rest + 1);
+    }
+    if (a == "QUIT") {
+        l.action = Action::Quit;
+        if (rest < t.size()) {
+            if (!number(rest, -2147483648LL, 2147483647LL, &v, "an exit code")) return false;
+            l.code = int(v);
+            return done(rest + 1);
+        }
+        return true;
+    }
+    error = a.empty() ? "expected an action" : "unknown action \"" + t[i].text + "\"";
+    return false;
+}
+
+const bool registered = (RegisterEventSource(EventSource{NextDue, Fire}), RegisterResetHook([] {
+                             auto& s = State();
+                             s.lines.clear();
+                             s.boxAnswers.clear();
+                             s.dialogAnswers.clear();
+                             s.base = 0;
+                             s.lineCount = 0;
+                         }),
+                         true);
+
+bool NextLineIs(Action a)
+{
+    auto& s = State();
+    return !s.lines.empty() && s.lines.front().action == a && NextDue() != kNever;
+}
+
+}  // namespace
+
+bool TakeBoxAnswer(const std::string& caption, const std::string& text, int* answer)
+{
+    auto& v = State().boxAnswers;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (PatternMatches(it->pattern, caption, text)) {
+            *answer = it->answer;
+            v.erase(it);
+            return true;
+        }
+    return false;
+}
+
+bool BoxAnswerComing(const std::string& caption, const std::string& text)
+{
+    return NextLineIs(Action::AnswerBox) && PatternMatches(State().lines.front().text, caption, text);
+}
+
+bool TakeDialogAnswer(DialogAnswer* out)
+{
+    auto& q = State().dialogAnswers;
+    if (q.empty()) return false;
+    *out = q.front();
+    q.pop_front();
+    return true;
+}
+
+bool DialogAnswerComing()
+{
+    return NextLineIs(Action::AnswerFile) || NextLineIs(Action::AnswerColor) || NextLineIs(Action::AnswerCancel);
+}
+
+void LoadFromEnvironment()
+{
+    const char* path = std::getenv("PLATFORM_SCRIPT");
+    if (!path || !*path) return;
+    HANDLE f = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "PLATFORM_SCRIPT: cannot open %s\n", path);
+        return;
+    }
+    std::string text;
+    char buf[4096];
+    DWORD got = 0;
+    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) text.append(buf, got);
+    CloseHandle(f);
+    std::string error;
+    if (!Headless::Script(text, &error)) std::fprintf(stderr, "PLATFORM_SCRIPT %s: %s\n", path, error.c_str());
+}
+
+}  // namespace plat::script
+
+namespace Headless {
+
+bool Script(const std::string& text, std::string* error)
+{
+    using namespace plat::script;
+    auto& s = State();
+    if (s.lines.empty()) s.base = plat::CurrentBackend().NowMicros();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string raw = text.substr(start, end - start);
+        start = end + 1;
+        ++s.lineCount;
+        size_t first = raw.find_first_not_of(" \t\r");
+        if (first == std::string::npos || raw[first] == '#') continue;
+        Line l;
+        l.number = s.lineCount;
+        std::string why;
+        if (!ParseLine(raw, l, why)) {
+            if (error) *error = "line " + std::to_string(l.number) + ": " + why;
+            return false;
+        }
+        s.lines.push_back(l);
+    }
+    return true;
+}
+
+bool ScriptDone()
+{
+    return plat::script::State().lines.empty();
+}
+
+}  // namespace Headless

@@ -1,0 +1,320 @@
+// Window classes: one name space for the process, names without regard to
+// case, extra bytes per class and per window.
+#include <cstring>
+#include <memory>
+
+#include "backend/backend.h"
+#include "user/user_internal.h"
+
+namespace plat::user {
+
+namespace {
+
+struct ClassTable {
+    std::vector<std::unique_ptr<WndClass>> classes;
+    ATOM nextAtom = 0xC000;
+};
+
+ClassTable& Classes()
+{
+    static ClassTable* table = new ClassTable;  // window procedures outlive static destruction
+    return *table;
+}
+
+bool IsAtom(LPCSTR name)
+{
+    return IS_INTRESOURCE(name);
+}
+
+ATOM Register(const WNDCLASSEX& wc, bool builtin)
+{
+    if (!wc.lpszClassName || IsAtom(wc.lpszClassName) || !*wc.lpszClassName || !wc.lpfnWndProc ||
+        wc.cbWndExtra < 0 || wc.cbClsExtra < 0 || wc.cbWndExtra > 0x10000 || wc.cbClsExtra > 0x10000) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (FindClass(wc.lpszClassName)) {
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+        return 0;
+    }
+    auto c = std::make_unique<WndClass>();
+    c->name = wc.lpszClassName;
+    c->atom = Classes().nextAtom++;
+    c->style = wc.style;
+    c->proc = wc.lpfnWndProc;
+    c->clsExtra = wc.cbClsExtra;
+    c->wndExtra = wc.cbWndExtra;
+    c->inst = wc.hInstance;
+    c->icon = wc.hIcon;
+    c->iconSm = wc.hIconSm;
+    c->cursor = wc.hCursor;
+    c->brush = wc.hbrBackground;
+    if (wc.lpszMenuName) {
+        if (IS_INTRESOURCE(wc.lpszMenuName))
+            c->menuId = LOWORD(wc.lpszMenuName);
+        else
+            c->menuName = wc.lpszMenuName;
+    }
+    c->extra.assign(size_t(wc.cbClsExtra), 0);
+    c->builtin = builtin;
+    ATOM atom = c->atom;
+    Classes().classes.push_back(std::move(c));
+    return atom;
+}
+
+WNDCLASSEX FromWndClass(const WNDCLASS* wc)
+{
+    WNDCLASSEX ex{};
+    ex.cbSize = sizeof ex;
+    ex.style = wc->style;
+    ex.lpfnWndProc = wc->lpfnWndProc;
+    ex.cbClsExtra = wc->cbClsExtra;
+    ex.cbWndExtra = wc->cbWndExtra;
+    ex.hInstance = wc->hInstance;
+    ex.hIcon = wc->hIcon;
+    ex.hCursor = wc->hCursor;
+    ex.hbrBackground = wc->hbrBackground;
+    ex.lpszMenuName = wc->lpszMenuName;
+    ex.lpszClassName = wc->lpszClassName;
+    return ex;
+}
+
+void FillInfo(const WndClass* c, WNDCLASSEX* out)
+{
+    out->style = c->style;
+    out->lpfnWndProc = c->proc;
+    out->cbClsExtra = c->clsExtra;
+    out->cbWndExtra = c->wndExtra;
+    out->hInstance = c->inst;
+    out->hIcon = c->icon;
+    out->hCursor = c->cursor;
+    out->hbrBackground = c->brush;
+    out->lpszMenuName = c->menuId ? MAKEINTRESOURCE(c->menuId) : (c->menuName.empty() ? nullptr : c->menuName.c_str());
+    out->lpszClassName = c->name.c_str();
+    out->hIconSm = c->iconSm;
+}
+
+WndClass* ClassOfWindow(HWND hwnd)
+{
+    Window* w = FindOrFail(hwnd);
+    return w ? w->cls : nullptr;
+}
+
+}  // namespace
+
+bool SameName(const std::string& a, const char* b)
+{
+    if (!b) return false;
+    size_t n = std::strlen(b);
+    if (n != a.size()) return false;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
+        if (x >= 'a' && x <= 'z') x -= 32;
+        if (y >= 'a' && y <= 'z') y -= 32;
+        if (x != y) return false;
+    }
+    return true;
+}
+
+WndClass* FindClass(LPCSTR name)
+{
+    if (!name) return nullptr;
+    for (auto& c : Classes().classes) {
+        if (IsAtom(name) ? c->atom == LOWORD(name) : SameName(c->name, name)) return c.get();
+    }
+    return nullptr;
+}
+
+void RegisterBuiltinClass(const char* name, UINT style, WNDPROC proc, int wndExtra, HBRUSH brush)
+{
+    WNDCLASSEX wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = wndExtra;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = brush;
+    wc.lpszClassName = name;
+    Register(wc, true);
+}
+
+}  // namespace plat::user
+
+using namespace plat::user;
+
+extern "C" {
+
+ATOM RegisterClass(const WNDCLASS* wc)
+{
+    if (!wc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return Register(FromWndClass(wc), false);
+}
+
+ATOM RegisterClassEx(const WNDCLASSEX* wc)
+{
+    if (!wc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return Register(*wc, false);
+}
+
+BOOL UnregisterClass(LPCSTR name, HINSTANCE)
+{
+    auto& list = Classes().classes;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        WndClass* c = it->get();
+        if (IsAtom(name) ? c->atom != LOWORD(name) : !SameName(c->name, name)) continue;
+        if (c->windows > 0) {
+            SetLastError(1412);  // ERROR_CLASS_HAS_WINDOWS
+            return FALSE;
+        }
+        list.erase(it);
+        return TRUE;
+    }
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    return FALSE;
+}
+
+BOOL GetClassInfoEx(HINSTANCE, LPCSTR name, LPWNDCLASSEX wc)
+{
+    WndClass* c = FindClass(name);
+    if (!c || !wc) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    FillInfo(c, wc);
+    return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE inst, LPCSTR name, LPWNDCLASS wc)
+{
+    WNDCLASSEX ex{};
+    if (!wc || !GetClassInfoEx(inst, name, &ex)) return FALSE;
+    wc->style = ex.style;
+    wc->lpfnWndProc = ex.lpfnWndProc;
+    wc->cbClsExtra = ex.cbClsExtra;
+    wc->cbWndExtra = ex.cbWndExtra;
+    wc->hInstance = ex.hInstance;
+    wc->hIcon = ex.hIcon;
+    wc->hCursor = ex.hCursor;
+    wc->hbrBackground = ex.hbrBackground;
+    wc->lpszMenuName = ex.lpszMenuName;
+    wc->lpszClassName = ex.lpszClassName;
+    return TRUE;
+}
+
+int GetClassName(HWND hwnd, LPSTR buffer, int size)
+{
+    WndClass* c = ClassOfWindow(hwnd);
+    if (!c || !buffer || size <= 0) return 0;
+    int n = int(c->name.size());
+    if (n > size - 1) n = size - 1;
+    std::memcpy(buffer, c->name.data(), size_t(n));
+    buffer[n] = 0;
+    return n;
+}
+
+ULONG_PTR GetClassLongPtr(HWND hwnd, int index)
+{
+    WndClass* c = ClassOfWindow(hwnd);
+    if (!c) return 0;
+    if (index >= 0) {
+        if (size_t(index) + sizeof(ULONG_PTR) > c->extra.size()) {
+            SetLastError(ERROR_INVALID_INDEX);
+            return 0;
+        }
+        ULONG_PTR v;
+        std::memcpy(&v, c->extra.data() + index, sizeof v);
+        return v;
+    }
+    switch (index) {
+    case GCL_MENUNAME: return c->menuId ? c->menuId : (ULONG_PTR)(c->menuName.empty() ? nullptr : c->menuName.c_str());
+    case GCL_HBRBACKGROUND: return (ULONG_PTR)c->brush;
+    case GCL_HCURSOR: return (ULONG_PTR)c->cursor;
+    case GCL_HICON: return (ULONG_PTR)c->icon;
+    case GCL_HMODULE: return (ULONG_PTR)c->inst;
+    case GCL_CBWNDEXTRA: return ULONG_PTR(c->wndExtra);
+    case GCL_CBCLSEXTRA: return ULONG_PTR(c->clsExtra);
+    case GCL_WNDPROC: return (ULONG_PTR)c->proc;
+    case GCL_STYLE: return c->style;
+    case GCW_ATOM: return c->atom;
+    }
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
+}
+
+ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value)
+{
+    WndClass* c = ClassOfWindow(hwnd);
+    if (!c) return 0;
+    ULONG_PTR old = GetClassLongPtr(hwnd, index);
+    if (index >= 0) {
+        if (size_t(index) + sizeof(ULONG_PTR) > c->extra.size()) return 0;
+        std::memcpy(c->extra.data() + index, &value, sizeof value);
+        return old;
+    }
+    switch (index) {
+    case GCL_HBRBACKGROUND: c->brush = (HBRUSH)value; break;
+    case GCL_HCURSOR: c->cursor = (HCURSOR)value; break;
+    case GCL_HICON: c->icon = (HICON)value; break;
+    case GCL_WNDPROC:
+        if (!value) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        c->proc = (WNDPROC)value;
+        break;
+    case GCL_STYLE: c->style = UINT(value); break;
+    default: SetLastError(ERROR_INVALID_INDEX); return 0;
+    }
+    return old;
+}
+
+DWORD GetClassLong(HWND hwnd, int index)
+{
+    if (index == GCL_WNDPROC || index == GCL_HMODULE || index == GCL_MENUNAME) {
+        OutputDebugString("GetClassLong: pointer index, use GetClassLongPtr\r\n");
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+    }
+    if (index >= 0) {
+        WndClass* c = ClassOfWindow(hwnd);
+        if (!c) return 0;
+        if (size_t(index) + 4 > c->extra.size()) {
+            SetLastError(ERROR_INVALID_INDEX);
+            return 0;
+        }
+        DWORD v;
+        std::memcpy(&v, c->extra.data() + index, 4);
+        return v;
+    }
+    return DWORD(GetClassLongPtr(hwnd, index));
+}
+
+DWORD SetClassLong(HWND hwnd, int index, LONG value)
+{
+    if (index == GCL_WNDPROC || index == GCL_HMODULE || index == GCL_MENUNAME) {
+        OutputDebugString("SetClassLong: pointer index, use SetClassLongPtr\r\n");
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+    }
+    if (index >= 0) {
+        WndClass* c = ClassOfWindow(hwnd);
+        if (!c) return 0;
+        if (size_t(index) + 4 > c->extra.size()) {
+            SetLastError(ERROR_INVALID_INDEX);
+            return 0;
+        }
+        DWORD old;
+        std::memcpy(&old, c->extra.data() + index, 4);
+        std::memcpy(c->extra.data() + index, &value, 4);
+        return old;
+    }
+    return DWORD(SetClassLongPtr(hwnd, index, value));
+}
+
+}  // extern "C"

@@ -1,0 +1,297 @@
+// Message boxes: a real window centred on the screen, run in the modal loop.
+// Every box is written to standard error before it is answered; headless,
+// the script answers it, else its default button does.
+#include <cstdio>
+#include <memory>
+
+#include "backend/backend.h"
+#include "backend/headless/script.h"
+#include "plat/gdi.h"
+#include "plat/headless.h"
+#include "user/modal.h"
+#include "user/user_internal.h"
+
+namespace plat::user {
+
+namespace {
+
+constexpr const char* kBoxClass = "MessageBox";
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kMargin = 12;
+constexpr int kIcon = 32;
+
+struct Button {
+    int id;
+    const char* text;
+};
+
+struct Box {
+    std::vector<Button> buttons;
+    int defaultId = IDOK;
+    int escapeId = 0;  // 0: Escape does nothing
+    int answer = 0;
+    std::string text;
+    UINT icon = 0;
+    ModalLoop* loop = nullptr;
+    RECT textArea{};
+};
+
+struct BoxRecords {
+    std::vector<Headless::MessageBoxRecord> boxes;
+    std::vector<UINT> beeps;
+};
+
+BoxRecords& Records()
+{
+    static auto* r = new BoxRecords;
+    return *r;
+}
+
+std::vector<Button> ButtonsFor(UINT type)
+{
+    switch (type) {
+    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    default: return {{IDOK, "OK"}};
+    }
+}
+
+std::string OneLine(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool Has(const Box& b, int id)
+{
+    for (const Button& x : b.buttons)
+        if (x.id == id) return true;
+    return false;
+}
+
+void Finish(Box* b, int id)
+{
+    if (b->answer) return;
+    b->answer = id;
+    if (b->loop) b->loop->ended = true;
+}
+
+BYTE IconColour(UINT icon)
+{
+    switch (icon) {
+    case MB_ICONHAND: return 249;         // red
+    case MB_ICONEXCLAMATION: return 251;  // yellow
+    default: return 252;                  // blue: question and information
+    }
+}
+
+LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto* b = reinterpret_cast<Box*>(GetWindowLongPtr(hwnd, 0));
+    switch (msg) {
+    case WM_COMMAND:
+        if (b && Has(*b, LOWORD(wParam))) Finish(b, LOWORD(wParam));
+        return 0;
+    case WM_CLOSE:
+        if (b && b->escapeId) Finish(b, b->escapeId);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (dc && b) {
+            if (b->icon) {
+                HBRUSH brush = CreateSolidBrush(PALETTEINDEX(IconColour(b->icon)));
+                HGDIOBJ old = SelectObject(dc, brush);
+                Ellipse(dc, kMargin, kMargin, kMargin + kIcon, kMargin + kIcon);
+                SelectObject(dc, old);
+                DeleteObject(brush);
+            }
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, RGB(0, 0, 0));
+            RECT r = b->textArea;
+            DrawText(dc, b->text.c_str(), -1, &r, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+        }
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void RegisterBoxClass()
+{
+    if (!FindClass(kBoxClass))
+        RegisterBuiltinClass(kBoxClass, CS_SAVEBITS, BoxProc, sizeof(void*), (HBRUSH)(INT_PTR)(COLOR_BTNFACE + 1));
+}
+
+// The box's size from its text: lines of the 8 x 16 system font, wrapped
+// at 60 characters, and a row of buttons.
+SIZE Layout(Box& b)
+{
+    int longest = 0, lines = 0, col = 0;
+    for (char c : b.text + "\n") {
+        if (c == '\n' || col == 60) {
+            if (col > longest) longest = col;
+            ++lines;
+            col = c == '\n' ? 0 : 1;
+            continue;
+        }
+        if (c != '\r') ++col;
+    }
+    int textLeft = kMargin + (b.icon ? kIcon + kMargin : 0);
+    int textWidth = longest * 8 + 8;
+    int textHeight = lines * 16;
+    if (b.icon && textHeight < kIcon) textHeight = kIcon;
+    int buttonsWidth = int(b.buttons.size()) * (kButtonWidth + 8) - 8;
+    int width = textLeft + textWidth + kMargin;
+    if (width < buttonsWidth + 2 * kMargin) width = buttonsWidth + 2 * kMargin;
+    if (width < 200) width = 200;
+    if (width > 600) width = 600;
+    b.textArea = RECT{textLeft, kMargin, width - kMargin, kMargin + textHeight};
+    int height = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
+    return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void AddButtons(HWND box, const Box& b)
+{
+    if (!FindClass("Button")) return;  // the dialog controls are not up yet: keys still answer
+    RECT c;
+    GetClientRect(box, &c);
+    int total = int(b.buttons.size()) * (kButtonWidth + 8) - 8;
+    int x = (c.right - total) / 2, y = c.bottom - kMargin - kButtonHeight;
+    for (const Button& btn : b.buttons) {
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (btn.id == b.defaultId ? 1 /* BS_DEFPUSHBUTTON */ : 0);
+        CreateWindowEx(0, "Button", btn.text, style, x, y, kButtonWidth, kButtonHeight, box,
+                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(btn.id)), nullptr, nullptr);
+        x += kButtonWidth + 8;
+    }
+}
+
+void Record(HWND owner, const std::string& caption, const std::string& text, UINT flags, int answer)
+{
+    Records().boxes.push_back(Headless::MessageBoxRecord{DWORD(CurrentBackend().NowMicros() / 1000), owner,
+                                                         caption, text, flags, answer});
+    char buf[64];
+    std::snprintf(buf, sizeof buf, ",\"flags\":%u,\"answer\":%d,\"owner\":%llu", flags, answer,
+                  (unsigned long long)(uintptr_t)owner);
+    RecordEvent("messagebox", "\"caption\":" + JsonString(caption) + ",\"text\":" + JsonString(text) + buf);
+}
+
+}  // namespace
+
+void ResetMessageBoxes()
+{
+    Records().boxes.clear();
+    Records().beeps.clear();
+}
+
+}  // namespace plat::user
+
+using namespace plat::user;
+
+namespace Headless {
+
+std::vector<MessageBoxRecord> MessageBoxes()
+{
+    return Records().boxes;
+}
+
+std::vector<UINT> Beeps()
+{
+    return Records().beeps;
+}
+
+}  // namespace Headless
+
+extern "C" {
+
+int MessageBox(HWND owner, LPCSTR textIn, LPCSTR captionIn, UINT flags)
+{
+    std::string caption = captionIn ? captionIn : "Error";
+    std::string text = textIn ? textIn : "";
+    std::fprintf(stderr, "MessageBox: %s | %s | 0x%x\n", caption.c_str(), OneLine(text).c_str(), flags);
+    std::fflush(stderr);
+
+    if (owner && !IsWindow(owner)) owner = nullptr;
+    Box b;
+    b.buttons = ButtonsFor(flags & MB_TYPEMASK);
+    size_t def = (flags & MB_DEFMASK) >> 8;
+    b.defaultId = b.buttons[def < b.buttons.size() ? def : 0].id;
+    b.escapeId = Has(b, IDCANCEL) ? IDCANCEL : b.buttons.size() == 1 ? b.buttons[0].id : 0;
+    b.text = text;
+    b.icon = flags & MB_ICONMASK;
+    if (b.icon > MB_ICONASTERISK) b.icon = 0;
+
+    RegisterBoxClass();
+    SIZE size = Layout(b);
+    int x = (kScreenWidth - size.cx) / 2, y = (kScreenHeight - size.cy) / 2;
+    HWND top = owner ? TopLevelOf(Find(owner))->handle : nullptr;
+    HWND box = CreateWindowEx(WS_EX_DLGMODALFRAME | ((flags & MB_TOPMOST) ? WS_EX_TOPMOST : 0), kBoxClass,
+                              caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, x, y, size.cx,
+                              size.cy, top, nullptr, nullptr, nullptr);
+    ModalLoop loop;
+    loop.owner = top;
+    loop.taskModal = (flags & (MB_TASKMODAL | MB_SYSTEMMODAL)) != 0;
+    loop.self = box;
+    b.loop = &loop;
+    if (box) {
+        SetWindowLongPtr(box, 0, reinterpret_cast<LONG_PTR>(&b));
+        AddButtons(box, b);
+        ShowWindow(box, SW_SHOW);
+    }
+    loop.filter = [&](MSG& m) {
+        if (m.message != WM_KEYDOWN || !m.hwnd || !IsDescendant(box, m.hwnd)) return false;
+        if (m.wParam == VK_RETURN) Finish(&b, b.defaultId);
+        if (m.wParam == VK_ESCAPE && b.escapeId) Finish(&b, b.escapeId);
+        return m.wParam == VK_RETURN || m.wParam == VK_ESCAPE;
+    };
+    loop.idle = [&] {
+        int scripted;
+        if (plat::script::TakeBoxAnswer(caption, text, &scripted)) {
+            if (Has(b, scripted)) {
+                Finish(&b, scripted);
+                return;
+            }
+            OutputDebugString("MessageBox: the scripted answer is not one of the box's buttons; default taken\r\n");
+            Finish(&b, b.defaultId);
+            return;
+        }
+        if (!plat::CurrentBackend().IsHeadless() || plat::script::BoxAnswerComing(caption, text)) return;
+        Finish(&b, b.defaultId);
+    };
+    if (box)
+        RunModalLoop(loop);
+    else
+        loop.idle();
+    // Ended by WM_QUIT or by the box dying: the default button stands.
+    if (!b.answer) b.answer = b.defaultId;
+    if (IsWindow(box)) {
+        SetWindowLongPtr(box, 0, 0);
+        DestroyWindow(box);
+    }
+    Record(owner, caption, text, flags, b.answer);
+    return b.answer;
+}
+
+BOOL MessageBeep(UINT type)
+{
+    Records().beeps.push_back(type);
+    plat::RecordEvent("beep", "\"type\":" + std::to_string(type));
+    return TRUE;
+}
+
+}  // extern "C"
