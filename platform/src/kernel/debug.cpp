@@ -12,8 +12,10 @@ namespace {
 
 std::string& Sink()
 {
-    static std::string text;
-    return text;
+    // Never freed: detach entries write here from the exit handlers, after
+    // static destructors may have run.
+    static std::string* text = new std::string;
+    return *text;
 }
 
 bool EchoToStderr()
