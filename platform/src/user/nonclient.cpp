@@ -9,6 +9,13 @@ namespace plat::user {
 
 namespace {
 
+// Mouse messages queued before the loop took the capture still name the
+// frame; the loops read them all as client messages.
+UINT AsClientMouse(UINT m)
+{
+    return m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK ? m + (WM_MOUSEMOVE - WM_NCMOUSEMOVE) : m;
+}
+
 bool In(const RECT& r, POINT p)
 {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
@@ -238,7 +245,8 @@ void MoveSizeLoop(HWND hwnd, UINT command, POINT start)
             loop.ended = true;
             return false;
         }
-        switch (m.message) {
+        UINT msg = AsClientMouse(m.message);
+        switch (msg) {
         case WM_MOUSEMOVE: place(m.pt); return true;
         case WM_LBUTTONUP:
             place(m.pt);
@@ -254,8 +262,7 @@ void MoveSizeLoop(HWND hwnd, UINT command, POINT start)
             }
             return true;
         }
-        return (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
-               (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST);
+        return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_KEYFIRST && msg <= WM_KEYLAST);
     };
     loop.idle = [&] {
         if (GetCapture() != hwnd) loop.ended = true;
@@ -278,7 +285,8 @@ void TrackFrameButton(HWND hwnd, int hit)
             loop.ended = true;
             return false;
         }
-        if (m.message == WM_LBUTTONUP) {
+        UINT msg = AsClientMouse(m.message);
+        if (msg == WM_LBUTTONUP) {
             releasedAt = m.pt;
             released = true;
             loop.ended = true;
@@ -288,8 +296,7 @@ void TrackFrameButton(HWND hwnd, int hit)
             loop.ended = true;
             return true;
         }
-        return (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
-               (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST);
+        return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_KEYFIRST && msg <= WM_KEYLAST);
     };
     loop.idle = [&] {
         if (GetCapture() != hwnd) loop.ended = true;

@@ -1,0 +1,375 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "user_test_util.h"
+
+using namespace usertest;
+
+namespace {
+
+class Frames : public UserTest {};
+
+TEST_F(Frames, ClientAreaFromTheFrame)
+{
+    struct Case {
+        DWORD style;
+        LRESULT shrinkBy;  // -1: the standard frame
+        int w, h;
+        int cw, ch;
+    };
+    const Case cases[] = {
+        {WS_CHILD | WS_VISIBLE, 2, 160, 149, 156, 145},              // a panel's own answer
+        {WS_CHILD | WS_VISIBLE | WS_BORDER, -1, 228, 110, 226, 108},  // plain border
+        {WS_CHILD | WS_VISIBLE | WS_CAPTION, 0, 300, 200, 300, 200},  // answered unchanged: all client
+        {WS_CHILD | WS_VISIBLE | WS_CAPTION, -1, 300, 200, 294, 175},
+        {WS_CHILD | WS_VISIBLE | WS_THICKFRAME | WS_VSCROLL, -1, 100, 100, 76, 92},
+    };
+    HWND parent = Top(0, 0, 640, 480, WS_POPUP | WS_VISIBLE);
+    for (const auto& c : cases) {
+        Answers() = [&](HWND h, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+            if (m != WM_NCCALCSIZE || h == parent || c.shrinkBy < 0) return std::nullopt;
+            InflateRect(reinterpret_cast<RECT*>(l), -int(c.shrinkBy), -int(c.shrinkBy));
+            return 0;
+        };
+        HWND w = Child(parent, 1, 10, 10, c.w, c.h, c.style);
+        RECT r;
+        GetClientRect(w, &r);
+        EXPECT_EQ(r.right, c.cw) << std::hex << c.style << " " << c.shrinkBy;
+        EXPECT_EQ(r.bottom, c.ch) << std::hex << c.style << " " << c.shrinkBy;
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(Frames, HitTestOfTheStandardFrame)
+{
+    HWND w = Top(100, 100, 200, 150, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    struct Case {
+        int x, y;
+        LRESULT hit;
+    };
+    const Case cases[] = {{50, 50, HTNOWHERE},     {200, 200, HTCLIENT},  {150, 110, HTCAPTION},
+                          {290, 110, HTCLOSE},     {272, 110, HTMAXBUTTON}, {256, 110, HTMINBUTTON},
+                          {106, 110, HTSYSMENU},   {101, 150, HTLEFT},    {298, 248, HTBOTTOMRIGHT},
+                          {200, 101, HTTOP}};
+    for (auto c : cases)
+        EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit) << c.x << "," << c.y;
+}
+
+TEST_F(Frames, CaptionDragMovesTheWindowWithMoves)
+{
+    HWND w = Top(100, 100, 200, 150, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+    Drain();
+    Headless::TraceMessages(w);
+    Headless::Script("down 150 110\nmove 160 115\nmove 180 130\nup 180 130");
+    Drain();
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 130);
+    EXPECT_EQ(r.top, 120);
+    EXPECT_EQ(Trace(w, {WM_MOVE}).size(), 2u);  // one per new position; the release where it stands is none
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    Headless::Script("down 150 130\nmove 300 300\nkey ESCAPE");  // Escape puts it back
+    Drain();
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 130);
+}
+
+TEST_F(Frames, CloseCommandsDestroy)
+{
+    for (int how = 0; how < 3; ++how) {
+        Headless::Reset();
+        HWND w = Top(100, 100, 200, 150, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        Drain();
+        if (how == 0) SendMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (how == 1) Headless::Script("click 290 110");  // the close button, released over it
+        if (how == 2) Headless::Script("key F4 alt");
+        Drain();
+        EXPECT_FALSE(IsWindow(w)) << how;
+    }
+}
+
+TEST_F(Frames, InvalidationAndPaint)
+{
+    HWND w = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE, CS_HREDRAW);
+    HWND c = Child(w, 1, 10, 10, 20, 20);
+    Drain();
+    std::vector<std::pair<HWND, RECT>> paints;
+    int erases = 0;
+    Answers() = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_ERASEBKGND) ++erases;
+        if (m != WM_PAINT) return std::nullopt;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        paints.emplace_back(h, ps.rcPaint);
+        EndPaint(h, &ps);
+        return 0;
+    };
+    RECT a{0, 0, 50, 50}, b{100, 100, 120, 130};
+    InvalidateRect(w, &a, TRUE);
+    InvalidateRect(w, &b, FALSE);
+    RECT u;
+    EXPECT_TRUE(GetUpdateRect(w, &u, FALSE));
+    Drain();
+    ASSERT_EQ(paints.size(), 2u);  // parent first, then the child it covered
+    EXPECT_EQ(paints[0].first, w);
+    RECT both{0, 0, 120, 130};
+    EXPECT_TRUE(EqualRect(&paints[0].second, &both));
+    EXPECT_EQ(paints[1].first, c);
+    EXPECT_EQ(erases, 2);
+    EXPECT_FALSE(GetUpdateRect(w, &u, FALSE));
+
+    paints.clear();
+    InvalidateRect(w, nullptr, FALSE);
+    ValidateRect(w, nullptr);
+    Drain();
+    ASSERT_EQ(paints.size(), 1u);  // the child's part stays invalid
+    EXPECT_EQ(paints[0].first, c);
+
+    paints.clear();
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(paints.size(), 2u);  // painted before returning
+}
+
+TEST_F(Frames, UnpaintedWindowDoesNotStarveTimers)
+{
+    HWND w = Top();
+    Answers() = [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_PAINT) return 0;  // neither paints nor validates
+        return std::nullopt;
+    };
+    SetTimer(w, 1, 10, nullptr);
+    MSG m;
+    int paints = 0;
+    for (;;) {
+        GetMessage(&m, nullptr, 0, 0);
+        if (m.message == WM_TIMER) break;
+        paints += m.message == WM_PAINT;
+        DispatchMessage(&m);
+        ASSERT_LT(paints, 3);
+    }
+}
+
+TEST_F(Frames, MessageBoxInATimerLetsOtherTimersFireAndTakesTheScriptedAnswer)
+{
+    HWND w = Top();
+    Drain();
+    std::vector<UINT_PTR> ticks;
+    int answer = 0;
+    Answers() = [&](HWND h, UINT m, WPARAM id, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_TIMER) return std::nullopt;
+        ticks.push_back(id);
+        if (id == 1) {
+            KillTimer(h, 1);
+            answer = MessageBox(h, "Save the game in progress?", "Leave", MB_YESNOCANCEL | MB_ICONQUESTION);
+            PostQuitMessage(0);
+        }
+        return 0;
+    };
+    SetTimer(w, 1, 100, nullptr);
+    SetTimer(w, 2, 30, nullptr);
+    Headless::Script("at 250 answer box \"game in progress\" IDNO");
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+    EXPECT_EQ(answer, IDNO);
+    int inside = int(std::count(ticks.begin(), ticks.end(), 2));
+    EXPECT_GE(inside, 8);  // 30 ms ticks up to the answer at 250 ms
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Leave");
+    EXPECT_EQ(boxes[0].flags, UINT(MB_YESNOCANCEL | MB_ICONQUESTION));
+    EXPECT_EQ(boxes[0].answer, IDNO);
+    EXPECT_EQ(boxes[0].timeMs, 250u);
+    EXPECT_TRUE(IsWindowEnabled(w));  // the owner is given back
+}
+
+TEST_F(Frames, MessageBoxLineOnStandardErrorAndDefaultButton)
+{
+    struct Case {
+        UINT flags;
+        int answer;
+    };
+    const Case cases[] = {{MB_OK, IDOK}, {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL}, {MB_YESNO, IDYES},
+                          {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL}, {MB_YESNO | MB_DEFBUTTON3, IDYES}};
+    for (auto c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(MessageBox(nullptr, "Line one\nline two", "Warning!", c.flags | MB_TASKMODAL), c.answer);
+        std::string err = ::testing::internal::GetCapturedStderr();
+        char want[120];
+        std::snprintf(want, sizeof want, "MessageBox: Warning! | Line one\\nline two | 0x%x\n", unsigned(c.flags | MB_TASKMODAL));
+        EXPECT_EQ(err, want);
+    }
+}
+
+TEST_F(Frames, ScriptedAnswerThatTheBoxDoesNotHaveFallsBackToTheDefault)
+{
+    Headless::Script("answer box \"*\" IDYES");
+    EXPECT_EQ(MessageBox(nullptr, "Done", "Info", MB_OK), IDOK);
+    EXPECT_NE(Headless::DebugText().find("not one of the box's buttons"), std::string::npos);
+}
+
+TEST_F(Frames, AcceleratorTakesItsKeysForTheFrame)
+{
+    HACCEL table = LoadAccelerators(GetModuleHandle(nullptr), MAKEINTRESOURCE(20));
+    ASSERT_TRUE(table);
+    HWND frame = Top();
+    HWND other = Child(frame, 1, 0, 0, 10, 10);
+    SetFocus(other);
+    Drain();
+    std::vector<WPARAM> commands;
+    std::vector<UINT> keysSeen;
+    Answers() = [&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+        if (m == WM_COMMAND && h == frame) commands.push_back(wp);
+        if (m == WM_KEYDOWN) keysSeen.push_back(UINT(wp));
+        return std::nullopt;
+    };
+    Headless::Script("key F5\nkey O ctrl\nkey O\nkey F12 shift");
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        if (!TranslateAccelerator(frame, table, &m)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(20, 1), MAKEWPARAM(24, 1)}));
+    // Taken keys never reach the focus window; the others do.
+    EXPECT_EQ(keysSeen, (std::vector<UINT>{VK_CONTROL, 'O', VK_SHIFT, VK_F12}));
+    MSG f5{frame, WM_KEYDOWN, VK_F5, 0, 0, {}};
+    HWND dead = Top();
+    DestroyWindow(dead);
+    EXPECT_EQ(TranslateAccelerator(dead, table, &f5), 0);
+    EXPECT_EQ(TranslateAccelerator(nullptr, table, &f5), 0);
+    DestroyAcceleratorTable(table);
+}
+
+TEST_F(Frames, PopupMenuMeasuresDrawsAndPostsAfterReturning)
+{
+    HWND owner = Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
+    Drain();
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_OWNERDRAW, 301, (LPCSTR)(ULONG_PTR)0xA1);
+    AppendMenu(menu, MF_OWNERDRAW | MF_CHECKED, 302, (LPCSTR)(ULONG_PTR)0xA2);
+    AppendMenu(menu, MF_STRING | MF_GRAYED, 303, "Off");
+    EXPECT_EQ(CheckMenuItem(menu, 301, MF_BYCOMMAND | MF_CHECKED), DWORD(MF_UNCHECKED));
+    EXPECT_EQ(CheckMenuItem(menu, 999, MF_BYCOMMAND | MF_CHECKED), DWORD(-1));
+    std::vector<std::pair<UINT, UINT>> draws;  // item, action
+    int measures = 0;
+    bool commandDuringTrack = false, tracking = false;
+    Answers() = [&](HWND, UINT m, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+        if (m == WM_MEASUREITEM) {
+            auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+            EXPECT_EQ(mis->CtlType, UINT(ODT_MENU));
+            mis->itemWidth = 100;
+            mis->itemHeight = 20;
+            ++measures;
+            return TRUE;
+        }
+        if (m == WM_DRAWITEM) {
+            auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+            EXPECT_EQ(dis->itemData, dis->itemID == 301 ? 0xA1u : 0xA2u);
+            draws.emplace_back(dis->itemID, dis->itemAction);
+            return TRUE;
+        }
+        if (m == WM_COMMAND && tracking) commandDuringTrack = true;
+        return std::nullopt;
+    };
+    // The menu opens at (50, 50): items at 51-70 and 71-90; pick the second.
+    Headless::Script("click 80 80 right");
+    tracking = true;
+    EXPECT_TRUE(TrackPopupMenu(menu, TPM_RIGHTBUTTON, 50, 50, 0, owner, nullptr));
+    tracking = false;
+    EXPECT_FALSE(commandDuringTrack);
+    EXPECT_EQ(measures, 2);
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_EQ(draws[0], (std::pair<UINT, UINT>{301, ODA_DRAWENTIRE}));
+    EXPECT_EQ(draws[1], (std::pair<UINT, UINT>{302, ODA_DRAWENTIRE}));
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, owner, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(m.wParam, MAKEWPARAM(302, 0));
+
+    // An outside click or Escape cancels with nothing posted; grayed items never pick.
+    for (const char* s : {"click 300 250", "key ESCAPE", "click 60 100\nkey ESCAPE"}) {
+        Headless::Script(s);
+        EXPECT_TRUE(TrackPopupMenu(menu, 0, 50, 50, 0, owner, nullptr)) << s;
+        EXPECT_FALSE(PeekMessage(&m, owner, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << s;
+    }
+    EXPECT_EQ(measures, 2);  // measured once, before the first show
+    DestroyMenu(menu);
+}
+
+TEST_F(Frames, MenuBarItemWithoutPopupPostsItsCommand)
+{
+    HMENU bar = LoadMenu(GetModuleHandle(nullptr), "field");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(GetMenuItemCount(bar), 2);
+    HWND w = CreateWindowEx(0, TestClass(), "Field", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, bar,
+                            nullptr, nullptr);
+    RECT r;
+    GetClientRect(w, &r);
+    EXPECT_EQ(r.bottom, 300 - 2 * 4 - 19 - 19);  // frame, caption and the bar
+    Drain();
+    std::vector<WPARAM> commands;
+    Answers() = [&](HWND, UINT m, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_COMMAND) commands.push_back(wp);
+        return std::nullopt;
+    };
+    Headless::Script("click 10 32");  // "View", first on the bar
+    Drain();
+    EXPECT_EQ(commands, (std::vector<WPARAM>{2000}));
+}
+
+TEST_F(Frames, NestedMenuTemplateAndMalformedOnesRefused)
+{
+    HMENU m = LoadMenu(GetModuleHandle(nullptr), "NESTED");
+    ASSERT_TRUE(m);
+    HMENU file = GetSubMenu(m, 0);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(GetMenuItemCount(file), 3);
+    EXPECT_EQ(GetMenuItemID(file, 0), 100u);
+    EXPECT_EQ(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR, UINT(MF_SEPARATOR));
+    EXPECT_EQ(GetMenuState(m, 101, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED));
+    char text[16];
+    GetMenuString(m, 102, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&Help");
+    EXPECT_TRUE(DestroyMenu(m));
+    EXPECT_FALSE(IsMenu(file));
+    EXPECT_EQ(LoadMenu(GetModuleHandle(nullptr), "NOSUCHMENU"), nullptr);
+}
+
+TEST_F(Frames, ScriptRejectsMalformedLines)
+{
+    const char* bad[] = {"click 10", "key NOSUCHKEY", "answer box Save IDOK", "answer box \"Save\" IDMAYBE",
+                         "at soon click 1 2", "joy 99 1 2 3 4", "type \"unclosed", "down 1 2 double", "fly 1 2",
+                         "advance", "quit now"};
+    for (const char* line : bad) {
+        std::string error;
+        EXPECT_FALSE(Headless::Script(line, &error)) << line;
+        EXPECT_EQ(error.rfind("line ", 0), 0u) << line << ": " << error;
+    }
+    std::string error;
+    EXPECT_TRUE(Headless::Script("# comment\n\nwhen \"Top\" click control 7 in \"Top\"\nadvance 10\nquit 2", &error))
+        << error;
+}
+
+TEST_F(Frames, ScriptClickOnAControlAndQuit)
+{
+    HWND w = Top(100, 100, 300, 200, WS_POPUP | WS_VISIBLE);
+    HWND c = Child(w, 7, 50, 60, 40, 20);
+    Drain();
+    Headless::TraceMessages(c);
+    Headless::Script("when \"Top\" click control 7 in \"top\"\nafter 40 quit 9");
+    uint64_t t0 = Headless::NowMicros();
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+    EXPECT_EQ(m.wParam, 9u);
+    EXPECT_EQ(Headless::NowMicros() - t0, 40000u);
+    for (auto& t : Headless::TracedMessages()) {
+        if (t.message == WM_LBUTTONDOWN) {
+            EXPECT_EQ(t.lParam, MAKELPARAM(20, 10));
+        }
+    }
+    EXPECT_EQ(Trace(c, {WM_LBUTTONDOWN}).size(), 1u);
+}
+
+}  // namespace
