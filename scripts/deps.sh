@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when any is missing.
-# Usage: scripts/deps.sh [build|play]
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libpng-dev libfreetype-dev fonts-dejavu-core)
-if [ "${1:-build}" = play ]; then
-  packages+=(libsdl2-dev)
-fi
+          libpng-dev libfreetype-dev fonts-dejavu-core libsdl2-dev xvfb xauth)
 
 missing=()
 for p in "${packages[@]}"; do

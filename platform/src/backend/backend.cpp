@@ -1,5 +1,11 @@
 #include "backend/backend.h"
 
+#include <dlfcn.h>
+
+#include <string>
+
+#include "kernel/module_table.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -62,9 +68,17 @@ void RunInitHooks()
 
 bool InstallRealBackend()
 {
-    // The windowed backend arrives with the graphics layer; until then
-    // every run is headless.
-    return false;
+    // The windowed backend is a library of its own, so nothing that runs
+    // headless (tests, generators) needs the window system's libraries.
+    std::string path = ProgramDirectory() + "/libplatform_sdl2.so";
+    void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    if (!lib) return false;
+    using Factory = Backend* (*)();
+    auto create = reinterpret_cast<Factory>(dlsym(lib, "PlatCreateSdlBackend"));
+    Backend* backend = create ? create() : nullptr;
+    if (!backend) return false;
+    SetBackend(std::unique_ptr<Backend>(backend));
+    return true;
 }
 
 namespace {

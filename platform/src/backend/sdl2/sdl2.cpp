@@ -1,0 +1,298 @@
+// The real-window backend: the 8-bit screen shown through the hardware
+// palette in a window scaled by a whole factor, real mouse, keyboard and
+// joysticks, and the mixer's stream on the audio device.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "backend/backend.h"
+#include "gdi/gdi_internal.h"
+#include "mm/audio.h"
+#include "plat/user.h"
+
+namespace plat::sdl2 {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The screen is shown at most this often while drawing goes on; a wait or
+// poll of the message loop shows whatever is left.
+constexpr uint64_t kPresentIntervalUs = 15000;
+
+unsigned VirtualKey(SDL_Keycode k)
+{
+    if (k >= SDLK_a && k <= SDLK_z) return unsigned('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return unsigned('0' + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return unsigned(VK_F1 + (k - SDLK_F1));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return unsigned(VK_NUMPAD1 + (k - SDLK_KP_1));
+    static const struct {
+        SDL_Keycode key;
+        unsigned vk;
+    } table[] = {
+        {SDLK_RETURN, VK_RETURN},     {SDLK_KP_ENTER, VK_RETURN},  {SDLK_ESCAPE, VK_ESCAPE},
+        {SDLK_BACKSPACE, VK_BACK},    {SDLK_TAB, VK_TAB},          {SDLK_SPACE, VK_SPACE},
+        {SDLK_LEFT, VK_LEFT},         {SDLK_RIGHT, VK_RIGHT},      {SDLK_UP, VK_UP},
+        {SDLK_DOWN, VK_DOWN},         {SDLK_HOME, VK_HOME},        {SDLK_END, VK_END},
+        {SDLK_PAGEUP, VK_PRIOR},      {SDLK_PAGEDOWN, VK_NEXT},    {SDLK_INSERT, VK_INSERT},
+        {SDLK_DELETE, VK_DELETE},     {SDLK_LSHIFT, VK_SHIFT},     {SDLK_RSHIFT, VK_SHIFT},
+        {SDLK_LCTRL, VK_CONTROL},     {SDLK_RCTRL, VK_CONTROL},    {SDLK_LALT, VK_MENU},
+        {SDLK_RALT, VK_MENU},         {SDLK_PAUSE, VK_PAUSE},      {SDLK_CAPSLOCK, VK_CAPITAL},
+        {SDLK_KP_0, VK_NUMPAD0},      {SDLK_KP_MULTIPLY, VK_MULTIPLY}, {SDLK_KP_PLUS, VK_ADD},
+        {SDLK_KP_MINUS, VK_SUBTRACT}, {SDLK_KP_DIVIDE, VK_DIVIDE}, {SDLK_KP_PERIOD, VK_DECIMAL},
+        {SDLK_SEMICOLON, VK_OEM_1},   {SDLK_EQUALS, VK_OEM_PLUS},  {SDLK_COMMA, VK_OEM_COMMA},
+        {SDLK_MINUS, VK_OEM_MINUS},   {SDLK_PERIOD, VK_OEM_PERIOD}, {SDLK_SLASH, VK_OEM_2},
+        {SDLK_BACKQUOTE, VK_OEM_3},   {SDLK_LEFTBRACKET, VK_OEM_4}, {SDLK_BACKSLASH, VK_OEM_5},
+        {SDLK_RIGHTBRACKET, VK_OEM_6}, {SDLK_QUOTE, VK_OEM_7},
+    };
+    for (const auto& e : table)
+        if (e.key == k) return e.vk;
+    return 0;
+}
+
+class SdlBackend;
+SdlBackend* active = nullptr;
+
+class SdlBackend : public Backend {
+public:
+    bool Open()
+    {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) return false;
+        const gdi::Screen& screen = gdi::TheScreen();
+        int scale = 1;
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+            while (screen.width * (scale + 1) <= mode.w * 9 / 10 && screen.height * (scale + 1) <= mode.h * 9 / 10)
+                ++scale;
+        window_ = SDL_CreateWindow("Vosklund!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width * scale,
+                                   screen.height * scale, 0);
+        if (!window_) return false;
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) return false;
+        SDL_RenderSetLogicalSize(renderer_, screen.width, screen.height);
+        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen.width,
+                                     screen.height);
+        if (!texture_) return false;
+        rgb_.resize(size_t(screen.width) * size_t(screen.height));
+        start_ = Clock::now();
+        OpenAudio();
+        OpenJoysticks();
+        return true;
+    }
+
+    ~SdlBackend() override
+    {
+        if (audio_) {
+            mm::AttachAudioDevice(false);
+            SDL_CloseAudioDevice(audio_);
+        }
+        for (auto* j : joysticks_)
+            if (j) SDL_JoystickClose(j);
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    bool IsHeadless() const override { return false; }
+    uint64_t NowMicros() override
+    {
+        return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
+    }
+    uint64_t ReadClockMicros() override { return NowMicros(); }
+    void SleepMicros(uint64_t us) override
+    {
+        ShowIfDirty(true);
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
+    }
+
+    void WaitUntil(uint64_t until) override
+    {
+        ShowIfDirty(true);
+        int timeout = -1;
+        if (until != kNever) {
+            uint64_t now = NowMicros();
+            timeout = until <= now ? 0 : int(std::min<uint64_t>((until - now + 999) / 1000, 1000));
+        } else {
+            timeout = 100;  // joysticks and the window still need looking at
+        }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, timeout)) Handle(e);
+        PumpInput();
+    }
+
+    void IdlePoll() override { PumpInput(); }
+
+    void PumpInput() override
+    {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Handle(e);
+        ReadJoysticks();
+        ShowIfDirty(false);
+    }
+
+    // What the window shows now, as 0xAARRGGBB at the screen's size.
+    bool ReadBack(uint32_t* out)
+    {
+        ShowIfDirty(true);
+        const gdi::Screen& s = gdi::TheScreen();
+        return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out, s.width * 4) == 0;
+    }
+
+    void MarkDirty()
+    {
+        dirty_ = true;
+        ShowIfDirty(false);
+    }
+
+private:
+    void ShowIfDirty(bool now)
+    {
+        if (!dirty_) return;
+        uint64_t t = NowMicros();
+        if (!now && t - lastShown_ < kPresentIntervalUs) return;
+        lastShown_ = t;
+        dirty_ = false;
+        const gdi::Screen& s = gdi::TheScreen();
+        uint32_t colours[256];
+        for (int i = 0; i < 256; ++i)
+            colours[i] = 0xFF000000u | uint32_t(s.hardware[i].peRed) << 16 | uint32_t(s.hardware[i].peGreen) << 8 |
+                         s.hardware[i].peBlue;
+        for (size_t i = 0; i < rgb_.size(); ++i) rgb_[i] = colours[s.pixels[i]];
+        SDL_UpdateTexture(texture_, nullptr, rgb_.data(), s.width * 4);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    void Handle(const SDL_Event& e)
+    {
+        InputEvent in;
+        switch (e.type) {
+        case SDL_QUIT: {
+            // The window's close box: the program decides, as with any
+            // close of its top-level window.
+            HWND top = GetActiveWindow();
+            if (top && IsWindow(top))
+                PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+            else
+                PostQuitMessage(0);
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                dirty_ = true;
+                ShowIfDirty(true);
+            }
+            return;
+        case SDL_MOUSEMOTION:
+            in.kind = InputEvent::MouseMove;
+            in.x = e.motion.x;
+            in.y = e.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown : InputEvent::MouseUp;
+            in.x = e.button.x;
+            in.y = e.button.y;
+            in.button = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            in.kind = e.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
+            in.vk = VirtualKey(e.key.keysym.sym);
+            if (!in.vk) return;
+            break;
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED: OpenJoysticks(); return;
+        default: return;
+        }
+        DeliverInput(in);
+    }
+
+    void OpenAudio()
+    {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        SDL_AudioSpec want{}, have{};
+        want.freq = int(mm::kOutputRate);
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 512;
+        want.callback = [](void*, Uint8* stream, int len) {
+            mm::MixAudio(reinterpret_cast<int16_t*>(stream), size_t(len) / 4);
+        };
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!audio_) return;
+        mm::AttachAudioDevice(true);
+        SDL_PauseAudioDevice(audio_, 0);
+    }
+
+    void OpenJoysticks()
+    {
+        for (auto* j : joysticks_)
+            if (j) SDL_JoystickClose(j);
+        joysticks_.clear();
+        int n = std::min(SDL_NumJoysticks(), kMaxJoysticks);
+        for (int i = 0; i < n; ++i) joysticks_.push_back(SDL_JoystickOpen(i));
+        for (int i = n; i < kMaxJoysticks; ++i) SetJoystick(i, JoystickState{});
+    }
+
+    void ReadJoysticks()
+    {
+        for (size_t i = 0; i < joysticks_.size(); ++i) {
+            SDL_Joystick* j = joysticks_[i];
+            JoystickState st;
+            st.plugged = j && SDL_JoystickGetAttached(j);
+            if (st.plugged) {
+                auto axis = [&](int a) {
+                    return a < SDL_JoystickNumAxes(j) ? unsigned(int(SDL_JoystickGetAxis(j, a)) + 32768) : 32767u;
+                };
+                st.x = axis(0);
+                st.y = axis(1);
+                st.z = axis(2);
+                for (int b = 0; b < std::min(SDL_JoystickNumButtons(j), 32); ++b)
+                    if (SDL_JoystickGetButton(j, b)) st.buttons |= 1u << b;
+            }
+            SetJoystick(int(i), st);
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_AudioDeviceID audio_ = 0;
+    std::vector<SDL_Joystick*> joysticks_;
+    std::vector<uint32_t> rgb_;
+    Clock::time_point start_;
+    uint64_t lastShown_ = 0;
+    bool dirty_ = true;
+};
+
+}  // namespace
+
+}  // namespace plat::sdl2
+
+extern "C" __attribute__((visibility("default"))) plat::Backend* PlatCreateSdlBackend()
+{
+    auto* b = new plat::sdl2::SdlBackend;
+    if (!b->Open()) {
+        delete b;
+        return nullptr;
+    }
+    plat::sdl2::active = b;
+    plat::gdi::SetPresenter([](const plat::gdi::Screen&) {
+        if (plat::sdl2::active) plat::sdl2::active->MarkDirty();
+    });
+    return b;
+}
+
+// For the check that the window shows what the headless screen holds.
+extern "C" __attribute__((visibility("default"))) int PlatSdlReadBack(uint32_t* out)
+{
+    return plat::sdl2::active && plat::sdl2::active->ReadBack(out) ? 1 : 0;
+}
