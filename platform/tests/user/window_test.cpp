@@ -224,6 +224,7 @@ LRESULT CALLBACK Super(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
 
 TEST_F(Windows, SuperclassFromGetClassInfo)
 {
+    TestClass();
     WNDCLASS wc;
     ASSERT_TRUE(GetClassInfo(nullptr, "usertest0", &wc));  // names ignore case
     EXPECT_EQ(wc.lpfnWndProc, TestProc);
