@@ -5,5 +5,7 @@
 #include "plat/kernel.h"
 #include "plat/mmsystem.h"
 #include "plat/user.h"
+#include "plat/gdi.h"
+#include "plat/wing.h"
 #include "plat/crt.h"
 #include "plat/platform.h"
