@@ -27,10 +27,12 @@ void DrawText(Picture& p, const std::string& text, int x, int y, int scale, uint
               std::vector<bool>* marks = nullptr)
 {
     for (char c : text) {
-        const Glyph* g = FindGlyph(c);
-        for (int row = 0; g && row < 7; ++row) {
+        // Team art is lettered in capitals only.
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        const genlib::Glyph5x8& g = genlib::GlyphOf(static_cast<unsigned char>(c));
+        for (int row = 0; row < 7; ++row) {
             for (int col = 0; col < 5; ++col) {
-                if (g->rows[row][col] != '#') continue;
+                if (!g.Dot(col, row)) continue;
                 for (int dy = 0; dy < scale; ++dy) {
                     for (int dx = 0; dx < scale; ++dx) {
                         int px = x + col * scale + dx, py = y + row * scale + dy;
