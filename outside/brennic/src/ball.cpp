@@ -723,14 +723,15 @@ void KickBall(Game& g, Actor& k, int kind)
             }
             break;
         }
-        double ax = ps.aimX - k.x, ay = ps.aimY - k.y;
+        // Distances count from the line of scrimmage, as a punt's are told.
+        double ax = ps.aimX - ps.spotX, ay = ps.aimY - ps.spotY;
         double aimDist = std::max(std::hypot(ax, ay), 36.0);
         double dir = std::atan2(ax, ay) + g.rng.Normal(6.0 * (1.3 - rk)) * M_PI / 180.0;
         double D = std::min(aimDist, (34.0 + 14.0 * rk) * 36.0 + g.rng.Normal(5.0 * 36.0));
         D = std::max(D, 10.0 * 36.0);
         double hang = std::max(1.5, 3.4 + 1.2 * rk + g.rng.Normal(0.3));
         b.state = BALL_KICK_FLIGHT;
-        StartFlight(b, FLIGHT_PUNT, k.x + std::sin(dir) * D, k.y + std::cos(dir) * D, 0, hang);
+        StartFlight(b, FLIGHT_PUNT, ps.spotX + std::sin(dir) * D, ps.spotY + std::cos(dir) * D, 0, hang);
         ps.fieldReturner = ChooseFielder(g, b.ex, b.ey);
         s.pBallTarget = ps.fieldReturner == kNone ? nullptr : g.actors[ps.fieldReturner].pub;
         return;
@@ -745,9 +746,10 @@ void KickBall(Game& g, Actor& k, int kind)
     int blocker = kNone;
     for (int i = 0; i < kPlayers && !blocked; ++i) {
         Actor& r = g.actors[Gid(1, i)];
-        if (r.inactive > 0 || r.engaged != kNone) continue;
-        bool near = Dist(r.x, r.y, bx, by) <= 30.0;
-        bool jumping = r.role == ROLE_BLOCK_KICK && std::abs(r.x - bx) <= 36.0 && r.y > by && r.y - by <= 8 * 30.0;
+        if (r.inactive > 0) continue;
+        // A kick blocker jumps even from inside a block.
+        bool near = r.engaged == kNone && Dist(r.x, r.y, bx, by) <= 30.0;
+        bool jumping = r.ip < r.ncmd && r.cmd[r.ip].code == BRENNIC_CMD_BLOCK_KICK && std::abs(r.x - bx) <= 36.0 && r.y > by && r.y - by <= 8 * 30.0;
         if (!near && !jumping) continue;
         if (g.rng.Test(Chance::KickBlock, sim::kPlaceBlockChance)) {
             blocked = true;

@@ -550,7 +550,8 @@ void ReturnerThink(Game& g, Actor& a)
 {
     a.state = ST_CARRY;
     const double dir = AttackDir(a.team);
-    if (a.laneTicks < 90) {
+    // Kickoff returns set up behind the wall; a punt returner runs at once.
+    if (a.laneTicks < 90 && g.ps.context == BRENNIC_CONTEXT_FREE_KICK) {
         ++a.laneTicks;
         double laneX = a.lane < 0 ? -480.0 : (a.lane > 0 ? 480.0 : 0.0);
         double v = VMax(g, a);

@@ -153,9 +153,9 @@ void CollectFrame(GameEngineState* s, int frame, std::vector<Collected>& out)
 
 }  // namespace
 
-PlayRecord FakeShell::RunPlay(PlaySetup& setup)
+PlayResult FakeShell::RunPlay(PlaySetup& setup)
 {
-    PlayRecord rec;
+    PlayResult rec;
     GameEngineState* s = state_;
     // State 7: the context, down and distance, then command 1.
     s->bPlayOver = 0;

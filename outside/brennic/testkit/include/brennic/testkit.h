@@ -51,7 +51,7 @@ struct PlaySetup {
     bool sendLineups = true;
 };
 
-struct PlayRecord {
+struct PlayResult {
     std::vector<Collected> events;
     int terminalType = -1, terminalValue = -1;
     int spotX = 0, spotY = 0;  // where the terminal's player or the ball stands
@@ -76,7 +76,7 @@ public:
 
     void Frame();
     void Command(int code, void* data = nullptr, int size = 0);
-    PlayRecord RunPlay(PlaySetup& setup);
+    PlayResult RunPlay(PlaySetup& setup);
     int FrameCount() const { return frame_; }
 
 private:

@@ -1,0 +1,146 @@
+// The football: what plays produce, checked over seeds and with forced outcomes.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "brennic/testkit.h"
+#include "../src/game.h"
+
+using namespace brennic;
+using namespace brennic::testkit;
+
+namespace {
+
+PlayResult RunOne(FakeShell& sh, std::vector<uint8_t> off, std::vector<uint8_t> def, int spotY = -1080, int context = 1,
+                const std::function<void(Game&)>& force = nullptr)
+{
+    PlaySetup p;
+    p.play[0] = std::move(off);
+    p.play[1] = std::move(def);
+    p.lineup[0] = LineupFor(p.play[0], 1);
+    p.lineup[1] = LineupFor(p.play[1], 50);
+    p.spotY = spotY;
+    p.context = context;
+    if (force) force(*FromState(sh.State()));
+    return sh.RunPlay(p);
+}
+
+int Count(const PlayResult& r, int type, int value = -1000)
+{
+    int n = 0;
+    for (const Collected& c : r.events) n += c.type == type && (value == -1000 || c.value == value);
+    return n;
+}
+
+}  // namespace
+
+// A dive gains a plausible distance; its dead ball is among what the shell collects.
+TEST(Football, InsideRunGainsAndEndsWithACollectedDeadBall)
+{
+    double total = 0;
+    const int n = 40;
+    for (int k = 0; k < n; ++k) {
+        FakeShell sh(100 + k);
+        PlayResult r = RunOne(sh, plays::IFormDive(k % 2 ? 1 : -1), plays::Base43());
+        ASSERT_EQ(Count(r, EV_HANDOFF), 1) << k;
+        ASSERT_TRUE(r.terminalType == EV_DEAD || r.terminalType == EV_OUT_OF_BOUNDS) << k;
+        EXPECT_FALSE(r.forced);
+        const Collected& last = r.events.back();
+        EXPECT_EQ(last.type, r.terminalType);
+        total += (r.spotY + 1080) / 36.0;
+    }
+    double mean = total / n;
+    EXPECT_GT(mean, 1.0);
+    EXPECT_LT(mean, 12.0);
+}
+
+// A pass that nobody catches is dead at the line: no player named, the ball down.
+TEST(Football, IncompletePassEndsWithTheBallDead)
+{
+    for (int k = 0; k < 6; ++k) {
+        FakeShell sh(200 + k);
+        PlayResult r = RunOne(sh, plays::IFormSlant(), plays::Cover2(), -1080, 1, [](Game& g) {
+            for (int i = 0; i < 8; ++i) {
+                g.rng.Force(Chance::Catch, false); // a hand-to-hand snap draws no catch
+                g.rng.Force(Chance::Interception, false);
+                g.rng.Force(Chance::Deflection, false);
+                g.rng.Force(Chance::Scramble, false);
+            }
+        });
+        if (Count(r, EV_PASS) == 0) continue; // sacked before the throw
+        EXPECT_EQ(r.terminalType, EV_DEAD);
+        EXPECT_EQ(r.terminalValue, RESULT_INCOMPLETE);
+        EXPECT_EQ(r.events.back().team, -1) << "an incomplete pass names nobody";
+        EXPECT_EQ(Count(r, EV_GAIN, GAIN_CATCH), 0);
+    }
+}
+
+TEST(Football, PuntMovesTheBallThirtyToFiftyYardsOnAverage)
+{
+    double total = 0;
+    int n = 0;
+    for (int k = 0; k < 30; ++k) {
+        FakeShell sh(300 + k);
+        PlayResult r = RunOne(sh, plays::Punt(), plays::PuntReturn(), -900);
+        if (Count(r, EV_PUNT) != 1 || Count(r, EV_KICK_BLOCKED)) continue;
+        // The receiving team's next spot against the line of scrimmage.
+        int spot = (r.terminalValue & RESULT_CODE_MASK) == RESULT_TOUCHBACK ? 1080 : r.spotY;
+        total += (spot + 900) / 36.0;
+        ++n;
+    }
+    ASSERT_GT(n, 20);
+    double mean = total / n;
+    EXPECT_GE(mean, 30.0);
+    EXPECT_LE(mean, 50.0);
+}
+
+// Forced outcomes give the results the rules read.
+TEST(Football, ForcedOutcomesGiveTheirResults)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> (*off)();
+        std::vector<uint8_t> (*def)();
+        int spotY, context;
+        Chance kind;
+        bool outcome;
+        int expectType, expectValue; // -1: any
+        int expectEvent;             // an event the play must hold
+    };
+    const Case cases[] = {
+        {"tackle at first contact", [] { return plays::IFormDive(1); }, plays::Base43, -1080, 1, Chance::Tackle, true,
+         EV_DEAD, RESULT_DOWNED, EV_TACKLE},
+        {"field goal blocked", [] { return plays::FieldGoal(false); }, plays::FieldGoalBlock, 720, 1, Chance::KickBlock,
+         true, EV_DEAD, RESULT_KICK_MISSED, EV_KICK_BLOCKED},
+        {"try kick", [] { return plays::FieldGoal(true); }, plays::FieldGoalBlock, 1728, 2, Chance::KickBlock, false,
+         EV_DEAD, -1, EV_PLACE_KICK},
+        {"kneel", plays::Kneel, plays::Base43, -1080, 1, Chance::Generic, true, EV_DEAD, RESULT_DOWNED, EV_GAIN},
+        {"kickoff", [] { return plays::Kickoff(); }, plays::KickReturn, -540, 0, Chance::Generic, true, -1, -1,
+         EV_FREE_KICK},
+    };
+    for (const Case& c : cases) {
+        FakeShell sh(400);
+        PlayResult r = RunOne(sh, c.off(), c.def(), c.spotY, c.context, [&](Game& g) {
+            for (int i = 0; i < 20; ++i) g.rng.Force(c.kind, c.outcome);
+        });
+        if (c.expectType >= 0) {
+            EXPECT_EQ(r.terminalType, c.expectType) << c.name;
+        }
+        if (c.expectValue >= 0) {
+            EXPECT_EQ(r.terminalValue, c.expectValue) << c.name;
+        }
+        EXPECT_GE(Count(r, c.expectEvent), 1) << c.name;
+        EXPECT_FALSE(r.forced) << c.name;
+    }
+}
+
+// The try kick reports kind 129, a field goal 131.
+TEST(Football, PlaceKickKindComesFromTheContext)
+{
+    for (int context : {1, 2}) {
+        FakeShell sh(500);
+        PlayResult r = RunOne(sh, plays::FieldGoal(context == 2), plays::FieldGoalBlock(), context == 2 ? 1728 : 720, context,
+                           [](Game& g) { g.rng.Force(Chance::KickBlock, false); });
+        EXPECT_EQ(Count(r, EV_PLACE_KICK, context == 2 ? PLACE_KICK_TRY : PLACE_KICK_FIELD_GOAL), 1);
+    }
+}
