@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <string>
 
 #include "vimbra/vimbra32.h"
 
@@ -13,19 +11,20 @@ TEST(Exports, EveryDefEntryResolvesByNameAndOrdinal)
 {
     HMODULE module = LoadLibrary("VIMBRA32.DLL");
     ASSERT_NE(module, nullptr);
-    std::ifstream def(VIMBRA_DEF_PATH);
-    ASSERT_TRUE(def.good());
-    std::string line;
+    FILE* def = plat_fopen(VIMBRA_DEF_PATH, "r");
+    ASSERT_NE(def, nullptr);
+    char line[256];
     int count = 0;
-    while (std::getline(def, line)) {
+    while (std::fgets(line, sizeof line, def)) {
         char name[64];
         int ordinal;
-        if (std::sscanf(line.c_str(), " %63[A-Za-z0-9_] @%d", name, &ordinal) != 2) continue;
+        if (std::sscanf(line, " %63[A-Za-z0-9_] @%d", name, &ordinal) != 2) continue;
         FARPROC byName = GetProcAddress(module, name);
         EXPECT_NE(byName, nullptr) << name;
         EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCE(ordinal)), byName) << name;
         ++count;
     }
+    std::fclose(def);
     EXPECT_EQ(count, 117);
     // A few bound by ordinal, checked against the functions themselves.
     EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCE(31))),
