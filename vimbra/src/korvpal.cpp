@@ -182,9 +182,10 @@ void ScrollPaletteFromDIB(ANIMLIBINST* inst, int dx, int dy, PDIB picture)
     const int ox = std::clamp(dx, 0, w - 1);
     const int oy = std::clamp(dy, 0, h - 1);
     const RGBQUAD* colours = DIB_COLORS(picture);
-    const DWORD stride = DIB_STRIDE(w);
+    // Rows are walked from the top, as CreateScrollingDIB numbers its cells,
+    // so the cells show the picture upright.
     for (int r = 0; r < h; ++r) {
-        const BYTE* row = DIB_BITS(picture) + size_t(r) * stride;
+        const BYTE* row = GetDIBPixelAddress(picture, 0, r);
         for (int c = 0; c < w; ++c) {
             const int k = ((oy + r) % h) * w + (ox + c) % w;
             const RGBQUAD& colour = colours[row[c]];
