@@ -1,0 +1,129 @@
+// Game tasks: every running game (the user's own in the control room, and
+// each of the week's other games in its tile) is a task. The frame pump that
+// the shell's message loop calls after each message steps the current task
+// frame after frame while nothing else waits.
+#pragma once
+
+#include "brennic/brennic.h"
+#include "plat/windows.h"
+
+struct GameSetup;
+struct PlayCalling;
+struct _REFEREE;
+struct TeamTexts;
+struct DisplayState;
+
+#define MAX_GAME_TASKS 32
+
+// GameTask::dwFlags
+#define TASK_RUNNING 0x1
+#define TASK_FOREGROUND 0x8
+
+// Frame modes.
+enum {
+    FRAMEMODE_NONE = 0,
+    FRAMEMODE_CONTROLROOM = 1,  // the user's own game
+    FRAMEMODE_TILE = 2,         // a week game in its tile
+    FRAMEMODE_PRACTICE = 3,
+    FRAMEMODE_UNUSED = 4,
+    FRAMEMODE_TILE_INSIDE = 5,  // a week game taken into the control room
+    FRAMEMODE_COUNT = 6
+};
+
+// Game-flow states the task layer itself looks at.
+enum { GAMESTATE_RUNNING_PLAY = 5, GAMESTATE_COUNT = 20 };
+
+// Messages to a task's message window.
+#define WM_GAME_REDRAW_ALL (WM_USER + 200)
+#define WM_GAME_REDRAW_CLOCK (WM_USER + 201)
+
+// GameTaskManager operations.
+enum {
+    TASKOP_CREATE = 0,
+    TASKOP_RESET = 1,
+    TASKOP_DELETE = 3,
+    TASKOP_STOP_ALL = 10,
+    TASKOP_SHUTDOWN = 11,
+    TASKOP_FIND = 12,
+    TASKOP_NEXT = 14
+};
+
+// Sound effect keys the frame handlers play.
+enum { EFFECT_COLLISION = 16, EFFECT_WHISTLE = 32 };
+
+struct GameTask {
+    HWND hGameWnd;
+    GameEngineState* pEngine;
+    HGLOBAL hCoach;
+    void* pDisplay;  // pellan32's DISPLAY
+    GameSetup* pSetup;
+    PlayCalling* pPlayCalling;
+    _REFEREE* pReferee;
+    TeamTexts* pTeamTexts;
+    DisplayState* pDisplayState;
+    HWND hMessageWnd;
+    int nFramesSinceSample;
+    DWORD dwSampleTime;
+    int nGameState;
+    int nVisitorCallState;
+    int nHomeCallState;
+    DWORD dwFlags;
+    int nFrameMode;
+};
+
+struct GameTaskTable {
+    GameTask* pTasks[MAX_GAME_TASKS];
+    int nCount;
+    GameTask* pCurrent;
+    int nCurrent;
+    int nActive;
+    HWND hActiveWnd;
+    DWORD dwFrameCounter;
+};
+
+// The settings the task layer keeps: read at start-up ("sound", and the demo
+// keys in demo mode) and between plays ("maxframes").
+struct GameTaskSettings {
+    int sound;
+    int maxframes;
+    int numplays;
+    int pregameCam;
+    int huddleCam;
+    int preplayCam;
+    int postplayCam;
+};
+
+void InitGameTasks();
+int GameTaskManager(HWND* window, int* index, int operation);
+int CreateGameTask(HWND gameWindow, int frameMode);
+int RunGameTask(HWND gameWindow);
+int StopGameTask(HWND gameWindow);
+void DeleteGameTask(HWND gameWindow);
+void ActivateGameTask(HWND gameWindow);
+void DeactivateGameTask(HWND gameWindow);
+HWND GetActiveGameWindow();
+int NextGameTask(int gameState);
+int PumpGameTask();
+int CheckTaskStep(GameTask* task);
+void AdaptFrameRate(GameEngineState* state, DWORD elapsed);
+void LimitPlayFrames(GameTask* task);
+void RunTask(HWND gameWindow);
+void StepTask(HWND gameWindow);
+void SideReady(int offense);
+
+// The frame-mode handlers, indexed by the frame mode; each gets the frame
+// counter and returns the step result.
+typedef int (*FrameModeHandler)(DWORD frameCounter);
+extern const FrameModeHandler FrameModeHandlers[FRAMEMODE_COUNT];
+
+const GameTaskTable* GetGameTaskTable();
+GameTask* GetCurrentGameTask();
+GameTask* FindGameTask(HWND gameWindow);
+const GameTaskSettings* GetGameTaskSettings();
+
+// The pump and debug state.
+int GetRunFlag();
+int GetKeepRunningFlag();
+int GetDemoPlayCount();
+// Game-flow state 7 counts each demo play here.
+void CountDemoPlay();

@@ -1,0 +1,525 @@
+// Game tasks and the frame pump.
+#include "gametask.h"
+
+#include "debugout.h"
+#include "partners.h"
+#include "plat/mmsystem.h"
+#include "shell.h"
+
+namespace {
+
+GameTaskTable gTable;
+GameTaskSettings gSettings;
+
+// Pump and debug state.
+int gRun = 1;
+int gKeepRunning = 0;
+int gLastStep = 0;
+int gDemoPlays = 0;
+int gPlayFrames = 0;
+int gEventLatch = 0;
+
+constexpr int kFramesPerSample = 15;
+constexpr DWORD kFarSampleTime = 0x8FFFFFFF;
+constexpr int kFramesAfterDeadBall = 30;
+
+int ReadSetting(LPCSTR section, LPCSTR key, int fallback)
+{
+    return static_cast<int>(GetPrivateProfileInt(section, key, fallback, GetIniPath()));
+}
+
+void SetCurrent(int index)
+{
+    if (index >= 0 && index < gTable.nCount) {
+        gTable.nCurrent = index;
+        gTable.pCurrent = gTable.pTasks[index];
+    } else {
+        gTable.nCurrent = -1;
+        gTable.pCurrent = nullptr;
+    }
+}
+
+void ClearActive()
+{
+    gTable.nActive = -1;
+    gTable.hActiveWnd = nullptr;
+}
+
+int IndexOf(HWND window)
+{
+    int index = -1;
+    GameTaskManager(&window, &index, TASKOP_FIND);
+    return index;
+}
+
+bool IsRunning(const GameTask* task)
+{
+    return task && (task->dwFlags & TASK_RUNNING);
+}
+
+// The first running task at or after `start`, going round; -1 when none runs.
+int FirstRunningFrom(int start)
+{
+    for (int k = 0; k < gTable.nCount; ++k) {
+        int i = (start + k) % gTable.nCount;
+        if (IsRunning(gTable.pTasks[i])) return i;
+    }
+    return -1;
+}
+
+bool IsInTable(const GameTask* task)
+{
+    for (int i = 0; i < gTable.nCount; ++i)
+        if (gTable.pTasks[i] == task) return true;
+    return false;
+}
+
+void FreeTask(GameTask* task)
+{
+    if (task) GlobalFree(GlobalHandle(task));
+}
+
+void FreeAllTasks()
+{
+    for (int i = 0; i < gTable.nCount; ++i) {
+        FreeTask(gTable.pTasks[i]);
+        gTable.pTasks[i] = nullptr;
+    }
+    gTable.nCount = 0;
+}
+
+bool AnyContact(const GameEngineState* state)
+{
+    for (auto* team : state->pTeam)
+        for (int i = 0; i < 11; ++i)
+            if (team[i] && team[i]->nContact) return true;
+    return false;
+}
+
+// The drawing and panels of a frame mode; then the play limit, one game-flow
+// step and, for a tile, the hand-over to the next tile.
+int RunFrameHandler(int mode, DWORD frame, bool feed, bool radar)
+{
+    GameTask* task = gTable.pCurrent;
+    if (!task || !task->pEngine) return 0;
+    if (feed && UpdateGameView) UpdateGameView(task->pEngine, task->pDisplay, task->pDisplayState, 0);
+    if (radar && UpdateRadarPanels) UpdateRadarPanels(task->pEngine);
+    if (mode == FRAMEMODE_CONTROLROOM && gSettings.sound && AnyContact(task->pEngine) && PlaySoundEffect)
+        PlaySoundEffect(EFFECT_COLLISION);
+    LimitPlayFrames(task);
+    if (&GameFlowStates != nullptr && task->nGameState >= 0 && task->nGameState < GAMESTATE_COUNT &&
+        GameFlowStates[task->nGameState]) {
+        int next = GameFlowStates[task->nGameState](mode);
+        // A state that leaves the control room frees this task.
+        if (!IsInTable(task)) return 0;
+        task->nGameState = next;
+    }
+    if (mode == FRAMEMODE_TILE) NextGameTask(-1);
+    return CheckTaskStep(gTable.pCurrent);
+}
+
+int FrameModeIdle(DWORD)
+{
+    return CheckTaskStep(gTable.pCurrent);
+}
+
+int FrameModeControlRoom(DWORD frame)
+{
+    return RunFrameHandler(FRAMEMODE_CONTROLROOM, frame, true, (frame & 1) != 0);
+}
+
+int FrameModeTile(DWORD frame)
+{
+    return RunFrameHandler(FRAMEMODE_TILE, frame, frame % 3 != 2, false);
+}
+
+int FrameModePractice(DWORD frame)
+{
+    return RunFrameHandler(FRAMEMODE_PRACTICE, frame, (frame & 1) != 0, (frame & 1) == 0);
+}
+
+int FrameModeTileInside(DWORD frame)
+{
+    bool third = frame % 3 == 0;
+    return RunFrameHandler(FRAMEMODE_TILE_INSIDE, frame, !third, third);
+}
+
+// One frame of the current task. 0 ends the pump's loop.
+int RunOneFrame()
+{
+    GameTask* task = gTable.pCurrent;
+    if (!task->pEngine) return 0;
+    GameFrame(task->pEngine);
+    ++gTable.dwFrameCounter;
+    int mode = task->nFrameMode;
+    int step = (mode >= 0 && mode < FRAMEMODE_COUNT) ? FrameModeHandlers[mode](gTable.dwFrameCounter) : 0;
+
+    // The handler may have switched tasks, or left the control room and freed
+    // the task that ran; the clock and the rate go to the task current now.
+    GameTask* now = gTable.pCurrent;
+    if (!now) return 0;
+    if (TickGameClock) TickGameClock(now);
+    if (++now->nFramesSinceSample >= kFramesPerSample) {
+        DWORD time = timeGetTime();
+        now->nFramesSinceSample = 0;
+        AdaptFrameRate(now->pEngine, time - now->dwSampleTime);
+        now->dwSampleTime = time;
+    }
+    return step;
+}
+
+}  // namespace
+
+const FrameModeHandler FrameModeHandlers[FRAMEMODE_COUNT] = {
+    FrameModeIdle, FrameModeControlRoom, FrameModeTile, FrameModePractice, FrameModeIdle, FrameModeTileInside};
+
+void InitGameTasks()
+{
+    GameTaskManager(nullptr, nullptr, TASKOP_RESET);
+    gRun = 1;
+    gKeepRunning = 0;
+    gLastStep = 0;
+    gDemoPlays = 0;
+    gPlayFrames = 0;
+    gEventLatch = 0;
+    if (DetectJoysticks) DetectJoysticks();
+    gSettings = GameTaskSettings{1, 80, 4, 2, 4, 0, 3};
+    if (IsDemoMode()) {
+        gSettings.pregameCam = ReadSetting("Demo", "pregameCam", 2);
+        gSettings.huddleCam = ReadSetting("Demo", "huddleCam", 4);
+        gSettings.preplayCam = ReadSetting("Demo", "preplayCam", 0);
+        gSettings.postplayCam = ReadSetting("Demo", "postplayCam", 3);
+        gSettings.numplays = ReadSetting("Demo", "numplays", 4);
+    }
+    gSettings.sound = ReadSetting("Debug", "sound", 1);
+}
+
+int GameTaskManager(HWND* window, int* index, int operation)
+{
+    switch (operation) {
+        case TASKOP_CREATE: {
+            if (index) *index = -1;
+            if (gTable.nCount >= MAX_GAME_TASKS) return 0;
+            HGLOBAL block = GlobalAlloc(GHND, sizeof(GameTask));
+            auto* task = static_cast<GameTask*>(GlobalLock(block));
+            if (!task) {
+                if (block) GlobalFree(block);
+                return 0;
+            }
+            task->hGameWnd = window ? *window : nullptr;
+            int at = gTable.nCount++;
+            gTable.pTasks[at] = task;
+            if (index) *index = at;
+            return 1;
+        }
+        case TASKOP_RESET:
+            FreeAllTasks();
+            gTable = GameTaskTable{};
+            SetCurrent(-1);
+            ClearActive();
+            return 1;
+        case TASKOP_DELETE: {
+            int at = index ? *index : -1;
+            if (at < 0 || at >= gTable.nCount) return 0;
+            FreeTask(gTable.pTasks[at]);
+            for (int i = at; i + 1 < gTable.nCount; ++i) gTable.pTasks[i] = gTable.pTasks[i + 1];
+            gTable.pTasks[--gTable.nCount] = nullptr;
+            if (gTable.nCurrent == at)
+                SetCurrent(-1);
+            else if (gTable.nCurrent > at)
+                --gTable.nCurrent;
+            if (gTable.nActive == at)
+                ClearActive();
+            else if (gTable.nActive > at)
+                --gTable.nActive;
+            return 1;
+        }
+        case TASKOP_STOP_ALL:
+            for (int i = 0; i < gTable.nCount; ++i) gTable.pTasks[i]->dwFlags &= ~TASK_RUNNING;
+            SetCurrent(-1);
+            return 1;
+        case TASKOP_SHUTDOWN:
+            if (gTable.pCurrent && LeaveControlRoom) LeaveControlRoom(1);
+            if (gTable.nCount > 0) DebugPrintf("Warning:  %d Game Tasks active!", gTable.nCount);
+            FreeAllTasks();
+            SetCurrent(-1);
+            ClearActive();
+            return 1;
+        case TASKOP_FIND:
+            if (index) *index = -1;
+            if (!window || !*window) return 0;
+            for (int i = 0; i < gTable.nCount; ++i) {
+                if (gTable.pTasks[i]->hGameWnd == *window) {
+                    if (index) *index = i;
+                    return 1;
+                }
+            }
+            return 0;
+        case TASKOP_NEXT:
+            if (!index) return 0;
+            if (gTable.nCount == 0) {
+                *index = -1;
+                return 0;
+            }
+            *index = *index < 0 ? 0 : (*index + 1) % gTable.nCount;
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+int CreateGameTask(HWND gameWindow, int frameMode)
+{
+    if (!gameWindow || frameMode < 0 || frameMode >= FRAMEMODE_COUNT) return 0;
+    int index = -1;
+    if (!GameTaskManager(&gameWindow, &index, TASKOP_CREATE)) return 0;
+    GameTask* task = gTable.pTasks[index];
+    auto slot = [gameWindow](int n) { return GetWindowLongPtr(gameWindow, GAME_WND_SLOT_OFFSET(n)); };
+    task->pSetup = reinterpret_cast<GameSetup*>(slot(0));
+    task->pDisplay = reinterpret_cast<void*>(slot(1));
+    task->pEngine = reinterpret_cast<GameEngineState*>(slot(2));
+    task->hCoach = reinterpret_cast<HGLOBAL>(slot(3));
+    task->pPlayCalling = reinterpret_cast<PlayCalling*>(slot(4));
+    task->pReferee = reinterpret_cast<_REFEREE*>(slot(5));
+    task->pTeamTexts = reinterpret_cast<TeamTexts*>(slot(6));
+    task->pDisplayState = reinterpret_cast<DisplayState*>(slot(7));
+    task->nGameState = 1;
+    task->nVisitorCallState = 1;
+    task->nHomeCallState = 1;
+    task->hMessageWnd = gameWindow;
+    task->nFrameMode = frameMode;
+    if (task->pDisplayState && ResetDisplaySelection) ResetDisplaySelection(task->pDisplayState, 0);
+    return 1;
+}
+
+int RunGameTask(HWND gameWindow)
+{
+    int index = IndexOf(gameWindow);
+    if (index < 0) return 0;
+    GameTask* task = gTable.pTasks[index];
+    task->dwFlags |= TASK_RUNNING;
+    task->dwSampleTime = kFarSampleTime;
+    if (!gTable.pCurrent) SetCurrent(index);
+    return 1;
+}
+
+int StopGameTask(HWND gameWindow)
+{
+    int index = IndexOf(gameWindow);
+    if (index < 0) return 0;
+    GameTask* task = gTable.pTasks[index];
+    task->dwFlags &= ~TASK_RUNNING;
+    if (gTable.nCount > 1 && task == gTable.pCurrent) NextGameTask(-1);
+    return 1;
+}
+
+void DeleteGameTask(HWND gameWindow)
+{
+    int index = IndexOf(gameWindow);
+    if (index < 0) return;
+    bool wasCurrent = index == gTable.nCurrent;
+    GameTaskManager(&gameWindow, &index, TASKOP_DELETE);
+    if (gTable.nCount == 0)
+        SetCurrent(-1);
+    else if (wasCurrent)
+        SetCurrent(FirstRunningFrom(0));
+}
+
+void ActivateGameTask(HWND gameWindow)
+{
+    int index = IndexOf(gameWindow);
+    if (index < 0) return;
+    GameTaskManager(nullptr, nullptr, TASKOP_STOP_ALL);
+    GameTask* task = gTable.pTasks[index];
+    SetCurrent(index);
+    gTable.nActive = index;
+    gTable.hActiveWnd = gameWindow;
+    task->dwFlags |= TASK_RUNNING | TASK_FOREGROUND;
+    if (task->nFrameMode == FRAMEMODE_TILE) task->nFrameMode = FRAMEMODE_TILE_INSIDE;
+    task->hMessageWnd = GetControlRoomWindow ? GetControlRoomWindow(300) : nullptr;
+    if (IsDemoMode()) gDemoPlays = 0;
+    SendMessage(task->hMessageWnd, WM_GAME_REDRAW_ALL, reinterpret_cast<WPARAM>(gameWindow), 0);
+    SetAccelerators(gameWindow, GAME_ACCELERATORS);
+}
+
+void DeactivateGameTask(HWND gameWindow)
+{
+    int index = IndexOf(gameWindow);
+    if (index < 0) return;
+    GameTask* task = gTable.pTasks[index];
+    task->hMessageWnd = gameWindow;
+    task->dwFlags &= ~TASK_FOREGROUND;
+    StopGameTask(gameWindow);
+    if (task->nFrameMode == FRAMEMODE_TILE_INSIDE) task->nFrameMode = FRAMEMODE_TILE;
+    // Nothing is in the foreground any more; another running tile, if there
+    // is one, goes on as the current task.
+    ClearActive();
+    if (!IsRunning(gTable.pCurrent)) SetCurrent(FirstRunningFrom(index));
+}
+
+HWND GetActiveGameWindow()
+{
+    return gTable.nActive >= 0 ? gTable.hActiveWnd : nullptr;
+}
+
+int NextGameTask(int gameState)
+{
+    if (gTable.nCount <= 1 || !gTable.pCurrent) return 0;
+    if (gameState != -1 && gTable.pCurrent->nGameState != gameState) return 0;
+    for (int k = 1; k < gTable.nCount; ++k) {
+        int i = (gTable.nCurrent + k) % gTable.nCount;
+        if (IsRunning(gTable.pTasks[i])) {
+            SetCurrent(i);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int PumpGameTask()
+{
+    if (!gTable.pCurrent || !gTable.pCurrent->hGameWnd) return 0;
+    int step = 1;
+    while (step) {
+        MSG msg;
+        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // Put it back for the shell's own loop, which ends the program.
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            if (TranslateShellAccelerator(&msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+            step = CheckTaskStep(gTable.pCurrent);
+        } else {
+            if (!gRun || !IsRunning(gTable.pCurrent)) return 1;
+            step = RunOneFrame();
+        }
+    }
+    gLastStep = step;
+    return 1;
+}
+
+int CheckTaskStep(GameTask* task)
+{
+    if (!task || !task->hGameWnd || !IsWindow(task->hGameWnd) || !task->pEngine) return 0;
+    if (GetDebugSettings()->manual && !gKeepRunning) gRun = 0;
+    if (IsDemoMode()) {
+        gRun = 1;
+        gKeepRunning = 1;
+        if (gDemoPlays >= gSettings.numplays && LeaveControlRoom) {
+            // Leaving frees this task: nothing may touch it afterwards.
+            LeaveControlRoom(1);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void AdaptFrameRate(GameEngineState* state, DWORD elapsed)
+{
+    if (!state) return;
+    if (elapsed == 0) elapsed = 1;
+    DWORD rate = 15000u / elapsed + 5;
+    state->nFramesPerSecond = static_cast<int32_t>(rate < 10 ? 10 : rate);
+}
+
+void LimitPlayFrames(GameTask* task)
+{
+    if (!task || !task->pEngine) return;
+    GameEngineState* state = task->pEngine;
+    if (task->nGameState != GAMESTATE_RUNNING_PLAY) {
+        gPlayFrames = 0;
+        gEventLatch = 0;
+        gSettings.maxframes = ReadSetting("Debug", "maxframes", 80);
+        return;
+    }
+    int frames = gPlayFrames++;
+    const EngineBall* ball = state->pBall;
+    bool over = frames > gSettings.maxframes || state->bPlayOver || !ball || !ball->bInPlay || ball->nZ == 0;
+    if (over) {
+        state->nCommand = ENGINE_CMD_END_PLAY;
+        GameFrame(state);
+        state->bPlayOver = 1;
+        gPlayFrames = 0;
+        gEventLatch = 0;
+        if (gSettings.sound && PlaySoundEffect) PlaySoundEffect(EFFECT_WHISTLE);
+        return;
+    }
+    if (state->nEvents > 0 && state->Events[0].nType == EV_DEAD && !gEventLatch) {
+        gPlayFrames = gSettings.maxframes - kFramesAfterDeadBall;
+        gEventLatch = 1;
+    }
+}
+
+void RunTask(HWND gameWindow)
+{
+    if (!gTable.pCurrent || gTable.pCurrent->hGameWnd != gameWindow) return;
+    DebugPrintf("run");
+    gRun = 1;
+    gKeepRunning = 1;
+}
+
+void StepTask(HWND gameWindow)
+{
+    if (!gTable.pCurrent || gTable.pCurrent->hGameWnd != gameWindow) return;
+    DebugPrintf("step");
+    gRun = 1;
+    if (GetDebugSettings()->manual) gKeepRunning = 0;
+}
+
+void SideReady(int offense)
+{
+    GameTask* task = gTable.pCurrent;
+    if (!task || !task->pPlayCalling || !PlayCallingOffenseFlag) return;
+    int* subStates[2] = {&task->nVisitorCallState, &task->nHomeCallState};
+    for (int home = 0; home < 2; ++home) {
+        if (PlayCallingOffenseFlag(task->pPlayCalling, home) == offense) {
+            task->nGameState = 3;
+            *subStates[home] = 1;
+            return;
+        }
+    }
+}
+
+const GameTaskTable* GetGameTaskTable()
+{
+    return &gTable;
+}
+
+GameTask* GetCurrentGameTask()
+{
+    return gTable.pCurrent;
+}
+
+GameTask* FindGameTask(HWND gameWindow)
+{
+    int index = IndexOf(gameWindow);
+    return index >= 0 ? gTable.pTasks[index] : nullptr;
+}
+
+const GameTaskSettings* GetGameTaskSettings()
+{
+    return &gSettings;
+}
+
+int GetRunFlag()
+{
+    return gRun;
+}
+
+int GetKeepRunningFlag()
+{
+    return gKeepRunning;
+}
+
+int GetDemoPlayCount()
+{
+    return gDemoPlays;
+}
+
+void CountDemoPlay()
+{
+    ++gDemoPlays;
+}

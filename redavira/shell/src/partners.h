@@ -1,0 +1,60 @@
+// The calls the shell makes into the program's other parts: the skin, the
+// main and score windows, the control bar, the custom controls, the camera
+// manager, the joystick, the game runtime, the display feed and the control
+// room.
+//
+// They are declared weak: a program built without one of those parts (a test
+// program, or the game while that part is still being written) leaves the
+// call out, and the shell goes on as far as the part reaches. When a part
+// lands, include its own header here in place of its lines below, so that its
+// declarations are checked against these calls.
+#pragma once
+
+#include "gametask.h"
+#include "plat/windows.h"
+#include "shell.h"
+#include "skinsetup.h"
+
+#define PARTNER __attribute__((weak))
+
+// Platform calls that not every build of the platform offers yet.
+extern "C" PARTNER HICON LoadIcon(HINSTANCE instance, LPCSTR name);
+
+// Window skin.
+PARTNER int RegisterSkin(SkinSetup* setup);
+
+// Main window, game window and the score, scoreboard and message windows.
+PARTNER int CreateMainWindow(ProgramSettings* settings);
+PARTNER LRESULT MainWndProc(HWND, UINT, WPARAM, LPARAM);
+PARTNER LRESULT GameWndProc(HWND, UINT, WPARAM, LPARAM);
+PARTNER LRESULT ScoreWndProc(HWND, UINT, WPARAM, LPARAM);
+PARTNER LRESULT ScoreboardWndProc(HWND, UINT, WPARAM, LPARAM);
+PARTNER LRESULT MessageWndProc(HWND, UINT, WPARAM, LPARAM);
+PARTNER LPRGBQUAD GetColorTable();
+
+// Control bar.
+PARTNER int RegisterCntlbarClass(HINSTANCE instance);
+
+// Custom controls (quorvex32 exports).
+extern "C" PARTNER int CCGetDefault(void** table);
+extern "C" PARTNER int CCLoadResource(HMODULE module);
+
+// Camera manager and joystick.
+PARTNER int InitCameraManager(int maxCameras, int maxBehaviours);
+PARTNER int DetectJoysticks();
+
+// Game runtime and display feed.
+typedef int (*GameFlowStateFn)(int frameMode);
+PARTNER extern GameFlowStateFn GameFlowStates[GAMESTATE_COUNT];
+PARTNER void TickGameClock(GameTask* task);
+PARTNER void UpdateGameView(GameEngineState* state, void* display, DisplayState* displayState, int unused);
+PARTNER int ResetDisplaySelection(DisplayState* displayState, int unused);
+// The offense flag (0 on offense, 1 on defense) of one side of the play
+// calling (home 1, visitor 0); -1 when there is no such record.
+PARTNER int PlayCallingOffenseFlag(const PlayCalling* calling, int home);
+
+// Control room.
+PARTNER HWND GetControlRoomWindow(int part);
+PARTNER void UpdateRadarPanels(GameEngineState* state);
+PARTNER int PlaySoundEffect(int key);
+PARTNER int LeaveControlRoom(int quiet);

@@ -1,0 +1,441 @@
+// The shell's entry: the data directory and settings, the skin, the window
+// classes, the control libraries and fonts, the main window, the game tasks
+// and the camera manager; its one message loop; and the clean-up at the end.
+#include "shell.h"
+
+#include <string>
+
+#include "debugout.h"
+#include "gameopts.h"
+#include "gametask.h"
+#include "partners.h"
+#include "seasonenv.h"
+#include "shellstate.h"
+#include "utils.h"
+
+namespace {
+
+// The scalable font file AddShellFonts built, so the end of the run removes
+// exactly that one and nothing else.
+std::string gScoreFontResource;
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+void ShowSeasonMessage(const char* caption, const char* text)
+{
+    MessagePrintf(caption, "%s", text);
+}
+
+std::string ShellString(UINT id)
+{
+    char text[SHELL_TEXT_SIZE];
+    LoadString(GetShellInstance(), id, text, sizeof text);
+    return text;
+}
+
+std::string InDataDir(UINT nameId, UINT extId = 0)
+{
+    std::string path = GetDataDir();
+    path += '\\';
+    path += ShellString(nameId);
+    if (extId) path += ShellString(extId);
+    return path;
+}
+
+void RefuseLongDataDir()
+{
+    char text[SHELL_TEXT_SIZE];
+    wsprintf(text, "The data directory given with -D is too long: it may hold at most %d characters.",
+             SHELL_MAX_DATA_DIR);
+    MessageBox(nullptr, text, LoadShellCaption(IDS_ERROR), MB_ICONWARNING);
+}
+
+bool EnterDataDir()
+{
+    if (SetCurrentDirectory(GetDataDir())) return true;
+    char text[SHELL_TEXT_SIZE];
+    wsprintf(text, "The data directory \"%.400s\" cannot be opened.", GetDataDir());
+    MessageBox(nullptr, text, LoadShellCaption(IDS_ERROR), MB_ICONWARNING);
+    return false;
+}
+
+void InstallSkin()
+{
+    ShellGlobals& g = ShellState();
+    BindProgramPalette(GetColorTable ? &GetColorTable : nullptr, &g.hMasterPalette);
+    if (!RegisterSkin) return;
+    // The skin keeps the record's values for the whole run.
+    static SkinSetup setup;
+    setup = {g.hInstance, &g.hMasterPalette, &g.hSkinFont, LoadDIBRes, DisplayDIBRes, NormalizeColorTableRes};
+    RegisterSkin(&setup);
+}
+
+// False when the user declines to run on a screen of fewer than 256 colours.
+bool CheckScreenColours()
+{
+    HDC dc = GetDC(nullptr);
+    bool go = true;
+    if (GetDeviceCaps(dc, BITSPIXEL) < 8) {
+        MessageBeep(MB_ICONEXCLAMATION);
+        go = MessageBox(nullptr, "This program requires 256 colors", "Warning!",
+                        MB_OKCANCEL | MB_ICONWARNING | MB_TASKMODAL) != IDCANCEL;
+    }
+    ReleaseDC(nullptr, dc);
+    return go;
+}
+
+struct ShellClass {
+    UINT nameId;
+    UINT style;
+    int extra;
+    bool icon;
+    int brush;
+    WNDPROC* proc;
+    LPCSTR failureTrace;
+};
+
+WNDPROC gMainProc = MainWndProc;
+WNDPROC gGameProc = GameWndProc;
+WNDPROC gScoreProc = ScoreWndProc;
+WNDPROC gScoreboardProc = ScoreboardWndProc;
+WNDPROC gMessageProc = MessageWndProc;
+
+const ShellClass kShellClasses[] = {
+    {IDS_MAIN_CLASS, CS_VREDRAW | CS_HREDRAW | CS_OWNDC, MAIN_WND_EXTRA, true, NULL_BRUSH, &gMainProc, nullptr},
+    {IDS_GAME_CLASS, CS_VREDRAW | CS_HREDRAW | CS_OWNDC, GAME_WND_EXTRA, false, GRAY_BRUSH, &gGameProc, nullptr},
+    {IDS_SCORE_CLASS, CS_OWNDC, 0, false, NULL_BRUSH, &gScoreProc, "\r\n<-CreateWindowClasses SCORE ERROR"},
+    {IDS_SCOREBOARD_CLASS, CS_OWNDC, 0, false, BLACK_BRUSH, &gScoreboardProc,
+     "\r\n<-CreateWindowClasses SCOREBOARD ERROR"},
+    {IDS_MESSAGE_CLASS, 0, 0, false, BLACK_BRUSH, &gMessageProc, "\r\n<-CreateWindowClasses MESSAGE error!"},
+};
+
+}  // namespace
+
+ShellGlobals& ShellState()
+{
+    static ShellGlobals globals;
+    return globals;
+}
+
+// ---- Start-up ------------------------------------------------------------------
+
+int ShellMain(HINSTANCE instance, HINSTANCE previous, LPCSTR commandLine, int)
+{
+    ShellState() = ShellGlobals{};
+    ShellState().hInstance = instance;
+    if (previous) {
+        StringMessageBox(IDS_ONE_COPY, IDS_ERROR, MB_ICONWARNING);
+        return 0;
+    }
+    int result = InitShell(commandLine);
+    if (result) return result;
+    TerminateShell();
+    return 0;
+}
+
+int InitShell(LPCSTR commandLine)
+{
+    ShellGlobals& g = ShellState();
+    if (!ParseCommandLine(commandLine)) {
+        if (!g.bDataDirTooLong) StringMessageBox(IDS_ERROR, IDS_NO_COMMAND_LINE, MB_ICONWARNING);
+        return 0;
+    }
+    if (!EnterDataDir()) return 0;
+    SetSeasonDataDir(GetDataDir());
+    SetSeasonMessageSink(ShowSeasonMessage);
+
+    ReadIniSettings();
+    InstallSkin();
+    if (!CheckScreenColours()) return 0;
+
+    if (!RegisterShellClasses(g.hInstance)) {
+        StringMessageBox(IDS_CLASS_ERROR, IDS_ERROR, MB_ICONWARNING);
+        return 0;
+    }
+    if (!LoadControlLibraries()) return 0;
+    if (RegisterCntlbarClass) RegisterCntlbarClass(g.hInstance);
+    AddShellFonts();
+
+    if (CreateMainWindow)
+        CreateMainWindow(&g.program);
+    else
+        DebugPrintf("\r\nMain Window creation failure");
+    CreateDebugWindow(g.hMainWnd);
+    if (!g.hMainWnd || !IsWindow(g.hMainWnd)) {
+        StringMessageBox(IDS_CANT_LOAD, IDS_ERROR, MB_ICONWARNING);
+        return 0;
+    }
+
+    InitGameTasks();
+    if (InitCameraManager) InitCameraManager(0, 0);
+    return 1;
+}
+
+int ParseCommandLine(LPCSTR commandLine)
+{
+    ShellGlobals& g = ShellState();
+    ProgramSettings& p = g.program;
+    g.bDataDirTooLong = FALSE;
+
+    char module[SHELL_PATH_SIZE] = {};
+    GetModuleFileName(nullptr, module, sizeof module);
+    std::string program = module;
+    size_t cut = program.find_last_of("\\/");
+    program = cut == std::string::npos ? std::string() : program.substr(0, cut);
+    lstrcpyn(p.szProgramDir, program.c_str(), SHELL_PATH_SIZE);
+    lstrcpyn(p.szDataDir, p.szProgramDir, SHELL_PATH_SIZE);
+
+    std::string line = commandLine ? commandLine : "";
+    if (line.find_first_not_of(" \t") == std::string::npos) return 0;
+
+    bool tooLong = false;
+    for (size_t i = 0; i < line.size();) {
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        if (i + 1 < line.size() && line[i] == '-' && (line[i + 1] == 'D' || line[i + 1] == 'd')) {
+            std::string dir = line.substr(i + 2);
+            size_t blank = dir.find_last_of(" \t");
+            if (blank != std::string::npos) dir.resize(blank);
+            tooLong = dir.size() > SHELL_MAX_DATA_DIR;
+            if (!tooLong) lstrcpyn(p.szDataDir, dir.c_str(), SHELL_PATH_SIZE);
+        }
+        while (i < line.size() && !IsBlank(line[i])) ++i;
+    }
+    if (tooLong) {
+        g.bDataDirTooLong = TRUE;
+        RefuseLongDataDir();
+        return 0;
+    }
+
+    std::string ini = std::string(p.szDataDir) + '\\' + ShellString(IDS_INI_NAME);
+    lstrcpyn(p.szIniPath, ini.c_str(), SHELL_PATH_SIZE);
+    return p.szDataDir[0] ? 1 : 0;
+}
+
+int RegisterShellClasses(HINSTANCE instance)
+{
+    for (const ShellClass& c : kShellClasses) {
+        std::string name = ShellString(c.nameId);
+        WNDCLASS wc{};
+        wc.style = c.style;
+        // A part of the program that is not built in leaves its class on the
+        // default procedure, so the class still exists for whoever makes a window.
+        wc.lpfnWndProc = *c.proc ? *c.proc : DefWindowProc;
+        wc.cbWndExtra = c.extra;
+        wc.hInstance = instance;
+        wc.hIcon = c.icon && LoadIcon ? LoadIcon(instance, MAKEINTRESOURCE(56)) : nullptr;
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(c.brush));
+        wc.lpszClassName = name.c_str();
+        if (!RegisterClass(&wc)) {
+            if (c.failureTrace) DebugPrintf("%s", c.failureTrace);
+            StringMessageBox(IDS_CLASS_ERROR, IDS_ERROR, MB_ICONWARNING);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int LoadControlLibraries()
+{
+    if (CCGetDefault && CCLoadResource) {
+        void* defaults = nullptr;
+        if (!CCGetDefault(&defaults)) return 0;
+        if (!CCLoadResource(nullptr)) return 0;
+    }
+    ShellState().hGridLibrary = LoadLibrary("JURVEL.DLL");
+    return ShellState().hGridLibrary ? 1 : 0;
+}
+
+void AddShellFonts()
+{
+    AddFontResource(InDataDir(IDS_DIALOG_FONT).c_str());
+    std::string resource = InDataDir(IDS_SCORE_FONT, IDS_FONT_RES_EXT);
+    std::string trueType = InDataDir(IDS_SCORE_FONT, IDS_TRUETYPE_EXT);
+    if (CreateScalableFontResource(0, resource.c_str(), trueType.c_str(), nullptr)) gScoreFontResource = resource;
+    AddFontResource(resource.c_str());
+}
+
+// ---- Loop and end --------------------------------------------------------------
+
+void SetAccelerators(HWND window, int tableId)
+{
+    ShellGlobals& g = ShellState();
+    if (g.hAccel) DestroyAcceleratorTable(g.hAccel);
+    g.hAccel = nullptr;
+    g.hAccelWnd = nullptr;
+    if (tableId == -1) return;
+    g.hAccel = LoadAccelerators(g.hInstance, MAKEINTRESOURCE(tableId));
+    g.hAccelWnd = window;
+}
+
+int TranslateShellAccelerator(MSG* msg)
+{
+    ShellGlobals& g = ShellState();
+    return g.hAccel && TranslateAccelerator(g.hAccelWnd, g.hAccel, msg) ? 1 : 0;
+}
+
+int ShellMessageLoop()
+{
+    MSG msg{};
+    while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+        if (TranslateShellAccelerator(&msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        PumpGameTask();
+    }
+    TerminateShell();
+    return msg.message == WM_QUIT ? static_cast<int>(msg.wParam) : 0;
+}
+
+void TerminateShell()
+{
+    ShellGlobals& g = ShellState();
+    if (g.bTerminated) return;
+    g.bTerminated = TRUE;
+    SetAccelerators(nullptr, -1);
+    UnregisterShell();
+}
+
+void UnregisterShell()
+{
+    ShellGlobals& g = ShellState();
+    if (!gScoreFontResource.empty()) RemoveFontResource(gScoreFontResource.c_str());
+    if (g.hSkinFont) DeleteObject(g.hSkinFont);
+    g.hSkinFont = nullptr;
+    SendMessage(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+    if (!gScoreFontResource.empty()) DeleteFile(gScoreFontResource.c_str());
+    gScoreFontResource.clear();
+
+    for (UINT id : {IDS_MAIN_CLASS, IDS_GAME_CLASS, IDS_SCORE_CLASS})
+        UnregisterClass(ShellString(id).c_str(), g.hInstance);
+
+    FreeGameOpts();
+    if (g.hGridLibrary) FreeLibrary(g.hGridLibrary);
+    g.hGridLibrary = nullptr;
+}
+
+int StringMessageBox(UINT captionId, UINT textId, UINT style)
+{
+    return MessageBox(nullptr, LoadShellText(textId), LoadShellCaption(captionId), style);
+}
+
+// ---- Accessors -------------------------------------------------------------------
+
+void GetOptions(ProgramSettings* out)
+{
+    if (out) *out = ShellState().program;
+}
+
+void SetOptions(const ProgramSettings* in)
+{
+    if (in) ShellState().program = *in;
+}
+
+void GetProfile(ProfileSettings* out)
+{
+    if (out) *out = ShellState().profile;
+}
+
+void SetProfile(const ProfileSettings* in)
+{
+    if (in) ShellState().profile = *in;
+}
+
+const DebugSettings* GetDebugSettings()
+{
+    return &ShellState().debug;
+}
+
+LPCSTR GetDataDir()
+{
+    return ShellState().program.szDataDir;
+}
+
+LPCSTR GetProgramDir()
+{
+    return ShellState().program.szProgramDir;
+}
+
+LPCSTR GetIniPath()
+{
+    return ShellState().program.szIniPath;
+}
+
+int IsDemoMode()
+{
+    return ShellState().program.DemoMode;
+}
+
+HINSTANCE GetShellInstance()
+{
+    return ShellState().hInstance;
+}
+
+HWND GetMainWindow()
+{
+    return ShellState().hMainWnd;
+}
+
+void SetMainWindow(HWND window)
+{
+    ShellState().hMainWnd = window;
+}
+
+HWND GetDialogOwner()
+{
+    return ShellState().hDialogOwner;
+}
+
+void SetDialogOwner(HWND window)
+{
+    ShellState().hDialogOwner = window;
+}
+
+HWND GetShellMessageWindow()
+{
+    return ShellState().hMessageWnd;
+}
+
+void SetShellMessageWindow(HWND window)
+{
+    ShellState().hMessageWnd = window;
+}
+
+HPALETTE* GetMasterPaletteSlot()
+{
+    return &ShellState().hMasterPalette;
+}
+
+HFONT* GetSkinFontSlot()
+{
+    return &ShellState().hSkinFont;
+}
+
+HMODULE GetGridLibrary()
+{
+    return ShellState().hGridLibrary;
+}
+
+LPSTR ShellCaptionBuffer()
+{
+    return ShellState().szCaption;
+}
+
+LPSTR ShellTextBuffer()
+{
+    return ShellState().szText;
+}
+
+LPCSTR LoadShellCaption(UINT id)
+{
+    LoadString(GetShellInstance(), id, ShellState().szCaption, SHELL_CAPTION_SIZE);
+    return ShellState().szCaption;
+}
+
+LPCSTR LoadShellText(UINT id)
+{
+    LoadString(GetShellInstance(), id, ShellState().szText, SHELL_TEXT_SIZE);
+    return ShellState().szText;
+}
