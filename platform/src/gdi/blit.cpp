@@ -46,6 +46,15 @@ struct Source {
     }
 };
 
+// Makes a negative extent positive, moving the start to the low end.
+void Normalise(int& start, int& extent)
+{
+    if (extent < 0) {
+        start += extent;
+        extent = -extent;
+    }
+}
+
 // Copies the source rectangle (sx, syTop, sw, sh) — syTop counted from the
 // picture's top — onto the destination rectangle of device units,
 // nearest-neighbour. Pixels whose source lies outside the picture are left
@@ -55,22 +64,10 @@ void Stretch(DC& dc, int dx, int dy, int dw, int dh, const Source& src, int sx, 
 {
     if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
     bool flipX = (dw < 0) != (sw < 0), flipY = (dh < 0) != (sh < 0);
-    if (dw < 0) {
-        dx += dw;
-        dw = -dw;
-    }
-    if (dh < 0) {
-        dy += dh;
-        dh = -dh;
-    }
-    if (sw < 0) {
-        sx += sw;
-        sw = -sw;
-    }
-    if (sh < 0) {
-        syTop += sh;
-        sh = -sh;
-    }
+    Normalise(dx, dw);
+    Normalise(dy, dh);
+    Normalise(sx, sw);
+    Normalise(syTop, sh);
     Surface target = dc.Target();
     Region clip = dc.EffectiveClip();
     for (int j = 0; j < dh; ++j) {
@@ -180,14 +177,8 @@ BOOL BlitDCs(HDC dstHandle, int x, int y, int w, int h, HDC srcHandle, int sx, i
         } else if (rop != DSTINVERT) {
             paint.SetRop(R2_COPYPEN);
         }
-        if (dw < 0) {
-            dx += dw;
-            dw = -dw;
-        }
-        if (dh < 0) {
-            dy += dh;
-            dh = -dh;
-        }
+        Normalise(dx, dw);
+        Normalise(dy, dh);
         for (int j = 0; j < dh; ++j) paint.Span(dy + j, dx, dx + dw, index);
         if (dst->kind != DCKind::Memory) Present();
         return TRUE;

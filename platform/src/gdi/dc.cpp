@@ -345,56 +345,62 @@ DC_EXT_CALL(SetWindowExtEx, windowExt)
 DC_EXT_CALL(SetViewportExtEx, viewportExt)
 #undef DC_EXT_CALL
 
-BOOL OffsetViewportOrgEx(HDC handle, int dx, int dy, LPPOINT old)
+}  // extern "C"
+
+namespace {
+
+template <class T>
+BOOL ReadState(HDC handle, T* out, T DCState::*field)
+{
+    DC* dc = FindDC(handle);
+    if (!dc || !out) return FALSE;
+    *out = dc->state.*field;
+    return TRUE;
+}
+
+BOOL OffsetOrigin(HDC handle, int dx, int dy, LPPOINT old, POINT DCState::*field)
 {
     DC* dc = FindDC(handle);
     if (!dc) return FALSE;
-    if (old) *old = dc->state.viewportOrg;
-    dc->state.viewportOrg.x += dx;
-    dc->state.viewportOrg.y += dy;
+    POINT& p = dc->state.*field;
+    if (old) *old = p;
+    p.x += dx;
+    p.y += dy;
     return TRUE;
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL OffsetViewportOrgEx(HDC handle, int dx, int dy, LPPOINT old)
+{
+    return OffsetOrigin(handle, dx, dy, old, &DCState::viewportOrg);
 }
 
 BOOL OffsetWindowOrgEx(HDC handle, int dx, int dy, LPPOINT old)
 {
-    DC* dc = FindDC(handle);
-    if (!dc) return FALSE;
-    if (old) *old = dc->state.windowOrg;
-    dc->state.windowOrg.x += dx;
-    dc->state.windowOrg.y += dy;
-    return TRUE;
+    return OffsetOrigin(handle, dx, dy, old, &DCState::windowOrg);
 }
 
 BOOL GetWindowOrgEx(HDC handle, LPPOINT out)
 {
-    DC* dc = FindDC(handle);
-    if (!dc || !out) return FALSE;
-    *out = dc->state.windowOrg;
-    return TRUE;
+    return ReadState(handle, out, &DCState::windowOrg);
 }
 
 BOOL GetViewportOrgEx(HDC handle, LPPOINT out)
 {
-    DC* dc = FindDC(handle);
-    if (!dc || !out) return FALSE;
-    *out = dc->state.viewportOrg;
-    return TRUE;
+    return ReadState(handle, out, &DCState::viewportOrg);
 }
 
 BOOL GetWindowExtEx(HDC handle, LPSIZE out)
 {
-    DC* dc = FindDC(handle);
-    if (!dc || !out) return FALSE;
-    *out = dc->state.windowExt;
-    return TRUE;
+    return ReadState(handle, out, &DCState::windowExt);
 }
 
 BOOL GetViewportExtEx(HDC handle, LPSIZE out)
 {
-    DC* dc = FindDC(handle);
-    if (!dc || !out) return FALSE;
-    *out = dc->state.viewportExt;
-    return TRUE;
+    return ReadState(handle, out, &DCState::viewportExt);
 }
 
 BOOL LPtoDP(HDC handle, LPPOINT points, int count)
