@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "plat/kernel.h"
@@ -15,15 +15,15 @@ void CheckExports(const char* module, const char* defFile, size_t expected)
     ASSERT_NE(lib, nullptr) << module;
     std::ifstream def(defFile);
     ASSERT_TRUE(def) << defFile;
-    const std::regex entry(R"(^\s*([A-Za-z_]\w*)\s*@\s*(\d+))");
     size_t count = 0;
     for (std::string line; std::getline(def, line);) {
-        std::smatch m;
-        if (!std::regex_search(line, m, entry)) continue;
-        FARPROC byName = GetProcAddress(lib, m[1].str().c_str());
-        FARPROC byOrdinal = GetProcAddress(lib, MAKEINTRESOURCE(std::stoi(m[2].str())));
-        EXPECT_NE(byName, nullptr) << m[1];
-        EXPECT_EQ(byName, byOrdinal) << m[1];
+        char name[128];
+        int ordinal = 0;
+        if (std::sscanf(line.c_str(), " %127[A-Za-z0-9_] @ %d", name, &ordinal) != 2) continue;
+        FARPROC byName = GetProcAddress(lib, name);
+        FARPROC byOrdinal = GetProcAddress(lib, MAKEINTRESOURCE(ordinal));
+        EXPECT_NE(byName, nullptr) << name;
+        EXPECT_EQ(byName, byOrdinal) << name;
         ++count;
     }
     EXPECT_EQ(count, expected);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct Shot {
     const char* name;
     double cx, cy, cz, tx, ty, tz, mag;
 };
+
+void PrintTo(const Shot& s, std::ostream* os) { *os << s.name; }
 
 class Pictures : public ::testing::TestWithParam<Shot> {};
 
