@@ -48,6 +48,10 @@ LRESULT NcButtonDown(HWND hwnd, Window* w, WPARAM hit, LPARAM lParam)
     case HTMAXBUTTON:
     case HTCLOSE: TrackFrameButton(hwnd, int(hit)); break;
     case HTMENU: SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam); break;
+    case HTHSCROLL:
+    case HTVSCROLL:
+        if (Gdi().trackScrollBar) Gdi().trackScrollBar(hwnd, int(hit), POINT{SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))});
+        break;
     case HTLEFT:
     case HTRIGHT:
     case HTTOP:

@@ -16,6 +16,12 @@ struct GdiLink {
     void (*paintFrame)(HWND hwnd, bool active) = nullptr;
     // Screen area no window covers any more (the desktop has no messages).
     void (*exposeDesktop)(const Region& screenArea) = nullptr;
+    // From the dialog side: a press on a window's own scroll bar (HTHSCROLL,
+    // HTVSCROLL), tracked until the release.
+    void (*trackScrollBar)(HWND hwnd, int hit, POINT screen) = nullptr;
+    // From the dialog side: a key taken from the queue that it turns into a
+    // command instead (Escape in a modeless dialog); true when it did.
+    bool (*takeKey)(const MSG& msg) = nullptr;
 };
 
 GdiLink& Gdi();

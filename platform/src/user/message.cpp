@@ -126,6 +126,10 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT remove, bool wa
                     again = true;  // swallowed; hooks may have changed the queue, so look again
                     break;
                 }
+                if (q.input && Gdi().takeKey && q.msg.message == WM_KEYDOWN && Gdi().takeKey(q.msg)) {
+                    again = true;  // became a command; look again
+                    break;
+                }
             }
             *out = q.msg;
             s.last = q.msg;

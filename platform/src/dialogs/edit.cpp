@@ -1,0 +1,405 @@
+// The "Edit" class, single line: text, selection, caret and limit. Every
+// change of the text, WM_SETTEXT included, is followed by EN_UPDATE and
+// then EN_CHANGE, both sent once the new text is stored, so a parent that
+// reads the text in either sees the new one. The caret is a one-pixel bar
+// that does not blink, which keeps screenshots stable.
+#include <algorithm>
+#include <cctype>
+
+#include "dialogs/dialogs_internal.h"
+
+namespace plat::dialogs {
+
+namespace {
+
+constexpr size_t kDefaultLimit = 30000;
+constexpr int kMargin = 2;
+
+struct EditState {
+    std::string text;
+    size_t anchor = 0;  // the selection runs from anchor to caret
+    size_t caret = 0;
+    size_t limit = kDefaultLimit;
+    size_t first = 0;  // first character shown
+    bool focus = false;
+    bool modified = false;
+    bool dragging = false;
+};
+
+StateMap<EditState>& Table()
+{
+    static auto* m = new StateMap<EditState>;
+    return *m;
+}
+
+EditState& Get(HWND hwnd)
+{
+    return Table().Get(hwnd);
+}
+
+DWORD Style(HWND hwnd)
+{
+    return DWORD(GetWindowLong(hwnd, GWL_STYLE));
+}
+
+size_t SelLow(const EditState& e)
+{
+    return std::min(e.anchor, e.caret);
+}
+
+size_t SelHigh(const EditState& e)
+{
+    return std::max(e.anchor, e.caret);
+}
+
+std::string Cased(HWND hwnd, std::string s)
+{
+    DWORD style = Style(hwnd);
+    for (char& c : s) {
+        if (style & ES_UPPERCASE) c = char(std::toupper((unsigned char)c));
+        if (style & ES_LOWERCASE) c = char(std::tolower((unsigned char)c));
+    }
+    return s;
+}
+
+// Measures in the control's font.
+struct Measure {
+    HWND hwnd;
+    HDC dc;
+    HGDIOBJ old;
+    explicit Measure(HWND h) : hwnd(h), dc(GetDC(h)), old(SelectObject(dc, ControlFont(h))) {}
+    ~Measure()
+    {
+        SelectObject(dc, old);
+        ReleaseDC(hwnd, dc);
+    }
+    int Width(const std::string& s, size_t from, size_t to) const
+    {
+        if (to <= from) return 0;
+        return TextWidth(dc, s.substr(from, to - from), to - from);
+    }
+};
+
+// Keeps the caret inside the visible part of the line.
+void ScrollToCaret(HWND hwnd, EditState& e)
+{
+    RECT c;
+    GetClientRect(hwnd, &c);
+    int room = c.right - c.left - 2 * kMargin;
+    if (e.caret < e.first) e.first = e.caret;
+    Measure m(hwnd);
+    while (e.first < e.caret && m.Width(e.text, e.first, e.caret) > room) ++e.first;
+}
+
+void Changed(HWND hwnd)
+{
+    InvalidateRect(hwnd, nullptr, TRUE);
+    Notify(hwnd, EN_UPDATE);
+    if (IsWindow(hwnd)) Notify(hwnd, EN_CHANGE);
+}
+
+void Redraw(HWND hwnd)
+{
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Replaces the selection with `insert`, cut to the limit. False when the
+// limit refused all of it (and it was not empty).
+bool ReplaceSelection(HWND hwnd, std::string insert)
+{
+    EditState& e = Get(hwnd);
+    size_t lo = SelLow(e), hi = SelHigh(e);
+    size_t kept = e.text.size() - (hi - lo);
+    size_t room = e.limit > kept ? e.limit - kept : 0;
+    bool cut = insert.size() > room;
+    if (cut) insert.resize(room);
+    if (insert.empty() && lo == hi) return !cut;
+    e.text.replace(lo, hi - lo, insert);
+    e.anchor = e.caret = lo + insert.size();
+    e.modified = true;
+    ScrollToCaret(hwnd, e);
+    return !cut || !insert.empty();
+}
+
+size_t CharAt(HWND hwnd, const EditState& e, int x)
+{
+    Measure m(hwnd);
+    int pos = x - kMargin;
+    size_t best = e.first;
+    for (size_t i = e.first; i <= e.text.size(); ++i) {
+        int w = m.Width(e.text, e.first, i);
+        if (w > pos) {
+            int prev = m.Width(e.text, e.first, i - 1);
+            return (pos - prev) * 2 >= (w - prev) ? i : i - 1;
+        }
+        best = i;
+    }
+    return best;
+}
+
+void KeyDown(HWND hwnd, WPARAM vk)
+{
+    EditState& e = Get(hwnd);
+    bool shift = GetKeyState(VK_SHIFT) < 0;
+    size_t to = e.caret;
+    switch (vk) {
+    case VK_LEFT:
+        if (!shift && e.anchor != e.caret)
+            to = SelLow(e);
+        else if (to > 0)
+            --to;
+        break;
+    case VK_RIGHT:
+        if (!shift && e.anchor != e.caret)
+            to = SelHigh(e);
+        else if (to < e.text.size())
+            ++to;
+        break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = e.text.size(); break;
+    case VK_DELETE: {
+        if (Style(hwnd) & ES_READONLY) return;
+        if (e.anchor == e.caret) {
+            if (e.caret >= e.text.size()) return;
+            e.anchor = e.caret + 1;
+        }
+        ReplaceSelection(hwnd, "");
+        Changed(hwnd);
+        return;
+    }
+    default: return;
+    }
+    e.caret = to;
+    if (!shift) e.anchor = to;
+    ScrollToCaret(hwnd, e);
+    Redraw(hwnd);
+}
+
+void Char(HWND hwnd, WPARAM ch)
+{
+    DWORD style = Style(hwnd);
+    EditState& e = Get(hwnd);
+    if (ch == 8) {
+        if (style & ES_READONLY) return;
+        if (e.anchor == e.caret) {
+            if (e.caret == 0) return;
+            e.anchor = e.caret - 1;
+        }
+        ReplaceSelection(hwnd, "");
+        Changed(hwnd);
+        return;
+    }
+    if (ch < 32 || ch == 127 || ch > 255) return;
+    if (style & ES_READONLY) {
+        MessageBeep(0);
+        return;
+    }
+    if ((style & ES_NUMBER) && !(ch >= '0' && ch <= '9')) {
+        MessageBeep(0);
+        return;
+    }
+    std::string one = Cased(hwnd, std::string(1, char(ch)));
+    if (!ReplaceSelection(hwnd, one)) {
+        Notify(hwnd, EN_MAXTEXT);
+        return;
+    }
+    Changed(hwnd);
+}
+
+void Paint(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (!dc) return;
+    DWORD style = Style(hwnd);
+    bool plain = (style & ES_READONLY) || !IsWindowEnabled(hwnd);
+    HGDIOBJ oldFont = SelectObject(dc, ControlFont(hwnd));
+    HBRUSH brush = ControlColour(hwnd, dc, plain ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+    EditState* e = Table().Find(hwnd);
+    if (IsWindow(hwnd) && e) {
+        RECT c;
+        GetClientRect(hwnd, &c);
+        FillRect(dc, &c, brush);
+        if (!IsWindowEnabled(hwnd)) SetTextColor(dc, SysColour(COLOR_GRAYTEXT));
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+        int y = std::max(0, int((c.bottom - c.top - tm.tmHeight) / 2));
+        std::string shown = e->text.substr(std::min(e->first, e->text.size()));
+        if (style & ES_PASSWORD) shown.assign(shown.size(), '*');
+        TextOut(dc, kMargin, y, shown.data(), int(shown.size()));
+        bool showSel = e->focus || (style & ES_NOHIDESEL);
+        size_t lo = SelLow(*e), hi = SelHigh(*e);
+        auto xOf = [&](size_t i) {
+            size_t from = std::min(e->first, e->text.size());
+            if (i <= from) return kMargin;
+            return kMargin + TextWidth(dc, shown, i - from);
+        };
+        if (showSel && lo != hi && hi > e->first) {
+            size_t from = std::max(lo, e->first);
+            int x0 = xOf(from), x1 = xOf(hi);
+            SetBkMode(dc, OPAQUE);
+            SetBkColor(dc, SysColour(COLOR_HIGHLIGHT));
+            SetTextColor(dc, SysColour(COLOR_HIGHLIGHTTEXT));
+            std::string part = e->text.substr(from, hi - from);
+            if (style & ES_PASSWORD) part.assign(part.size(), '*');
+            RECT band{x0, y, x1, int(y + tm.tmHeight)};
+            ExtTextOut(dc, x0, y, ETO_OPAQUE, &band, part.data(), UINT(part.size()), nullptr);
+        } else if (e->focus) {
+            int x = xOf(e->caret);
+            RECT bar{x, y, x + 1, int(y + tm.tmHeight)};
+            InvertRect(dc, &bar);
+        }
+    }
+    SelectObject(dc, oldFont);
+    EndPaint(hwnd, &ps);
+}
+
+}  // namespace
+
+void ResetEdits()
+{
+    Table().Clear();
+}
+
+LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_NCCREATE: {
+        auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+        EditState& e = Get(hwnd);
+        e = EditState{};
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) e.text = Cased(hwnd, cs->lpszName);
+        break;
+    }
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_SETTEXT: {
+        EditState& e = Get(hwnd);
+        e.text = lParam ? Cased(hwnd, reinterpret_cast<const char*>(lParam)) : std::string();
+        e.anchor = e.caret = 0;
+        e.first = 0;
+        e.modified = false;
+        DefWindowProc(hwnd, msg, wParam, (LPARAM)e.text.c_str());
+        Changed(hwnd);
+        return TRUE;
+    }
+    case WM_GETTEXT: {
+        char* out = reinterpret_cast<char*>(lParam);
+        if (!out || wParam == 0) return 0;
+        const std::string& t = Get(hwnd).text;
+        size_t n = std::min(t.size(), size_t(wParam) - 1);
+        std::copy_n(t.data(), n, out);
+        out[n] = 0;
+        return LRESULT(n);
+    }
+    case WM_GETTEXTLENGTH: return LRESULT(Get(hwnd).text.size());
+    case WM_CHAR: Char(hwnd, wParam); return 0;
+    case WM_KEYDOWN: KeyDown(hwnd, wParam); return 0;
+    case WM_SETFOCUS: {
+        EditState& e = Get(hwnd);
+        e.focus = true;
+        Redraw(hwnd);
+        Notify(hwnd, EN_SETFOCUS);
+        return 0;
+    }
+    case WM_KILLFOCUS: {
+        EditState& e = Get(hwnd);
+        e.focus = false;
+        e.dragging = false;
+        Redraw(hwnd);
+        Notify(hwnd, EN_KILLFOCUS);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        if (GetFocus() != hwnd) SetFocus(hwnd);
+        if (!IsWindow(hwnd)) return 0;
+        EditState& e = Get(hwnd);
+        e.caret = CharAt(hwnd, e, SHORT(LOWORD(lParam)));
+        if (!(wParam & MK_SHIFT)) e.anchor = e.caret;
+        e.dragging = true;
+        SetCapture(hwnd);
+        Redraw(hwnd);
+        return 0;
+    }
+    case WM_MOUSEMOVE: {
+        EditState& e = Get(hwnd);
+        if (!e.dragging || GetCapture() != hwnd) return 0;
+        size_t at = CharAt(hwnd, e, SHORT(LOWORD(lParam)));
+        if (at != e.caret) {
+            e.caret = at;
+            Redraw(hwnd);
+        }
+        return 0;
+    }
+    case WM_LBUTTONUP:
+        Get(hwnd).dragging = false;
+        if (GetCapture() == hwnd) ReleaseCapture();
+        return 0;
+    case WM_CAPTURECHANGED: Get(hwnd).dragging = false; return 0;
+    case EM_GETSEL: {
+        const EditState& e = Get(hwnd);
+        if (wParam) *reinterpret_cast<DWORD*>(wParam) = DWORD(SelLow(e));
+        if (lParam) *reinterpret_cast<DWORD*>(lParam) = DWORD(SelHigh(e));
+        return MAKELRESULT(std::min<size_t>(SelLow(e), 0xFFFF), std::min<size_t>(SelHigh(e), 0xFFFF));
+    }
+    case EM_SETSEL: {
+        EditState& e = Get(hwnd);
+        int start = int(wParam), end = int(lParam);
+        size_t n = e.text.size();
+        if (start < 0) {
+            e.anchor = e.caret;  // -1 drops the selection
+        } else {
+            size_t s = std::min(size_t(start), n);
+            size_t t = end < 0 ? n : std::min(size_t(end), n);
+            e.anchor = s;
+            e.caret = t;
+        }
+        ScrollToCaret(hwnd, e);
+        Redraw(hwnd);
+        return 0;
+    }
+    case EM_REPLACESEL: {
+        const char* text = reinterpret_cast<const char*>(lParam);
+        bool fitted = ReplaceSelection(hwnd, Cased(hwnd, text ? text : ""));
+        Changed(hwnd);
+        if (!fitted && IsWindow(hwnd)) Notify(hwnd, EN_MAXTEXT);
+        return 0;
+    }
+    case EM_LIMITTEXT: Get(hwnd).limit = wParam ? size_t(wParam) : 0x7FFFFFFE; return 0;
+    case EM_GETLIMITTEXT: return LRESULT(Get(hwnd).limit);
+    case EM_GETMODIFY: return Get(hwnd).modified;
+    case EM_SETMODIFY: Get(hwnd).modified = wParam != 0; return 0;
+    case EM_GETLINECOUNT: return 1;
+    case EM_CANUNDO: return FALSE;
+    case EM_SCROLLCARET: ScrollToCaret(hwnd, Get(hwnd)); Redraw(hwnd); return TRUE;
+    case EM_SETREADONLY: {
+        LONG style = GetWindowLong(hwnd, GWL_STYLE);
+        SetWindowLong(hwnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~LONG(ES_READONLY)));
+        Redraw(hwnd);
+        return TRUE;
+    }
+    case EM_GETRECT: {
+        if (auto* r = reinterpret_cast<RECT*>(lParam)) {
+            GetClientRect(hwnd, r);
+            InflateRect(r, -kMargin, 0);
+        }
+        return 0;
+    }
+    case WM_PAINT: Paint(hwnd); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_ENABLE: Redraw(hwnd); return 0;
+    case WM_SIZE: ScrollToCaret(hwnd, Get(hwnd)); break;
+    case WM_SETFONT:
+        SetControlFont(hwnd, (HFONT)wParam);
+        if (lParam) Redraw(hwnd);
+        return 0;
+    case WM_GETFONT: return (LRESULT)ControlFont(hwnd);
+    case WM_NCDESTROY:
+        Table().Erase(hwnd);
+        ForgetControlFont(hwnd);
+        break;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace plat::dialogs

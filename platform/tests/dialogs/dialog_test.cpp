@@ -1,0 +1,318 @@
+#include <cstring>
+
+#include "dialog_test_util.h"
+
+using namespace dlgtest;
+
+namespace {
+
+WNDPROC baseDialogProc = nullptr;
+WNDPROC baseButtonProc = nullptr;
+std::vector<std::string> created;  // class names in the order their windows were made
+
+LRESULT CALLBACK ClonedDialogProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg == WM_NCCREATE) created.push_back("TestDialogClass");
+    return CallWindowProc(baseDialogProc, hwnd, msg, w, l);
+}
+
+LRESULT CALLBACK SuperButtonProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg == WM_NCCREATE) {
+        created.push_back("TestButtonClass");
+        // Like the game's bitmap button: a copy of the style's bits 4-15 in
+        // the state word, before the base button ever runs.
+        auto* cs = reinterpret_cast<CREATESTRUCT*>(l);
+        SetWindowWord(hwnd, 0, WORD(cs->style & 0xFFF0));
+    }
+    return CallWindowProc(baseButtonProc, hwnd, msg, w, l);
+}
+
+LRESULT CALLBACK NamedProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg == WM_NCCREATE) {
+        char cls[64];
+        GetClassName(hwnd, cls, sizeof cls);
+        created.push_back(cls);
+    }
+    return DefWindowProc(hwnd, msg, w, l);
+}
+
+void RegisterTestClasses()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    WNDCLASS wc{};
+    ASSERT_TRUE(GetClassInfo(nullptr, "#32770", &wc));
+    EXPECT_EQ(wc.cbWndExtra, DLGWINDOWEXTRA);
+    baseDialogProc = wc.lpfnWndProc;
+    wc.lpfnWndProc = ClonedDialogProc;
+    wc.cbWndExtra += 8;
+    wc.lpszClassName = "TestDialogClass";
+    ASSERT_NE(RegisterClass(&wc), 0);
+
+    ASSERT_TRUE(GetClassInfo(nullptr, "BUTTON", &wc));
+    baseButtonProc = wc.lpfnWndProc;
+    wc.lpfnWndProc = SuperButtonProc;
+    wc.cbWndExtra += 24;
+    wc.lpszClassName = "TestButtonClass";
+    ASSERT_NE(RegisterClass(&wc), 0);
+
+    WNDCLASS view{};
+    view.lpfnWndProc = NamedProc;
+    view.lpszClassName = "TestViewClass";
+    ASSERT_NE(RegisterClass(&view), 0);
+}
+
+class Dialogs : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        RegisterTestClasses();
+        created.clear();
+    }
+};
+
+TEST_F(Dialogs, TemplateClassesResolveAtCreationInTemplateOrder)
+{
+    // Registered only now, as a library loaded late registers its class.
+    WNDCLASS late{};
+    late.lpfnWndProc = NamedProc;
+    late.lpszClassName = "TestLateClass";
+    ASSERT_NE(RegisterClass(&late), 0);
+
+    HWND dlg = CreateDialogParam(nullptr, "CUSTOM", nullptr, TestDlgProc, 0);
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(created, (std::vector<std::string>{"TestDialogClass", "TestButtonClass", "TestViewClass", "TestLateClass"}));
+
+    HWND go = GetDlgItem(dlg, IDC_GO);
+    ASSERT_TRUE(go);
+    char text[32];
+    GetWindowText(go, text, sizeof text);
+    EXPECT_STREQ(text, "Go");
+    EXPECT_EQ(GetDlgCtrlID(go), IDC_GO);
+    EXPECT_EQ(DWORD(GetWindowLong(go, GWL_STYLE)) & 0xFFFF, DWORD(BS_PUSHBUTTON | 0x400));
+    EXPECT_TRUE(GetWindowLong(go, GWL_STYLE) & WS_TABSTOP);
+    EXPECT_TRUE(GetWindowLong(go, GWL_STYLE) & WS_CHILD);
+    // The dialog units: 2 pixels each way with the stock font.
+    RECT r;
+    GetWindowRect(go, &r);
+    POINT origin{0, 0};
+    ClientToScreen(dlg, &origin);
+    EXPECT_EQ(r.left - origin.x, 20);
+    EXPECT_EQ(r.right - r.left, 80);
+    EXPECT_EQ(r.bottom - r.top, 28);
+    // In tab order, the one tab stop comes first whatever precedes it.
+    EXPECT_EQ(GetNextDlgTabItem(dlg, nullptr, FALSE), go);
+    EXPECT_FALSE(IsWindowVisible(dlg));  // modeless, shown only with WS_VISIBLE
+    DestroyWindow(dlg);
+    UnregisterClass("TestLateClass", nullptr);
+}
+
+TEST_F(Dialogs, RefusedTemplatesMakeNoWindow)
+{
+    struct Case {
+        const char* name;
+        const char* debug;  // what the debug line names
+    };
+    for (Case c : {Case{"UNKNOWN", "NoSuchClass"}, Case{"BROKEN", "damaged"}, Case{"NOSUCH", "NOSUCH"}}) {
+        Headless::ClearDebugText();
+        size_t before = 0;
+        EnumWindows([](HWND, LPARAM p) { ++*reinterpret_cast<size_t*>(p); return TRUE; }, (LPARAM)&before);
+        EXPECT_EQ(CreateDialogParam(nullptr, c.name, nullptr, TestDlgProc, 0), nullptr) << c.name;
+        EXPECT_EQ(DialogBoxParam(nullptr, c.name, nullptr, TestDlgProc, 0), -1) << c.name;
+        size_t after = 0;
+        EnumWindows([](HWND, LPARAM p) { ++*reinterpret_cast<size_t*>(p); return TRUE; }, (LPARAM)&after);
+        EXPECT_EQ(after, before) << c.name;
+        EXPECT_NE(Headless::DebugText().find(c.debug), std::string::npos) << c.name << ": " << Headless::DebugText();
+    }
+}
+
+TEST_F(Dialogs, InitDialogNonzeroFocusesTheFirstTabStopAndGetsTheParameter)
+{
+    LPARAM seen = 0;
+    DlgAnswers() = [&](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<INT_PTR> {
+        if (m == WM_INITDIALOG) seen = l;
+        return std::nullopt;
+    };
+    HWND dlg = CreateDialogParam(nullptr, "ALLKINDS", nullptr, TestDlgProc, 0x1234);
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(seen, 0x1234);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IDC_NAME));
+    DestroyWindow(dlg);
+}
+
+// The owner's timer opens a modal dialog; the dialog's own timer ends it.
+TEST_F(Dialogs, ModalDialogFromATimerReturnsTheEndDialogValue)
+{
+    HWND owner = Owner();
+    INT_PTR result = 0;
+    bool ownerDisabledInside = false, postedArrived = false;
+    HWND dialog = nullptr;
+    DlgAnswers() = [&](HWND h, UINT m, WPARAM w, LPARAM) -> std::optional<INT_PTR> {
+        if (h == owner && m == WM_TIMER && w == 5) {
+            KillTimer(owner, 5);
+            PostMessage(owner, WM_USER + 7, 0, 0);
+            result = DialogBoxParam(nullptr, "MODAL", owner, TestDlgProc, 0);
+            PostQuitMessage(0);
+            return 0;
+        }
+        if (h == owner && m == WM_USER + 7) {
+            postedArrived = true;
+            return 0;
+        }
+        if (m == WM_INITDIALOG) {
+            dialog = h;
+            SetTimer(h, 1, 50, nullptr);
+        }
+        if (h == dialog && m == WM_TIMER) {
+            ownerDisabledInside = !IsWindowEnabled(owner);
+            EndDialog(h, 42);
+            return TRUE;
+        }
+        return std::nullopt;
+    };
+    SetTimer(owner, 5, 100, nullptr);
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
+    EXPECT_EQ(result, 42);
+    EXPECT_TRUE(ownerDisabledInside);
+    EXPECT_TRUE(postedArrived);  // posted messages still reach the owner inside the dialog
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(GetActiveWindow(), owner);
+}
+
+TEST_F(Dialogs, EnterAndEscapeInAModalDialog)
+{
+    struct Case {
+        const char* key;
+        INT_PTR result;
+    };
+    for (Case c : {Case{"RETURN", 9}, Case{"ESCAPE", IDCANCEL}}) {
+        Headless::Reset();
+        Commands().clear();
+        HWND owner = Owner();
+        DlgAnswers() = [&](HWND h, UINT m, WPARAM w, LPARAM) -> std::optional<INT_PTR> {
+            if (m == WM_COMMAND && h != owner && HIWORD(w) == BN_CLICKED) {
+                EndDialog(h, LOWORD(w));
+                return TRUE;
+            }
+            return std::nullopt;
+        };
+        ASSERT_TRUE(Headless::Script(std::string("after 10 key ") + c.key));
+        EXPECT_EQ(DialogBoxParam(nullptr, "MODAL", owner, TestDlgProc, 0), c.result) << c.key;
+        // The keystroke never became a character in the focused edit.
+        for (int code : Codes(IDC_NAME)) EXPECT_NE(code, EN_CHANGE) << c.key;
+    }
+}
+
+TEST_F(Dialogs, EscapeInAModelessDialogIsItsCancelCommand)
+{
+    HWND owner = Owner();
+    HWND dlg = CreateDialogParam(nullptr, "ALLKINDS", owner, TestDlgProc, 0);
+    ASSERT_TRUE(dlg);
+    ShowWindow(dlg, SW_SHOW);
+    SetFocus(GetDlgItem(dlg, IDC_CHECK));
+    ASSERT_TRUE(Headless::Script("key ESCAPE"));
+    RunScript();
+    ASSERT_EQ(Codes(IDCANCEL).size(), 1u);
+    EXPECT_EQ(Commands().back().id, IDCANCEL);
+    EXPECT_EQ(Commands().back().control, GetDlgItem(dlg, IDCANCEL));
+    EXPECT_TRUE(IsWindow(dlg));  // the dialog decides what Cancel does
+}
+
+TEST_F(Dialogs, TabAndArrowsMoveThroughTheStopsAndTheGroup)
+{
+    HWND dlg = CreateDialogParam(nullptr, "ALLKINDS", nullptr, TestDlgProc, 0);
+    ASSERT_TRUE(dlg);
+    ShowWindow(dlg, SW_SHOW);
+    MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    struct Step {
+        UINT vk;
+        int expect;
+    };
+    // Every control with WS_TABSTOP is a stop, in template order; arrows
+    // go round the group of radio buttons.
+    const Step steps[] = {{VK_TAB, IDC_NUMBER}, {VK_TAB, IDC_LIST},   {VK_TAB, IDC_RADIO1}, {VK_DOWN, IDC_RADIO2},
+                          {VK_DOWN, IDC_RADIO3}, {VK_DOWN, IDC_RADIO1}, {VK_TAB, IDC_RADIO2}, {VK_TAB, IDC_RADIO3},
+                          {VK_TAB, IDC_CHECK},   {VK_TAB, IDOK},        {VK_TAB, IDCANCEL},   {VK_TAB, IDC_NAME}};
+    for (const Step& s : steps) {
+        tab.hwnd = GetFocus();
+        tab.wParam = s.vk;
+        EXPECT_TRUE(IsDialogMessage(dlg, &tab));
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), s.expect);
+    }
+    // Arrows on automatic radio buttons also choose them.
+    EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_RADIO1), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_RADIO3), BST_UNCHECKED);
+}
+
+TEST_F(Dialogs, ItemHelpers)
+{
+    HWND dlg = CreateDialogParam(nullptr, "ALLKINDS", nullptr, TestDlgProc, 0);
+    ASSERT_TRUE(dlg);
+    struct Case {
+        const char* text;
+        BOOL isSigned;
+        UINT value;
+        BOOL ok;
+    };
+    const Case cases[] = {{"42", FALSE, 42, TRUE},       {"-17", TRUE, UINT(-17), TRUE}, {"-17", FALSE, 0, FALSE},
+                          {" 7 ", TRUE, 7, TRUE},        {"12x", TRUE, 0, FALSE},        {"", TRUE, 0, FALSE},
+                          {"4294967295", FALSE, 4294967295u, TRUE}, {"4294967296", FALSE, 0, FALSE},
+                          {"2147483648", TRUE, 0, FALSE}};
+    for (const Case& c : cases) {
+        SetDlgItemText(dlg, IDC_NAME, c.text);
+        BOOL ok = -1;
+        EXPECT_EQ(GetDlgItemInt(dlg, IDC_NAME, &ok, c.isSigned), c.value) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+    }
+    SetDlgItemInt(dlg, IDC_NAME, UINT(-5), TRUE);
+    char text[16];
+    EXPECT_EQ(GetDlgItemText(dlg, IDC_NAME, text, sizeof text), 2u);
+    EXPECT_STREQ(text, "-5");
+    EXPECT_EQ(GetDlgItemText(dlg, 9999, text, sizeof text), 0u);
+    EXPECT_STREQ(text, "");
+
+    CheckRadioButton(dlg, IDC_RADIO1, IDC_RADIO3, IDC_RADIO2);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_RADIO1), 0u);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_RADIO2), 1u);
+    CheckDlgButton(dlg, IDC_CHECK, BST_CHECKED);
+    EXPECT_EQ(SendDlgItemMessage(dlg, IDC_CHECK, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendDlgItemMessage(dlg, 9999, BM_GETCHECK, 0, 0), 0);
+
+    RECT r{4, 8, 10, 16};
+    MapDialogRect(dlg, &r);
+    EXPECT_EQ(r.left, 8);
+    EXPECT_EQ(r.top, 16);
+    EXPECT_EQ(r.right, 20);
+    EXPECT_EQ(r.bottom, 32);
+    EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(8, 16));
+}
+
+TEST_F(Dialogs, DialogProcedureAnswersThroughTheResultSlot)
+{
+    HWND dlg = CreateDialogParam(nullptr, "ALLKINDS", nullptr, TestDlgProc, 0);
+    ASSERT_TRUE(dlg);
+    HBRUSH mine = (HBRUSH)GetStockObject(BLACK_BRUSH);
+    DlgAnswers() = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+        if (m == WM_USER + 50) {
+            SetWindowLongPtr(h, DWL_MSGRESULT, 777);
+            return TRUE;
+        }
+        if (m == WM_CTLCOLORSTATIC) return (INT_PTR)mine;
+        return std::nullopt;
+    };
+    EXPECT_EQ(SendMessage(dlg, WM_USER + 50, 0, 0), 777);
+    EXPECT_EQ((HBRUSH)SendMessage(dlg, WM_CTLCOLORSTATIC, 0, 0), mine);
+    // Unhandled: the default dialog handling (WM_CLOSE asks for Cancel).
+    SendMessage(dlg, WM_CLOSE, 0, 0);
+    Drain();
+    EXPECT_EQ(Codes(IDCANCEL), std::vector<int>{BN_CLICKED});
+    EXPECT_TRUE(IsWindow(dlg));
+}
+
+}  // namespace
