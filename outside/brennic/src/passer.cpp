@@ -64,6 +64,8 @@ double Pressure(const Game& g, const Actor& a, int* who = nullptr)
     for (int i = 0; i < kPlayers; ++i) {
         const Actor& d = g.actors[Gid(1, i)];
         if (d.engaged != kNone || d.inactive > 0) continue;
+        // Only a man through the line bothers him.
+        if (d.y > g.ps.losY - 12.0) continue;
         double dd = Dist(d.x, d.y, a.x, a.y);
         if (dd < sim::kPressureRange) {
             double p = 1.0 - dd / sim::kPressureRange;
@@ -94,7 +96,7 @@ double Separation(Game& g, const Actor& q, const Actor& r, double& lx, double& l
     for (int i = 0; i < kPlayers; ++i) {
         const Actor& d = g.actors[Gid(1, i)];
         if (d.inactive > 0) continue;
-        double reach = d.vmaxBase * (T + d.react / 30.0) * 0.85;
+        double reach = d.vmaxBase * (T + d.react / 30.0) * sim::kOpenReach;
         sep = std::min(sep, Dist(d.x, d.y, lx, ly) - reach);
     }
     return sep;

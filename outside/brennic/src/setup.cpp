@@ -7,6 +7,14 @@
 namespace brennic {
 namespace {
 
+// A small stable sort for lists of at most eleven players.
+template <typename Less>
+void SortBy(int* v, int n, Less less)
+{
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+}
+
 int OwnerOf(const Game& g, int slot, int code)
 {
     for (int i = 0; i < kPlayers; ++i) {
@@ -389,7 +397,7 @@ int ResolveSelector(Game& g, const Actor& a, int kind, int s1, int s2, bool forB
                 double rel = o.startX - g.ps.spotX;
                 if ((side < 0 && rel < 0) || (side > 0 && rel > 0)) list[cnt++] = o.gid;
             }
-            std::sort(list, list + cnt, [&](int p, int q) {
+            SortBy(list, cnt, [&](int p, int q) {
                 double xp = std::abs(g.actors[p].startX - g.ps.spotX), xq = std::abs(g.actors[q].startX - g.ps.spotX);
                 return xp != xq ? xp > xq : p < q;
             });
@@ -410,8 +418,8 @@ int ResolveSelector(Game& g, const Actor& a, int kind, int s1, int s2, bool forB
                 double xp = std::abs(g.actors[p].startX - g.ps.spotX), xq = std::abs(g.actors[q].startX - g.ps.spotX);
                 return xp != xq ? xp < xq : p < q;
             };
-            std::sort(list, list + cnt, byCentre);
-            std::sort(deep, deep + nd, byCentre);
+            SortBy(list, cnt, byCentre);
+            SortBy(deep, nd, byCentre);
             for (int k = 0; k < nd && cnt < kPlayers; ++k) list[cnt++] = deep[k];
         }
         if (cnt == 0) return kNone;

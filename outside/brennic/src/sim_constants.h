@@ -62,6 +62,8 @@ constexpr double kExchangeFumble = 0.002, kHandoffFumble = 0.004, kBadSnap = 0.0
 constexpr double kArmBase = 700.0, kArmPerRating = 350.0;
 constexpr double kOpenShort = 36.0, kOpenLong = 24.0;
 constexpr double kPressureRange = 72.0;
+// Share of a defender's run during the flight counted against a target's openness.
+constexpr double kOpenReach = 0.4;
 constexpr double kInterceptBase = 0.10, kInterceptHands = 0.30;
 constexpr double kCatchBase = 0.30, kCatchHands = 0.60, kCatchPresence = 0.10;
 constexpr double kCatchMissPerInch = 0.010, kCatchContested = 0.22, kCatchFastBall = 0.10;
