@@ -68,8 +68,13 @@ TEST_F(Dib, WriteDIB_WritesFileHeaderTableAndPixelsThatReadBack)
     ASSERT_EQ(bytes.size(), 1102u);
     EXPECT_EQ(bytes[0], 'B');
     EXPECT_EQ(bytes[1], 'M');
-    EXPECT_EQ(*reinterpret_cast<DWORD*>(&bytes[2]), 1102u);
-    EXPECT_EQ(*reinterpret_cast<DWORD*>(&bytes[10]), 1078u);
+    auto dword = [&bytes](size_t at) {
+        DWORD v;
+        std::memcpy(&v, &bytes[at], 4);
+        return v;
+    };
+    EXPECT_EQ(dword(2), 1102u);
+    EXPECT_EQ(dword(10), 1078u);
 
     PDIB back = OpenDIB(path.c_str());
     ASSERT_NE(back, nullptr);
