@@ -266,7 +266,7 @@ void SetAccelerators(HWND window, int tableId)
     g.hAccel = nullptr;
     g.hAccelWnd = nullptr;
     if (tableId == -1) return;
-    g.hAccel = LoadAccelerators(g.hInstance, MAKEINTRESOURCE(tableId));
+    g.hAccel = LoadAccelerators(GetShellInstance(), MAKEINTRESOURCE(tableId));
     g.hAccelWnd = window;
 }
 
@@ -370,7 +370,9 @@ int IsDemoMode()
 
 HINSTANCE GetShellInstance()
 {
-    return ShellState().hInstance;
+    // Before start-up has stored it, the program's own.
+    HINSTANCE inst = ShellState().hInstance;
+    return inst ? inst : GetModuleHandle(nullptr);
 }
 
 HWND GetMainWindow()

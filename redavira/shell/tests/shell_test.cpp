@@ -1,1 +1,209 @@
+#include <gtest/gtest.h>
 
+#include <string>
+
+#include "plat/headless_screen.h"
+#include "shell.h"
+#include "shelltest.h"
+
+namespace {
+
+std::string ProgramDir()
+{
+    char module[1024] = {};
+    GetModuleFileName(nullptr, module, sizeof module);
+    std::string path = module;
+    return path.substr(0, path.find_last_of("\\/"));
+}
+
+struct CommandLineCase {
+    const char* line;
+    int result;
+    const char* dataDir;  // nullptr: the program directory
+};
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, SetsTheDataDirectory)
+{
+    const CommandLineCase& c = GetParam();
+    EXPECT_EQ(ParseCommandLine(c.line), c.result);
+    std::string expected = c.dataDir ? c.dataDir : ProgramDir();
+    EXPECT_EQ(GetDataDir(), expected);
+    EXPECT_EQ(GetProgramDir(), ProgramDir());
+    if (c.result) {
+        EXPECT_EQ(GetIniPath(), expected + "\\redavira.ini");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, CommandLine,
+    ::testing::Values(CommandLineCase{"", 0, nullptr}, CommandLineCase{"   ", 0, nullptr},
+                      CommandLineCase{"foo bar", 1, nullptr}, CommandLineCase{"-D/x/data", 1, "/x/data"},
+                      CommandLineCase{"-dA -DB", 1, "B"}, CommandLineCase{"-D/x/data foo bar", 1, "/x/data foo"},
+                      CommandLineCase{"quiet -d/x/data ", 1, "/x/data"}, CommandLineCase{"-D", 0, ""},
+                      CommandLineCase{"-D/a -Dx/b c", 1, "x/b"}),
+    [](const auto& info) { return "Line" + std::to_string(info.index); });
+
+TEST(CommandLine, RefusesADataDirectoryTooLongForTheSettingsPath)
+{
+    std::string longest = "-D/" + std::string(SHELL_MAX_DATA_DIR - 1, 'a');
+    ASSERT_EQ(ParseCommandLine(longest.c_str()), 1);
+    EXPECT_EQ(std::string(GetIniPath()).size(), size_t(SHELL_PATH_SIZE - 1));
+
+    std::string tooLong = "-D/" + std::string(SHELL_MAX_DATA_DIR, 'a');
+    EXPECT_EQ(ShellMain(GetModuleHandle(nullptr), nullptr, tooLong.c_str(), 1), 0);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error!!");
+    EXPECT_NE(boxes[0].text.find("too long"), std::string::npos);
+}
+
+TEST(Startup, WithoutCommandLineShowsOneBoxAndStops)
+{
+    EXPECT_EQ(ShellMain(GetModuleHandle(nullptr), nullptr, "", 1), 0);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error!!");
+    EXPECT_EQ(boxes[0].text, "You probably don't have the command-line parameter set.  Put ");
+    EXPECT_EQ(boxes[0].owner, nullptr);
+}
+
+TEST(Startup, ASecondCopyIsRefused)
+{
+    HINSTANCE self = GetModuleHandle(nullptr);
+    EXPECT_EQ(ShellMain(self, self, "-D/x", 1), 0);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Sorry, you may only run one copy of this program at a time.");
+    EXPECT_EQ(boxes[0].text, "Error!!");
+}
+
+class StartupIn : public ShellDirTest {
+protected:
+    void TearDown() override
+    {
+        // The end of a run leaves these two classes registered; a later
+        // start-up in this process registers them again.
+        UnregisterClass("SCOREBOARD_CLASS", GetModuleHandle(nullptr));
+        UnregisterClass("MESSAGE_WNDCLASS", GetModuleHandle(nullptr));
+        Headless::SetScreenBitsPerPixel(8);
+        ShellDirTest::TearDown();
+    }
+    int Start() { return ShellMain(GetModuleHandle(nullptr), nullptr, ("-D" + Dir()).c_str(), 1); }
+    std::vector<std::string> Captions()
+    {
+        std::vector<std::string> out;
+        for (const auto& b : Headless::MessageBoxes()) out.push_back(b.caption);
+        return out;
+    }
+};
+
+TEST_F(StartupIn, WithoutMainWindowStopsWithTheLoadMessage)
+{
+    EXPECT_EQ(Start(), 0);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Unable to load application. Exiting...");
+    EXPECT_EQ(boxes[0].text, "Error!!");
+    EXPECT_NE(Headless::DebugText().find("\r\nMain Window creation failure"), std::string::npos);
+    char cwd[1024] = {};
+    GetCurrentDirectory(sizeof cwd, cwd);
+    EXPECT_EQ(std::filesystem::path(cwd), std::filesystem::path(Dir()));
+}
+
+TEST_F(StartupIn, SixteenColourScreenWarnsAndCancelEndsStartup)
+{
+    Headless::SetScreenBitsPerPixel(4);
+    ASSERT_TRUE(Headless::Script("answer box \"256 colors\" IDCANCEL"));
+    EXPECT_EQ(Start(), 0);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Warning!");
+    EXPECT_EQ(boxes[0].text, "This program requires 256 colors");
+    EXPECT_EQ(boxes[0].flags, UINT(MB_OKCANCEL | MB_ICONWARNING | MB_TASKMODAL));
+    EXPECT_EQ(Headless::Beeps().size(), 1u);
+}
+
+TEST_F(StartupIn, ScreenDepthDecidesTheWarning)
+{
+    struct Case {
+        int bits;
+        std::vector<std::string> captions;
+    };
+    const Case cases[] = {
+        {4, {"Warning!", "Unable to load application. Exiting..."}},  // OK goes on
+        {8, {"Unable to load application. Exiting..."}},
+        {24, {"Unable to load application. Exiting..."}},
+    };
+    for (const Case& c : cases) {
+        Headless::Reset();
+        Headless::SetScreenBitsPerPixel(c.bits);
+        UnregisterClass("SCOREBOARD_CLASS", GetModuleHandle(nullptr));
+        UnregisterClass("MESSAGE_WNDCLASS", GetModuleHandle(nullptr));
+        EXPECT_EQ(Start(), 0);
+        EXPECT_EQ(Captions(), c.captions) << c.bits << " bits";
+    }
+}
+
+TEST_F(StartupIn, EndOfRunFreesTheGridLibraryOnce)
+{
+    HMODULE ours = LoadLibrary("JURVEL.DLL");
+    ASSERT_NE(ours, nullptr);
+    EXPECT_EQ(Start(), 0);  // stops at the main window and ends the run
+    TerminateShell();
+    TerminateShell();
+    EXPECT_EQ(GetModuleHandle("JURVEL.DLL"), ours);
+    FreeLibrary(ours);
+}
+
+TEST(ShellClasses, RegisteredAsTheTableSays)
+{
+    HINSTANCE self = GetModuleHandle(nullptr);
+    ASSERT_EQ(RegisterShellClasses(self), 1);
+    struct Case {
+        const char* name;
+        UINT style;
+        int extra;
+        int brush;
+    };
+    const Case cases[] = {
+        {"MAIN_WNDCLASS", CS_VREDRAW | CS_HREDRAW | CS_OWNDC, MAIN_WND_EXTRA, NULL_BRUSH},
+        {"GAME_WNDCLASS", CS_VREDRAW | CS_HREDRAW | CS_OWNDC, GAME_WND_EXTRA, GRAY_BRUSH},
+        {"SCORE_WNDCLASS", CS_OWNDC, 0, NULL_BRUSH},
+        {"SCOREBOARD_CLASS", CS_OWNDC, 0, BLACK_BRUSH},
+        {"MESSAGE_WNDCLASS", 0, 0, BLACK_BRUSH},
+    };
+    for (const Case& c : cases) {
+        WNDCLASS wc{};
+        ASSERT_TRUE(GetClassInfo(self, c.name, &wc)) << c.name;
+        EXPECT_EQ(wc.style, c.style) << c.name;
+        EXPECT_EQ(wc.cbWndExtra, c.extra) << c.name;
+        EXPECT_EQ(wc.cbClsExtra, 0) << c.name;
+        EXPECT_EQ(wc.hbrBackground, GetStockObject(c.brush)) << c.name;
+        EXPECT_EQ(wc.hCursor, nullptr) << c.name;
+        EXPECT_EQ(wc.lpszMenuName, nullptr) << c.name;
+    }
+    // Registering again fails with the class box, and the three score classes
+    // say which one in the trace.
+    EXPECT_EQ(RegisterShellClasses(self), 0);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error in window class registration. Exiting...");
+    for (const Case& c : cases) UnregisterClass(c.name, self);
+    EXPECT_EQ(RegisterShellClasses(self), 1);
+    for (const Case& c : cases) UnregisterClass(c.name, self);
+}
+
+TEST(StringBox, TakesCaptionAndTextFromTheStringTable)
+{
+    StringMessageBox(IDS_ERROR, IDS_NO_COMMAND_LINE, MB_ICONWARNING);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error!!");
+    EXPECT_EQ(boxes[0].text, "You probably don't have the command-line parameter set.  Put ");
+    EXPECT_EQ(boxes[0].flags, UINT(MB_ICONWARNING));
+    EXPECT_STREQ(ShellCaptionBuffer(), "Error!!");
+}
+
+}  // namespace
