@@ -142,6 +142,11 @@ namespace vimbra {
 int MakeKeepList(int size, int percent, bool* keep)
 {
     const int scaled = size * percent / 100;
+    // Starting at size / 2 would lose the one pixel of a single-pixel line.
+    if (size == 1) {
+        keep[0] = scaled > 0;
+        return scaled;
+    }
     int acc = size / 2;
     for (int i = 0; i < size; ++i) {
         acc += scaled;
