@@ -6,6 +6,7 @@
 #include "plat/mmsystem.h"
 #include "plat/user.h"
 #include "plat/dialogs.h"
+#include "plat/commdlg.h"
 #include "plat/gdi.h"
 #include "plat/wing.h"
 #include "plat/dsound.h"

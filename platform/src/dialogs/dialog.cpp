@@ -498,7 +498,10 @@ const BYTE* FindTemplate(HINSTANCE inst, LPCSTR name, size_t* size)
     return static_cast<const BYTE*>(LockResource(h));
 }
 
-INT_PTR RunModal(HINSTANCE inst, const BYTE* data, size_t size, HWND owner, DLGPROC proc, LPARAM param)
+}  // namespace
+
+INT_PTR RunModal(HINSTANCE inst, const BYTE* data, size_t size, HWND owner, DLGPROC proc, LPARAM param,
+                 const std::function<void(HWND)>& idle)
 {
     if (owner && !IsWindow(owner)) owner = nullptr;
     HWND top = owner;
@@ -518,6 +521,10 @@ INT_PTR RunModal(HINSTANCE inst, const BYTE* data, size_t size, HWND owner, DLGP
         loop.owner = top;
         loop.self = dlg;
         loop.filter = [dlg](MSG& m) { return IsWindow(dlg) && IsDialogMessage(dlg, &m); };
+        if (idle)
+            loop.idle = [&] {
+                if (IsWindow(dlg)) idle(dlg);
+            };
         if (!state.ended && IsWindow(dlg)) plat::user::RunModalLoop(loop);
     }
     // The owner comes back before the dialog goes, so it takes the activation.
@@ -529,8 +536,6 @@ INT_PTR RunModal(HINSTANCE inst, const BYTE* data, size_t size, HWND owner, DLGP
     if (top && IsWindow(top) && !GetActiveWindow()) SetActiveWindow(top);
     return state.ended ? state.result : -1;
 }
-
-}  // namespace
 
 void ResetDialogs()
 {
@@ -592,7 +597,7 @@ HWND CreateDialogParam(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, LP
 
 INT_PTR DialogBoxIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE tmpl, HWND owner, DLGPROC proc, LPARAM param)
 {
-    return RunModal(inst, reinterpret_cast<const BYTE*>(tmpl), SIZE_MAX / 2, owner, proc, param);
+    return RunModal(inst, reinterpret_cast<const BYTE*>(tmpl), SIZE_MAX / 2, owner, proc, param, nullptr);
 }
 
 INT_PTR DialogBoxParam(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param)
@@ -600,7 +605,7 @@ INT_PTR DialogBoxParam(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, LP
     size_t size = 0;
     const BYTE* data = FindTemplate(inst, name, &size);
     if (!data) return -1;
-    return RunModal(inst, data, size, owner, proc, param);
+    return RunModal(inst, data, size, owner, proc, param, nullptr);
 }
 
 BOOL EndDialog(HWND dlg, INT_PTR result)

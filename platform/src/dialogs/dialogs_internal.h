@@ -1,6 +1,7 @@
 // What the dialog manager, the system controls and the frame painter share.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -72,6 +73,10 @@ void PaintWindowBars(HWND hwnd, HDC windowDC);
 void TrackWindowBar(HWND hwnd, int hit, POINT screen);
 
 // ---- dialogs (dialog.cpp) ----
+// A modal dialog from a template in memory of `size` bytes; `idle` runs
+// whenever its loop has nothing to do (headless answers close it there).
+INT_PTR RunModal(HINSTANCE inst, const BYTE* data, size_t size, HWND owner, DLGPROC proc, LPARAM param,
+                 const std::function<void(HWND)>& idle);
 // The modeless dialog's Escape: true when a key taken from the queue was
 // turned into WM_COMMAND(IDCANCEL) for its dialog.
 bool ModelessEscape(const MSG& msg);

@@ -55,6 +55,9 @@ bool RunModalLoop(ModalLoop& loop)
         if (loop.idle) {
             loop.idle();
             if (loop.ended) break;
+            // An answer that did not end the loop (a refused name, a box
+            // shown and closed) may have left work behind: take it first.
+            if (Retrieve(&m, nullptr, 0, 0, PM_NOREMOVE, false, false)) continue;
         }
         WaitForWork(nullptr);
     }

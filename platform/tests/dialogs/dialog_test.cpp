@@ -1,6 +1,8 @@
 #include <cstring>
+#include <filesystem>
 
 #include "dialog_test_util.h"
+#include "plat/headless_screen.h"
 
 using namespace dlgtest;
 
@@ -313,6 +315,50 @@ TEST_F(Dialogs, DialogProcedureAnswersThroughTheResultSlot)
     Drain();
     EXPECT_EQ(Codes(IDCANCEL), std::vector<int>{BN_CLICKED});
     EXPECT_TRUE(IsWindow(dlg));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Dialogs, EveryControlKindDrawsAPlainDialog)
+{
+    HWND owner = Owner();
+    HWND dlg = CreateDialogParam(nullptr, "ALLKINDS", owner, TestDlgProc, 0);
+    ASSERT_TRUE(dlg);
+    SetDlgItemText(dlg, IDC_NAME, "Vosklund");
+    SetDlgItemText(dlg, IDC_NUMBER, "42");
+    for (const char* s : {"Exhibition", "Practice", "Season", "Team editor", "Coach editor", "Export"})
+        SendDlgItemMessage(dlg, IDC_LIST, LB_ADDSTRING, 0, (LPARAM)s);
+    SendDlgItemMessage(dlg, IDC_LIST, LB_SETCURSEL, 2, 0);
+    CheckDlgButton(dlg, IDC_CHECK, BST_CHECKED);
+    CheckRadioButton(dlg, IDC_RADIO1, IDC_RADIO3, IDC_RADIO2);
+    SetScrollRange(GetDlgItem(dlg, IDC_BAR), SB_CTL, 0, 10, FALSE);
+    SetScrollPos(GetDlgItem(dlg, IDC_BAR), SB_CTL, 3, FALSE);
+    ShowWindow(dlg, SW_SHOW);
+    UpdateWindow(dlg);
+    Drain();
+    std::string path = (std::filesystem::temp_directory_path() / "dialogs_every_control.png").string();
+    EXPECT_TRUE(Headless::Screenshot(path));
+
+    RECT w, c;
+    GetWindowRect(dlg, &w);
+    GetClientRect(dlg, &c);
+    EXPECT_EQ(c.right, 480);  // 240 dialog units
+    EXPECT_EQ(Headless::ScreenIndex(w.left + 40, w.top + 5), 4);  // the active caption
+    EXPECT_EQ(Headless::ScreenIndex(w.left, w.top), 0);           // the frame's outer line
+    POINT inside{2, 2};
+    ClientToScreen(dlg, &inside);
+    EXPECT_EQ(Headless::ScreenIndex(inside.x, inside.y), 7);  // the face colour
+    // The default button is framed in black; the selected list row is highlighted.
+    RECT ok;
+    GetWindowRect(GetDlgItem(dlg, IDOK), &ok);
+    EXPECT_EQ(Headless::ScreenIndex(ok.left + 10, ok.top), 0);
+    RECT row;
+    SendDlgItemMessage(dlg, IDC_LIST, LB_GETITEMRECT, 2, (LPARAM)&row);
+    POINT rowAt{row.right - 2, row.top + 2};
+    ClientToScreen(GetDlgItem(dlg, IDC_LIST), &rowAt);
+    EXPECT_EQ(Headless::ScreenIndex(rowAt.x, rowAt.y), 4);
 }
 
 }  // namespace
