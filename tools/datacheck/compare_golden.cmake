@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Compares the generated manifest with the checked-in one and names every
 # file whose bytes changed. A generator change that is meant updates the
 # golden file in the same commit: cp build/data/MANIFEST.sha256 tools/data.sha256
