@@ -21,6 +21,7 @@
 #include "plat/kernel.h"
 #include "sha256.h"
 #include "teamdata.h"
+#include "vimbra/dib.h"
 #include "zorbel.h"
 
 namespace datacheck {
@@ -453,6 +454,9 @@ void CheckPictures(const Checker& c, Faults& f)
             continue;
         }
         if (!MasterColours(b->data() + 54, false)) f.push_back(n + ": colour table is not the master palette");
+        PDIB dib = OpenDIB(c.Path(n).c_str());
+        if (!dib || dib->biWidth != p.w || dib->biHeight != p.h) f.push_back(n + " is refused by OpenDIB");
+        if (dib) DeleteDIB(dib);
     }
 }
 
