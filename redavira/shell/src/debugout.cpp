@@ -46,10 +46,11 @@ void CreateDebugWindow(HWND mainWindow)
     if (GetDebugSettings()->output != DEBUG_TO_LISTBOX || !mainWindow) return;
     const int width = 100;
     const int height = 120;
-    gDebugWindow = CreateWindowEx(
-        0, "listbox", "Debug Messages", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_VSCROLL | WS_THICKFRAME | LBS_HASSTRINGS,
-        GetSystemMetrics(SM_CXSCREEN) - width, GetSystemMetrics(SM_CYSCREEN) - height, width, height, mainWindow,
-        nullptr, GetShellInstance(), nullptr);
+    gDebugWindow =
+        CreateWindowEx(0, "listbox", "Debug Messages",
+                       WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_VSCROLL | WS_THICKFRAME | LBS_HASSTRINGS,
+                       GetSystemMetrics(SM_CXSCREEN) - width, GetSystemMetrics(SM_CYSCREEN) - height, width,
+                       height, mainWindow, nullptr, GetShellInstance(), nullptr);
     if (!gDebugWindow) MessageBox(mainWindow, "Debug Window Creation Failure!", " Debug", MB_OK);
 }
 

@@ -170,8 +170,9 @@ int RunOneFrame()
 
 }  // namespace
 
-const FrameModeHandler FrameModeHandlers[FRAMEMODE_COUNT] = {
-    FrameModeIdle, FrameModeControlRoom, FrameModeTile, FrameModePractice, FrameModeIdle, FrameModeTileInside};
+const FrameModeHandler FrameModeHandlers[FRAMEMODE_COUNT] = {FrameModeIdle, FrameModeControlRoom,
+                                                             FrameModeTile, FrameModePractice,
+                                                             FrameModeIdle, FrameModeTileInside};
 
 void InitGameTasks()
 {

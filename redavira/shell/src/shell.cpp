@@ -104,8 +104,10 @@ WNDPROC gScoreboardProc = ScoreboardWndProc;
 WNDPROC gMessageProc = MessageWndProc;
 
 const ShellClass kShellClasses[] = {
-    {IDS_MAIN_CLASS, CS_VREDRAW | CS_HREDRAW | CS_OWNDC, MAIN_WND_EXTRA, true, NULL_BRUSH, &gMainProc, nullptr},
-    {IDS_GAME_CLASS, CS_VREDRAW | CS_HREDRAW | CS_OWNDC, GAME_WND_EXTRA, false, GRAY_BRUSH, &gGameProc, nullptr},
+    {IDS_MAIN_CLASS, CS_VREDRAW | CS_HREDRAW | CS_OWNDC, MAIN_WND_EXTRA, true, NULL_BRUSH, &gMainProc,
+     nullptr},
+    {IDS_GAME_CLASS, CS_VREDRAW | CS_HREDRAW | CS_OWNDC, GAME_WND_EXTRA, false, GRAY_BRUSH, &gGameProc,
+     nullptr},
     {IDS_SCORE_CLASS, CS_OWNDC, 0, false, NULL_BRUSH, &gScoreProc, "\r\n<-CreateWindowClasses SCORE ERROR"},
     {IDS_SCOREBOARD_CLASS, CS_OWNDC, 0, false, BLACK_BRUSH, &gScoreboardProc,
      "\r\n<-CreateWindowClasses SCOREBOARD ERROR"},
@@ -253,7 +255,8 @@ void AddShellFonts()
     AddFontResource(InDataDir(IDS_DIALOG_FONT).c_str());
     std::string resource = InDataDir(IDS_SCORE_FONT, IDS_FONT_RES_EXT);
     std::string trueType = InDataDir(IDS_SCORE_FONT, IDS_TRUETYPE_EXT);
-    if (CreateScalableFontResource(0, resource.c_str(), trueType.c_str(), nullptr)) gScoreFontResource = resource;
+    if (CreateScalableFontResource(0, resource.c_str(), trueType.c_str(), nullptr))
+        gScoreFontResource = resource;
     AddFontResource(resource.c_str());
 }
 

@@ -1,8 +1,9 @@
+#include "debugout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "debugout.h"
 #include "plat/dialogs.h"
 #include "shell.h"
 #include "shelltest.h"
@@ -10,7 +11,7 @@
 namespace {
 
 class Traces : public ShellDirTest {
-protected:
+   protected:
     void TearDown() override
     {
         DestroyDebugWindow();

@@ -1,9 +1,10 @@
+#include "gametask.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "gametask.h"
 #include "plat/headless.h"
 #include "shell.h"
 #include "shelltest.h"
@@ -80,17 +81,25 @@ LRESULT FakeGameProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_COMMAND) {
         switch (LOWORD(wp)) {
-            case IDM_GAME_RUN: RunTask(w); return 0;
-            case IDM_GAME_STEP: StepTask(w); return 0;
-            case IDM_OFFENSE_READY: SideReady(0); return 0;
-            case IDM_DEFENSE_READY: SideReady(1); return 0;
+            case IDM_GAME_RUN:
+                RunTask(w);
+                return 0;
+            case IDM_GAME_STEP:
+                StepTask(w);
+                return 0;
+            case IDM_OFFENSE_READY:
+                SideReady(0);
+                return 0;
+            case IDM_DEFENSE_READY:
+                SideReady(1);
+                return 0;
         }
     }
     return DefWindowProc(w, msg, wp, lp);
 }
 
 class Tasks : public ShellDirTest {
-protected:
+   protected:
     void SetUp() override
     {
         ShellDirTest::SetUp();

@@ -16,9 +16,10 @@ TEST_F(Settings, WithoutAFileEveryValueIsItsDefault)
     ProgramSettings p{};
     GetOptions(&p);
     const int expected[] = {1, 1, 10, 10, 1, 1, 0, 0, 800, 600, 12, 8, 96, 80, -1, 1, 0};
-    const int got[] = {p.theme,  p.intro,      p.music,     p.waves,      p.trans_sounds, p.trans_effects,
-                       p.nMainX, p.nMainY,     p.nMainWidth, p.nMainHeight, p.nScoreX,      p.nScoreY,
-                       p.nScoreWidth, p.nScoreHeight, p.nCDDrive, p.install, p.DemoMode};
+    const int got[] = {p.theme,         p.intro,   p.music,       p.waves,        p.trans_sounds,
+                       p.trans_effects, p.nMainX,  p.nMainY,      p.nMainWidth,   p.nMainHeight,
+                       p.nScoreX,       p.nScoreY, p.nScoreWidth, p.nScoreHeight, p.nCDDrive,
+                       p.install,       p.DemoMode};
     EXPECT_EQ(std::vector<int>(std::begin(got), std::end(got)),
               std::vector<int>(std::begin(expected), std::end(expected)));
     ProfileSettings f{};
@@ -42,9 +43,10 @@ TEST_F(Settings, ReadsEverySection)
     ProgramSettings p{};
     GetOptions(&p);
     const int expected[] = {0, 0, 3, 4, 0, 0, 5, 6, 300, 200, 1, 2, 3, 4, 3, 7, 1};
-    const int got[] = {p.theme,  p.intro,      p.music,     p.waves,      p.trans_sounds, p.trans_effects,
-                       p.nMainX, p.nMainY,     p.nMainWidth, p.nMainHeight, p.nScoreX,      p.nScoreY,
-                       p.nScoreWidth, p.nScoreHeight, p.nCDDrive, p.install, p.DemoMode};
+    const int got[] = {p.theme,         p.intro,   p.music,       p.waves,        p.trans_sounds,
+                       p.trans_effects, p.nMainX,  p.nMainY,      p.nMainWidth,   p.nMainHeight,
+                       p.nScoreX,       p.nScoreY, p.nScoreWidth, p.nScoreHeight, p.nCDDrive,
+                       p.install,       p.DemoMode};
     EXPECT_EQ(std::vector<int>(std::begin(got), std::end(got)),
               std::vector<int>(std::begin(expected), std::end(expected)));
     ProfileSettings f{};
@@ -148,7 +150,8 @@ TEST_F(Settings, WriteForcesOutputZeroWhateverItWas)
 TEST_F(Settings, WriteTakesTheMainWindowWhereItStands)
 {
     UseSettings("");
-    HWND main = CreateWindowEx(0, "Static", "", WS_POPUP, 17, 23, 320, 240, nullptr, nullptr, nullptr, nullptr);
+    HWND main =
+        CreateWindowEx(0, "Static", "", WS_POPUP, 17, 23, 320, 240, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(main, nullptr);
     SetMainWindow(main);
     WriteIniSettings();

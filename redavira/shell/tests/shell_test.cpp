@@ -1,9 +1,10 @@
+#include "shell.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "plat/headless_screen.h"
-#include "shell.h"
 #include "shelltest.h"
 
 namespace {
@@ -40,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, CommandLine,
     ::testing::Values(CommandLineCase{"", 0, nullptr}, CommandLineCase{"   ", 0, nullptr},
                       CommandLineCase{"foo bar", 1, nullptr}, CommandLineCase{"-D/x/data", 1, "/x/data"},
-                      CommandLineCase{"-dA -DB", 1, "B"}, CommandLineCase{"-D/x/data foo bar", 1, "/x/data foo"},
+                      CommandLineCase{"-dA -DB", 1, "B"},
+                      CommandLineCase{"-D/x/data foo bar", 1, "/x/data foo"},
                       CommandLineCase{"quiet -d/x/data ", 1, "/x/data"}, CommandLineCase{"-D", 0, ""},
                       CommandLineCase{"-D/a -Dx/b c", 1, "x/b"}),
     [](const auto& info) { return "Line" + std::to_string(info.index); });
@@ -80,7 +82,7 @@ TEST(Startup, ASecondCopyIsRefused)
 }
 
 class StartupIn : public ShellDirTest {
-protected:
+   protected:
     void TearDown() override
     {
         // The end of a run leaves these two classes registered; a later

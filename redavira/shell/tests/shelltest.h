@@ -12,7 +12,7 @@
 #include "shell.h"
 
 class ShellDirTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         char cwd[1024] = {};

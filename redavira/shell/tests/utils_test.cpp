@@ -1,3 +1,5 @@
+#include "utils.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 #include "plat/headless_screen.h"
 #include "plat/mmsystem.h"
 #include "shelltest.h"
-#include "utils.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ TEST(Utils, ColourTablesCopyTheirRangeAndRefuseNull)
     EXPECT_EQ(MergeColorTables(src.data(), dst.data(), 64, 95), 1);
     for (int i = 0; i < 256; ++i) EXPECT_EQ(dst[i].rgbBlue, (i >= 64 && i <= 95) ? i : 0) << i;
 
-    auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadDIBRes(GetModuleHandle(nullptr), "TINY")));
+    auto* header =
+        static_cast<const BITMAPINFOHEADER*>(LockResource(LoadDIBRes(GetModuleHandle(nullptr), "TINY")));
     std::vector<RGBQUAD> out(256);
     EXPECT_EQ(GetColorsFromPDIB(header, out.data(), 244, 244), 1);
     EXPECT_EQ(std::memcmp(&out[244], reinterpret_cast<const BYTE*>(header) + 40 + 244 * 4, 4), 0);
@@ -116,9 +118,10 @@ TEST(Utils, ColourTablesCopyTheirRangeAndRefuseNull)
         int result;
         const char* text;
     };
-    const Refusal refusals[] = {{GetColorsFromPDIB(nullptr, out.data(), 10, 245), "NULL pDIB in GetColorsFromPDIB"},
-                                {MergeColorTables(nullptr, dst.data(), 10, 245), "NULL param to UpdateColorTable"},
-                                {MergeColorTables(src.data(), nullptr, 10, 245), "NULL param to UpdateColorTable"}};
+    const Refusal refusals[] = {
+        {GetColorsFromPDIB(nullptr, out.data(), 10, 245), "NULL pDIB in GetColorsFromPDIB"},
+        {MergeColorTables(nullptr, dst.data(), 10, 245), "NULL param to UpdateColorTable"},
+        {MergeColorTables(src.data(), nullptr, 10, 245), "NULL param to UpdateColorTable"}};
     auto boxes = Headless::MessageBoxes();
     ASSERT_EQ(boxes.size(), std::size(refusals));
     for (size_t i = 0; i < std::size(refusals); ++i) {
@@ -169,7 +172,7 @@ TEST(Utils, PaletteCallsNeedTheProgramsTable)
 }
 
 class FileLists : public ShellDirTest {
-protected:
+   protected:
     void SetUp() override
     {
         ShellDirTest::SetUp();
@@ -207,7 +210,7 @@ TEST_F(FileLists, DescriptionsAreTheFirst32BytesOrTheName)
     LPSTR list = GetDescriptionList(names, 5);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(Names(list, 5), (std::vector<std::string>{std::string(32, 'L'), "Blitz coach", "blank.cpf",
-                                                         "empty.cpf", "missing.cpf"}));
+                                                        "empty.cpf", "missing.cpf"}));
     FreeList(list);
     EXPECT_EQ(GetDescriptionList(nullptr, 2), nullptr);
     EXPECT_EQ(GetDescriptionList(names, 0), nullptr);
@@ -222,7 +225,8 @@ TEST_F(FileLists, DescriptionsAreTheFirst32BytesOrTheName)
 
 TEST(Utils, CenterWindowOnParent)
 {
-    HWND parent = CreateWindowEx(0, "Static", "", WS_POPUP, 100, 50, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND parent =
+        CreateWindowEx(0, "Static", "", WS_POPUP, 100, 50, 200, 100, nullptr, nullptr, nullptr, nullptr);
     HWND popup = CreateWindowEx(0, "Static", "", WS_POPUP, 0, 0, 50, 21, parent, nullptr, nullptr, nullptr);
     HWND child = CreateWindowEx(0, "Static", "", WS_CHILD, 0, 0, 60, 20, parent, nullptr, nullptr, nullptr);
     CenterWindowOnParent(popup);

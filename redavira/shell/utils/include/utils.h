@@ -38,8 +38,8 @@ LPRGBQUAD CopySystemPalette(HDC dc, int count);
 typedef LPRGBQUAD (*ColorTableGetter)(void);
 void BindProgramPalette(ColorTableGetter getColorTable, HPALETTE* masterPalette);
 LPRGBQUAD LoadBitmapColors(LPCSTR bitmap, int first, int last);
-int DrawBitmapWithPalette(LPCSTR bitmap, int unused1, int unused2, int x, int y, int width, int height, int srcX,
-                          int srcY, HDC dc);
+int DrawBitmapWithPalette(LPCSTR bitmap, int unused1, int unused2, int x, int y, int width, int height,
+                          int srcX, int srcY, HDC dc);
 
 // ---- Other ---------------------------------------------------------------------
 DWORD GetTime();

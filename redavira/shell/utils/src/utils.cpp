@@ -214,7 +214,8 @@ LPRGBQUAD LoadBitmapColors(LPCSTR bitmap, int first, int last)
     return table;
 }
 
-int DrawBitmapWithPalette(LPCSTR bitmap, int, int, int x, int y, int width, int height, int srcX, int srcY, HDC dc)
+int DrawBitmapWithPalette(LPCSTR bitmap, int, int, int x, int y, int width, int height, int srcX, int srcY,
+                          HDC dc)
 {
     LPRGBQUAD table = gGetColorTable ? gGetColorTable() : nullptr;
     if (!table || !gMasterPalette) return 0;
@@ -222,7 +223,8 @@ int DrawBitmapWithPalette(LPCSTR bitmap, int, int, int x, int y, int width, int 
     if (!palette) return 0;
     *gMasterPalette = palette;
     HPALETTE replaced = SelectPalette(dc, palette, FALSE);
-    if (replaced && replaced != palette && replaced != GetStockObject(DEFAULT_PALETTE)) DeleteObject(replaced);
+    if (replaced && replaced != palette && replaced != GetStockObject(DEFAULT_PALETTE))
+        DeleteObject(replaced);
     RealizePalette(dc);
     HGLOBAL res = LoadDIBRes(GetModuleHandle(nullptr), bitmap);
     NormalizeColorTableRes(static_cast<LPBITMAPINFOHEADER>(LockResource(res)));
