@@ -220,6 +220,10 @@ public:
     // Deletes only what this object created or was given with Attach.
     BOOL DeleteObject();
     static CGdiObject* FromHandle(HGDIOBJ h);
+
+protected:
+    // The temporary wrapper of `h` as the kind of object asked for.
+    static CGdiObject* Temporary(HGDIOBJ h, int kind, CGdiObject* (*make)());
 };
 
 class CPen : public CGdiObject {
@@ -227,7 +231,10 @@ public:
     CPen() = default;
     CPen(int style, int width, COLORREF colour) { CreatePen(style, width, colour); }
     BOOL CreatePen(int style, int width, COLORREF colour) { return Attach(::CreatePen(style, width, colour)); }
-    static CPen* FromHandle(HGDIOBJ h) { return static_cast<CPen*>(CGdiObject::FromHandle(h)); }
+    static CPen* FromHandle(HGDIOBJ h)
+    {
+        return static_cast<CPen*>(Temporary(h, 1, [] { return static_cast<CGdiObject*>(new CPen); }));
+    }
 };
 
 class CBrush : public CGdiObject {
@@ -235,7 +242,10 @@ public:
     CBrush() = default;
     explicit CBrush(COLORREF colour) { CreateSolidBrush(colour); }
     BOOL CreateSolidBrush(COLORREF colour) { return Attach(::CreateSolidBrush(colour)); }
-    static CBrush* FromHandle(HGDIOBJ h) { return static_cast<CBrush*>(CGdiObject::FromHandle(h)); }
+    static CBrush* FromHandle(HGDIOBJ h)
+    {
+        return static_cast<CBrush*>(Temporary(h, 2, [] { return static_cast<CGdiObject*>(new CBrush); }));
+    }
 };
 
 class CFont : public CGdiObject {
@@ -248,7 +258,10 @@ public:
                                    charSet, outPrecision, clipPrecision, quality, pitchAndFamily, face));
     }
     BOOL CreateFontIndirect(const LOGFONT* lf) { return Attach(::CreateFontIndirect(lf)); }
-    static CFont* FromHandle(HGDIOBJ h) { return static_cast<CFont*>(CGdiObject::FromHandle(h)); }
+    static CFont* FromHandle(HGDIOBJ h)
+    {
+        return static_cast<CFont*>(Temporary(h, 3, [] { return static_cast<CGdiObject*>(new CFont); }));
+    }
 };
 
 class CRgn : public CGdiObject {
@@ -258,13 +271,19 @@ public:
     BOOL CreatePolygonRgn(const POINT* pts, int count, int mode) { return Attach(::CreatePolygonRgn(pts, count, mode)); }
     int CombineRgn(CRgn* a, CRgn* b, int mode) { return ::CombineRgn(m_hObject, a->m_hObject, b ? b->m_hObject : nullptr, mode); }
     BOOL PtInRegion(int x, int y) const { return ::PtInRegion(m_hObject, x, y); }
-    static CRgn* FromHandle(HGDIOBJ h) { return static_cast<CRgn*>(CGdiObject::FromHandle(h)); }
+    static CRgn* FromHandle(HGDIOBJ h)
+    {
+        return static_cast<CRgn*>(Temporary(h, 4, [] { return static_cast<CGdiObject*>(new CRgn); }));
+    }
 };
 
 class CPalette : public CGdiObject {
 public:
     BOOL CreatePalette(const LOGPALETTE* lp) { return Attach(::CreatePalette(lp)); }
-    static CPalette* FromHandle(HPALETTE h) { return static_cast<CPalette*>(CGdiObject::FromHandle(h)); }
+    static CPalette* FromHandle(HPALETTE h)
+    {
+        return static_cast<CPalette*>(Temporary(h, 5, [] { return static_cast<CGdiObject*>(new CPalette); }));
+    }
 };
 
 // ---- device contexts ------------------------------------------------------------
@@ -281,9 +300,12 @@ public:
     CPalette* SelectPalette(CPalette* pal, BOOL background);
     UINT RealizePalette() { return ::RealizePalette(m_hDC); }
     CGdiObject* SelectObject(CGdiObject* obj);
-    CPen* SelectObject(CPen* pen) { return static_cast<CPen*>(SelectObject(static_cast<CGdiObject*>(pen))); }
-    CBrush* SelectObject(CBrush* brush) { return static_cast<CBrush*>(SelectObject(static_cast<CGdiObject*>(brush))); }
-    CFont* SelectObject(CFont* font) { return static_cast<CFont*>(SelectObject(static_cast<CGdiObject*>(font))); }
+    CPen* SelectObject(CPen* pen) { return pen ? CPen::FromHandle(::SelectObject(m_hDC, pen->m_hObject)) : nullptr; }
+    CBrush* SelectObject(CBrush* brush)
+    {
+        return brush ? CBrush::FromHandle(::SelectObject(m_hDC, brush->m_hObject)) : nullptr;
+    }
+    CFont* SelectObject(CFont* font) { return font ? CFont::FromHandle(::SelectObject(m_hDC, font->m_hObject)) : nullptr; }
     CGdiObject* SelectStockObject(int index);
     void FillRect(LPCRECT r, CBrush* brush) { ::FillRect(m_hDC, r, brush ? (HBRUSH)brush->m_hObject : nullptr); }
     void FillSolidRect(LPCRECT r, COLORREF colour);

@@ -3,6 +3,7 @@
 // never delete what they wrap.
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -11,7 +12,7 @@
 namespace {
 
 struct GdiTables {
-    std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>> objects;  // temporary wrappers
+    std::map<std::pair<HGDIOBJ, int>, std::unique_ptr<CGdiObject>> objects;  // temporary wrappers by kind
     std::unordered_map<HDC, std::unique_ptr<CDC>> dcs;
     std::unordered_map<HMENU, CMenu*> menus;
     std::unordered_map<HMENU, std::unique_ptr<CMenu>> tempMenus;
@@ -88,15 +89,20 @@ BOOL CGdiObject::DeleteObject()
     return ::DeleteObject(h);
 }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
+CGdiObject* CGdiObject::Temporary(HGDIOBJ h, int kind, CGdiObject* (*make)())
 {
     if (!h) return nullptr;
-    auto& slot = GdiTables::Get().objects[h];
+    auto& slot = GdiTables::Get().objects[{h, kind}];
     if (!slot) {
-        slot = std::make_unique<CGdiObject>();
+        slot.reset(make());
         slot->m_hObject = h;
     }
     return slot.get();
+}
+
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
+{
+    return Temporary(h, 0, [] { return new CGdiObject; });
 }
 
 // ---- device contexts ------------------------------------------------------------------

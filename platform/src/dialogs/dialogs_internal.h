@@ -62,7 +62,6 @@ int TextWidth(HDC dc, const std::string& text, size_t count);
 void DrawBevel(HDC dc, RECT r, bool pressed);
 void FillSolid(HDC dc, const RECT& r, COLORREF colour);
 COLORREF SysColour(int index);
-bool IsDialog(HWND hwnd);
 void ResetControls();
 
 // ---- scroll bars (scrollbar.cpp) ----
