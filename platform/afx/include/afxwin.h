@@ -32,7 +32,7 @@ class CWinApp;
 
 // ---- values ---------------------------------------------------------------------
 class CPoint : public POINT {
-public:
+   public:
     CPoint() : POINT{0, 0} {}
     CPoint(int x0, int y0) : POINT{x0, y0} {}
     CPoint(POINT p) : POINT(p) {}
@@ -41,13 +41,13 @@ public:
 };
 
 class CSize : public SIZE {
-public:
+   public:
     CSize() : SIZE{0, 0} {}
     CSize(int cx0, int cy0) : SIZE{cx0, cy0} {}
 };
 
 class CRect : public RECT {
-public:
+   public:
     CRect() : RECT{0, 0, 0, 0} {}
     CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
     CRect(const RECT& r) : RECT(r) {}
@@ -68,7 +68,7 @@ public:
 };
 
 class CString {
-public:
+   public:
     CString() = default;
     CString(const char* s) : s_(s ? s : "") {}
     CString(const std::string& s) : s_(s) {}
@@ -92,12 +92,12 @@ public:
     bool operator==(const char* o) const { return s_ == (o ? o : ""); }
     const std::string& str() const { return s_; }
 
-private:
+   private:
     std::string s_;
 };
 
 class CStringArray {
-public:
+   public:
     void SetSize(int n) { items_.resize(n > 0 ? size_t(n) : 0); }
     int GetSize() const { return int(items_.size()); }
     // Out of range: an empty string and an assertion in debug builds.
@@ -110,13 +110,13 @@ public:
     }
     CString operator[](int i) const { return GetAt(i); }
 
-private:
+   private:
     std::vector<CString> items_;
 };
 
 // ---- objects and message maps ----------------------------------------------------
 class CObject {
-public:
+   public:
     virtual ~CObject() = default;
 };
 
@@ -136,72 +136,135 @@ struct AFX_MSGMAP {
 // Stands for all seven WM_CTLCOLOR* messages in a map.
 constexpr UINT AFX_WM_CTLCOLOR = 0x0019;
 
-#define DECLARE_MESSAGE_MAP()                             \
-protected:                                                \
-    static const AFX_MSGMAP* GetThisMessageMap();         \
+#define DECLARE_MESSAGE_MAP()                     \
+   protected:                                     \
+    static const AFX_MSGMAP* GetThisMessageMap(); \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                           \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }     \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                                       \
-    {                                                                                     \
-        typedef theClass ThisClass;                                                       \
-        typedef baseClass TheBaseClass;                                                   \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)        \
+    const AFX_MSGMAP* theClass::GetMessageMap() const \
+    {                                                 \
+        return GetThisMessageMap();                   \
+    }                                                 \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()   \
+    {                                                 \
+        typedef theClass ThisClass;                   \
+        typedef baseClass TheBaseClass;               \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-#define END_MESSAGE_MAP()                                                               \
-    {0, 0, 0, 0, nullptr}                                                               \
-    }                                                                                   \
-    ;                                                                                   \
+#define END_MESSAGE_MAP()                                                                         \
+    {                                                                                             \
+        0, 0, 0, 0, nullptr                                                                       \
+    }                                                                                             \
+    }                                                                                             \
+    ;                                                                                             \
     static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-    return &messageMap;                                                                 \
+    return &messageMap;                                                                           \
     }
 
-#define AFX_THUNK(body) [](CCmdTarget* t_, UINT m_, WPARAM w_, LPARAM l_) -> LRESULT { \
-    ThisClass* p_ = static_cast<ThisClass*>(t_);                                          \
-    (void)p_, (void)m_, (void)w_, (void)l_;                                               \
-    body;                                                                                 \
-}
+#define AFX_THUNK(body)                                            \
+    [](CCmdTarget* t_, UINT m_, WPARAM w_, LPARAM l_) -> LRESULT { \
+        ThisClass* p_ = static_cast<ThisClass*>(t_);               \
+        (void)p_, (void)m_, (void)w_, (void)l_;                    \
+        body;                                                      \
+    }
 
-#define ON_WM_CREATE() {WM_CREATE, 0, 0, 0, AFX_THUNK(return p_->OnCreate(reinterpret_cast<LPCREATESTRUCT>(l_)))},
-#define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, AFX_THUNK(p_->OnDestroy(); return 0)},
-#define ON_WM_NCCALCSIZE() \
-    {WM_NCCALCSIZE, 0, 0, 0, AFX_THUNK(p_->OnNcCalcSize(BOOL(w_), reinterpret_cast<NCCALCSIZE_PARAMS*>(l_)); return 0)},
-#define ON_WM_NCPAINT() {WM_NCPAINT, 0, 0, 0, AFX_THUNK(p_->OnNcPaint(); return 0)},
-#define ON_WM_ERASEBKGND() {WM_ERASEBKGND, 0, 0, 0, AFX_THUNK(return p_->OnEraseBkgnd(CDC::FromHandle((HDC)w_)))},
-#define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, AFX_THUNK(p_->OnPaint(); return 0)},
-#define ON_WM_TIMER() {WM_TIMER, 0, 0, 0, AFX_THUNK(p_->OnTimer(UINT_PTR(w_)); return 0)},
-#define ON_WM_MOVE() {WM_MOVE, 0, 0, 0, AFX_THUNK(p_->OnMove(SHORT(LOWORD(l_)), SHORT(HIWORD(l_))); return 0)},
-#define ON_WM_SIZE() {WM_SIZE, 0, 0, 0, AFX_THUNK(p_->OnSize(UINT(w_), SHORT(LOWORD(l_)), SHORT(HIWORD(l_))); return 0)},
-#define ON_WM_KEYDOWN() \
-    {WM_KEYDOWN, 0, 0, 0, AFX_THUNK(p_->OnKeyDown(UINT(w_), LOWORD(l_), HIWORD(l_)); return 0)},
-#define AFX_MOUSE_ENTRY(msg, fn) {msg, 0, 0, 0, AFX_THUNK(p_->fn(UINT(w_), CPoint(l_)); return 0)},
+#define ON_WM_CREATE() \
+    {WM_CREATE, 0, 0, 0, AFX_THUNK(return p_->OnCreate(reinterpret_cast<LPCREATESTRUCT>(l_)))},
+#define ON_WM_DESTROY()                                           \
+    {                                                             \
+        WM_DESTROY, 0, 0, 0, AFX_THUNK(p_->OnDestroy(); return 0) \
+    }                                                             \
+    ,
+#define ON_WM_NCCALCSIZE()                                                                            \
+    {                                                                                                 \
+        WM_NCCALCSIZE, 0, 0, 0,                                                                       \
+            AFX_THUNK(p_->OnNcCalcSize(BOOL(w_), reinterpret_cast<NCCALCSIZE_PARAMS*>(l_)); return 0) \
+    }                                                                                                 \
+    ,
+#define ON_WM_NCPAINT()                                           \
+    {                                                             \
+        WM_NCPAINT, 0, 0, 0, AFX_THUNK(p_->OnNcPaint(); return 0) \
+    }                                                             \
+    ,
+#define ON_WM_ERASEBKGND() \
+    {WM_ERASEBKGND, 0, 0, 0, AFX_THUNK(return p_->OnEraseBkgnd(CDC::FromHandle((HDC)w_)))},
+#define ON_WM_PAINT()                                         \
+    {                                                         \
+        WM_PAINT, 0, 0, 0, AFX_THUNK(p_->OnPaint(); return 0) \
+    }                                                         \
+    ,
+#define ON_WM_TIMER()                                                     \
+    {                                                                     \
+        WM_TIMER, 0, 0, 0, AFX_THUNK(p_->OnTimer(UINT_PTR(w_)); return 0) \
+    }                                                                     \
+    ,
+#define ON_WM_MOVE()                                                                            \
+    {                                                                                           \
+        WM_MOVE, 0, 0, 0, AFX_THUNK(p_->OnMove(SHORT(LOWORD(l_)), SHORT(HIWORD(l_))); return 0) \
+    }                                                                                           \
+    ,
+#define ON_WM_SIZE()                                                                                      \
+    {                                                                                                     \
+        WM_SIZE, 0, 0, 0, AFX_THUNK(p_->OnSize(UINT(w_), SHORT(LOWORD(l_)), SHORT(HIWORD(l_))); return 0) \
+    }                                                                                                     \
+    ,
+#define ON_WM_KEYDOWN()                                                                           \
+    {                                                                                             \
+        WM_KEYDOWN, 0, 0, 0, AFX_THUNK(p_->OnKeyDown(UINT(w_), LOWORD(l_), HIWORD(l_)); return 0) \
+    }                                                                                             \
+    ,
+#define AFX_MOUSE_ENTRY(msg, fn)                                        \
+    {                                                                   \
+        msg, 0, 0, 0, AFX_THUNK(p_->fn(UINT(w_), CPoint(l_)); return 0) \
+    }                                                                   \
+    ,
 #define ON_WM_LBUTTONDOWN() AFX_MOUSE_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
 #define ON_WM_LBUTTONUP() AFX_MOUSE_ENTRY(WM_LBUTTONUP, OnLButtonUp)
 #define ON_WM_LBUTTONDBLCLK() AFX_MOUSE_ENTRY(WM_LBUTTONDBLCLK, OnLButtonDblClk)
 #define ON_WM_RBUTTONDOWN() AFX_MOUSE_ENTRY(WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_RBUTTONUP() AFX_MOUSE_ENTRY(WM_RBUTTONUP, OnRButtonUp)
 #define ON_WM_MOUSEMOVE() AFX_MOUSE_ENTRY(WM_MOUSEMOVE, OnMouseMove)
-#define ON_WM_CTLCOLOR()                                                                              \
-    {AFX_WM_CTLCOLOR, 0, 0, 0,                                                                        \
+#define ON_WM_CTLCOLOR()                                                                            \
+    {AFX_WM_CTLCOLOR, 0, 0, 0,                                                                      \
      AFX_THUNK(return (LRESULT)p_->OnCtlColor(CDC::FromHandle((HDC)w_), CWnd::FromHandle((HWND)l_), \
-                                               m_ - WM_CTLCOLORMSGBOX))},
-#define ON_WM_DRAWITEM() \
-    {WM_DRAWITEM, 0, 0, 0, AFX_THUNK(p_->OnDrawItem(int(w_), reinterpret_cast<LPDRAWITEMSTRUCT>(l_)); return 0)},
-#define ON_WM_MEASUREITEM() \
-    {WM_MEASUREITEM, 0, 0, 0, AFX_THUNK(p_->OnMeasureItem(int(w_), reinterpret_cast<LPMEASUREITEMSTRUCT>(l_)); return 0)},
+                                              m_ - WM_CTLCOLORMSGBOX))},
+#define ON_WM_DRAWITEM()                                                                         \
+    {                                                                                            \
+        WM_DRAWITEM, 0, 0, 0,                                                                    \
+            AFX_THUNK(p_->OnDrawItem(int(w_), reinterpret_cast<LPDRAWITEMSTRUCT>(l_)); return 0) \
+    }                                                                                            \
+    ,
+#define ON_WM_MEASUREITEM()                                                                            \
+    {                                                                                                  \
+        WM_MEASUREITEM, 0, 0, 0,                                                                       \
+            AFX_THUNK(p_->OnMeasureItem(int(w_), reinterpret_cast<LPMEASUREITEMSTRUCT>(l_)); return 0) \
+    }                                                                                                  \
+    ,
 #define ON_MESSAGE(msg, fn) {msg, 0, 0, 0, AFX_THUNK(return p_->fn(w_, l_))},
-#define ON_COMMAND(id, fn) {WM_COMMAND, 0, id, id, AFX_THUNK(p_->fn(); return 0)},
-#define ON_COMMAND_RANGE(first, last, fn) {WM_COMMAND, 0, first, last, AFX_THUNK(p_->fn(UINT(w_)); return 0)},
-#define ON_CONTROL(code, id, fn) {WM_COMMAND, code, id, id, AFX_THUNK(p_->fn(); return 0)},
+#define ON_COMMAND(id, fn)                                   \
+    {                                                        \
+        WM_COMMAND, 0, id, id, AFX_THUNK(p_->fn(); return 0) \
+    }                                                        \
+    ,
+#define ON_COMMAND_RANGE(first, last, fn)                                 \
+    {                                                                     \
+        WM_COMMAND, 0, first, last, AFX_THUNK(p_->fn(UINT(w_)); return 0) \
+    }                                                                     \
+    ,
+#define ON_CONTROL(code, id, fn)                                \
+    {                                                           \
+        WM_COMMAND, code, id, id, AFX_THUNK(p_->fn(); return 0) \
+    }                                                           \
+    ,
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
 #define ON_CBN_SELCHANGE(id, fn) ON_CONTROL(CBN_SELCHANGE, id, fn)
 
 class CCmdTarget : public CObject {
-public:
+   public:
     // WM_COMMAND: the handler for id and code in the maps, most derived first.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);
 
-protected:
+   protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
     const AFX_MSGMAP_ENTRY* FindEntry(UINT msg, UINT code, UINT id) const;
@@ -210,7 +273,7 @@ protected:
 
 // ---- drawing objects ------------------------------------------------------------
 class CGdiObject : public CObject {
-public:
+   public:
     HGDIOBJ m_hObject = nullptr;
     ~CGdiObject() override { DeleteObject(); }
     operator HGDIOBJ() const { return m_hObject; }
@@ -221,16 +284,19 @@ public:
     BOOL DeleteObject();
     static CGdiObject* FromHandle(HGDIOBJ h);
 
-protected:
+   protected:
     // The temporary wrapper of `h` as the kind of object asked for.
     static CGdiObject* Temporary(HGDIOBJ h, int kind, CGdiObject* (*make)());
 };
 
 class CPen : public CGdiObject {
-public:
+   public:
     CPen() = default;
     CPen(int style, int width, COLORREF colour) { CreatePen(style, width, colour); }
-    BOOL CreatePen(int style, int width, COLORREF colour) { return Attach(::CreatePen(style, width, colour)); }
+    BOOL CreatePen(int style, int width, COLORREF colour)
+    {
+        return Attach(::CreatePen(style, width, colour));
+    }
     static CPen* FromHandle(HGDIOBJ h)
     {
         return static_cast<CPen*>(Temporary(h, 1, [] { return static_cast<CGdiObject*>(new CPen); }));
@@ -238,7 +304,7 @@ public:
 };
 
 class CBrush : public CGdiObject {
-public:
+   public:
     CBrush() = default;
     explicit CBrush(COLORREF colour) { CreateSolidBrush(colour); }
     BOOL CreateSolidBrush(COLORREF colour) { return Attach(::CreateSolidBrush(colour)); }
@@ -249,13 +315,14 @@ public:
 };
 
 class CFont : public CGdiObject {
-public:
-    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
-                    BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
-                    BYTE pitchAndFamily, LPCSTR face)
+   public:
+    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                    BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
+                    BYTE quality, BYTE pitchAndFamily, LPCSTR face)
     {
-        return Attach(::CreateFont(height, width, escapement, orientation, weight, italic, underline, strikeOut,
-                                   charSet, outPrecision, clipPrecision, quality, pitchAndFamily, face));
+        return Attach(::CreateFont(height, width, escapement, orientation, weight, italic, underline,
+                                   strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily,
+                                   face));
     }
     BOOL CreateFontIndirect(const LOGFONT* lf) { return Attach(::CreateFontIndirect(lf)); }
     static CFont* FromHandle(HGDIOBJ h)
@@ -265,11 +332,17 @@ public:
 };
 
 class CRgn : public CGdiObject {
-public:
+   public:
     BOOL CreateRectRgn(int l, int t, int r, int b) { return Attach(::CreateRectRgn(l, t, r, b)); }
     BOOL CreateRectRgnIndirect(LPCRECT r) { return Attach(::CreateRectRgnIndirect(r)); }
-    BOOL CreatePolygonRgn(const POINT* pts, int count, int mode) { return Attach(::CreatePolygonRgn(pts, count, mode)); }
-    int CombineRgn(CRgn* a, CRgn* b, int mode) { return ::CombineRgn(m_hObject, a->m_hObject, b ? b->m_hObject : nullptr, mode); }
+    BOOL CreatePolygonRgn(const POINT* pts, int count, int mode)
+    {
+        return Attach(::CreatePolygonRgn(pts, count, mode));
+    }
+    int CombineRgn(CRgn* a, CRgn* b, int mode)
+    {
+        return ::CombineRgn(m_hObject, a->m_hObject, b ? b->m_hObject : nullptr, mode);
+    }
     BOOL PtInRegion(int x, int y) const { return ::PtInRegion(m_hObject, x, y); }
     static CRgn* FromHandle(HGDIOBJ h)
     {
@@ -278,7 +351,7 @@ public:
 };
 
 class CPalette : public CGdiObject {
-public:
+   public:
     BOOL CreatePalette(const LOGPALETTE* lp) { return Attach(::CreatePalette(lp)); }
     static CPalette* FromHandle(HPALETTE h)
     {
@@ -288,7 +361,7 @@ public:
 
 // ---- device contexts ------------------------------------------------------------
 class CDC : public CObject {
-public:
+   public:
     HDC m_hDC = nullptr;
     ~CDC() override;
     operator HDC() const { return m_hDC; }
@@ -300,14 +373,23 @@ public:
     CPalette* SelectPalette(CPalette* pal, BOOL background);
     UINT RealizePalette() { return ::RealizePalette(m_hDC); }
     CGdiObject* SelectObject(CGdiObject* obj);
-    CPen* SelectObject(CPen* pen) { return pen ? CPen::FromHandle(::SelectObject(m_hDC, pen->m_hObject)) : nullptr; }
+    CPen* SelectObject(CPen* pen)
+    {
+        return pen ? CPen::FromHandle(::SelectObject(m_hDC, pen->m_hObject)) : nullptr;
+    }
     CBrush* SelectObject(CBrush* brush)
     {
         return brush ? CBrush::FromHandle(::SelectObject(m_hDC, brush->m_hObject)) : nullptr;
     }
-    CFont* SelectObject(CFont* font) { return font ? CFont::FromHandle(::SelectObject(m_hDC, font->m_hObject)) : nullptr; }
+    CFont* SelectObject(CFont* font)
+    {
+        return font ? CFont::FromHandle(::SelectObject(m_hDC, font->m_hObject)) : nullptr;
+    }
     CGdiObject* SelectStockObject(int index);
-    void FillRect(LPCRECT r, CBrush* brush) { ::FillRect(m_hDC, r, brush ? (HBRUSH)brush->m_hObject : nullptr); }
+    void FillRect(LPCRECT r, CBrush* brush)
+    {
+        ::FillRect(m_hDC, r, brush ? (HBRUSH)brush->m_hObject : nullptr);
+    }
     void FillSolidRect(LPCRECT r, COLORREF colour);
     CPoint MoveTo(int x, int y);
     CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }
@@ -322,8 +404,14 @@ public:
     int SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
     BOOL TextOut(int x, int y, const char* text, int length) { return ::TextOut(m_hDC, x, y, text, length); }
     BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text, text.GetLength()); }
-    int DrawText(const char* text, int length, LPRECT r, UINT format) { return ::DrawText(m_hDC, text, length, r, format); }
-    int DrawText(const CString& text, LPRECT r, UINT format) { return DrawText(text, text.GetLength(), r, format); }
+    int DrawText(const char* text, int length, LPRECT r, UINT format)
+    {
+        return ::DrawText(m_hDC, text, length, r, format);
+    }
+    int DrawText(const CString& text, LPRECT r, UINT format)
+    {
+        return DrawText(text, text.GetLength(), r, format);
+    }
     int SelectClipRgn(CRgn* rgn) { return ::SelectClipRgn(m_hDC, rgn ? (HRGN)rgn->m_hObject : nullptr); }
     int GetClipBox(LPRECT r) const { return ::GetClipBox(m_hDC, r); }
     BOOL BitBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, DWORD rop)
@@ -332,41 +420,41 @@ public:
     }
     CSize GetTextExtent(const CString& text) const;
 
-protected:
+   protected:
     bool owned_ = false;  // released or deleted by this object
 };
 
 class CPaintDC : public CDC {
-public:
+   public:
     explicit CPaintDC(CWnd* wnd);
     ~CPaintDC() override;
     PAINTSTRUCT m_ps{};
 
-private:
+   private:
     HWND hwnd_;
 };
 
 class CClientDC : public CDC {
-public:
+   public:
     explicit CClientDC(CWnd* wnd);
     ~CClientDC() override;
 
-private:
+   private:
     HWND hwnd_;
 };
 
 class CWindowDC : public CDC {
-public:
+   public:
     explicit CWindowDC(CWnd* wnd);
     ~CWindowDC() override;
 
-private:
+   private:
     HWND hwnd_;
 };
 
 // ---- menus ----------------------------------------------------------------------
 class CMenu : public CObject {
-public:
+   public:
     HMENU m_hMenu = nullptr;
     CMenu() = default;
     ~CMenu() override;
@@ -376,7 +464,10 @@ public:
     BOOL Attach(HMENU menu);
     HMENU Detach();
     BOOL DestroyMenu();
-    BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCSTR item = nullptr) { return ::AppendMenu(m_hMenu, flags, id, item); }
+    BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCSTR item = nullptr)
+    {
+        return ::AppendMenu(m_hMenu, flags, id, item);
+    }
     BOOL DeleteMenu(UINT pos, UINT flags) { return ::DeleteMenu(m_hMenu, pos, flags); }
     BOOL RemoveMenu(UINT pos, UINT flags) { return ::RemoveMenu(m_hMenu, pos, flags); }
     UINT GetMenuItemCount() const { return UINT(::GetMenuItemCount(m_hMenu)); }
@@ -389,7 +480,7 @@ public:
 
 // ---- windows --------------------------------------------------------------------
 class CWnd : public CCmdTarget {
-public:
+   public:
     HWND m_hWnd = nullptr;
 
     CWnd() = default;
@@ -397,8 +488,8 @@ public:
     operator HWND() const { return m_hWnd; }
     HWND GetSafeHwnd() const { return m_hWnd; }
 
-    virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
-                        void* context = nullptr);
+    virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                        UINT id, void* context = nullptr);
     BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                   int height, HWND parent, HMENU idOrMenu, LPVOID param = nullptr);
     virtual BOOL DestroyWindow();
@@ -409,14 +500,23 @@ public:
     static CWnd* GetDesktopWindow() { return FromHandle(::GetDesktopWindow()); }
 
     // Thin wrappers of the window calls.
-    CWnd* SetParent(CWnd* parent) { return FromHandle(::SetParent(m_hWnd, parent ? parent->m_hWnd : nullptr)); }
+    CWnd* SetParent(CWnd* parent)
+    {
+        return FromHandle(::SetParent(m_hWnd, parent ? parent->m_hWnd : nullptr));
+    }
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
     BOOL SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, UINT flags)
     {
         return ::SetWindowPos(m_hWnd, after ? after->m_hWnd : nullptr, x, y, cx, cy, flags);
     }
-    void MoveWindow(int x, int y, int w, int h, BOOL repaint = TRUE) { ::MoveWindow(m_hWnd, x, y, w, h, repaint); }
-    void MoveWindow(LPCRECT r, BOOL repaint = TRUE) { MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, repaint); }
+    void MoveWindow(int x, int y, int w, int h, BOOL repaint = TRUE)
+    {
+        ::MoveWindow(m_hWnd, x, y, w, h, repaint);
+    }
+    void MoveWindow(LPCRECT r, BOOL repaint = TRUE)
+    {
+        MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, repaint);
+    }
     BOOL ShowWindow(int cmd) { return ::ShowWindow(m_hWnd, cmd); }
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
     void GetWindowRect(LPRECT r) const { ::GetWindowRect(m_hWnd, r); }
@@ -427,7 +527,8 @@ public:
     void InvalidateRect(LPCRECT r, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, r, erase); }
     void ValidateRect(LPCRECT r) { ::ValidateRect(m_hWnd, r); }
     void UpdateWindow() { ::UpdateWindow(m_hWnd); }
-    BOOL RedrawWindow(LPCRECT r = nullptr, HRGN rgn = nullptr, UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE)
+    BOOL RedrawWindow(LPCRECT r = nullptr, HRGN rgn = nullptr,
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE)
     {
         return ::RedrawWindow(m_hWnd, r, rgn, flags);
     }
@@ -473,7 +574,7 @@ public:
     virtual void OnDrawItem(int id, LPDRAWITEMSTRUCT dis);
     virtual void OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis);
 
-protected:
+   protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;
     virtual BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
@@ -488,18 +589,18 @@ protected:
 LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 class CFrameWnd : public CWnd {
-public:
+   public:
     static const CRect rectDefault;
     BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style = WS_OVERLAPPEDWINDOW,
-                const RECT& rect = rectDefault, CWnd* parent = nullptr, LPCSTR menuName = nullptr, DWORD exStyle = 0,
-                void* context = nullptr);
+                const RECT& rect = rectDefault, CWnd* parent = nullptr, LPCSTR menuName = nullptr,
+                DWORD exStyle = 0, void* context = nullptr);
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 };
 
 class CButton : public CWnd {
-public:
+   public:
     BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
     int GetCheck() const { return int(::SendMessage(m_hWnd, BM_GETCHECK, 0, 0)); }
     void SetCheck(int check) { ::SendMessage(m_hWnd, BM_SETCHECK, WPARAM(check), 0); }
@@ -507,7 +608,7 @@ public:
 
 // ---- the application ------------------------------------------------------------
 class CWinApp : public CCmdTarget {
-public:
+   public:
     explicit CWinApp(LPCSTR appName = nullptr);
     ~CWinApp() override;
     virtual BOOL InitInstance() { return TRUE; }
@@ -523,10 +624,10 @@ public:
     void OnFileNew() {}
     void OnFileOpen() {}
 
-protected:
+   protected:
     DECLARE_MESSAGE_MAP()
 
-private:
+   private:
     std::string cmdLine_;
     friend int AfxWinMain(int argc, char** argv);
 };

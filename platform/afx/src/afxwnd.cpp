@@ -143,7 +143,8 @@ const AFX_MSGMAP* CCmdTarget::GetMessageMap() const
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntry(UINT msg, UINT code, UINT id) const
 {
-    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const AFX_MSGMAP* map = GetMessageMap(); map;
+         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e && e->pfn; ++e) {
             if (e->nMessage != msg) continue;
             if (msg == WM_COMMAND && (e->nCode != code || id < e->nID || id > e->nLastID)) continue;
@@ -263,22 +264,27 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
                     int height, HWND parent, HMENU idOrMenu, LPVOID param)
 {
     if (m_hWnd) return FALSE;
-    CREATESTRUCT cs{param, AfxGetInstanceHandle(), idOrMenu, parent, height, width, y, x, LONG(style), windowName,
-                    className, exStyle};
+    CREATESTRUCT cs{param,       AfxGetInstanceHandle(),
+                    idOrMenu,    parent,
+                    height,      width,
+                    y,           x,
+                    LONG(style), windowName,
+                    className,   exStyle};
     if (!PreCreateWindow(cs)) return FALSE;
     auto& s = AfxState::Get();
     CWnd* outer = s.creating;
     s.creating = this;
     HHOOK hook = SetWindowsHookEx(WH_CBT, CreationHook, nullptr, GetCurrentThreadId());
-    HWND h = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, DWORD(cs.style), cs.x, cs.y, cs.cx, cs.cy,
-                              cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    HWND h = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, DWORD(cs.style), cs.x, cs.y, cs.cx,
+                              cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     if (hook) UnhookWindowsHookEx(hook);
     s.creating = outer;
     // A refused window has already been unmapped at its WM_NCDESTROY.
     return h != nullptr;
 }
 
-BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id, void*)
+BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                  void*)
 {
     return CreateEx(0, className, windowName, style | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
                     rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
@@ -453,9 +459,10 @@ BOOL CFrameWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const R
 {
     HMENU menu = menuName ? LoadMenu(AfxGetInstanceHandle(), menuName) : nullptr;
     bool useDefault = rect.left == CW_USEDEFAULT;
-    BOOL ok = CreateEx(exStyle, className, windowName, style, rect.left, useDefault ? CW_USEDEFAULT : rect.top,
-                       useDefault ? CW_USEDEFAULT : rect.right - rect.left, rect.bottom - rect.top,
-                       parent ? parent->m_hWnd : nullptr, menu, nullptr);
+    BOOL ok =
+        CreateEx(exStyle, className, windowName, style, rect.left, useDefault ? CW_USEDEFAULT : rect.top,
+                 useDefault ? CW_USEDEFAULT : rect.right - rect.left, rect.bottom - rect.top,
+                 parent ? parent->m_hWnd : nullptr, menu, nullptr);
     if (!ok && menu) ::DestroyMenu(menu);
     return ok;
 }

@@ -9,13 +9,13 @@
 namespace Headless {
 
 struct CommonDialogRecord {
-    std::string kind;     // "open", "save" or "color"
+    std::string kind;  // "open", "save" or "color"
     std::string title;
     std::string filter;   // the filter pairs joined with '|'
     std::string initial;  // the initial name (or colour as "r g b")
     DWORD flags;
     bool accepted;
-    std::string result;   // the returned path (or colour as "r g b")
+    std::string result;  // the returned path (or colour as "r g b")
 };
 
 // Every common dialog since the last Reset, in order.

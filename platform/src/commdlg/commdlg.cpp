@@ -3,6 +3,8 @@
 // bars over a swatch). A box browses folders by itself and never changes the
 // process's current directory. Headless, every box is recorded and answered
 // from the script, or takes its default button.
+#include "plat/commdlg.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +14,6 @@
 #include "backend/backend.h"
 #include "backend/headless/script.h"
 #include "dialogs/dialogs_internal.h"
-#include "plat/commdlg.h"
 #include "plat/crt.h"
 #include "plat/headless_commdlg.h"
 
@@ -46,7 +47,7 @@ const bool registered = (RegisterResetHook(ResetRecords), true);
 // ---- a dialog template built in memory ----
 
 class Template {
-public:
+   public:
     Template(const char* caption, short cx, short cy)
     {
         Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
@@ -76,7 +77,7 @@ public:
     const BYTE* Data() const { return bytes_.data(); }
     size_t Size() const { return bytes_.size(); }
 
-private:
+   private:
     void Word(WORD w)
     {
         bytes_.push_back(BYTE(w));
@@ -219,7 +220,8 @@ void Refill(HWND dlg, FileBox& box)
 
 bool Confirm(HWND dlg, const FileBox& box, const std::string& text, UINT flags)
 {
-    return MessageBox(dlg, text.c_str(), box.caption.c_str(), flags | MB_ICONEXCLAMATION) == ((flags & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK);
+    return MessageBox(dlg, text.c_str(), box.caption.c_str(), flags | MB_ICONEXCLAMATION) ==
+           ((flags & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK);
 }
 
 // The OK button: true when the name is accepted as the box's answer.
@@ -254,7 +256,8 @@ bool Accept(HWND dlg, FileBox& box)
     if ((ofn.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && nameAt > 0) {
         DWORD parent = GetFileAttributes(path.substr(0, nameAt - 1).c_str());
         if (nameAt > 1 && (parent == INVALID_FILE_ATTRIBUTES || !(parent & FILE_ATTRIBUTE_DIRECTORY))) {
-            Confirm(dlg, box, shown + "\nPath does not exist.\nPlease verify the correct path was given.", MB_OK);
+            Confirm(dlg, box, shown + "\nPath does not exist.\nPlease verify the correct path was given.",
+                    MB_OK);
             return false;
         }
     }
@@ -272,65 +275,69 @@ bool Accept(HWND dlg, FileBox& box)
 INT_PTR CALLBACK FileBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_INITDIALOG: {
-        auto* box = reinterpret_cast<FileBox*>(lParam);
-        SetWindowLongPtr(dlg, DWL_USER, lParam);
-        HWND types = GetDlgItem(dlg, kTypeList);
-        for (auto& f : box->filters) SendMessage(types, LB_ADDSTRING, 0, (LPARAM)f.first.c_str());
-        DWORD index = box->ofn->nFilterIndex;
-        if (!box->filters.empty()) {
-            size_t pick = index >= 1 && index <= box->filters.size() ? index - 1 : 0;
-            SendMessage(types, LB_SETCURSEL, pick, 0);
-            if (box->pattern == "*.*") box->pattern = box->filters[pick].second;
-        }
-        SetDlgItemText(dlg, kNameEdit, box->initial.c_str());
-        Refill(dlg, *box);
-        return TRUE;
-    }
-    case WM_COMMAND: {
-        FileBox* box = BoxOf(dlg);
-        if (!box) return FALSE;
-        WORD id = LOWORD(wParam), code = HIWORD(wParam);
-        if (id == IDOK && code == BN_CLICKED) {
-            if (Accept(dlg, *box)) EndDialog(dlg, IDOK);
-            return TRUE;
-        }
-        if (id == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
-        }
-        if (id == kFileList && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
-            char name[MAX_PATH] = "";
-            LRESULT sel = SendDlgItemMessage(dlg, kFileList, LB_GETCURSEL, 0, 0);
-            LRESULT len = sel == LB_ERR ? LB_ERR : SendDlgItemMessage(dlg, kFileList, LB_GETTEXTLEN, WPARAM(sel), 0);
-            if (len == LB_ERR || len >= LRESULT(sizeof name)) return TRUE;
-            SendDlgItemMessage(dlg, kFileList, LB_GETTEXT, WPARAM(sel), (LPARAM)name);
-            SetDlgItemText(dlg, kNameEdit, name);
-            if (code == LBN_DBLCLK && Accept(dlg, *box)) EndDialog(dlg, IDOK);
-            return TRUE;
-        }
-        if (id == kFolderList && code == LBN_DBLCLK) {
-            char name[MAX_PATH] = "";
-            LRESULT sel = SendDlgItemMessage(dlg, kFolderList, LB_GETCURSEL, 0, 0);
-            LRESULT len = sel == LB_ERR ? LB_ERR : SendDlgItemMessage(dlg, kFolderList, LB_GETTEXTLEN, WPARAM(sel), 0);
-            if (len == LB_ERR || len < 2 || len >= LRESULT(sizeof name)) return TRUE;
-            SendDlgItemMessage(dlg, kFolderList, LB_GETTEXT, WPARAM(sel), (LPARAM)name);
-            std::string folder(name + 1, size_t(len - 2));
-            box->dir = Join(box->dir.empty() ? "." : box->dir, folder);
+        case WM_INITDIALOG: {
+            auto* box = reinterpret_cast<FileBox*>(lParam);
+            SetWindowLongPtr(dlg, DWL_USER, lParam);
+            HWND types = GetDlgItem(dlg, kTypeList);
+            for (auto& f : box->filters) SendMessage(types, LB_ADDSTRING, 0, (LPARAM)f.first.c_str());
+            DWORD index = box->ofn->nFilterIndex;
+            if (!box->filters.empty()) {
+                size_t pick = index >= 1 && index <= box->filters.size() ? index - 1 : 0;
+                SendMessage(types, LB_SETCURSEL, pick, 0);
+                if (box->pattern == "*.*") box->pattern = box->filters[pick].second;
+            }
+            SetDlgItemText(dlg, kNameEdit, box->initial.c_str());
             Refill(dlg, *box);
             return TRUE;
         }
-        if (id == kTypeList && code == LBN_SELCHANGE) {
-            LRESULT sel = SendDlgItemMessage(dlg, kTypeList, LB_GETCURSEL, 0, 0);
-            if (sel >= 0 && size_t(sel) < box->filters.size()) {
-                box->pattern = box->filters[size_t(sel)].second;
-                box->ofn->nFilterIndex = DWORD(sel + 1);
-                Refill(dlg, *box);
+        case WM_COMMAND: {
+            FileBox* box = BoxOf(dlg);
+            if (!box) return FALSE;
+            WORD id = LOWORD(wParam), code = HIWORD(wParam);
+            if (id == IDOK && code == BN_CLICKED) {
+                if (Accept(dlg, *box)) EndDialog(dlg, IDOK);
+                return TRUE;
             }
-            return TRUE;
+            if (id == IDCANCEL) {
+                EndDialog(dlg, IDCANCEL);
+                return TRUE;
+            }
+            if (id == kFileList && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
+                char name[MAX_PATH] = "";
+                LRESULT sel = SendDlgItemMessage(dlg, kFileList, LB_GETCURSEL, 0, 0);
+                LRESULT len = sel == LB_ERR
+                                  ? LB_ERR
+                                  : SendDlgItemMessage(dlg, kFileList, LB_GETTEXTLEN, WPARAM(sel), 0);
+                if (len == LB_ERR || len >= LRESULT(sizeof name)) return TRUE;
+                SendDlgItemMessage(dlg, kFileList, LB_GETTEXT, WPARAM(sel), (LPARAM)name);
+                SetDlgItemText(dlg, kNameEdit, name);
+                if (code == LBN_DBLCLK && Accept(dlg, *box)) EndDialog(dlg, IDOK);
+                return TRUE;
+            }
+            if (id == kFolderList && code == LBN_DBLCLK) {
+                char name[MAX_PATH] = "";
+                LRESULT sel = SendDlgItemMessage(dlg, kFolderList, LB_GETCURSEL, 0, 0);
+                LRESULT len = sel == LB_ERR
+                                  ? LB_ERR
+                                  : SendDlgItemMessage(dlg, kFolderList, LB_GETTEXTLEN, WPARAM(sel), 0);
+                if (len == LB_ERR || len < 2 || len >= LRESULT(sizeof name)) return TRUE;
+                SendDlgItemMessage(dlg, kFolderList, LB_GETTEXT, WPARAM(sel), (LPARAM)name);
+                std::string folder(name + 1, size_t(len - 2));
+                box->dir = Join(box->dir.empty() ? "." : box->dir, folder);
+                Refill(dlg, *box);
+                return TRUE;
+            }
+            if (id == kTypeList && code == LBN_SELCHANGE) {
+                LRESULT sel = SendDlgItemMessage(dlg, kTypeList, LB_GETCURSEL, 0, 0);
+                if (sel >= 0 && size_t(sel) < box->filters.size()) {
+                    box->pattern = box->filters[size_t(sel)].second;
+                    box->ofn->nFilterIndex = DWORD(sel + 1);
+                    Refill(dlg, *box);
+                }
+                return TRUE;
+            }
+            return FALSE;
         }
-        return FALSE;
-    }
     }
     return FALSE;
 }
@@ -380,8 +387,9 @@ void Record(const Headless::CommonDialogRecord& r)
     char flags[32];
     std::snprintf(flags, sizeof flags, "%lu", (unsigned long)r.flags);
     RecordEvent("commondialog", "\"kind\":" + JsonString(r.kind) + ",\"title\":" + JsonString(r.title) +
-                                    ",\"filter\":" + JsonString(r.filter) + ",\"initial\":" + JsonString(r.initial) +
-                                    ",\"flags\":" + flags + ",\"accepted\":" + (r.accepted ? "true" : "false") +
+                                    ",\"filter\":" + JsonString(r.filter) +
+                                    ",\"initial\":" + JsonString(r.initial) + ",\"flags\":" + flags +
+                                    ",\"accepted\":" + (r.accepted ? "true" : "false") +
                                     ",\"result\":" + JsonString(r.result));
 }
 
@@ -417,9 +425,11 @@ BOOL RunFileBox(LPOPENFILENAME ofn, bool save)
     Template t(box.caption.c_str(), 250, 150);
     t.Control(SS_LEFT, 6, 6, 110, 8, 0xFFFF, kStatic, "File &name:");
     t.Control(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 6, 16, 110, 12, kNameEdit, kEdit, "");
-    t.Control(LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 6, 32, 110, 82, kFileList, kListBox, "");
+    t.Control(LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 6, 32, 110, 82, kFileList,
+              kListBox, "");
     t.Control(SS_LEFT | SS_NOPREFIX, 124, 6, 70, 8, kFolderLabel, kStatic, "");
-    t.Control(LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 124, 32, 70, 82, kFolderList, kListBox, "");
+    t.Control(LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 124, 32, 70, 82, kFolderList,
+              kListBox, "");
     t.Control(SS_LEFT, 6, 118, 110, 8, 0xFFFF, kStatic, "Files of &type:");
     t.Control(LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 6, 128, 188, 18, kTypeList, kListBox, "");
     t.Control(BS_DEFPUSHBUTTON | WS_TABSTOP, 200, 16, 44, 14, IDOK, kButton, save ? "Save" : "OK");
@@ -474,45 +484,60 @@ void ShowColour(HWND dlg, ColourBox& box)
 INT_PTR CALLBACK ColourBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_INITDIALOG: {
-        SetWindowLongPtr(dlg, DWL_USER, lParam);
-        auto* box = reinterpret_cast<ColourBox*>(lParam);
-        for (int i = 0; i < 3; ++i) SetScrollRange(GetDlgItem(dlg, kRed + i), SB_CTL, 0, 255, FALSE);
-        ShowColour(dlg, *box);
-        return TRUE;
-    }
-    case WM_HSCROLL: {
-        ColourBox* box = ColourOf(dlg);
-        if (!box) return FALSE;
-        int i = GetDlgCtrlID((HWND)lParam) - kRed;
-        if (i < 0 || i > 2) return FALSE;
-        int v = box->rgb[i];
-        switch (LOWORD(wParam)) {
-        case SB_LINELEFT: v -= 1; break;
-        case SB_LINERIGHT: v += 1; break;
-        case SB_PAGELEFT: v -= 16; break;
-        case SB_PAGERIGHT: v += 16; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: v = SHORT(HIWORD(wParam)); break;
-        case SB_LEFT: v = 0; break;
-        case SB_RIGHT: v = 255; break;
-        default: return TRUE;
-        }
-        box->rgb[i] = BYTE(std::clamp(v, 0, 255));
-        ShowColour(dlg, *box);
-        return TRUE;
-    }
-    case WM_CTLCOLORSTATIC: {
-        ColourBox* box = ColourOf(dlg);
-        if (box && (HWND)lParam == GetDlgItem(dlg, kSwatch) && box->swatch) return (INT_PTR)box->swatch;
-        return FALSE;
-    }
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dlg, LOWORD(wParam));
+        case WM_INITDIALOG: {
+            SetWindowLongPtr(dlg, DWL_USER, lParam);
+            auto* box = reinterpret_cast<ColourBox*>(lParam);
+            for (int i = 0; i < 3; ++i) SetScrollRange(GetDlgItem(dlg, kRed + i), SB_CTL, 0, 255, FALSE);
+            ShowColour(dlg, *box);
             return TRUE;
         }
-        return FALSE;
+        case WM_HSCROLL: {
+            ColourBox* box = ColourOf(dlg);
+            if (!box) return FALSE;
+            int i = GetDlgCtrlID((HWND)lParam) - kRed;
+            if (i < 0 || i > 2) return FALSE;
+            int v = box->rgb[i];
+            switch (LOWORD(wParam)) {
+                case SB_LINELEFT:
+                    v -= 1;
+                    break;
+                case SB_LINERIGHT:
+                    v += 1;
+                    break;
+                case SB_PAGELEFT:
+                    v -= 16;
+                    break;
+                case SB_PAGERIGHT:
+                    v += 16;
+                    break;
+                case SB_THUMBTRACK:
+                case SB_THUMBPOSITION:
+                    v = SHORT(HIWORD(wParam));
+                    break;
+                case SB_LEFT:
+                    v = 0;
+                    break;
+                case SB_RIGHT:
+                    v = 255;
+                    break;
+                default:
+                    return TRUE;
+            }
+            box->rgb[i] = BYTE(std::clamp(v, 0, 255));
+            ShowColour(dlg, *box);
+            return TRUE;
+        }
+        case WM_CTLCOLORSTATIC: {
+            ColourBox* box = ColourOf(dlg);
+            if (box && (HWND)lParam == GetDlgItem(dlg, kSwatch) && box->swatch) return (INT_PTR)box->swatch;
+            return FALSE;
+        }
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dlg, LOWORD(wParam));
+                return TRUE;
+            }
+            return FALSE;
     }
     return FALSE;
 }
@@ -595,8 +620,8 @@ BOOL ChooseColor(LPCHOOSECOLOR cc)
     t.Control(SS_LEFT | WS_BORDER, 6, 56, 60, 30, kSwatch, kStatic, "");
     t.Control(BS_DEFPUSHBUTTON | WS_TABSTOP, 72, 72, 38, 14, IDOK, kButton, "OK");
     t.Control(BS_PUSHBUTTON | WS_TABSTOP, 114, 72, 38, 14, IDCANCEL, kButton, "Cancel");
-    INT_PTR answer = plat::dialogs::RunModal(nullptr, t.Data(), t.Size(), cc->hwndOwner, ColourBoxProc, (LPARAM)&box,
-                                       ColourBoxIdle);
+    INT_PTR answer = plat::dialogs::RunModal(nullptr, t.Data(), t.Size(), cc->hwndOwner, ColourBoxProc,
+                                             (LPARAM)&box, ColourBoxIdle);
     if (box.swatch) DeleteObject(box.swatch);
     bool accepted = answer == IDOK;
     if (accepted) cc->rgbResult = RGB(box.rgb[0], box.rgb[1], box.rgb[2]);

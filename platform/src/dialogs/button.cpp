@@ -84,13 +84,17 @@ void Click(HWND hwnd)
     SendMessage(hwnd, BM_SETSTATE, FALSE, 0);
     if (!IsWindow(hwnd)) return;
     switch (Type(hwnd)) {
-    case BS_AUTOCHECKBOX: SendMessage(hwnd, BM_SETCHECK, (State(hwnd) & BST_CHECKED) ? BST_UNCHECKED : BST_CHECKED, 0); break;
-    case BS_AUTO3STATE: SendMessage(hwnd, BM_SETCHECK, WPARAM(((State(hwnd) & 3) + 1) % 3), 0); break;
-    case BS_AUTORADIOBUTTON:
-        SendMessage(hwnd, BM_SETCHECK, BST_CHECKED, 0);
-        for (HWND other : GroupRadios(hwnd))
-            if (IsWindow(other)) SendMessage(other, BM_SETCHECK, BST_UNCHECKED, 0);
-        break;
+        case BS_AUTOCHECKBOX:
+            SendMessage(hwnd, BM_SETCHECK, (State(hwnd) & BST_CHECKED) ? BST_UNCHECKED : BST_CHECKED, 0);
+            break;
+        case BS_AUTO3STATE:
+            SendMessage(hwnd, BM_SETCHECK, WPARAM(((State(hwnd) & 3) + 1) % 3), 0);
+            break;
+        case BS_AUTORADIOBUTTON:
+            SendMessage(hwnd, BM_SETCHECK, BST_CHECKED, 0);
+            for (HWND other : GroupRadios(hwnd))
+                if (IsWindow(other)) SendMessage(other, BM_SETCHECK, BST_UNCHECKED, 0);
+            break;
     }
     if (IsWindow(hwnd)) Notify(hwnd, BN_CLICKED);
 }
@@ -275,119 +279,130 @@ void ResetButtons()
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_GETDLGCODE: {
-        UINT t = Type(hwnd);
-        if (t == BS_GROUPBOX) return DLGC_STATIC;
-        if (t == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        if (t == BS_PUSHBUTTON || t == BS_USERBUTTON || t == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        if (IsRadioType(t)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        return DLGC_BUTTON;
-    }
-    case WM_NCHITTEST:
-        if (Type(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
-        break;
-    case WM_PAINT: Paint(hwnd); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return r;
-    }
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
-    case WM_SETFONT:
-        SetControlFont(hwnd, (HFONT)wParam);
-        if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: return (LRESULT)ControlFont(hwnd);
-    case WM_SETFOCUS:
-        SetStateBits(hwnd, BST_FOCUS, BST_FOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        EndTracking(hwnd);
-        if (IsWindow(hwnd)) SetStateBits(hwnd, BST_FOCUS, 0);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (Type(hwnd) == BS_GROUPBOX) return 0;
-        if (GetFocus() != hwnd) SetFocus(hwnd);
-        if (!IsWindow(hwnd)) return 0;
-        SetCapture(hwnd);
-        Table().Get(hwnd).mouse = true;
-        SendMessage(hwnd, BM_SETSTATE, TRUE, 0);
-        return 0;
-    case WM_MOUSEMOVE: {
-        Tracking* t = Table().Find(hwnd);
-        if (!t || !t->mouse || GetCapture() != hwnd) return 0;
-        bool in = Inside(hwnd, lParam);
-        if (in != bool(State(hwnd) & BST_PUSHED)) SendMessage(hwnd, BM_SETSTATE, in, 0);
-        return 0;
-    }
-    case WM_LBUTTONUP: {
-        Tracking* t = Table().Find(hwnd);
-        if (!t || !t->mouse) return 0;
-        t->mouse = false;
-        bool in = Inside(hwnd, lParam);
-        if (GetCapture() == hwnd) ReleaseCapture();
-        if (!IsWindow(hwnd)) return 0;
-        if (in)
-            Click(hwnd);
-        else if (State(hwnd) & BST_PUSHED)
-            SendMessage(hwnd, BM_SETSTATE, FALSE, 0);
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-    case WM_CANCELMODE:
-        if (Tracking* t = Table().Find(hwnd); t && t->mouse) EndTracking(hwnd);
-        return 0;
-    case WM_KEYDOWN:
-        if (wParam == VK_SPACE && Type(hwnd) != BS_GROUPBOX) {
-            Tracking& t = Table().Get(hwnd);
-            if (!t.space && !t.mouse) {
-                t.space = true;
-                SendMessage(hwnd, BM_SETSTATE, TRUE, 0);
-            }
-            return 0;
+        case WM_GETDLGCODE: {
+            UINT t = Type(hwnd);
+            if (t == BS_GROUPBOX) return DLGC_STATIC;
+            if (t == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+            if (t == BS_PUSHBUTTON || t == BS_USERBUTTON || t == BS_OWNERDRAW)
+                return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+            if (IsRadioType(t)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+            return DLGC_BUTTON;
         }
-        break;
-    case WM_KEYUP:
-        if (wParam == VK_SPACE) {
+        case WM_NCHITTEST:
+            if (Type(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
+            break;
+        case WM_PAINT:
+            Paint(hwnd);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SETTEXT: {
+            LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return r;
+        }
+        case WM_ENABLE:
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_SETFONT:
+            SetControlFont(hwnd, (HFONT)wParam);
+            if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return (LRESULT)ControlFont(hwnd);
+        case WM_SETFOCUS:
+            SetStateBits(hwnd, BST_FOCUS, BST_FOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            EndTracking(hwnd);
+            if (IsWindow(hwnd)) SetStateBits(hwnd, BST_FOCUS, 0);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (Type(hwnd) == BS_GROUPBOX) return 0;
+            if (GetFocus() != hwnd) SetFocus(hwnd);
+            if (!IsWindow(hwnd)) return 0;
+            SetCapture(hwnd);
+            Table().Get(hwnd).mouse = true;
+            SendMessage(hwnd, BM_SETSTATE, TRUE, 0);
+            return 0;
+        case WM_MOUSEMOVE: {
             Tracking* t = Table().Find(hwnd);
-            if (t && t->space) {
-                t->space = false;
-                Click(hwnd);
-            }
+            if (!t || !t->mouse || GetCapture() != hwnd) return 0;
+            bool in = Inside(hwnd, lParam);
+            if (in != bool(State(hwnd) & BST_PUSHED)) SendMessage(hwnd, BM_SETSTATE, in, 0);
             return 0;
         }
-        break;
-    case WM_CHAR:
-        if (wParam == ' ') return 0;
-        break;
-    case BM_GETCHECK: return State(hwnd) & (BST_CHECKED | BST_INDETERMINATE);
-    case BM_SETCHECK: {
-        UINT t = Type(hwnd);
-        if (!IsCheckType(t) && !IsRadioType(t)) return 0;
-        WORD v = WORD(wParam & 3);
-        if (IsRadioType(t) || t == BS_CHECKBOX || t == BS_AUTOCHECKBOX) v &= BST_CHECKED;
-        SetStateBits(hwnd, BST_CHECKED | BST_INDETERMINATE, v);
-        return 0;
-    }
-    case BM_GETSTATE: return State(hwnd);
-    case BM_SETSTATE: SetStateBits(hwnd, BST_PUSHED, wParam ? BST_PUSHED : 0); return 0;
-    case BM_SETSTYLE: {
-        LONG style = GetWindowLong(hwnd, GWL_STYLE);
-        SetWindowLong(hwnd, GWL_STYLE, LONG((style & ~BS_TYPEMASK) | (LONG(wParam) & BS_TYPEMASK)));
-        if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    }
-    case BM_CLICK:
-        if (!IsWindowEnabled(hwnd)) return 0;
-        SendMessage(hwnd, BM_SETSTATE, TRUE, 0);
-        if (IsWindow(hwnd)) Click(hwnd);
-        return 0;
-    case WM_NCDESTROY:
-        Table().Erase(hwnd);
-        ForgetControlFont(hwnd);
-        break;
+        case WM_LBUTTONUP: {
+            Tracking* t = Table().Find(hwnd);
+            if (!t || !t->mouse) return 0;
+            t->mouse = false;
+            bool in = Inside(hwnd, lParam);
+            if (GetCapture() == hwnd) ReleaseCapture();
+            if (!IsWindow(hwnd)) return 0;
+            if (in)
+                Click(hwnd);
+            else if (State(hwnd) & BST_PUSHED)
+                SendMessage(hwnd, BM_SETSTATE, FALSE, 0);
+            return 0;
+        }
+        case WM_CAPTURECHANGED:
+        case WM_CANCELMODE:
+            if (Tracking* t = Table().Find(hwnd); t && t->mouse) EndTracking(hwnd);
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_SPACE && Type(hwnd) != BS_GROUPBOX) {
+                Tracking& t = Table().Get(hwnd);
+                if (!t.space && !t.mouse) {
+                    t.space = true;
+                    SendMessage(hwnd, BM_SETSTATE, TRUE, 0);
+                }
+                return 0;
+            }
+            break;
+        case WM_KEYUP:
+            if (wParam == VK_SPACE) {
+                Tracking* t = Table().Find(hwnd);
+                if (t && t->space) {
+                    t->space = false;
+                    Click(hwnd);
+                }
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            if (wParam == ' ') return 0;
+            break;
+        case BM_GETCHECK:
+            return State(hwnd) & (BST_CHECKED | BST_INDETERMINATE);
+        case BM_SETCHECK: {
+            UINT t = Type(hwnd);
+            if (!IsCheckType(t) && !IsRadioType(t)) return 0;
+            WORD v = WORD(wParam & 3);
+            if (IsRadioType(t) || t == BS_CHECKBOX || t == BS_AUTOCHECKBOX) v &= BST_CHECKED;
+            SetStateBits(hwnd, BST_CHECKED | BST_INDETERMINATE, v);
+            return 0;
+        }
+        case BM_GETSTATE:
+            return State(hwnd);
+        case BM_SETSTATE:
+            SetStateBits(hwnd, BST_PUSHED, wParam ? BST_PUSHED : 0);
+            return 0;
+        case BM_SETSTYLE: {
+            LONG style = GetWindowLong(hwnd, GWL_STYLE);
+            SetWindowLong(hwnd, GWL_STYLE, LONG((style & ~BS_TYPEMASK) | (LONG(wParam) & BS_TYPEMASK)));
+            if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        }
+        case BM_CLICK:
+            if (!IsWindowEnabled(hwnd)) return 0;
+            SendMessage(hwnd, BM_SETSTATE, TRUE, 0);
+            if (IsWindow(hwnd)) Click(hwnd);
+            return 0;
+        case WM_NCDESTROY:
+            Table().Erase(hwnd);
+            ForgetControlFont(hwnd);
+            break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -45,7 +45,7 @@ struct DialogTemplate {
 };
 
 class Reader {
-public:
+   public:
     Reader(const BYTE* data, size_t size) : data_(data), size_(size) {}
     bool ok() const { return ok_; }
     size_t offset() const { return off_; }
@@ -94,7 +94,7 @@ public:
     }
     void Align4() { off_ = (off_ + 3) & ~size_t(3); }
 
-private:
+   private:
     bool Need(size_t n)
     {
         if (!ok_ || off_ + n > size_ || off_ + n < off_) {
@@ -173,12 +173,18 @@ bool ParseTemplate(const BYTE* data, size_t size, DialogTemplate* t)
 const char* OrdinalClass(WORD ordinal)
 {
     switch (ordinal) {
-    case 0x80: return "Button";
-    case 0x81: return "Edit";
-    case 0x82: return "Static";
-    case 0x83: return "ListBox";
-    case 0x84: return "ScrollBar";
-    case 0x85: return "ComboBox";
+        case 0x80:
+            return "Button";
+        case 0x81:
+            return "Edit";
+        case 0x82:
+            return "Static";
+        case 0x83:
+            return "ListBox";
+        case 0x84:
+            return "ScrollBar";
+        case 0x85:
+            return "ComboBox";
     }
     return nullptr;
 }
@@ -292,18 +298,19 @@ void SaveFocus(HWND dlg)
 bool ReturnsValue(UINT msg)
 {
     switch (msg) {
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_QUERYDRAGICON:
-    case WM_INITDIALOG: return true;
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+        case WM_COMPAREITEM:
+        case WM_VKEYTOITEM:
+        case WM_CHARTOITEM:
+        case WM_QUERYDRAGICON:
+        case WM_INITDIALOG:
+            return true;
     }
     return false;
 }
@@ -311,72 +318,74 @@ bool ReturnsValue(UINT msg)
 LRESULT DefaultDialog(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_ERASEBKGND: {
-        HDC dc = (HDC)wParam;
-        if (!dc) return 0;
-        HBRUSH brush = (HBRUSH)SendMessage(dlg, WM_CTLCOLORDLG, wParam, (LPARAM)dlg);
-        if (!brush) brush = (HBRUSH)DefWindowProc(dlg, WM_CTLCOLORDLG, wParam, (LPARAM)dlg);
-        RECT c;
-        GetClientRect(dlg, &c);
-        FillRect(dc, &c, brush);
-        return 1;
-    }
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-        // Fields to type in and lists to pick from show on the window colour.
-        if (wParam) {
-            SetTextColor((HDC)wParam, SysColour(COLOR_WINDOWTEXT));
-            SetBkColor((HDC)wParam, SysColour(COLOR_WINDOW));
-            SetBkMode((HDC)wParam, OPAQUE);
+        case WM_ERASEBKGND: {
+            HDC dc = (HDC)wParam;
+            if (!dc) return 0;
+            HBRUSH brush = (HBRUSH)SendMessage(dlg, WM_CTLCOLORDLG, wParam, (LPARAM)dlg);
+            if (!brush) brush = (HBRUSH)DefWindowProc(dlg, WM_CTLCOLORDLG, wParam, (LPARAM)dlg);
+            RECT c;
+            GetClientRect(dlg, &c);
+            FillRect(dc, &c, brush);
+            return 1;
         }
-        return (LRESULT)GetSysColorBrush(COLOR_WINDOW);
-    case WM_CLOSE:
-        PostMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDCANCEL));
-        return 0;
-    case WM_SETFOCUS: RestoreFocus(dlg); return 0;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE)
-            SaveFocus(dlg);
-        else if (!IsChild(dlg, GetFocus()))
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+            // Fields to type in and lists to pick from show on the window colour.
+            if (wParam) {
+                SetTextColor((HDC)wParam, SysColour(COLOR_WINDOWTEXT));
+                SetBkColor((HDC)wParam, SysColour(COLOR_WINDOW));
+                SetBkMode((HDC)wParam, OPAQUE);
+            }
+            return (LRESULT)GetSysColorBrush(COLOR_WINDOW);
+        case WM_CLOSE:
+            PostMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDCANCEL));
+            return 0;
+        case WM_SETFOCUS:
             RestoreFocus(dlg);
-        return 0;
-    case WM_SHOWWINDOW:
-        if (!wParam) SaveFocus(dlg);
-        break;
-    case WM_SETFONT:
-        if (DialogInfo* info = Table().Find(dlg)) info->font = (HFONT)wParam;
-        return 0;
-    case WM_GETFONT: {
-        DialogInfo* info = Table().Find(dlg);
-        return (LRESULT)(info ? info->font : nullptr);
-    }
-    case DM_GETDEFID: {
-        DialogInfo* info = Table().Find(dlg);
-        if (info && info->defId) return MAKELRESULT(info->defId, DC_HASDEFID);
-        if (HWND b = FindDefaultButton(dlg)) return MAKELRESULT(GetDlgCtrlID(b), DC_HASDEFID);
-        return 0;
-    }
-    case DM_SETDEFID: {
-        DialogInfo& info = Table().Get(dlg);
-        if (HWND old = FindDefaultButton(dlg)) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-        info.defId = WORD(wParam);
-        HWND now = GetDlgItem(dlg, int(wParam));
-        if (now && (SendMessage(now, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON))
-            SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-        return TRUE;
-    }
-    case WM_NEXTDLGCTL: {
-        HWND next = lParam ? (HWND)wParam : GetNextDlgTabItem(dlg, GetFocus(), wParam != 0);
-        FocusControl(next);
-        return 0;
-    }
-    case WM_NCDESTROY: {
-        if (DialogInfo* info = Table().Find(dlg)) {
-            if (info->ownFont && info->font) DeleteObject(info->font);
-            Table().Erase(dlg);
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE)
+                SaveFocus(dlg);
+            else if (!IsChild(dlg, GetFocus()))
+                RestoreFocus(dlg);
+            return 0;
+        case WM_SHOWWINDOW:
+            if (!wParam) SaveFocus(dlg);
+            break;
+        case WM_SETFONT:
+            if (DialogInfo* info = Table().Find(dlg)) info->font = (HFONT)wParam;
+            return 0;
+        case WM_GETFONT: {
+            DialogInfo* info = Table().Find(dlg);
+            return (LRESULT)(info ? info->font : nullptr);
         }
-        break;
-    }
+        case DM_GETDEFID: {
+            DialogInfo* info = Table().Find(dlg);
+            if (info && info->defId) return MAKELRESULT(info->defId, DC_HASDEFID);
+            if (HWND b = FindDefaultButton(dlg)) return MAKELRESULT(GetDlgCtrlID(b), DC_HASDEFID);
+            return 0;
+        }
+        case DM_SETDEFID: {
+            DialogInfo& info = Table().Get(dlg);
+            if (HWND old = FindDefaultButton(dlg)) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+            info.defId = WORD(wParam);
+            HWND now = GetDlgItem(dlg, int(wParam));
+            if (now && (SendMessage(now, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON))
+                SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+            return TRUE;
+        }
+        case WM_NEXTDLGCTL: {
+            HWND next = lParam ? (HWND)wParam : GetNextDlgTabItem(dlg, GetFocus(), wParam != 0);
+            FocusControl(next);
+            return 0;
+        }
+        case WM_NCDESTROY: {
+            if (DialogInfo* info = Table().Find(dlg)) {
+                if (info->ownFont && info->font) DeleteObject(info->font);
+                Table().Erase(dlg);
+            }
+            break;
+        }
     }
     return DefWindowProc(dlg, msg, wParam, lParam);
 }
@@ -429,7 +438,10 @@ HWND CreateFromTemplate(HINSTANCE inst, const BYTE* data, size_t size, HWND owne
                               frame.bottom - frame.top, owner, menu, inst, reinterpret_cast<LPVOID>(param));
     if (!dlg) {
         DebugLine("CreateDialog: the dialog window of class \"%s\" cannot be created (%d)\r\n",
-                  t.clsOrdinal ? "#atom" : t.cls.empty() ? "#32770" : t.cls.c_str(), int(GetLastError()));
+                  t.clsOrdinal    ? "#atom"
+                  : t.cls.empty() ? "#32770"
+                                  : t.cls.c_str(),
+                  int(GetLastError()));
         if (font) DeleteObject(font);
         if (menu) DestroyMenu(menu);
         return nullptr;
@@ -459,8 +471,9 @@ HWND CreateFromTemplate(HINSTANCE inst, const BYTE* data, size_t size, HWND owne
         HWND ctl = nullptr;
         if (cname)
             ctl = CreateWindowEx(it.exStyle | WS_EX_NOPARENTNOTIFY, cname, label, it.style | WS_CHILD,
-                                 Units(it.x, bx, 4), Units(it.y, by, 8), Units(it.cx, bx, 4), Units(it.cy, by, 8),
-                                 dlg, reinterpret_cast<HMENU>(UINT_PTR(it.id)), inst, nullptr);
+                                 Units(it.x, bx, 4), Units(it.y, by, 8), Units(it.cx, bx, 4),
+                                 Units(it.cy, by, 8), dlg, reinterpret_cast<HMENU>(UINT_PTR(it.id)), inst,
+                                 nullptr);
         if (!ctl) {
             DebugLine("CreateDialog: control %s, id %d, cannot be created; the dialog fails\r\n",
                       cname ? cname : "(unknown ordinal)", int(WORD(it.id)));
@@ -552,7 +565,8 @@ bool ModelessEscape(const MSG& m)
         dlg = GetParent(dlg);
     }
     if (!info || info->modal) return false;
-    if (SendMessage(m.hwnd, WM_GETDLGCODE, m.wParam, (LPARAM)&m) & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
+    if (SendMessage(m.hwnd, WM_GETDLGCODE, m.wParam, (LPARAM)&m) & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
+        return false;
     if (!IsWindow(dlg)) return false;
     SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), (LPARAM)GetDlgItem(dlg, IDCANCEL));
     return true;
@@ -584,7 +598,8 @@ LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE tmpl, HWND owner, DLGPROC proc, LPARAM param)
 {
     // Without a resource size the template is trusted to its own counts.
-    return CreateFromTemplate(inst, reinterpret_cast<const BYTE*>(tmpl), SIZE_MAX / 2, owner, proc, param, nullptr);
+    return CreateFromTemplate(inst, reinterpret_cast<const BYTE*>(tmpl), SIZE_MAX / 2, owner, proc, param,
+                              nullptr);
 }
 
 HWND CreateDialogParam(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param)
@@ -634,44 +649,47 @@ BOOL IsDialogMessage(HWND dlg, LPMSG msg)
         if (!(code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) && IsWindow(dlg)) {
             bool shift = GetKeyState(VK_SHIFT) < 0;
             switch (msg->wParam) {
-            case VK_TAB:
-                if (code & DLGC_WANTTAB) break;
-                FocusControl(GetNextDlgTabItem(dlg, GetFocus(), shift));
-                return TRUE;
-            case VK_LEFT:
-            case VK_UP:
-            case VK_RIGHT:
-            case VK_DOWN: {
-                if (code & DLGC_WANTARROWS) break;
-                bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
-                HWND next = GetNextDlgGroupItem(dlg, GetFocus(), back);
-                if (next && next != GetFocus()) {
-                    FocusControl(next);
-                    if (IsWindow(next) && (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON))
-                        SendMessage(next, BM_CLICK, 0, 0);
-                }
-                return TRUE;
-            }
-            case VK_RETURN: {
-                int id = IDOK;
-                HWND focus = GetFocus();
-                if (focus && IsChild(dlg, focus) &&
-                    (SendMessage(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
-                    id = GetDlgCtrlID(focus);
-                } else if (LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0); HIWORD(def) == DC_HASDEFID) {
-                    id = LOWORD(def);
-                }
-                HWND button = GetDlgItem(dlg, id);
-                if (button && !IsWindowEnabled(button)) {
-                    MessageBeep(0);
+                case VK_TAB:
+                    if (code & DLGC_WANTTAB) break;
+                    FocusControl(GetNextDlgTabItem(dlg, GetFocus(), shift));
+                    return TRUE;
+                case VK_LEFT:
+                case VK_UP:
+                case VK_RIGHT:
+                case VK_DOWN: {
+                    if (code & DLGC_WANTARROWS) break;
+                    bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
+                    HWND next = GetNextDlgGroupItem(dlg, GetFocus(), back);
+                    if (next && next != GetFocus()) {
+                        FocusControl(next);
+                        if (IsWindow(next) && (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON))
+                            SendMessage(next, BM_CLICK, 0, 0);
+                    }
                     return TRUE;
                 }
-                SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)button);
-                return TRUE;
-            }
-            case VK_ESCAPE:
-                SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDCANCEL));
-                return TRUE;
+                case VK_RETURN: {
+                    int id = IDOK;
+                    HWND focus = GetFocus();
+                    if (focus && IsChild(dlg, focus) &&
+                        (SendMessage(focus, WM_GETDLGCODE, 0, 0) &
+                         (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+                        id = GetDlgCtrlID(focus);
+                    } else if (LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0);
+                               HIWORD(def) == DC_HASDEFID) {
+                        id = LOWORD(def);
+                    }
+                    HWND button = GetDlgItem(dlg, id);
+                    if (button && !IsWindowEnabled(button)) {
+                        MessageBeep(0);
+                        return TRUE;
+                    }
+                    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)button);
+                    return TRUE;
+                }
+                case VK_ESCAPE:
+                    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                                (LPARAM)GetDlgItem(dlg, IDCANCEL));
+                    return TRUE;
             }
         }
     }
@@ -687,7 +705,8 @@ HWND GetDlgItem(HWND dlg, int id)
         return nullptr;
     }
     for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-        if (LONG(GetWindowLongPtr(c, GWL_ID)) == id || WORD(GetWindowLongPtr(c, GWL_ID)) == WORD(id)) return c;
+        if (LONG(GetWindowLongPtr(c, GWL_ID)) == id || WORD(GetWindowLongPtr(c, GWL_ID)) == WORD(id))
+            return c;
     SetLastError(1421);  // ERROR_CONTROL_ID_NOT_FOUND
     return nullptr;
 }
@@ -768,7 +787,8 @@ BOOL CheckRadioButton(HWND dlg, int first, int last, int check)
 {
     if (!IsWindow(dlg)) return FALSE;
     for (int id = first; id <= last; ++id)
-        if (HWND c = GetDlgItem(dlg, id)) SendMessage(c, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
+        if (HWND c = GetDlgItem(dlg, id))
+            SendMessage(c, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
     return TRUE;
 }
 

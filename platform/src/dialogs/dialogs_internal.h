@@ -16,7 +16,7 @@ namespace plat::dialogs {
 // nothing behind: every table is cleared by the reset hook.
 template <class T>
 class StateMap {
-public:
+   public:
     T* Find(HWND hwnd)
     {
         auto it = map_.find(hwnd);
@@ -26,7 +26,7 @@ public:
     void Erase(HWND hwnd) { map_.erase(hwnd); }
     void Clear() { map_.clear(); }
 
-private:
+   private:
     std::unordered_map<HWND, T> map_;
 };
 

@@ -143,31 +143,36 @@ void KeyDown(HWND hwnd, WPARAM vk)
     bool shift = GetKeyState(VK_SHIFT) < 0;
     size_t to = e.caret;
     switch (vk) {
-    case VK_LEFT:
-        if (!shift && e.anchor != e.caret)
-            to = SelLow(e);
-        else if (to > 0)
-            --to;
-        break;
-    case VK_RIGHT:
-        if (!shift && e.anchor != e.caret)
-            to = SelHigh(e);
-        else if (to < e.text.size())
-            ++to;
-        break;
-    case VK_HOME: to = 0; break;
-    case VK_END: to = e.text.size(); break;
-    case VK_DELETE: {
-        if (Style(hwnd) & ES_READONLY) return;
-        if (e.anchor == e.caret) {
-            if (e.caret >= e.text.size()) return;
-            e.anchor = e.caret + 1;
+        case VK_LEFT:
+            if (!shift && e.anchor != e.caret)
+                to = SelLow(e);
+            else if (to > 0)
+                --to;
+            break;
+        case VK_RIGHT:
+            if (!shift && e.anchor != e.caret)
+                to = SelHigh(e);
+            else if (to < e.text.size())
+                ++to;
+            break;
+        case VK_HOME:
+            to = 0;
+            break;
+        case VK_END:
+            to = e.text.size();
+            break;
+        case VK_DELETE: {
+            if (Style(hwnd) & ES_READONLY) return;
+            if (e.anchor == e.caret) {
+                if (e.caret >= e.text.size()) return;
+                e.anchor = e.caret + 1;
+            }
+            ReplaceSelection(hwnd, "");
+            Changed(hwnd);
+            return;
         }
-        ReplaceSelection(hwnd, "");
-        Changed(hwnd);
-        return;
-    }
-    default: return;
+        default:
+            return;
     }
     e.caret = to;
     if (!shift) e.anchor = to;
@@ -264,140 +269,167 @@ void ResetEdits()
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_NCCREATE: {
-        auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-        EditState& e = Get(hwnd);
-        e = EditState{};
-        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) e.text = Cased(hwnd, cs->lpszName);
-        break;
-    }
-    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_SETTEXT: {
-        EditState& e = Get(hwnd);
-        e.text = lParam ? Cased(hwnd, reinterpret_cast<const char*>(lParam)) : std::string();
-        e.anchor = e.caret = 0;
-        e.first = 0;
-        e.modified = false;
-        DefWindowProc(hwnd, msg, wParam, (LPARAM)e.text.c_str());
-        Changed(hwnd);
-        return TRUE;
-    }
-    case WM_GETTEXT: {
-        char* out = reinterpret_cast<char*>(lParam);
-        if (!out || wParam == 0) return 0;
-        const std::string& t = Get(hwnd).text;
-        size_t n = std::min(t.size(), size_t(wParam) - 1);
-        std::copy_n(t.data(), n, out);
-        out[n] = 0;
-        return LRESULT(n);
-    }
-    case WM_GETTEXTLENGTH: return LRESULT(Get(hwnd).text.size());
-    case WM_CHAR: Char(hwnd, wParam); return 0;
-    case WM_KEYDOWN: KeyDown(hwnd, wParam); return 0;
-    case WM_SETFOCUS: {
-        EditState& e = Get(hwnd);
-        e.focus = true;
-        Redraw(hwnd);
-        Notify(hwnd, EN_SETFOCUS);
-        return 0;
-    }
-    case WM_KILLFOCUS: {
-        EditState& e = Get(hwnd);
-        e.focus = false;
-        e.dragging = false;
-        Redraw(hwnd);
-        Notify(hwnd, EN_KILLFOCUS);
-        return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        if (GetFocus() != hwnd) SetFocus(hwnd);
-        if (!IsWindow(hwnd)) return 0;
-        EditState& e = Get(hwnd);
-        e.caret = CharAt(hwnd, e, SHORT(LOWORD(lParam)));
-        if (!(wParam & MK_SHIFT)) e.anchor = e.caret;
-        e.dragging = true;
-        SetCapture(hwnd);
-        Redraw(hwnd);
-        return 0;
-    }
-    case WM_MOUSEMOVE: {
-        EditState& e = Get(hwnd);
-        if (!e.dragging || GetCapture() != hwnd) return 0;
-        size_t at = CharAt(hwnd, e, SHORT(LOWORD(lParam)));
-        if (at != e.caret) {
-            e.caret = at;
+        case WM_NCCREATE: {
+            auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+            EditState& e = Get(hwnd);
+            e = EditState{};
+            if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) e.text = Cased(hwnd, cs->lpszName);
+            break;
+        }
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        case WM_SETTEXT: {
+            EditState& e = Get(hwnd);
+            e.text = lParam ? Cased(hwnd, reinterpret_cast<const char*>(lParam)) : std::string();
+            e.anchor = e.caret = 0;
+            e.first = 0;
+            e.modified = false;
+            DefWindowProc(hwnd, msg, wParam, (LPARAM)e.text.c_str());
+            Changed(hwnd);
+            return TRUE;
+        }
+        case WM_GETTEXT: {
+            char* out = reinterpret_cast<char*>(lParam);
+            if (!out || wParam == 0) return 0;
+            const std::string& t = Get(hwnd).text;
+            size_t n = std::min(t.size(), size_t(wParam) - 1);
+            std::copy_n(t.data(), n, out);
+            out[n] = 0;
+            return LRESULT(n);
+        }
+        case WM_GETTEXTLENGTH:
+            return LRESULT(Get(hwnd).text.size());
+        case WM_CHAR:
+            Char(hwnd, wParam);
+            return 0;
+        case WM_KEYDOWN:
+            KeyDown(hwnd, wParam);
+            return 0;
+        case WM_SETFOCUS: {
+            EditState& e = Get(hwnd);
+            e.focus = true;
             Redraw(hwnd);
+            Notify(hwnd, EN_SETFOCUS);
+            return 0;
         }
-        return 0;
-    }
-    case WM_LBUTTONUP:
-        Get(hwnd).dragging = false;
-        if (GetCapture() == hwnd) ReleaseCapture();
-        return 0;
-    case WM_CAPTURECHANGED: Get(hwnd).dragging = false; return 0;
-    case EM_GETSEL: {
-        const EditState& e = Get(hwnd);
-        if (wParam) *reinterpret_cast<DWORD*>(wParam) = DWORD(SelLow(e));
-        if (lParam) *reinterpret_cast<DWORD*>(lParam) = DWORD(SelHigh(e));
-        return MAKELRESULT(std::min<size_t>(SelLow(e), 0xFFFF), std::min<size_t>(SelHigh(e), 0xFFFF));
-    }
-    case EM_SETSEL: {
-        EditState& e = Get(hwnd);
-        int start = int(wParam), end = int(lParam);
-        size_t n = e.text.size();
-        if (start < 0) {
-            e.anchor = e.caret;  // -1 drops the selection
-        } else {
-            size_t s = std::min(size_t(start), n);
-            size_t t = end < 0 ? n : std::min(size_t(end), n);
-            e.anchor = s;
-            e.caret = t;
+        case WM_KILLFOCUS: {
+            EditState& e = Get(hwnd);
+            e.focus = false;
+            e.dragging = false;
+            Redraw(hwnd);
+            Notify(hwnd, EN_KILLFOCUS);
+            return 0;
         }
-        ScrollToCaret(hwnd, e);
-        Redraw(hwnd);
-        return 0;
-    }
-    case EM_REPLACESEL: {
-        const char* text = reinterpret_cast<const char*>(lParam);
-        bool fitted = ReplaceSelection(hwnd, Cased(hwnd, text ? text : ""));
-        Changed(hwnd);
-        if (!fitted && IsWindow(hwnd)) Notify(hwnd, EN_MAXTEXT);
-        return 0;
-    }
-    case EM_LIMITTEXT: Get(hwnd).limit = wParam ? size_t(wParam) : 0x7FFFFFFE; return 0;
-    case EM_GETLIMITTEXT: return LRESULT(Get(hwnd).limit);
-    case EM_GETMODIFY: return Get(hwnd).modified;
-    case EM_SETMODIFY: Get(hwnd).modified = wParam != 0; return 0;
-    case EM_GETLINECOUNT: return 1;
-    case EM_CANUNDO: return FALSE;
-    case EM_SCROLLCARET: ScrollToCaret(hwnd, Get(hwnd)); Redraw(hwnd); return TRUE;
-    case EM_SETREADONLY: {
-        LONG style = GetWindowLong(hwnd, GWL_STYLE);
-        SetWindowLong(hwnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~LONG(ES_READONLY)));
-        Redraw(hwnd);
-        return TRUE;
-    }
-    case EM_GETRECT: {
-        if (auto* r = reinterpret_cast<RECT*>(lParam)) {
-            GetClientRect(hwnd, r);
-            InflateRect(r, -kMargin, 0);
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            if (GetFocus() != hwnd) SetFocus(hwnd);
+            if (!IsWindow(hwnd)) return 0;
+            EditState& e = Get(hwnd);
+            e.caret = CharAt(hwnd, e, SHORT(LOWORD(lParam)));
+            if (!(wParam & MK_SHIFT)) e.anchor = e.caret;
+            e.dragging = true;
+            SetCapture(hwnd);
+            Redraw(hwnd);
+            return 0;
         }
-        return 0;
-    }
-    case WM_PAINT: Paint(hwnd); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_ENABLE: Redraw(hwnd); return 0;
-    case WM_SIZE: ScrollToCaret(hwnd, Get(hwnd)); break;
-    case WM_SETFONT:
-        SetControlFont(hwnd, (HFONT)wParam);
-        if (lParam) Redraw(hwnd);
-        return 0;
-    case WM_GETFONT: return (LRESULT)ControlFont(hwnd);
-    case WM_NCDESTROY:
-        Table().Erase(hwnd);
-        ForgetControlFont(hwnd);
-        break;
+        case WM_MOUSEMOVE: {
+            EditState& e = Get(hwnd);
+            if (!e.dragging || GetCapture() != hwnd) return 0;
+            size_t at = CharAt(hwnd, e, SHORT(LOWORD(lParam)));
+            if (at != e.caret) {
+                e.caret = at;
+                Redraw(hwnd);
+            }
+            return 0;
+        }
+        case WM_LBUTTONUP:
+            Get(hwnd).dragging = false;
+            if (GetCapture() == hwnd) ReleaseCapture();
+            return 0;
+        case WM_CAPTURECHANGED:
+            Get(hwnd).dragging = false;
+            return 0;
+        case EM_GETSEL: {
+            const EditState& e = Get(hwnd);
+            if (wParam) *reinterpret_cast<DWORD*>(wParam) = DWORD(SelLow(e));
+            if (lParam) *reinterpret_cast<DWORD*>(lParam) = DWORD(SelHigh(e));
+            return MAKELRESULT(std::min<size_t>(SelLow(e), 0xFFFF), std::min<size_t>(SelHigh(e), 0xFFFF));
+        }
+        case EM_SETSEL: {
+            EditState& e = Get(hwnd);
+            int start = int(wParam), end = int(lParam);
+            size_t n = e.text.size();
+            if (start < 0) {
+                e.anchor = e.caret;  // -1 drops the selection
+            } else {
+                size_t s = std::min(size_t(start), n);
+                size_t t = end < 0 ? n : std::min(size_t(end), n);
+                e.anchor = s;
+                e.caret = t;
+            }
+            ScrollToCaret(hwnd, e);
+            Redraw(hwnd);
+            return 0;
+        }
+        case EM_REPLACESEL: {
+            const char* text = reinterpret_cast<const char*>(lParam);
+            bool fitted = ReplaceSelection(hwnd, Cased(hwnd, text ? text : ""));
+            Changed(hwnd);
+            if (!fitted && IsWindow(hwnd)) Notify(hwnd, EN_MAXTEXT);
+            return 0;
+        }
+        case EM_LIMITTEXT:
+            Get(hwnd).limit = wParam ? size_t(wParam) : 0x7FFFFFFE;
+            return 0;
+        case EM_GETLIMITTEXT:
+            return LRESULT(Get(hwnd).limit);
+        case EM_GETMODIFY:
+            return Get(hwnd).modified;
+        case EM_SETMODIFY:
+            Get(hwnd).modified = wParam != 0;
+            return 0;
+        case EM_GETLINECOUNT:
+            return 1;
+        case EM_CANUNDO:
+            return FALSE;
+        case EM_SCROLLCARET:
+            ScrollToCaret(hwnd, Get(hwnd));
+            Redraw(hwnd);
+            return TRUE;
+        case EM_SETREADONLY: {
+            LONG style = GetWindowLong(hwnd, GWL_STYLE);
+            SetWindowLong(hwnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~LONG(ES_READONLY)));
+            Redraw(hwnd);
+            return TRUE;
+        }
+        case EM_GETRECT: {
+            if (auto* r = reinterpret_cast<RECT*>(lParam)) {
+                GetClientRect(hwnd, r);
+                InflateRect(r, -kMargin, 0);
+            }
+            return 0;
+        }
+        case WM_PAINT:
+            Paint(hwnd);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_ENABLE:
+            Redraw(hwnd);
+            return 0;
+        case WM_SIZE:
+            ScrollToCaret(hwnd, Get(hwnd));
+            break;
+        case WM_SETFONT:
+            SetControlFont(hwnd, (HFONT)wParam);
+            if (lParam) Redraw(hwnd);
+            return 0;
+        case WM_GETFONT:
+            return (LRESULT)ControlFont(hwnd);
+        case WM_NCDESTROY:
+            Table().Erase(hwnd);
+            ForgetControlFont(hwnd);
+            break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

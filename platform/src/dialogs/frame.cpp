@@ -37,17 +37,19 @@ void CaptionButton(HDC dc, RECT r, int hit)
     int cx = (r.left + r.right) / 2 - 1, cy = (r.top + r.bottom) / 2 - 1;
     COLORREF ink = RGB(0, 0, 0);
     switch (hit) {
-    case HTCLOSE:
-        Line(dc, cx - 3, cy - 3, cx + 4, cy + 4, ink);
-        Line(dc, cx + 3, cy - 3, cx - 4, cy + 4, ink);
-        break;
-    case HTMAXBUTTON:
-        FillSolid(dc, RECT{cx - 3, cy - 3, cx + 4, cy - 1}, ink);
-        FillSolid(dc, RECT{cx - 3, cy - 1, cx - 2, cy + 4}, ink);
-        FillSolid(dc, RECT{cx + 3, cy - 1, cx + 4, cy + 4}, ink);
-        FillSolid(dc, RECT{cx - 3, cy + 3, cx + 4, cy + 4}, ink);
-        break;
-    default: FillSolid(dc, RECT{cx - 3, cy + 2, cx + 3, cy + 4}, ink); break;
+        case HTCLOSE:
+            Line(dc, cx - 3, cy - 3, cx + 4, cy + 4, ink);
+            Line(dc, cx + 3, cy - 3, cx - 4, cy + 4, ink);
+            break;
+        case HTMAXBUTTON:
+            FillSolid(dc, RECT{cx - 3, cy - 3, cx + 4, cy - 1}, ink);
+            FillSolid(dc, RECT{cx - 3, cy - 1, cx - 2, cy + 4}, ink);
+            FillSolid(dc, RECT{cx + 3, cy - 1, cx + 4, cy + 4}, ink);
+            FillSolid(dc, RECT{cx - 3, cy + 3, cx + 4, cy + 4}, ink);
+            break;
+        default:
+            FillSolid(dc, RECT{cx - 3, cy + 2, cx + 3, cy + 4}, ink);
+            break;
     }
 }
 
@@ -87,7 +89,8 @@ void PaintMenuBar(HWND hwnd, HDC dc, RECT bar)
     SetBkMode(dc, TRANSPARENT);
     for (auto& item : plat::user::MenuBarItems(hwnd)) {
         RECT r = item.rect;
-        SetTextColor(dc, SysColour((item.state & (MF_GRAYED | MF_DISABLED)) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+        SetTextColor(dc,
+                     SysColour((item.state & (MF_GRAYED | MF_DISABLED)) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
         DrawText(dc, item.text.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     SelectObject(dc, oldFont);
@@ -146,8 +149,8 @@ void TrackBar(HWND hwnd, int hit, POINT screen)
 
 void Init()
 {
-    using plat::user::RegisterBuiltinClass;
     using plat::user::FindClass;
+    using plat::user::RegisterBuiltinClass;
     struct Builtin {
         const char* name;
         UINT style;

@@ -87,8 +87,13 @@ int CompareCaseless(const std::string& a, const std::string& b)
 void SyncScroll(HWND hwnd)
 {
     ListState& l = Get(hwnd);
-    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, Count(l) - 1),
-                  UINT(VisibleRows(hwnd, l)), l.top, 0};
+    SCROLLINFO si{sizeof si,
+                  SIF_RANGE | SIF_PAGE | SIF_POS,
+                  0,
+                  std::max(0, Count(l) - 1),
+                  UINT(VisibleRows(hwnd, l)),
+                  l.top,
+                  0};
     SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
 }
 
@@ -197,9 +202,16 @@ void Paint(HWND hwnd)
             const Item& it = l->items[size_t(i)];
             bool selected = i == l->sel;
             if (ownerDraw) {
-                DRAWITEMSTRUCT dis{ODT_LISTBOX, UINT(GetDlgCtrlID(hwnd)), UINT(i), ODA_DRAWENTIRE,
-                                   UINT((selected ? ODS_SELECTED : 0) | (selected && l->focus ? ODS_FOCUS : 0)),
-                                   hwnd, dc, r, it.data};
+                DRAWITEMSTRUCT dis{
+                    ODT_LISTBOX,
+                    UINT(GetDlgCtrlID(hwnd)),
+                    UINT(i),
+                    ODA_DRAWENTIRE,
+                    UINT((selected ? ODS_SELECTED : 0) | (selected && l->focus ? ODS_FOCUS : 0)),
+                    hwnd,
+                    dc,
+                    r,
+                    it.data};
                 if (HWND parent = GetParent(hwnd)) SendMessage(parent, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
                 l = Table().Find(hwnd);
                 if (!l) break;
@@ -207,12 +219,13 @@ void Paint(HWND hwnd)
             }
             if (selected) FillSolid(dc, r, SysColour(COLOR_HIGHLIGHT));
             SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, selected ? SysColour(COLOR_HIGHLIGHTTEXT)
+            SetTextColor(dc, selected                ? SysColour(COLOR_HIGHLIGHTTEXT)
                              : IsWindowEnabled(hwnd) ? text
                                                      : SysColour(COLOR_GRAYTEXT));
             RECT tr = r;
             tr.left += 2;
-            DrawText(dc, it.text.c_str(), int(it.text.size()), &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            DrawText(dc, it.text.c_str(), int(it.text.size()), &tr,
+                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             if (selected && l->focus) DrawFocusRect(dc, &r);
         }
     }
@@ -228,13 +241,26 @@ void Key(HWND hwnd, WPARAM vk)
     int rows = VisibleRows(hwnd, l);
     int at = l.sel < 0 ? 0 : l.sel;
     switch (vk) {
-    case VK_UP: at = l.sel < 0 ? 0 : at - 1; break;
-    case VK_DOWN: at = l.sel < 0 ? 0 : at + 1; break;
-    case VK_PRIOR: at -= rows - 1; break;
-    case VK_NEXT: at += rows - 1; break;
-    case VK_HOME: at = 0; break;
-    case VK_END: at = n - 1; break;
-    default: return;
+        case VK_UP:
+            at = l.sel < 0 ? 0 : at - 1;
+            break;
+        case VK_DOWN:
+            at = l.sel < 0 ? 0 : at + 1;
+            break;
+        case VK_PRIOR:
+            at -= rows - 1;
+            break;
+        case VK_NEXT:
+            at += rows - 1;
+            break;
+        case VK_HOME:
+            at = 0;
+            break;
+        case VK_END:
+            at = n - 1;
+            break;
+        default:
+            return;
     }
     at = std::clamp(at, 0, n - 1);
     if (at == l.sel) return;
@@ -248,15 +274,30 @@ void Scroll(HWND hwnd, WPARAM wParam)
     int rows = VisibleRows(hwnd, l);
     int top = l.top;
     switch (LOWORD(wParam)) {
-    case SB_LINEUP: --top; break;
-    case SB_LINEDOWN: ++top; break;
-    case SB_PAGEUP: top -= rows; break;
-    case SB_PAGEDOWN: top += rows; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: top = SHORT(HIWORD(wParam)); break;
-    case SB_TOP: top = 0; break;
-    case SB_BOTTOM: top = MaxTop(hwnd, l); break;
-    default: return;
+        case SB_LINEUP:
+            --top;
+            break;
+        case SB_LINEDOWN:
+            ++top;
+            break;
+        case SB_PAGEUP:
+            top -= rows;
+            break;
+        case SB_PAGEDOWN:
+            top += rows;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            top = SHORT(HIWORD(wParam));
+            break;
+        case SB_TOP:
+            top = 0;
+            break;
+        case SB_BOTTOM:
+            top = MaxTop(hwnd, l);
+            break;
+        default:
+            return;
     }
     SetTop(hwnd, top);
 }
@@ -271,188 +312,217 @@ void ResetListBoxes()
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_NCCREATE: {
-        ListState& l = Get(hwnd);
-        l = ListState{};
-        l.itemHeight = LineHeight(ControlFont(hwnd));
-        break;
-    }
-    case WM_CREATE: {
-        DWORD style = Style(hwnd);
-        if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
-            MEASUREITEMSTRUCT mis{ODT_LISTBOX, UINT(GetDlgCtrlID(hwnd)), 0, 0, UINT(Get(hwnd).itemHeight), 0};
-            if (HWND parent = GetParent(hwnd)) SendMessage(parent, WM_MEASUREITEM, mis.CtlID, (LPARAM)&mis);
-            if (mis.itemHeight > 0 && mis.itemHeight < 256) Get(hwnd).itemHeight = int(mis.itemHeight);
+        case WM_NCCREATE: {
+            ListState& l = Get(hwnd);
+            l = ListState{};
+            l.itemHeight = LineHeight(ControlFont(hwnd));
+            break;
         }
-        SyncScroll(hwnd);
-        return 0;
-    }
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case LB_ADDSTRING: return Insert(hwnd, -1, reinterpret_cast<const char*>(lParam), (Style(hwnd) & LBS_SORT) != 0);
-    case LB_INSERTSTRING: return Insert(hwnd, int(wParam), reinterpret_cast<const char*>(lParam), false);
-    case LB_DELETESTRING: {
-        ListState& l = Get(hwnd);
-        int i = int(wParam);
-        if (i < 0 || i >= Count(l)) return LB_ERR;
-        l.items.erase(l.items.begin() + i);
-        if (l.sel == i)
+        case WM_CREATE: {
+            DWORD style = Style(hwnd);
+            if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
+                MEASUREITEMSTRUCT mis{ODT_LISTBOX, UINT(GetDlgCtrlID(hwnd)),   0,
+                                      0,           UINT(Get(hwnd).itemHeight), 0};
+                if (HWND parent = GetParent(hwnd))
+                    SendMessage(parent, WM_MEASUREITEM, mis.CtlID, (LPARAM)&mis);
+                if (mis.itemHeight > 0 && mis.itemHeight < 256) Get(hwnd).itemHeight = int(mis.itemHeight);
+            }
+            SyncScroll(hwnd);
+            return 0;
+        }
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case LB_ADDSTRING:
+            return Insert(hwnd, -1, reinterpret_cast<const char*>(lParam), (Style(hwnd) & LBS_SORT) != 0);
+        case LB_INSERTSTRING:
+            return Insert(hwnd, int(wParam), reinterpret_cast<const char*>(lParam), false);
+        case LB_DELETESTRING: {
+            ListState& l = Get(hwnd);
+            int i = int(wParam);
+            if (i < 0 || i >= Count(l)) return LB_ERR;
+            l.items.erase(l.items.begin() + i);
+            if (l.sel == i)
+                l.sel = -1;
+            else if (l.sel > i)
+                --l.sel;
+            l.top = std::clamp(l.top, 0, MaxTop(hwnd, l));
+            InvalidateRect(hwnd, nullptr, TRUE);
+            SyncScroll(hwnd);
+            return Count(Get(hwnd));
+        }
+        case LB_RESETCONTENT: {
+            ListState& l = Get(hwnd);
+            l.items.clear();
             l.sel = -1;
-        else if (l.sel > i)
-            --l.sel;
-        l.top = std::clamp(l.top, 0, MaxTop(hwnd, l));
-        InvalidateRect(hwnd, nullptr, TRUE);
-        SyncScroll(hwnd);
-        return Count(Get(hwnd));
-    }
-    case LB_RESETCONTENT: {
-        ListState& l = Get(hwnd);
-        l.items.clear();
-        l.sel = -1;
-        l.top = 0;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        SyncScroll(hwnd);
-        return 0;
-    }
-    case LB_SETCURSEL: {
-        ListState& l = Get(hwnd);
-        int i = int(wParam);
-        if (i < 0 || i >= Count(l)) {
-            Select(hwnd, -1);
-            return LB_ERR;
+            l.top = 0;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            SyncScroll(hwnd);
+            return 0;
         }
-        Select(hwnd, i);
-        return i;
-    }
-    case LB_GETCURSEL: return Get(hwnd).sel;
-    case LB_GETSEL: return int(wParam) >= 0 && int(wParam) < Count(Get(hwnd)) ? int(wParam) == Get(hwnd).sel : LB_ERR;
-    case LB_GETTEXT: {
-        ListState& l = Get(hwnd);
-        int i = int(wParam);
-        if (i < 0 || i >= Count(l)) return LB_ERR;
-        const Item& it = l.items[size_t(i)];
-        DWORD style = Style(hwnd);
-        if ((style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) && !(style & LBS_HASSTRINGS)) {
-            if (lParam) *reinterpret_cast<ULONG_PTR*>(lParam) = it.data;
-            return sizeof(ULONG_PTR);
+        case LB_SETCURSEL: {
+            ListState& l = Get(hwnd);
+            int i = int(wParam);
+            if (i < 0 || i >= Count(l)) {
+                Select(hwnd, -1);
+                return LB_ERR;
+            }
+            Select(hwnd, i);
+            return i;
         }
-        if (lParam) std::memcpy(reinterpret_cast<char*>(lParam), it.text.c_str(), it.text.size() + 1);
-        return LRESULT(it.text.size());
-    }
-    case LB_GETTEXTLEN: {
-        ListState& l = Get(hwnd);
-        int i = int(wParam);
-        if (i < 0 || i >= Count(l)) return LB_ERR;
-        return LRESULT(l.items[size_t(i)].text.size());
-    }
-    case LB_GETCOUNT: return Count(Get(hwnd));
-    case LB_GETTOPINDEX: return Get(hwnd).top;
-    case LB_SETTOPINDEX: {
-        ListState& l = Get(hwnd);
-        if (int(wParam) < 0 || int(wParam) >= std::max(1, Count(l))) return LB_ERR;
-        SetTop(hwnd, int(wParam));
-        return 0;
-    }
-    case LB_FINDSTRING: return Find(Get(hwnd), int(wParam), reinterpret_cast<const char*>(lParam), false);
-    case LB_FINDSTRINGEXACT: return Find(Get(hwnd), int(wParam), reinterpret_cast<const char*>(lParam), true);
-    case LB_SELECTSTRING: {
-        int i = Find(Get(hwnd), int(wParam), reinterpret_cast<const char*>(lParam), false);
-        if (i != LB_ERR) Select(hwnd, i);
-        return i;
-    }
-    case LB_GETITEMDATA: {
-        ListState& l = Get(hwnd);
-        int i = int(wParam);
-        if (i < 0 || i >= Count(l)) return LB_ERR;
-        return LRESULT(l.items[size_t(i)].data);
-    }
-    case LB_SETITEMDATA: {
-        ListState& l = Get(hwnd);
-        int i = int(wParam);
-        if (i < 0 || i >= Count(l)) return LB_ERR;
-        l.items[size_t(i)].data = ULONG_PTR(lParam);
-        return 0;
-    }
-    case LB_GETITEMHEIGHT: return Get(hwnd).itemHeight;
-    case LB_SETITEMHEIGHT: {
-        int h = int(LOWORD(lParam));
-        if (h <= 0 || h > 255) return LB_ERR;
-        Get(hwnd).itemHeight = h;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        SyncScroll(hwnd);
-        return 0;
-    }
-    case LB_GETITEMRECT: {
-        ListState& l = Get(hwnd);
-        int i = int(wParam);
-        auto* r = reinterpret_cast<RECT*>(lParam);
-        if (!r || i < 0 || i >= Count(l)) return LB_ERR;
-        RECT c;
-        GetClientRect(hwnd, &c);
-        *r = RECT{0, (i - l.top) * l.itemHeight, c.right, (i - l.top + 1) * l.itemHeight};
-        return 0;
-    }
-    case LB_SETSEL:
-    case LB_GETSELCOUNT:
-    case LB_GETSELITEMS: return LB_ERR;  // a single-selection list has no separate selections
-    case LB_GETCARETINDEX: return Get(hwnd).sel;
-    case WM_VSCROLL: Scroll(hwnd, wParam); return 0;
-    case WM_KEYDOWN: Key(hwnd, wParam); return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        if (GetFocus() != hwnd) SetFocus(hwnd);
-        if (!IsWindow(hwnd)) return 0;
-        int i = ItemAt(hwnd, lParam);
-        ListState& l = Get(hwnd);
-        l.tracking = true;
-        l.doubleClick = msg == WM_LBUTTONDBLCLK;
-        if (i >= 0) Select(hwnd, i);
-        SetCapture(hwnd);
-        return 0;
-    }
-    case WM_MOUSEMOVE: {
-        ListState& l = Get(hwnd);
-        if (!l.tracking || GetCapture() != hwnd) return 0;
-        int i = ItemAt(hwnd, lParam);
-        if (i >= 0) Select(hwnd, i);
-        return 0;
-    }
-    case WM_LBUTTONUP: {
-        ListState& l = Get(hwnd);
-        if (!l.tracking) return 0;
-        bool dbl = l.doubleClick;
-        l.tracking = l.doubleClick = false;
-        if (GetCapture() == hwnd) ReleaseCapture();
-        if (!IsWindow(hwnd)) return 0;
-        // The first click of a double click has already told its change.
-        NotifyIf(hwnd, dbl ? LBN_DBLCLK : LBN_SELCHANGE);
-        return 0;
-    }
-    case WM_CAPTURECHANGED: Get(hwnd).tracking = false; return 0;
-    case WM_SETFOCUS:
-        Get(hwnd).focus = true;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        NotifyIf(hwnd, LBN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        Get(hwnd).focus = false;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        NotifyIf(hwnd, LBN_KILLFOCUS);
-        return 0;
-    case WM_SIZE: SetTop(hwnd, Get(hwnd).top); break;
-    case WM_PAINT: Paint(hwnd); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
-    case WM_SETFONT:
-        SetControlFont(hwnd, (HFONT)wParam);
-        if (!(Style(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))) Get(hwnd).itemHeight = LineHeight(ControlFont(hwnd));
-        SyncScroll(hwnd);
-        if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: return (LRESULT)ControlFont(hwnd);
-    case WM_NCDESTROY:
-        Table().Erase(hwnd);
-        ForgetControlFont(hwnd);
-        break;
+        case LB_GETCURSEL:
+            return Get(hwnd).sel;
+        case LB_GETSEL:
+            return int(wParam) >= 0 && int(wParam) < Count(Get(hwnd)) ? int(wParam) == Get(hwnd).sel : LB_ERR;
+        case LB_GETTEXT: {
+            ListState& l = Get(hwnd);
+            int i = int(wParam);
+            if (i < 0 || i >= Count(l)) return LB_ERR;
+            const Item& it = l.items[size_t(i)];
+            DWORD style = Style(hwnd);
+            if ((style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) && !(style & LBS_HASSTRINGS)) {
+                if (lParam) *reinterpret_cast<ULONG_PTR*>(lParam) = it.data;
+                return sizeof(ULONG_PTR);
+            }
+            if (lParam) std::memcpy(reinterpret_cast<char*>(lParam), it.text.c_str(), it.text.size() + 1);
+            return LRESULT(it.text.size());
+        }
+        case LB_GETTEXTLEN: {
+            ListState& l = Get(hwnd);
+            int i = int(wParam);
+            if (i < 0 || i >= Count(l)) return LB_ERR;
+            return LRESULT(l.items[size_t(i)].text.size());
+        }
+        case LB_GETCOUNT:
+            return Count(Get(hwnd));
+        case LB_GETTOPINDEX:
+            return Get(hwnd).top;
+        case LB_SETTOPINDEX: {
+            ListState& l = Get(hwnd);
+            if (int(wParam) < 0 || int(wParam) >= std::max(1, Count(l))) return LB_ERR;
+            SetTop(hwnd, int(wParam));
+            return 0;
+        }
+        case LB_FINDSTRING:
+            return Find(Get(hwnd), int(wParam), reinterpret_cast<const char*>(lParam), false);
+        case LB_FINDSTRINGEXACT:
+            return Find(Get(hwnd), int(wParam), reinterpret_cast<const char*>(lParam), true);
+        case LB_SELECTSTRING: {
+            int i = Find(Get(hwnd), int(wParam), reinterpret_cast<const char*>(lParam), false);
+            if (i != LB_ERR) Select(hwnd, i);
+            return i;
+        }
+        case LB_GETITEMDATA: {
+            ListState& l = Get(hwnd);
+            int i = int(wParam);
+            if (i < 0 || i >= Count(l)) return LB_ERR;
+            return LRESULT(l.items[size_t(i)].data);
+        }
+        case LB_SETITEMDATA: {
+            ListState& l = Get(hwnd);
+            int i = int(wParam);
+            if (i < 0 || i >= Count(l)) return LB_ERR;
+            l.items[size_t(i)].data = ULONG_PTR(lParam);
+            return 0;
+        }
+        case LB_GETITEMHEIGHT:
+            return Get(hwnd).itemHeight;
+        case LB_SETITEMHEIGHT: {
+            int h = int(LOWORD(lParam));
+            if (h <= 0 || h > 255) return LB_ERR;
+            Get(hwnd).itemHeight = h;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            SyncScroll(hwnd);
+            return 0;
+        }
+        case LB_GETITEMRECT: {
+            ListState& l = Get(hwnd);
+            int i = int(wParam);
+            auto* r = reinterpret_cast<RECT*>(lParam);
+            if (!r || i < 0 || i >= Count(l)) return LB_ERR;
+            RECT c;
+            GetClientRect(hwnd, &c);
+            *r = RECT{0, (i - l.top) * l.itemHeight, c.right, (i - l.top + 1) * l.itemHeight};
+            return 0;
+        }
+        case LB_SETSEL:
+        case LB_GETSELCOUNT:
+        case LB_GETSELITEMS:
+            return LB_ERR;  // a single-selection list has no separate selections
+        case LB_GETCARETINDEX:
+            return Get(hwnd).sel;
+        case WM_VSCROLL:
+            Scroll(hwnd, wParam);
+            return 0;
+        case WM_KEYDOWN:
+            Key(hwnd, wParam);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            if (GetFocus() != hwnd) SetFocus(hwnd);
+            if (!IsWindow(hwnd)) return 0;
+            int i = ItemAt(hwnd, lParam);
+            ListState& l = Get(hwnd);
+            l.tracking = true;
+            l.doubleClick = msg == WM_LBUTTONDBLCLK;
+            if (i >= 0) Select(hwnd, i);
+            SetCapture(hwnd);
+            return 0;
+        }
+        case WM_MOUSEMOVE: {
+            ListState& l = Get(hwnd);
+            if (!l.tracking || GetCapture() != hwnd) return 0;
+            int i = ItemAt(hwnd, lParam);
+            if (i >= 0) Select(hwnd, i);
+            return 0;
+        }
+        case WM_LBUTTONUP: {
+            ListState& l = Get(hwnd);
+            if (!l.tracking) return 0;
+            bool dbl = l.doubleClick;
+            l.tracking = l.doubleClick = false;
+            if (GetCapture() == hwnd) ReleaseCapture();
+            if (!IsWindow(hwnd)) return 0;
+            // The first click of a double click has already told its change.
+            NotifyIf(hwnd, dbl ? LBN_DBLCLK : LBN_SELCHANGE);
+            return 0;
+        }
+        case WM_CAPTURECHANGED:
+            Get(hwnd).tracking = false;
+            return 0;
+        case WM_SETFOCUS:
+            Get(hwnd).focus = true;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            NotifyIf(hwnd, LBN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            Get(hwnd).focus = false;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            NotifyIf(hwnd, LBN_KILLFOCUS);
+            return 0;
+        case WM_SIZE:
+            SetTop(hwnd, Get(hwnd).top);
+            break;
+        case WM_PAINT:
+            Paint(hwnd);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_ENABLE:
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_SETFONT:
+            SetControlFont(hwnd, (HFONT)wParam);
+            if (!(Style(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)))
+                Get(hwnd).itemHeight = LineHeight(ControlFont(hwnd));
+            SyncScroll(hwnd);
+            if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return (LRESULT)ControlFont(hwnd);
+        case WM_NCDESTROY:
+            Table().Erase(hwnd);
+            ForgetControlFont(hwnd);
+            break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

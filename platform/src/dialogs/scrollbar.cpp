@@ -31,10 +31,7 @@ struct BarInfo {
 
 struct Bars {
     BarInfo bar[3];  // SB_HORZ, SB_VERT, SB_CTL
-    Bars()
-    {
-        bar[SB_HORZ].max = bar[SB_VERT].max = 100;
-    }
+    Bars() { bar[SB_HORZ].max = bar[SB_VERT].max = 100; }
 };
 
 StateMap<Bars>& Table()
@@ -160,11 +157,11 @@ void PaintBar(HDC dc, const RECT& r, bool vertical, const BarInfo& b, HBRUSH tra
 // ---- tracking ----
 
 struct Track {
-    HWND hwnd;     // the control, or the window owning the bar
-    int bar;       // SB_CTL, SB_HORZ or SB_VERT
+    HWND hwnd;  // the control, or the window owning the bar
+    int bar;    // SB_CTL, SB_HORZ or SB_VERT
     bool vertical;
     Part part;
-    int grab;      // pointer minus thumb start along the bar
+    int grab;  // pointer minus thumb start along the bar
     POINT last;
     plat::user::ModalLoop* loop;
 };
@@ -228,11 +225,16 @@ void Send(HWND hwnd, int bar, WORD code, int pos)
 WORD CodeOf(Part p)
 {
     switch (p) {
-    case ArrowLow: return SB_LINEUP;
-    case ArrowHigh: return SB_LINEDOWN;
-    case PageLow: return SB_PAGEUP;
-    case PageHigh: return SB_PAGEDOWN;
-    default: return SB_ENDSCROLL;
+        case ArrowLow:
+            return SB_LINEUP;
+        case ArrowHigh:
+            return SB_LINEDOWN;
+        case PageLow:
+            return SB_PAGEUP;
+        case PageHigh:
+            return SB_PAGEDOWN;
+        default:
+            return SB_ENDSCROLL;
     }
 }
 
@@ -388,15 +390,32 @@ void Key(HWND hwnd, WPARAM vk)
     bool vertical = IsVertical(hwnd, SB_CTL);
     WORD code;
     switch (vk) {
-    case VK_UP: code = vertical ? WORD(SB_LINEUP) : WORD(0xFFFF); break;
-    case VK_DOWN: code = vertical ? WORD(SB_LINEDOWN) : WORD(0xFFFF); break;
-    case VK_LEFT: code = vertical ? WORD(0xFFFF) : WORD(SB_LINELEFT); break;
-    case VK_RIGHT: code = vertical ? WORD(0xFFFF) : WORD(SB_LINERIGHT); break;
-    case VK_PRIOR: code = SB_PAGEUP; break;
-    case VK_NEXT: code = SB_PAGEDOWN; break;
-    case VK_HOME: code = SB_TOP; break;
-    case VK_END: code = SB_BOTTOM; break;
-    default: return;
+        case VK_UP:
+            code = vertical ? WORD(SB_LINEUP) : WORD(0xFFFF);
+            break;
+        case VK_DOWN:
+            code = vertical ? WORD(SB_LINEDOWN) : WORD(0xFFFF);
+            break;
+        case VK_LEFT:
+            code = vertical ? WORD(0xFFFF) : WORD(SB_LINELEFT);
+            break;
+        case VK_RIGHT:
+            code = vertical ? WORD(0xFFFF) : WORD(SB_LINERIGHT);
+            break;
+        case VK_PRIOR:
+            code = SB_PAGEUP;
+            break;
+        case VK_NEXT:
+            code = SB_PAGEDOWN;
+            break;
+        case VK_HOME:
+            code = SB_TOP;
+            break;
+        case VK_END:
+            code = SB_BOTTOM;
+            break;
+        default:
+            return;
     }
     if (code == 0xFFFF) return;
     Send(hwnd, SB_CTL, code, 0);
@@ -454,48 +473,62 @@ void TrackWindowBar(HWND hwnd, int hit, POINT screen)
 LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_NCCREATE: Table().Get(hwnd) = Bars{}; break;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS;
-    case WM_PAINT: PaintControl(hwnd); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        POINT p{SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))};
-        ClientToScreen(hwnd, &p);
-        RunTrack(hwnd, SB_CTL, p);
-        return 0;
-    }
-    case WM_KEYDOWN: Key(hwnd, wParam); return 0;
-    case SBM_SETPOS: {
-        int old = Info(hwnd, SB_CTL).pos;
-        SCROLLINFO si{sizeof si, SIF_POS, 0, 0, 0, int(wParam), 0};
-        Store(hwnd, SB_CTL, &si, lParam != 0);
-        return old;
-    }
-    case SBM_GETPOS: return Info(hwnd, SB_CTL).pos;
-    case SBM_SETRANGE:
-    case SBM_SETRANGEREDRAW: {
-        int old = Info(hwnd, SB_CTL).pos;
-        SCROLLINFO si{sizeof si, SIF_RANGE, int(wParam), int(lParam), 0, 0, 0};
-        Store(hwnd, SB_CTL, &si, msg == SBM_SETRANGEREDRAW);
-        return old;
-    }
-    case SBM_GETRANGE: {
-        const BarInfo& b = Info(hwnd, SB_CTL);
-        if (wParam) *reinterpret_cast<int*>(wParam) = b.min;
-        if (lParam) *reinterpret_cast<int*>(lParam) = b.max;
-        return 0;
-    }
-    case SBM_SETSCROLLINFO:
-        if (!lParam) return 0;
-        return Store(hwnd, SB_CTL, reinterpret_cast<const SCROLLINFO*>(lParam), wParam != 0);
-    case SBM_GETSCROLLINFO:
-        if (!lParam) return FALSE;
-        Fetch(hwnd, SB_CTL, reinterpret_cast<SCROLLINFO*>(lParam));
-        return TRUE;
-    case SBM_ENABLE_ARROWS: return TRUE;
-    case WM_NCDESTROY: Table().Erase(hwnd); break;
+        case WM_NCCREATE:
+            Table().Get(hwnd) = Bars{};
+            break;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS;
+        case WM_PAINT:
+            PaintControl(hwnd);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_ENABLE:
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            POINT p{SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))};
+            ClientToScreen(hwnd, &p);
+            RunTrack(hwnd, SB_CTL, p);
+            return 0;
+        }
+        case WM_KEYDOWN:
+            Key(hwnd, wParam);
+            return 0;
+        case SBM_SETPOS: {
+            int old = Info(hwnd, SB_CTL).pos;
+            SCROLLINFO si{sizeof si, SIF_POS, 0, 0, 0, int(wParam), 0};
+            Store(hwnd, SB_CTL, &si, lParam != 0);
+            return old;
+        }
+        case SBM_GETPOS:
+            return Info(hwnd, SB_CTL).pos;
+        case SBM_SETRANGE:
+        case SBM_SETRANGEREDRAW: {
+            int old = Info(hwnd, SB_CTL).pos;
+            SCROLLINFO si{sizeof si, SIF_RANGE, int(wParam), int(lParam), 0, 0, 0};
+            Store(hwnd, SB_CTL, &si, msg == SBM_SETRANGEREDRAW);
+            return old;
+        }
+        case SBM_GETRANGE: {
+            const BarInfo& b = Info(hwnd, SB_CTL);
+            if (wParam) *reinterpret_cast<int*>(wParam) = b.min;
+            if (lParam) *reinterpret_cast<int*>(lParam) = b.max;
+            return 0;
+        }
+        case SBM_SETSCROLLINFO:
+            if (!lParam) return 0;
+            return Store(hwnd, SB_CTL, reinterpret_cast<const SCROLLINFO*>(lParam), wParam != 0);
+        case SBM_GETSCROLLINFO:
+            if (!lParam) return FALSE;
+            Fetch(hwnd, SB_CTL, reinterpret_cast<SCROLLINFO*>(lParam));
+            return TRUE;
+        case SBM_ENABLE_ARROWS:
+            return TRUE;
+        case WM_NCDESTROY:
+            Table().Erase(hwnd);
+            break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -572,7 +605,8 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show)
     LONG want = show ? (style | LONG(bits)) : (style & ~LONG(bits));
     if (want != style) {
         SetWindowLong(hwnd, GWL_STYLE, want);
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
     return TRUE;
 }

@@ -11,7 +11,7 @@ namespace {
 std::vector<std::string> calls;
 
 class TestApp : public CWinApp {
-public:
+   public:
     BOOL InitInstance() override
     {
         calls.push_back("init " + std::string(m_lpCmdLine));
@@ -33,13 +33,13 @@ public:
 
 // A base panel and a derived one: the derived map is searched first.
 class BasePanel : public CWnd {
-public:
+   public:
     int timers = 0;
     std::vector<std::string> seen;
     void OnTimer(UINT_PTR) override { ++timers; }
     void OnBaseCommand() { seen.push_back("base command"); }
 
-protected:
+   protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(BasePanel, CWnd)
@@ -48,7 +48,7 @@ ON_COMMAND(700, OnBaseCommand)
 END_MESSAGE_MAP()
 
 class Panel : public BasePanel {
-public:
+   public:
     std::vector<UINT> colours;
     HBRUSH brush = (HBRUSH)GetStockObject(BLACK_BRUSH);
     int OnCreate(LPCREATESTRUCT cs) override
@@ -71,7 +71,7 @@ public:
     void OnGo() { seen.push_back("go"); }
     void OnPick() { seen.push_back("pick"); }
 
-protected:
+   protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(Panel, BasePanel)
@@ -83,7 +83,7 @@ ON_CBN_SELCHANGE(11, OnPick)
 END_MESSAGE_MAP()
 
 class Afx : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override { calls.clear(); }
     CFrameWnd* Frame()
     {
@@ -102,7 +102,8 @@ TEST_F(Afx, MessagesFollowTheMapsMostDerivedFirst)
     EXPECT_EQ(CWnd::FromHandle(p.m_hWnd), &p);
     EXPECT_EQ(::GetDlgCtrlID(p.m_hWnd), 500);
 
-    HWND combo = CreateWindowEx(0, "Button", "", WS_CHILD, 0, 0, 10, 10, p.m_hWnd, (HMENU)11, nullptr, nullptr);
+    HWND combo =
+        CreateWindowEx(0, "Button", "", WS_CHILD, 0, 0, 10, 10, p.m_hWnd, (HMENU)11, nullptr, nullptr);
     struct Case {
         WPARAM w;
         LPARAM l;
@@ -120,7 +121,8 @@ TEST_F(Afx, MessagesFollowTheMapsMostDerivedFirst)
         EXPECT_EQ(p.seen, std::vector<std::string>{c.expect});
     }
     p.seen.clear();
-    EXPECT_EQ(p.SendMessage(WM_COMMAND, MAKEWPARAM(11, CBN_DROPDOWN), (LPARAM)combo), 0);  // no entry: default
+    EXPECT_EQ(p.SendMessage(WM_COMMAND, MAKEWPARAM(11, CBN_DROPDOWN), (LPARAM)combo),
+              0);  // no entry: default
     EXPECT_TRUE(p.seen.empty());
 
     EXPECT_EQ(p.SendMessage(WM_USER + 5, 3, 4), 55);
@@ -141,7 +143,7 @@ TEST_F(Afx, MessagesFollowTheMapsMostDerivedFirst)
 
 // A panel that replaces itself from its own command handler.
 class SelfDeleting : public CWnd {
-public:
+   public:
     static int destroyed;
     static int postNcDestroy;
     ~SelfDeleting() override { ++destroyed; }
@@ -194,7 +196,7 @@ LRESULT CALLBACK ForeignProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
 }
 
 class Host : public CWnd {
-public:
+   public:
     std::vector<std::string> seen;
     int OnCreate(LPCREATESTRUCT cs) override
     {
@@ -202,7 +204,7 @@ public:
         return CWnd::OnCreate(cs);
     }
 
-protected:
+   protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(Host, CWnd)
@@ -255,7 +257,7 @@ TEST_F(Afx, AttachAndDetach)
 }
 
 class PanelMenu : public CMenu {
-public:
+   public:
     std::vector<std::string> measured, drawn;
     void MeasureItem(LPMEASUREITEMSTRUCT mis) override
     {
@@ -263,7 +265,10 @@ public:
         mis->itemWidth = 110;
         mis->itemHeight = 20;
     }
-    void DrawItem(LPDRAWITEMSTRUCT dis) override { drawn.push_back(reinterpret_cast<const char*>(dis->itemData)); }
+    void DrawItem(LPDRAWITEMSTRUCT dis) override
+    {
+        drawn.push_back(reinterpret_cast<const char*>(dis->itemData));
+    }
 };
 
 TEST_F(Afx, OwnerDrawnMenuItemsReachTheirMenu)

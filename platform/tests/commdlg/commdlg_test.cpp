@@ -1,13 +1,13 @@
+#include "plat/commdlg.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
-#include "plat/commdlg.h"
 #include "plat/headless.h"
 #include "plat/headless_commdlg.h"
 #include "plat/windows.h"
@@ -18,13 +18,14 @@ namespace fs = std::filesystem;
 
 // A data directory of its own as the current directory, given back after.
 class CommonDialogs : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         GetCurrentDirectory(sizeof before_, before_);
         dir_ = fs::temp_directory_path() / ("commdlg_test_" + std::to_string(::getpid()));
         fs::create_directories(dir_ / "sounds");
-        for (const char* f : {"FIGHT1.WAV", "FIGHT2.WAV", "sounds/CHEER.WAV", "team.ftd"}) std::ofstream(dir_ / f) << "x";
+        for (const char* f : {"FIGHT1.WAV", "FIGHT2.WAV", "sounds/CHEER.WAV", "team.ftd"})
+            std::ofstream(dir_ / f) << "x";
         ASSERT_TRUE(SetCurrentDirectory(dir_.string().c_str()));
         GetCurrentDirectory(sizeof here_, here_);
     }
@@ -127,7 +128,8 @@ TEST_F(CommonDialogs, SaveAsksBeforeReplacing)
     };
     for (Case c : {Case{"IDYES", TRUE}, Case{"IDNO", FALSE}}) {
         Headless::Reset();
-        ASSERT_TRUE(Headless::Script(std::string("answer file \"team\"\nanswer box \"already exists\" ") + c.answer));
+        ASSERT_TRUE(
+            Headless::Script(std::string("answer file \"team\"\nanswer box \"already exists\" ") + c.answer));
         OPENFILENAME ofn = Ofn("", OFN_OVERWRITEPROMPT, "ftd");
         EXPECT_EQ(GetSaveFileName(&ofn), c.ok) << c.answer;
         auto boxes = Headless::MessageBoxes();

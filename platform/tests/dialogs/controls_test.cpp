@@ -1,6 +1,5 @@
-#include <cstring>
-
 #include <algorithm>
+#include <cstring>
 
 #include "dialog_test_util.h"
 #include "plat/headless_screen.h"
@@ -52,10 +51,8 @@ TEST_F(Controls, EditTypingLimitsAndStyles)
         bool maxText;
     };
     const Case cases[] = {
-        {0, 0, "abc", "abc", 0, false},
-        {ES_UPPERCASE, 0, "abc", "ABC", 0, false},
-        {ES_NUMBER, 0, "1a2", "12", 1, false},
-        {0, 3, "abcd", "abc", 0, true},
+        {0, 0, "abc", "abc", 0, false},        {ES_UPPERCASE, 0, "abc", "ABC", 0, false},
+        {ES_NUMBER, 0, "1a2", "12", 1, false}, {0, 3, "abcd", "abc", 0, true},
         {ES_READONLY, 0, "x", "", 1, false},
     };
     for (const Case& c : cases) {
@@ -146,8 +143,10 @@ TEST_F(Controls, SuperclassedButtonKeepsItsStateWordConsistent)
         WORD state;
         LRESULT check;
     };
-    const Step steps[] = {{BM_SETSTATE, 1, WORD(high | BST_PUSHED), 0}, {BM_SETCHECK, 1, WORD(high | BST_PUSHED | 1), 1},
-                          {BM_SETSTATE, 0, WORD(high | 1), 1},          {BM_SETCHECK, 0, high, 0}};
+    const Step steps[] = {{BM_SETSTATE, 1, WORD(high | BST_PUSHED), 0},
+                          {BM_SETCHECK, 1, WORD(high | BST_PUSHED | 1), 1},
+                          {BM_SETSTATE, 0, WORD(high | 1), 1},
+                          {BM_SETCHECK, 0, high, 0}};
     for (const Step& s : steps) {
         SendMessage(b, s.msg, s.w, 0);
         EXPECT_EQ(SendMessage(b, BM_GETSTATE, 0, 0), s.state);
@@ -176,7 +175,8 @@ TEST_F(Controls, ClickSendsStateChangesThenTheCheckThenTheNotice)
         HWND b = Control(owner, SuperButton(), "Press", c.style, 5, 100, 30);
         RECT r;
         GetWindowRect(b, &r);
-        ASSERT_TRUE(Headless::Script("click " + std::to_string(r.left + 5) + " " + std::to_string(r.top + 5)));
+        ASSERT_TRUE(
+            Headless::Script("click " + std::to_string(r.left + 5) + " " + std::to_string(r.top + 5)));
         RunScript();
         EXPECT_EQ(stateCalls, c.calls) << std::hex << c.style;
         EXPECT_EQ(SendMessage(b, BM_GETCHECK, 0, 0), c.finalCheck) << std::hex << c.style;
@@ -204,8 +204,8 @@ TEST_F(Controls, AutoRadioUnchecksOnlyItsOwnGroup)
 {
     HWND owner = Owner();
     auto radio = [&](int id, DWORD extra, int y) {
-        return CreateWindowEx(0, "Button", "r", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | extra, 10, y, 80, 16, owner,
-                              (HMENU)(UINT_PTR)id, nullptr, nullptr);
+        return CreateWindowEx(0, "Button", "r", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | extra, 10, y, 80,
+                              16, owner, (HMENU)(UINT_PTR)id, nullptr, nullptr);
     };
     HWND a1 = radio(1, WS_GROUP, 10), a2 = radio(2, 0, 30), b1 = radio(3, WS_GROUP, 50), b2 = radio(4, 0, 70);
     SendMessage(a1, BM_SETCHECK, 1, 0);
@@ -274,8 +274,9 @@ TEST_F(Controls, ListBoxScrollPositionFollowsItsTopIndex)
         WPARAM code;
         int top;
     };
-    const Case cases[] = {{SB_LINEDOWN, 1}, {SB_PAGEDOWN, 6},  {MAKEWPARAM(SB_THUMBTRACK, 12), 12}, {SB_BOTTOM, 15},
-                          {SB_LINEDOWN, 15}, {SB_LINEUP, 14}, {MAKEWPARAM(SB_THUMBPOSITION, 0xFFFF), 0}};
+    const Case cases[] = {
+        {SB_LINEDOWN, 1},  {SB_PAGEDOWN, 6}, {MAKEWPARAM(SB_THUMBTRACK, 12), 12},      {SB_BOTTOM, 15},
+        {SB_LINEDOWN, 15}, {SB_LINEUP, 14},  {MAKEWPARAM(SB_THUMBPOSITION, 0xFFFF), 0}};
     for (const Case& c : cases) {
         SendMessage(list, WM_VSCROLL, c.code, 0);
         EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), c.top) << c.code;
@@ -332,7 +333,8 @@ TEST_F(Controls, ScrollBarReportsPressesAndRepeats)
     std::vector<ScrollNote> notes;
     DlgAnswers() = [&](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<INT_PTR> {
         if (m == WM_VSCROLL || m == WM_HSCROLL)
-            notes.push_back(ScrollNote{m, LOWORD(w), SHORT(HIWORD(w)), (HWND)l, Headless::NowMicros() / 1000});
+            notes.push_back(
+                ScrollNote{m, LOWORD(w), SHORT(HIWORD(w)), (HWND)l, Headless::NowMicros() / 1000});
         return std::nullopt;
     };
     HWND bar = CreateWindowEx(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 10, 10, 16, 200, owner,
@@ -361,7 +363,8 @@ TEST_F(Controls, ScrollBarReportsPressesAndRepeats)
     int thumbY = (r.top + r.bottom) / 2;
     std::string thumb = std::to_string(r.left + 8) + " " + std::to_string(thumbY);
     std::string top = std::to_string(r.left + 8) + " " + std::to_string(r.top);
-    ASSERT_TRUE(Headless::Script("after 10 down " + thumb + "\nafter 10 move " + top + "\nafter 10 up " + top));
+    ASSERT_TRUE(
+        Headless::Script("after 10 down " + thumb + "\nafter 10 move " + top + "\nafter 10 up " + top));
     RunScript();
     ASSERT_GE(notes.size(), 3u);
     EXPECT_EQ(notes[notes.size() - 3].code, SB_THUMBTRACK);
@@ -438,10 +441,14 @@ TEST_F(Controls, EachControlAsksItsParentForColoursWhilePainting)
         UINT msg;
     };
     const Case cases[] = {
-        {"Button", BS_PUSHBUTTON, WM_CTLCOLORBTN},       {"Button", BS_AUTOCHECKBOX, WM_CTLCOLORSTATIC},
-        {"Button", BS_GROUPBOX, WM_CTLCOLORSTATIC},      {"Static", SS_LEFT, WM_CTLCOLORSTATIC},
-        {"Edit", 0, WM_CTLCOLOREDIT},                    {"Edit", ES_READONLY, WM_CTLCOLORSTATIC},
-        {"ListBox", 0, WM_CTLCOLORLISTBOX},              {"ScrollBar", SBS_HORZ, WM_CTLCOLORSCROLLBAR},
+        {"Button", BS_PUSHBUTTON, WM_CTLCOLORBTN},
+        {"Button", BS_AUTOCHECKBOX, WM_CTLCOLORSTATIC},
+        {"Button", BS_GROUPBOX, WM_CTLCOLORSTATIC},
+        {"Static", SS_LEFT, WM_CTLCOLORSTATIC},
+        {"Edit", 0, WM_CTLCOLOREDIT},
+        {"Edit", ES_READONLY, WM_CTLCOLORSTATIC},
+        {"ListBox", 0, WM_CTLCOLORLISTBOX},
+        {"ScrollBar", SBS_HORZ, WM_CTLCOLORSCROLLBAR},
     };
     // The parent's green brush (the static entry 250) shows in the control.
     HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));

@@ -68,7 +68,7 @@ void RegisterTestClasses()
 }
 
 class Dialogs : public DialogTest {
-protected:
+   protected:
     void SetUp() override
     {
         DialogTest::SetUp();
@@ -87,7 +87,8 @@ TEST_F(Dialogs, TemplateClassesResolveAtCreationInTemplateOrder)
 
     HWND dlg = CreateDialogParam(nullptr, "CUSTOM", nullptr, TestDlgProc, 0);
     ASSERT_TRUE(dlg);
-    EXPECT_EQ(created, (std::vector<std::string>{"TestDialogClass", "TestButtonClass", "TestViewClass", "TestLateClass"}));
+    EXPECT_EQ(created, (std::vector<std::string>{"TestDialogClass", "TestButtonClass", "TestViewClass",
+                                                 "TestLateClass"}));
 
     HWND go = GetDlgItem(dlg, IDC_GO);
     ASSERT_TRUE(go);
@@ -122,13 +123,24 @@ TEST_F(Dialogs, RefusedTemplatesMakeNoWindow)
     for (Case c : {Case{"UNKNOWN", "NoSuchClass"}, Case{"BROKEN", "damaged"}, Case{"NOSUCH", "NOSUCH"}}) {
         Headless::ClearDebugText();
         size_t before = 0;
-        EnumWindows([](HWND, LPARAM p) { ++*reinterpret_cast<size_t*>(p); return TRUE; }, (LPARAM)&before);
+        EnumWindows(
+            [](HWND, LPARAM p) {
+                ++*reinterpret_cast<size_t*>(p);
+                return TRUE;
+            },
+            (LPARAM)&before);
         EXPECT_EQ(CreateDialogParam(nullptr, c.name, nullptr, TestDlgProc, 0), nullptr) << c.name;
         EXPECT_EQ(DialogBoxParam(nullptr, c.name, nullptr, TestDlgProc, 0), -1) << c.name;
         size_t after = 0;
-        EnumWindows([](HWND, LPARAM p) { ++*reinterpret_cast<size_t*>(p); return TRUE; }, (LPARAM)&after);
+        EnumWindows(
+            [](HWND, LPARAM p) {
+                ++*reinterpret_cast<size_t*>(p);
+                return TRUE;
+            },
+            (LPARAM)&after);
         EXPECT_EQ(after, before) << c.name;
-        EXPECT_NE(Headless::DebugText().find(c.debug), std::string::npos) << c.name << ": " << Headless::DebugText();
+        EXPECT_NE(Headless::DebugText().find(c.debug), std::string::npos)
+            << c.name << ": " << Headless::DebugText();
     }
 }
 
@@ -238,9 +250,10 @@ TEST_F(Dialogs, TabAndArrowsMoveThroughTheStopsAndTheGroup)
     };
     // Every control with WS_TABSTOP is a stop, in template order; arrows
     // go round the group of radio buttons.
-    const Step steps[] = {{VK_TAB, IDC_NUMBER}, {VK_TAB, IDC_LIST},   {VK_TAB, IDC_RADIO1}, {VK_DOWN, IDC_RADIO2},
-                          {VK_DOWN, IDC_RADIO3}, {VK_DOWN, IDC_RADIO1}, {VK_TAB, IDC_RADIO2}, {VK_TAB, IDC_RADIO3},
-                          {VK_TAB, IDC_CHECK},   {VK_TAB, IDOK},        {VK_TAB, IDCANCEL},   {VK_TAB, IDC_NAME}};
+    const Step steps[] = {{VK_TAB, IDC_NUMBER},  {VK_TAB, IDC_LIST},    {VK_TAB, IDC_RADIO1},
+                          {VK_DOWN, IDC_RADIO2}, {VK_DOWN, IDC_RADIO3}, {VK_DOWN, IDC_RADIO1},
+                          {VK_TAB, IDC_RADIO2},  {VK_TAB, IDC_RADIO3},  {VK_TAB, IDC_CHECK},
+                          {VK_TAB, IDOK},        {VK_TAB, IDCANCEL},    {VK_TAB, IDC_NAME}};
     for (const Step& s : steps) {
         tab.hwnd = GetFocus();
         tab.wParam = s.vk;
@@ -262,9 +275,14 @@ TEST_F(Dialogs, ItemHelpers)
         UINT value;
         BOOL ok;
     };
-    const Case cases[] = {{"42", FALSE, 42, TRUE},       {"-17", TRUE, UINT(-17), TRUE}, {"-17", FALSE, 0, FALSE},
-                          {" 7 ", TRUE, 7, TRUE},        {"12x", TRUE, 0, FALSE},        {"", TRUE, 0, FALSE},
-                          {"4294967295", FALSE, 4294967295u, TRUE}, {"4294967296", FALSE, 0, FALSE},
+    const Case cases[] = {{"42", FALSE, 42, TRUE},
+                          {"-17", TRUE, UINT(-17), TRUE},
+                          {"-17", FALSE, 0, FALSE},
+                          {" 7 ", TRUE, 7, TRUE},
+                          {"12x", TRUE, 0, FALSE},
+                          {"", TRUE, 0, FALSE},
+                          {"4294967295", FALSE, 4294967295u, TRUE},
+                          {"4294967296", FALSE, 0, FALSE},
                           {"2147483648", TRUE, 0, FALSE}};
     for (const Case& c : cases) {
         SetDlgItemText(dlg, IDC_NAME, c.text);
@@ -344,7 +362,7 @@ TEST_F(Dialogs, EveryControlKindDrawsAPlainDialog)
     RECT w, c;
     GetWindowRect(dlg, &w);
     GetClientRect(dlg, &c);
-    EXPECT_EQ(c.right, 480);  // 240 dialog units
+    EXPECT_EQ(c.right, 480);                                      // 240 dialog units
     EXPECT_EQ(Headless::ScreenIndex(w.left + 40, w.top + 5), 4);  // the active caption
     EXPECT_EQ(Headless::ScreenIndex(w.left, w.top), 0);           // the frame's outer line
     POINT inside{2, 2};

@@ -84,7 +84,7 @@ inline const char* OwnerClass()
 }
 
 class DialogTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         DlgAnswers() = nullptr;
@@ -94,10 +94,12 @@ protected:
 
     static HWND Owner(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE)
     {
-        return CreateWindowEx(0, OwnerClass(), "Owner", style, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+        return CreateWindowEx(0, OwnerClass(), "Owner", style, 0, 0, 640, 480, nullptr, nullptr, nullptr,
+                              nullptr);
     }
     // A control of a system class in a plain parent.
-    static HWND Control(HWND parent, const char* cls, const char* text, DWORD style, int id, int w = 120, int h = 24)
+    static HWND Control(HWND parent, const char* cls, const char* text, DWORD style, int id, int w = 120,
+                        int h = 24)
     {
         return CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, 10, 10, w, h, parent,
                               (HMENU)(UINT_PTR)id, nullptr, nullptr);
