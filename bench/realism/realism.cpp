@@ -86,7 +86,7 @@ Game::Call Game::Choose()
     const int yardLine = 50 + spotY_ / 36; // slot 0's own goal is 0
     const int yardsToGo = (toGo_ + 35) / 36;
     if (down_ == 4) {
-        if (yardLine >= 62) {
+        if (yardLine >= 65) {
             c.off = plays::FieldGoal(false);
             c.def = plays::FieldGoalBlock();
             return c;

@@ -246,7 +246,7 @@ void ResolvePassArrival(Game& g)
                     return;
                 }
             }
-            if (g.rng.Test(Chance::Deflection, 0.45)) {
+            if (g.rng.Test(Chance::Deflection, sim::kDeflectChance)) {
                 Deflect(g, a);
                 return;
             }

@@ -268,6 +268,7 @@ struct PlayState {
     int nprog = 0;
     int progIp = 0;
     int progTicks = 0;
+    int progLooks = 0;
     int progWindowEnd[16];
     int progWindowStart[16];
     bool dropDone = false;

@@ -93,10 +93,11 @@ double Separation(Game& g, const Actor& q, const Actor& r, double& lx, double& l
     lx = Clamp(lx, -940, 940);
     ly = Clamp(ly, -2150, 2150);
     double sep = 1e9;
+    const double share = Dist(q.x, q.y, lx, ly) < 540.0 ? sim::kOpenReachShort : sim::kOpenReachLong;
     for (int i = 0; i < kPlayers; ++i) {
         const Actor& d = g.actors[Gid(1, i)];
         if (d.inactive > 0) continue;
-        double reach = d.vmaxBase * (T + d.react / 30.0) * sim::kOpenReach;
+        double reach = d.vmaxBase * (T + d.react / 30.0) * share;
         sep = std::min(sep, Dist(d.x, d.y, lx, ly) - reach);
     }
     return sep;
@@ -110,9 +111,19 @@ bool ShortOfLine(const Game& g, double ly)
     return ly < g.ps.spotY + toGo - 36.0;
 }
 
+// A back still in his pass protection is no target yet.
+bool Blocking(const Actor& r)
+{
+    if (r.ip >= r.ncmd) return false;
+    int c = r.cmd[r.ip].code;
+    return c == BRENNIC_CMD_BLOCK_AREA || c == BRENNIC_CMD_BLOCK_MAN || c == BRENNIC_CMD_LEAD;
+}
+
 bool Open(Game& g, const Actor& q, const Actor& r, double& lx, double& ly, double& sep)
 {
-    if (r.inactive > 0 || r.engaged != kNone) return false;
+    if (r.inactive > 0 || r.engaged != kNone || Blocking(r)) return false;
+    // Not yet into his route: nobody throws to a man still at the line.
+    if (!r.routeDone && r.y < g.ps.losY + 108.0) return false;
     sep = Separation(g, q, r, lx, ly);
     double need = Dist(q.x, q.y, lx, ly) < 540.0 ? sim::kOpenShort : sim::kOpenLong;
     bool steered = g.ps.tick - r.lastSteerTick <= 15;
@@ -126,7 +137,7 @@ int BestTarget(Game& g, const Actor& q, double minSep, double& lx, double& ly, d
     bestSep = -1e18;
     for (int i = 0; i < g.ps.nprog; ++i) {
         const Actor& r = g.actors[g.ps.progression[i]];
-        if (r.inactive > 0 || r.engaged != kNone) continue;
+        if (r.inactive > 0 || r.engaged != kNone || Blocking(r)) continue;
         double x, y;
         double s = Separation(g, q, r, x, y);
         // Prefer a throw downfield when two are about as open.
@@ -189,7 +200,11 @@ void PassingTick(Game& g, Actor& a, bool dropDone)
             ThrowPass(g, a, r.gid, lx, ly, p);
             return;
         }
-        ++ps.progIp;
+        // He stays on a read for a second look while its window lasts.
+        if (++ps.progLooks >= 2 || ps.tick > ps.progWindowEnd[k]) {
+            ++ps.progIp;
+            ps.progLooks = 0;
+        }
         return;
     }
     // Every target at once.

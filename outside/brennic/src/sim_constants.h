@@ -39,9 +39,9 @@ constexpr int kKnockDownTicks = 30, kKnockedInactive = 45;
 constexpr double kSpaceSlipBase = 0.15, kSpaceSlipSlope = 0.25;
 
 // Tackling.
-constexpr double kTackleRange = 30.0;
+constexpr double kTackleRange = 36.0;
 constexpr int kTackleCooldown = 8;
-constexpr double kTackleBase = 0.60, kTackleRating = 0.45, kTackleRun = 0.30;
+constexpr double kTackleBase = 0.70, kTackleRating = 0.45, kTackleRun = 0.30;
 constexpr double kTackleBehind = 0.12, kTackleSide = -0.10, kTacklePerHelper = 0.06, kTackleHelpCap = 0.18;
 constexpr double kTackleMass = 0.08;
 constexpr double kTackleMin = 0.12, kTackleMax = 0.95;
@@ -62,9 +62,11 @@ constexpr double kExchangeFumble = 0.002, kHandoffFumble = 0.004, kBadSnap = 0.0
 constexpr double kArmBase = 700.0, kArmPerRating = 350.0;
 constexpr double kOpenShort = 36.0, kOpenLong = 24.0;
 constexpr double kPressureRange = 72.0;
-// Share of a defender's run during the flight counted against a target's openness.
-constexpr double kOpenReach = 0.4;
-constexpr double kInterceptBase = 0.10, kInterceptHands = 0.30;
+constexpr double kDeflectChance = 0.35;
+// Share of a defender's run during the flight counted against a target's
+// openness: short throws beat the coverage's reaction, long ones hang.
+constexpr double kOpenReachShort = 0.35, kOpenReachLong = 0.8;
+constexpr double kInterceptBase = 0.04, kInterceptHands = 0.16;
 constexpr double kCatchBase = 0.30, kCatchHands = 0.60, kCatchPresence = 0.10;
 constexpr double kCatchMissPerInch = 0.010, kCatchContested = 0.22, kCatchFastBall = 0.10;
 
