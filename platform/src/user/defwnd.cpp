@@ -50,7 +50,8 @@ LRESULT NcButtonDown(HWND hwnd, Window* w, WPARAM hit, LPARAM lParam)
     case HTMENU: SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam); break;
     case HTHSCROLL:
     case HTVSCROLL:
-        if (Gdi().trackScrollBar) Gdi().trackScrollBar(hwnd, int(hit), POINT{SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))});
+        if (Gdi().trackScrollBar)
+            Gdi().trackScrollBar(hwnd, int(hit), POINT{SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))});
         break;
     case HTLEFT:
     case HTRIGHT:
