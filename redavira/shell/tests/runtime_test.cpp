@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "cointoss.h"
+#include "gamedata.h"
+#include "gameflow.h"
+#include "gameopts.h"
+#include "gamesetup.h"
+#include "lineup.h"
+#include "plat/headless.h"
+#include "plat/mmsystem.h"
+#include "playcall.h"
+#include "rules.h"
+#include "seasonenv.h"
+#include "shell.h"
+#include "teamdata.h"
+
+namespace {
+
+// Two catalogue teams' files from the test data.
+void FillSetup(GameSetup* s, const char* home = "ARROWMER", const char* visitor = "QUENNICK")
+{
+    auto put = [](char* field, const std::string& path) { std::strncpy(field, path.c_str(), 511); };
+    put(s->szHomeTeamFile, TestDataFile((std::string(home) + ".TDF").c_str()));
+    put(s->szVisitorTeamFile, TestDataFile((std::string(visitor) + ".TDF").c_str()));
+    put(s->szHomePlaybook, TestDataFile("SPREAD.PBK"));
+    put(s->szVisitorPlaybook, TestDataFile("OPTION.PBK"));
+    put(s->szHomeCoachFile, TestDataFile("AIRCOACH.CPF"));
+    put(s->szVisitorCoachFile, TestDataFile("BALANCE.CPF"));
+    s->nHomeCoachKind = s->nVisitorCoachKind = COACH_KIND_COMPUTER;
+}
+
+size_t LiveBlocks()
+{
+    return Headless::LiveBlocks().size();
+}
+
+// A rules record on a task with the real engine, outside any window.
+struct RulesFixture : testing::Test {
+    GameSetup setup{};
+    GameTask task{};
+    _REFEREE* referee = nullptr;
+    GameEngineState* engine = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(TestDataDir().empty());
+        SetSeasonDataDir(TestDataDir().c_str());
+        FillSetup(&setup);
+        referee = NewReferee(&setup);
+        ASSERT_NE(referee, nullptr);
+        BrennicSetNextSeed(5);
+        engine = GameInit();
+        task.pEngine = engine;
+        task.pReferee = referee;
+    }
+    void TearDown() override
+    {
+        FreeReferee(referee);
+        if (engine) GameDestroy(engine);
+    }
+
+    // One engine event of this frame, collected as the game flow does.
+    void Event(int type, int value, EnginePlayer* player)
+    {
+        engine->nEvents = 1;
+        engine->Events[0] = EngineEvent{type, value, player};
+        CollectGameEvents(&task);
+    }
+    // A play that ends with slot 0's player 3 down at y.
+    void DownedAt(int y)
+    {
+        EnginePlayer* p = engine->pTeam[0][3];
+        p->nX = 0;
+        p->nY = y;
+        Event(EV_DEAD, RESULT_DOWNED, p);
+    }
+};
+
+TEST_F(RulesFixture, OpeningKickoffFollowsTheTossAndTheOptions)
+{
+    struct Case {
+        int receiving, possession, homeOffense, visitorOffense;
+    } cases[] = {{1, 0, 1, 0}, {0, 1, 0, 1}};
+    for (const Case& c : cases) {
+        PlayCalling calling{};
+        calling.side[SIDE_HOME].offense = 0;
+        calling.side[SIDE_VISITOR].offense = 1;
+        task.pPlayCalling = &calling;
+        CoinTossResult toss{1, 1, 1, c.receiving, GOAL_EAST};
+        ASSERT_EQ(StartKickoff(&task, &toss), 1);
+        EXPECT_EQ(referee->nPossession, c.possession);
+        // The kicking team is slot 0: its side calls the offence list.
+        EXPECT_EQ(calling.side[SIDE_HOME].offense, c.homeOffense);
+        EXPECT_EQ(calling.side[SIDE_VISITOR].offense, c.visitorOffense);
+        EXPECT_EQ(engine->nSpotY, -540);
+        EXPECT_EQ(referee->nBallPosition, 35);
+        EXPECT_EQ(referee->nDown, 1);
+        EXPECT_EQ(referee->nQuarter, 1);
+        EXPECT_EQ(referee->nMinutes, GetGameOpts(GAMEOPTS_GAME)->quarterLength);
+        EXPECT_EQ(referee->nPlayContext, PLAYCONTEXT_KICKOFF);
+        EXPECT_EQ(referee->nGameState, GAMESTATE_NEXTSNAP);
+        EXPECT_EQ(referee->HomeSide[1], GOAL_EAST);
+        EXPECT_EQ(referee->HomeSide[2], GOAL_WEST);
+        EXPECT_EQ(referee->HomeSide[3], GOAL_EAST);
+    }
+    task.pPlayCalling = nullptr;
+}
+
+TEST_F(RulesFixture, ClockTicks)
+{
+    struct Case {
+        int minutes, seconds, playClock;
+        UINT status;
+        int wantMinutes, wantSeconds, wantPlayClock;
+        UINT wantStatus;
+    } cases[] = {
+        {3, 0, 20, CLOCK_GAME_RUNNING, 2, 59, 20, CLOCK_GAME_RUNNING | CLOCK_TWO_MINUTE},
+        {5, 10, 20, CLOCK_GAME_RUNNING, 5, 9, 20, CLOCK_GAME_RUNNING},
+        {0, 0, 20, CLOCK_GAME_RUNNING, 0, 0, 20, CLOCK_TIME_EXPIRED},
+        {0, 0, 20, CLOCK_TIME_EXPIRED, 0, 0, 20, CLOCK_TIME_EXPIRED},
+        // A play clock running out reloads from this game's own options.
+        {9, 0, 1, CLOCK_PLAY_RUNNING, 9, 0, 37, CLOCK_PLAY_RUNNING | CLOCK_PLAY_CLOCK_OUT},
+    };
+    for (const Case& c : cases) {
+        referee->nMinutes = c.minutes;
+        referee->nSeconds = c.seconds;
+        referee->nPlayClock = c.playClock;
+        referee->nDefPlayClock = 37;
+        referee->uClockStatus = c.status;
+        TickGameClock(&task);
+        EXPECT_EQ(referee->nMinutes, c.wantMinutes);
+        EXPECT_EQ(referee->nSeconds, c.wantSeconds);
+        EXPECT_EQ(referee->nPlayClock, c.wantPlayClock);
+        EXPECT_EQ(referee->uClockStatus, c.wantStatus);
+        EXPECT_EQ(engine->nClockMinutes, c.wantMinutes);
+    }
+}
+
+TEST_F(RulesFixture, ForegroundClockTicksOncePerSecond)
+{
+    task.dwFlags = TASK_FOREGROUND;
+    referee->uClockStatus = CLOCK_GAME_RUNNING;
+    referee->nMinutes = 4;
+    referee->nSeconds = 0;
+    referee->dwMSTimer = timeGetTime();
+    TickGameClock(&task);
+    EXPECT_EQ(referee->nMinutes, 4);
+    Headless::Advance(1000);
+    TickGameClock(&task);
+    EXPECT_EQ(referee->nSeconds, 59);
+    Headless::Advance(500);
+    TickGameClock(&task);
+    EXPECT_EQ(referee->nSeconds, 59);
+}
+
+TEST_F(RulesFixture, QuartersEndAfterThePlayAndTheFourthEndsTheGame)
+{
+    struct Case {
+        int quarter, possession, received;
+        bool touchdown;
+        int wantQuarter, wantState, wantContext, wantSpotY;
+    } cases[] = {
+        {1, 1, 0, false, 2, GAMESTATE_NEXTSNAP, PLAYCONTEXT_SCRIMMAGE, -900},
+        // The team that received the opening kickoff kicks off the second half.
+        {2, 1, 1, false, 3, GAMESTATE_NEXTSNAP, PLAYCONTEXT_KICKOFF, -540},
+        {2, 1, 0, false, 3, GAMESTATE_CHANGE, PLAYCONTEXT_KICKOFF, -540},
+        {4, 0, 0, false, 4, GAMESTATE_GAME_OVER, PLAYCONTEXT_SCRIMMAGE, -900},
+        // A touchdown as time runs out still earns its try.
+        {4, 0, 0, true, 4, GAMESTATE_NEXTSNAP, PLAYCONTEXT_TRY, 1728},
+    };
+    for (const Case& c : cases) {
+        ResetPlayEvents(referee);
+        referee->nQuarter = c.quarter;
+        referee->nPossession = c.possession;
+        referee->nReceivingTeam[0] = c.received;
+        referee->nPlayContext = PLAYCONTEXT_SCRIMMAGE;
+        referee->nDown = 1;
+        referee->nToGo = 360;
+        referee->nYardsToGo = 10;
+        referee->ptLOS = POINT{0, -1000};
+        referee->uClockStatus = CLOCK_TIME_EXPIRED;
+        referee->nMinutes = referee->nSeconds = 0;
+        DownedAt(c.touchdown ? 1850 : -900);
+        if (c.touchdown) engine->Events[0].nValue = RESULT_TOUCHDOWN;
+        if (c.touchdown) referee->pEvent[0].penalty = RESULT_TOUCHDOWN;
+        EndOfPlay(engine, referee);
+        EXPECT_EQ(referee->nQuarter, c.wantQuarter) << c.quarter;
+        EXPECT_EQ(referee->nGameState, c.wantState) << c.quarter;
+        EXPECT_EQ(referee->nPlayContext, c.wantContext) << c.quarter;
+        EXPECT_EQ(engine->nSpotY, c.wantSpotY) << c.quarter;
+        if (c.wantQuarter != c.quarter) {
+            EXPECT_EQ(referee->nMinutes, GetRefereeQuarterLength(referee));
+            EXPECT_EQ(referee->uClockStatus, 0u);
+        }
+    }
+}
+
+TEST_F(RulesFixture, CollectKeepsAtMostFiftyEventsAndNamesTheCarrier)
+{
+    EnginePlayer* carrier = engine->pTeam[1][2];
+    carrier->nX = 70;
+    engine->pBallCarrier = carrier;
+    engine->nEvents = 60;
+    for (auto& e : engine->Events) e = EngineEvent{EV_TACKLE, 1, nullptr};
+    EXPECT_EQ(CollectGameEvents(&task), EV_TACKLE);
+    ASSERT_EQ(referee->nEvents, 50);
+    EXPECT_EQ(referee->pEvent[49].pPlayer, carrier);
+    EXPECT_EQ(referee->pEvent[49].ptPlayer.x, 0);
+    engine->pBallCarrier = nullptr;
+    ResetPlayEvents(referee);
+    EXPECT_EQ(referee->nEvents, 0);
+}
+
+TEST_F(RulesFixture, ScanMarksTurnoversAndReadsTheFieldHalfFromY)
+{
+    EnginePlayer* defender = engine->pTeam[1][0];
+    EnginePlayer* runner = engine->pTeam[0][0];
+    runner->nX = 300;
+    runner->nY = -400;
+    _FBEVENT events[] = {{EV_PLAY_START, 1, {0, 0}, {0, 0}, nullptr},
+                         {EV_GAIN, GAIN_INTERCEPTION, {0, 0}, {0, 0}, defender},
+                         {18, 0, {300, -400}, {0, 0}, runner}};
+    PlayOutcome outcome{};
+    DWORD flags = ScanPlayEvents(events, 3, PLAYCONTEXT_SCRIMMAGE, &outcome);
+    EXPECT_EQ(flags & 0x800802u, 0x800802u);
+    EXPECT_EQ(flags & PLAYFLAG_STARTED, 0u);
+    EXPECT_TRUE(flags & PLAYFLAG_OWN_HALF);
+    EXPECT_FALSE(flags & PLAYFLAG_FAR_HALF);
+}
+
+// ---- Coin toss ------------------------------------------------------------------
+
+TEST(CoinToss, ComputerCoachesTossThroughBoxesAndTheWinnerReceives)
+{
+    ResetCoinToss();
+    HWND owner = CreateWindow("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(CoinToss(owner, "Home U", "Away St", COACH_KIND_COMPUTER, COACH_KIND_COMPUTER, "", 0, 0, 0), 1);
+    std::vector<std::string> captions;
+    for (const auto& box : Headless::MessageBoxes()) captions.push_back(box.caption);
+    CoinTossResult* r = GetCoinTossResult();
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(captions.size(), 5u);
+    EXPECT_EQ(captions[0], "Visitor Calls Coin in air");
+    EXPECT_EQ(captions[1], "Coin Toss Result");
+    EXPECT_EQ(captions[2], r->winner ? "Visitor Wins" : "Home Wins");
+    EXPECT_EQ(captions[3], r->winner ? "Visitor Will Receive" : "Home Team Will Receive");
+    EXPECT_EQ(captions[4], "Coin Toss Recap");
+    EXPECT_EQ(r->winner, r->call == r->toss ? 1 : 0);
+    EXPECT_EQ(r->receiving, r->winner ? 0 : 1);
+    DestroyWindow(owner);
+}
+
+TEST(CoinToss, AHumanSideIsRefusedAndLeavesNoResult)
+{
+    ResetCoinToss();
+    HWND owner = CreateWindow("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(CoinToss(owner, "Home U", "Away St", COACH_KIND_HUMAN, COACH_KIND_COMPUTER, "", 0, 0, 0), 0);
+    EXPECT_EQ(GetCoinTossResult(), nullptr);
+    EXPECT_EQ(Headless::MessageBoxes().size(), 1u);
+    DestroyWindow(owner);
+}
+
+// ---- Play calling, lineups and the game's objects -----------------------------------
+
+TEST(PlayCalling, CompactRosterKeepsFilledRecordsInOrder)
+{
+    HGLOBAL block = GlobalAlloc(GHND, 5 * sizeof(RosterPlayer));
+    auto* players = static_cast<RosterPlayer*>(GlobalLock(block));
+    const int positions[5] = {-1, 4, -1, 7, 0};
+    for (int i = 0; i < 5; ++i) {
+        players[i].position = static_cast<int16_t>(positions[i]);
+        players[i].number = static_cast<int16_t>(10 + i);
+    }
+    GlobalUnlock(block);
+    EXPECT_EQ(CompactRoster(block, 5), 3);
+    players = static_cast<RosterPlayer*>(GlobalLock(block));
+    EXPECT_EQ(players[0].number, 11);
+    EXPECT_EQ(players[1].number, 13);
+    EXPECT_EQ(players[2].number, 14);
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+TEST(PlayCalling, PlayerGrades)
+{
+    RosterPlayer kicker{};
+    kicker.kick = 90;
+    kicker.presence = 60;
+    char text[32];
+    EXPECT_EQ(GetPlayerGrade(&kicker, 8, text), 78);
+    EXPECT_STREQ(text, "Average");
+    EXPECT_EQ(GetPlayerGrade(&kicker, 15, text), 0);
+}
+
+TEST(PlayCalling, AMissingFileOrAHumanSideIsRefusedWithoutLeaks)
+{
+    ASSERT_FALSE(TestDataDir().empty());
+    size_t before = LiveBlocks();
+    GameSetup setup{};
+    FillSetup(&setup);
+    std::strcpy(setup.szVisitorPlaybook, "/nonexistent/NONE.PBK");
+    EXPECT_EQ(NewPlayCalling(&setup), nullptr);
+    FillSetup(&setup);
+    std::strcpy(setup.szHomeTeamFile, "/nonexistent/NONE.TDF");
+    EXPECT_EQ(NewPlayCalling(&setup), nullptr);
+    FillSetup(&setup);
+    setup.nHomeCoachKind = COACH_KIND_HUMAN;
+    EXPECT_EQ(NewPlayCalling(&setup), nullptr);
+    EXPECT_EQ(Headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(LiveBlocks(), before);
+}
+
+TEST(PlayCalling, HistoryGrowsByOnePerPlay)
+{
+    ASSERT_FALSE(TestDataDir().empty());
+    GameSetup setup{};
+    FillSetup(&setup);
+    PlayCalling* calling = NewPlayCalling(&setup);
+    ASSERT_NE(calling, nullptr);
+    calling->side[SIDE_HOME].chosenPlay = 4;
+    for (int i = 0; i < 3; ++i) AddPlayHistory(calling);
+    EXPECT_EQ(calling->side[SIDE_VISITOR].historyCount, 3);
+    auto* plays = static_cast<int32_t*>(GlobalLock(calling->side[SIDE_VISITOR].hHistoryPlays));
+    EXPECT_EQ(plays[6], 4);
+    EXPECT_EQ(plays[8], 0);  // the visitor started on defence
+    GlobalUnlock(calling->side[SIDE_VISITOR].hHistoryPlays);
+    SwapOffense(&calling->side[SIDE_HOME], &calling->side[SIDE_VISITOR]);
+    EXPECT_EQ(PlayCallingOffenseFlag(calling, 1), 1);
+    EXPECT_EQ(PlayCallingOffenseFlag(calling, 0), 0);
+    PBK_REF* books[2] = {calling->side[0].playbook, calling->side[1].playbook};
+    EXPECT_EQ(FreePlayCalling(calling), 1);
+    for (PBK_REF* book : books) ClosePlaybook(book);
+}
+
+struct GameWindow : testing::Test {
+    HWND window = nullptr;
+    void SetUp() override
+    {
+        ASSERT_FALSE(TestDataDir().empty());
+        SetSeasonDataDir(TestDataDir().c_str());
+        WNDCLASS wc{};
+        wc.lpfnWndProc = GameWndProc;
+        wc.cbWndExtra = GAME_WND_EXTRA;
+        wc.lpszClassName = "TEST_GAME_WINDOW";
+        RegisterClass(&wc);
+        window = CreateWindow("TEST_GAME_WINDOW", "", 0, 0, 0, 600, 440, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        GetGameOpts(GAMEOPTS_GAME);  // the process-wide options stay loaded
+    }
+    void TearDown() override { DestroyWindow(window); }
+};
+
+TEST_F(GameWindow, ObjectsAreBuiltAndFreedWhole)
+{
+    size_t before = LiveBlocks();
+    GameSetup setup{};
+    FillSetup(&setup);
+    ASSERT_EQ(InitGameObjects(window, &setup, 0), 1);
+    for (int n : {GAMESLOT_SETUP, GAMESLOT_ENGINE, GAMESLOT_COACH, GAMESLOT_PLAYCALLING, GAMESLOT_REFEREE,
+                  GAMESLOT_TEAMTEXTS})
+        EXPECT_NE(GetGameWindowSlot(window, n), 0) << n;
+    EXPECT_EQ(FreeGameObjects(window), 1);
+    for (int n = 1; n < GAMESLOT_COUNT; ++n) EXPECT_EQ(GetGameWindowSlot(window, n), 0) << n;
+    EXPECT_EQ(LiveBlocks(), before);
+}
+
+TEST_F(GameWindow, AFailedObjectRollsEverythingBack)
+{
+    size_t before = LiveBlocks();
+    struct Case {
+        const char* name;
+        void (*spoil)(GameSetup*);
+    } cases[] = {
+        {"playbook", [](GameSetup* s) { std::strcpy(s->szHomePlaybook, "/nonexistent/NONE.PBK"); }},
+        {"team", [](GameSetup* s) { std::strcpy(s->szVisitorTeamFile, "/nonexistent/NONE.TDF"); }},
+    };
+    for (const Case& c : cases) {
+        GameSetup setup{};
+        FillSetup(&setup);
+        c.spoil(&setup);
+        EXPECT_EQ(InitGameObjects(window, &setup, 1), 0) << c.name;
+        for (int n = 0; n < GAMESLOT_COUNT; ++n) EXPECT_EQ(GetGameWindowSlot(window, n), 0) << c.name << n;
+        EXPECT_EQ(LiveBlocks(), before) << c.name;
+    }
+    EXPECT_EQ(Headless::MessageBoxes().size(), 2u);
+}
+
+TEST_F(GameWindow, DebugCommandsAndTheSaveQuestion)
+{
+    EXPECT_EQ(ConfirmSaveGame(window), 1);  // the default button answers
+    EXPECT_EQ(SendMessage(window, WM_USER + 100, 0, 0), 0);
+    MINMAXINFO info{};
+    SendMessage(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMaxTrackSize.x, 600);
+    EXPECT_EQ(info.ptMinTrackSize.y, 440);
+}
+
+}  // namespace
