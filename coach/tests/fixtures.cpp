@@ -1,5 +1,6 @@
 #include "fixtures.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -54,9 +55,9 @@ std::vector<uint8_t> PlayBytes(const PlaySpec& spec)
     }
     t_playdef head = Head(spec);
     head.nPlaySize = static_cast<int16_t>(body.size());
-    std::vector<uint8_t> bytes(sizeof head);
+    std::vector<uint8_t> bytes(sizeof head + body.size());
     std::memcpy(bytes.data(), &head, sizeof head);
-    bytes.insert(bytes.end(), body.begin(), body.end());
+    std::copy(body.begin(), body.end(), bytes.begin() + sizeof head);
     return bytes;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -42,7 +43,7 @@ class CommonDialogs : public ::testing::Test {
     }
     OPENFILENAME Ofn(const char* initial, DWORD flags, const char* defExt = nullptr)
     {
-        std::strncpy(file_, initial, sizeof file_);
+        std::snprintf(file_, sizeof file_, "%s", initial);
         OPENFILENAME ofn{};
         ofn.lStructSize = sizeof ofn;
         ofn.lpstrFilter = "Sound File\0*.WAV\0Vosklund Team Data File (*.FTD)\0*.FTD\0";
