@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Builds the game and its generated data directory, then starts it.
+# Builds everything with the generated data directory, then starts the game
+# there (or, with "wesser" first, the field demo).
+# Usage: scripts/play.sh [wesser] [program arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
-cd build/data 2>/dev/null || { mkdir -p build/data && cd build/data; }
+cd build/data
+if [ "${1:-}" = wesser ]; then
+  shift
+  exec ../bin/wesser "$@"
+fi
 exec ../bin/redavira -D"$PWD" "$@"
