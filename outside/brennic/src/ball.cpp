@@ -217,6 +217,10 @@ void ResolvePassArrival(Game& g)
         if (b.resolved[a.gid] || a.inactive > 0 || a.gid == b.thrower) continue;
         double d = Dist(a.x, a.y, b.x, b.y);
         if (d > a.reach) continue;
+        // He plays the ball where it comes closest to him: wait while the
+        // next tick brings it nearer.
+        double nx = b.x + b.vx * sim::kTickSeconds, ny = b.y + b.vy * sim::kTickSeconds;
+        if (Dist(a.x, a.y, nx, ny) < d - 0.5 && b.t + sim::kTickSeconds < b.T && b.z > 24) continue;
         if (a.team == 0 && !IsEligible(g, a) && a.gid != b.target) continue;
         order[n] = a.gid;
         dist[a.gid] = d;

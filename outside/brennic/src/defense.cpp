@@ -65,16 +65,23 @@ bool RunRecognised(const Game& g, const Actor& a)
 void Cover(Game& g, Actor& a, const Actor& r, double cushion, int flags)
 {
     a.role = ROLE_MAN;
-    double tx = r.x, ty = r.y + cushion;
-    if (flags & BRENNIC_MAN_TRAIL) ty = r.y - 24.0;
-    if (flags & BRENNIC_MAN_INSIDE) tx += r.x > g.ps.spotX ? -18.0 : 18.0;
-    // He reads the receiver after his reaction time.
-    double lag = a.react / 30.0;
-    tx += r.vx * lag;
-    ty += r.vy * lag;
+    // He reads the receiver once per reaction time and runs on that read,
+    // so a cut gains the receiver a step.
+    if (g.ps.tick - a.seenTick >= a.react) {
+        a.seenX = r.x;
+        a.seenY = r.y;
+        a.seenVx = r.vx;
+        a.seenVy = r.vy;
+        a.seenTick = g.ps.tick;
+    }
+    const double since = (g.ps.tick - a.seenTick) / 30.0;
+    double rx = a.seenX + a.seenVx * since, ry = a.seenY + a.seenVy * since;
+    double tx = rx, ty = ry + cushion;
+    if (flags & BRENNIC_MAN_TRAIL) ty = ry - 24.0;
+    if (flags & BRENNIC_MAN_INSIDE) tx += rx > g.ps.spotX ? -18.0 : 18.0;
     double dx = tx - a.x, dy = ty - a.y, m = std::hypot(dx, dy);
-    double gain = 4.0;
-    double vx = r.vx + dx * gain, vy = r.vy + dy * gain;
+    double gain = 3.0;
+    double vx = a.seenVx + dx * gain, vy = a.seenVy + dy * gain;
     double v = std::hypot(vx, vy), cap = a.vmaxBase;
     if (v > cap) {
         vx *= cap / v;

@@ -170,6 +170,8 @@ struct Actor {
     bool escort = false;
     bool looseChase = false;
     int manTarget = kNone;
+    double seenX = 0, seenY = 0, seenVx = 0, seenVy = 0; // his man as he last read him
+    int seenTick = -1000;
     double zoneX1 = 0, zoneY1 = 0, zoneX2 = 0, zoneY2 = 0;
     bool zone = false;
     bool readDone = false;

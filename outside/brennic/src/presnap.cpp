@@ -33,6 +33,7 @@ void ResetActorForPlay(Actor& a)
     a.wrapTicks = 0;
     a.reactTimer = -1;
     a.manTarget = kNone;
+    a.seenTick = -1000;
     a.zone = false;
     a.readDone = false;
     a.delay = 0;
