@@ -1,0 +1,166 @@
+// Pictures of a game as the control room draws it: the engine driven play
+// by play, the feed handing every frame to a drawing display that looks
+// through the camera manager's camera, and frames of a kickoff, a
+// scrimmage snap and a pass in flight written as PNG files for people to
+// look at. The tests check what can be checked by machine: both teams'
+// uniforms and numbers on the field, and the camera on the ball.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "brennic/testkit.h"
+#include "cammgr.h"
+#include "dispfeed.h"
+#include "display/display.h"
+#include "plat/headless_screen.h"
+#include "plat/windows.h"
+#include "referee.h"
+
+namespace {
+HWND gGameView = nullptr;
+}
+
+// The control room's game view, for the feed to paint into.
+HWND GetControlRoomWindow(int part) { return part == 100 ? gGameView : nullptr; }
+
+namespace {
+
+using namespace brennic::testkit;
+
+constexpr int kWidth = 640, kHeight = 480;
+
+LRESULT CALLBACK ViewProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
+
+class GamePicture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(std::filesystem::path(GAME_DATA_DIR) / "CHUNK1.MEN"))
+            GTEST_SKIP() << "no generated data directory";
+        GetCurrentDirectory(sizeof saved_, saved_);
+        ASSERT_TRUE(SetCurrentDirectory(GAME_DATA_DIR));
+        WNDCLASS wc{};
+        wc.style = CS_OWNDC;
+        wc.lpfnWndProc = ViewProc;
+        wc.lpszClassName = "GamePictureView";
+        RegisterClass(&wc);
+        gGameView = CreateWindow("GamePictureView", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
+                                 nullptr, nullptr, nullptr);
+        ASSERT_NE(gGameView, nullptr);
+        InitCameraManager(0, 0);
+        display_ = InitDisp(kWidth, kHeight, DISPBG_FIELD, DISPMODE_DRAWING);
+        ASSERT_NE(display_, nullptr);
+        ASSERT_EQ(InitDispObjects(display_, DISPLAY_OBJECT_COUNT, DREQ_DISP_SHOW | DREQ_DISP_SHADOW_ON), 1);
+        DispDebugSetPalette(display_);
+        ASSERT_EQ(AttachCameraToDisp(display_, nullptr, kWidth, kHeight), 1);
+        state_ = NewDisplayState();
+        std::filesystem::create_directories(PICTURE_DIR);
+    }
+    void TearDown() override
+    {
+        if (state_) FreeDisplayState(state_);
+        if (display_) DestroyDisp(display_);
+        if (gGameView) DestroyWindow(gGameView);
+        gGameView = nullptr;
+        if (saved_[0]) SetCurrentDirectory(saved_);
+    }
+    // Runs one play; `capture` decides on each frame whether to keep it.
+    void Run(FakeShell& shell, PlaySetup& setup, int possession,
+             const std::function<bool(GameEngineState*, int)>& capture, const char* name)
+    {
+        _REFEREE r{};
+        r.nQuarter = 1;
+        r.nPossession = possession;
+        SetDisplayMapping(&r, state_);
+        ResetCameraSmoothing(0, 0);
+        bool numbered = false, taken = false;
+        shell.onFrame = [&](GameEngineState* s, int frame) {
+            if (!numbered && s->pTeam[0][0]->nJersey) {
+                for (int t = 0; t < 2; ++t)
+                    for (int i = 0; i < 11; ++i)
+                        SetDispObjectNumOnJersey(display_, GetPlayerDisplayIndex(state_, t, i),
+                                                 s->pTeam[t][i]->nJersey, 1);
+                numbered = true;
+            }
+            UpdateGameView(s, display_, state_, 0);
+            if (!taken && capture(s, frame)) {
+                taken = true;
+                screen_ = Headless::ScreenIndices();
+                ball_ = *s->pBall;
+                Headless::Screenshot(std::string(PICTURE_DIR) + "/" + name + ".png");
+            }
+        };
+        shell.RunPlay(setup);
+        shell.onFrame = nullptr;
+        ASSERT_TRUE(taken) << name;
+    }
+    int Count(int first, int last) const
+    {
+        return int(std::count_if(screen_.begin(), screen_.end(), [&](BYTE b) { return b >= first && b <= last; }));
+    }
+    // Both uniforms, the numbers and the grass on the screen.
+    void ExpectGamePicture(const char* name)
+    {
+        EXPECT_GT(Count(64, 95), 200) << name << ": the home uniforms";
+        EXPECT_GT(Count(192, 223), 200) << name << ": the visitors' uniforms";
+        EXPECT_GT(Count(244, 245), 0) << name << ": jersey numbers";
+        EXPECT_GT(Count(32, 39), kWidth * kHeight / 10) << name << ": the field";
+    }
+
+    DISPLAY* display_ = nullptr;
+    DisplayState* state_ = nullptr;
+    std::vector<BYTE> screen_;
+    EngineBall ball_{};
+    char saved_[1024] = {};
+};
+
+TEST_F(GamePicture, KickoffSnapAndPass)
+{
+    FakeShell shell(7);
+    SelectGameCamera("BESTVIEW");
+
+    PlaySetup kickoff;
+    kickoff.context = 0;
+    kickoff.spotY = -540;
+    kickoff.play[0] = plays::Kickoff();
+    kickoff.play[1] = plays::KickReturn();
+    kickoff.lineup[0] = LineupFor(kickoff.play[0], 1);
+    kickoff.lineup[1] = LineupFor(kickoff.play[1], 40);
+    int snap = -1;
+    Run(shell, kickoff, 0, [&](GameEngineState* s, int frame) {
+        if (snap < 0 && s->bSnap) snap = frame;
+        return snap >= 0 && frame == snap + 40;
+    }, "kickoff");
+    ExpectGamePicture("kickoff");
+    EXPECT_GT(Count(155, 157), 5) << "the kicked ball";
+
+    PlaySetup scrimmage;
+    scrimmage.play[0] = plays::IFormDive();
+    scrimmage.play[1] = plays::Base43();
+    scrimmage.lineup[0] = LineupFor(scrimmage.play[0], 1);
+    scrimmage.lineup[1] = LineupFor(scrimmage.play[1], 40);
+    Run(shell, scrimmage, 1, [](GameEngineState* s, int) { return s->bSnap != 0; }, "snap");
+    ExpectGamePicture("snap");
+
+    PlaySetup pass;
+    pass.play[0] = plays::ShotgunVerticals();
+    pass.play[1] = plays::Cover2();
+    pass.lineup[0] = LineupFor(pass.play[0], 1);
+    pass.lineup[1] = LineupFor(pass.play[1], 40);
+    int flight = 0;
+    Run(shell, pass, 1, [&](GameEngineState* s, int) {
+        flight = s->pBall->nBallState == BALL_PASS_FLIGHT ? flight + 1 : 0;
+        return flight == 12;
+    }, "pass");
+    ExpectGamePicture("pass");
+    EXPECT_GT(Count(155, 157), 5) << "the ball in the air";
+    // The camera looks at the ball in the air: it is drawn near the middle.
+    const CAMERA* cam = display_->pCamera;
+    EXPECT_NEAR(cam->Ytarget, ball_.nY, 400);
+}
+
+}  // namespace
