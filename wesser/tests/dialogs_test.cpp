@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,11 @@ const ScrollCase kScrollCases[] = {
     {"VR bottom", IDC_VR, 2700, SB_BOTTOM, 0, 15000},
     {"FS thumb 0 gives 1", IDC_FS, 1000, SB_THUMBTRACK, 0, 1},
 };
+
+void PrintTo(const ScrollCase& k, std::ostream* os)
+{
+    *os << k.name;
+}
 
 class ScrollRow : public ::testing::TestWithParam<ScrollCase> {};
 

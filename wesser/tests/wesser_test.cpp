@@ -185,6 +185,14 @@ TEST_F(FieldDemoTest, ViewCyclesDollySpinIdleWithTheLoopTitle)
     EXPECT_EQ(bDoinIt, 0);
 }
 
+TEST_F(FieldDemoTest, ASecondStartRestoresTheRunningWindow)
+{
+    ShowWindow(window_, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window_));
+    EXPECT_EQ(WinMain(GetModuleHandle(nullptr), GetModuleHandle(nullptr), nullptr, SW_SHOWNORMAL), 0);
+    EXPECT_FALSE(IsIconic(window_));
+}
+
 TEST_F(FieldDemoTest, MenuBarItemsPostViewAndControl)
 {
     HMENU menu = GetMenu(window_);
