@@ -180,4 +180,25 @@ TEST_F(Feed, EnginePlayerSlotSaysNotFound)
     EXPECT_EQ(GetEnginePlayerSlot(&e.s, nullptr), -1);
 }
 
+// The engine sends the display's own request bits.
+TEST(FeedRequests, EngineBitsAreTheDisplays)
+{
+    const unsigned pairs[][2] = {
+        {DREQ_SHOW, DREQ_DISP_SHOW},
+        {DREQ_HIDE, DREQ_DISP_HIDE},
+        {DREQ_NUMBER_ON, DREQ_DISP_NUMBER_ON},
+        {DREQ_NUMBER_OFF, DREQ_DISP_NUMBER_OFF},
+        {DREQ_SHADOW_ON, DREQ_DISP_SHADOW_ON},
+        {DREQ_SHADOW_OFF, DREQ_DISP_SHADOW_OFF},
+        {DREQ_HOLD_OFF, DREQ_DISP_HOLD_OFF},
+        {DREQ_HOLD_ON, DREQ_DISP_HOLD_ON},
+        {DREQ_STOP_AT_LAST_OFF, DREQ_DISP_STOP_AT_LAST_OFF},
+        {DREQ_STOP_AT_LAST_ON, DREQ_DISP_STOP_AT_LAST_ON},
+        {DREQ_FRAME_FEWER_ON, DREQ_DISP_FRAME_FEWER_ON},
+        {DREQ_FRAME_FEWER_OFF, DREQ_DISP_FRAME_FEWER_OFF},
+        {DSTAT_LAST_FRAME, DRES_LAST_FRAME},
+    };
+    for (const auto& p : pairs) EXPECT_EQ(p[0], p[1]);
+}
+
 }  // namespace

@@ -163,4 +163,31 @@ TEST_F(GamePicture, KickoffSnapAndPass)
     EXPECT_NEAR(cam->Ytarget, ball_.nY, 400);
 }
 
+// Every animation in every direction the display asks for has a sequence in
+// the generated file, with the frames the counting display uses.
+TEST_F(GamePicture, GeneratedSequencesMatchTheCountingTable)
+{
+    DISPLAY* counting = InitDisp(kWidth, kHeight, DISPBG_FIELD, DISPMODE_COUNTING);
+    ASSERT_NE(counting, nullptr);
+    ASSERT_EQ(InitDispObjects(counting, DISPLAY_OBJECT_COUNT, DREQ_DISP_SHOW), 1);
+    DISPLAYRESULT* r = nullptr;
+    for (int animation = 0; animation <= 90; ++animation) {
+        if (animation == 47 || (animation >= 50 && animation <= 69)) continue;
+        SetDispObject(counting, 0, animation, 0, 0, 0, 0, 0);
+        PaintDispObjects(counting, 0, 1, &r);
+        const int want = counting->pObjects[0].nFrameCount;
+        for (int facing = 0; facing < 32; ++facing) {
+            SetDispObject(display_, 0, animation, 0, 0, 0, facing, 0);
+            PaintDispObjects(display_, 0, 1, &r);
+            EXPECT_EQ(display_->pObjects[0].nFrameCount, want) << "animation " << animation << " facing " << facing;
+        }
+    }
+    for (int facing = 0; facing < 32; ++facing) {
+        SetDispObject(display_, 22, 1, 0, 0, 40, facing, 0);
+        PaintDispObjects(display_, 22, 1, &r);
+        EXPECT_EQ(display_->pObjects[22].nFrameCount, 8) << "the ball, facing " << facing;
+    }
+    DestroyDisp(counting);
+}
+
 }  // namespace
