@@ -36,7 +36,7 @@ void OnCreate(HWND hwnd)
         MessageBox(nullptr, "Unable to prepare the scene", "No Field", MB_OK | MB_ICONWARNING);
         PostMessage(hwnd, WM_DESTROY, 0, 0);
     }
-    Camera = InitCamera(CAMERA_IDLE);
+    Camera = InitCamera(CAMERA_IDLE);  // mode 0 makes a spin camera; the View posted below makes it idle
     if (!Camera) MessageBox(nullptr, "Unable to prepare the camera", "No Camera", MB_OK | MB_ICONWARNING);
     PostMessage(hwnd, WM_COMMAND, IDM_VIEW, 0);
 }
