@@ -30,7 +30,7 @@ void CheckExports(const char* module, const char* defFile, size_t expected)
     FreeLibrary(lib);
 }
 
-TEST(Exports, FieldByNameAndOrdinal) { CheckExports("FIELD.DLL", "../field.def", 56); }
+TEST(Exports, FieldByNameAndOrdinal) { CheckExports("FIELD.DLL", "../field.def", 64); }
 
 TEST(Exports, Dravo32ByNameAndOrdinal) { CheckExports("DRAVO32.DLL", "../../polygon/dravo32.def", 5); }
 

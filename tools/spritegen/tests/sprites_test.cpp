@@ -1,7 +1,6 @@
 // The generated sprite files, loaded and played through vimbra32's projector
 // as the player display plays them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -15,23 +14,14 @@ namespace {
 
 using spritegen::AnimId;
 
-std::string TempDir()
-{
-    auto dir = std::filesystem::temp_directory_path() / ("spritegen_tests_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 class GeneratedSprites : public ::testing::Test {
 protected:
+    // The files the build generated into its data directory.
     static void SetUpTestSuite()
     {
-        dir_ = TempDir();
-        std::string error;
-        std::vector<spritegen::Coded> chunk, stars;
-        ok_ = spritegen::MakeChunk(chunk, error) && spritegen::MakeStars(stars, error) &&
-              spritegen::WriteMultiAnim(dir_ + "/CHUNK1.MEN", chunk) && spritegen::WriteMultiAnim(dir_ + "/STARS.MEN", stars);
-        error_ = error;
+        dir_ = VOSK_DATA_DIR;
+        ok_ = std::filesystem::exists(dir_ + "/CHUNK1.MEN") && std::filesystem::exists(dir_ + "/STARS.MEN");
+        error_ = "the sprite files are missing from " + dir_ + ": build the data target";
     }
     void SetUp() override
     {
