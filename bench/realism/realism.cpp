@@ -1,10 +1,12 @@
-// realism N S [--csv FILE]: plays N computer-against-computer games through
-// the engine, first seed S, and prints the season's football figures, one
+// realism N S [--data DIR] [--flow] [--csv FILE]: plays N computer-against-
+// computer games, first seed S, and prints the season's football figures, one
 // "name: value" line each.
 //
-// Until the shell's game flow can run headless, the games are driven here:
-// the test kit's plays and profile lineups, a plain play caller, the outcome
-// of each play from its terminal event, and a simplified college clock.
+// Without --flow the games are driven here, straight through the engine: the
+// generated teams and playbooks of the data directory, the lineups from the
+// depth charts as the runtime builds them, the computer coach calling both
+// sides, the runtime's rules judging each play, and a simplified college clock.
+// With --flow every game runs through the program's own game flow instead.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,8 +16,21 @@
 #include <vector>
 
 #include "brennic/testkit.h"
+#include "catalog.h"
+#include "ombrek.h"
 #include "plat/crt.h"
+#include "plat/platform.h"
+#include "plat/windows.h"
+#include "rulescore.h"
+#include "seasonenv.h"
+#include "teamdata.h"
+#include "holmtar.h"
+#include "zorbel.h"
 #include "../../outside/brennic/src/random.h"
+
+#ifndef REALISM_DATA_DIR
+#define REALISM_DATA_DIR "."
+#endif
 
 using namespace brennic;
 using namespace brennic::testkit;
@@ -28,112 +43,172 @@ struct TeamStats {
     int attempts = 0, completions = 0, completionInches = 0;
     int interceptions = 0, fumblesLost = 0;
     int plays = 0, punts = 0, fieldGoals = 0;
-};
 
-struct Totals {
-    TeamStats sum;
-    int teamGames = 0, games = 0, stalled = 0, forced = 0, totalPlays = 0;
-};
-
-int ClampX(int x) { return x < -240 ? -240 : (x > 240 ? 240 : x); }
-
-// One game between two teams of the given strengths.
-class Game {
-public:
-    Game(uint64_t seed, int strengthHome, int strengthVisitor)
-        : sh_(seed), rng_(seed, 7), strength_{strengthVisitor, strengthHome}
+    void Add(const TeamStats& t)
     {
+        points += t.points;
+        rushes += t.rushes;
+        rushInches += t.rushInches;
+        attempts += t.attempts;
+        completions += t.completions;
+        completionInches += t.completionInches;
+        interceptions += t.interceptions;
+        fumblesLost += t.fumblesLost;
+        plays += t.plays;
+        punts += t.punts;
+        fieldGoals += t.fieldGoals;
+    }
+};
+
+// One team of the catalogue as a game uses it: its playbook, roster, depth
+// chart and coach file.
+class Team {
+public:
+    Team() = default;
+    Team(const Team&) = delete;
+    Team& operator=(const Team&) = delete;
+    ~Team()
+    {
+        if (pbk) ClosePlaybook(pbk);
+        if (roster) GlobalFree(roster);
+        if (dpth) GlobalFree(dpth);
     }
 
-    bool Play(TeamStats out[2], int& forcedPlays, int& snaps);
+    // False with the reason in error when an entry or a file cannot be had.
+    bool Load(const std::string& dir, int index, std::string& error)
+    {
+        char entry[TEAM_INFO_ENTRY];
+        if (!ReadTeamInfoEntry(index, entry)) return Fail(error, "teams.inf has no team " + std::to_string(index));
+        char fields[5][TEAM_INFO_ENTRY] = {};
+        // Taking a field cuts the text after it: read from the back.
+        for (int k = 4; k >= 0; --k)
+            if (!GetCommaField(entry, k, fields[k], TEAM_INFO_ENTRY))
+                return Fail(error, "teams.inf entry " + std::to_string(index) + " is incomplete");
+        name = fields[TEAM_FIELD_SEASON_NAME];
+        const std::string teamFile = dir + "/" + fields[TEAM_FIELD_DATA_FILE];
+        coachFile = dir + "/" + fields[TEAM_FIELD_COACH_FILE];
+        const std::string book = dir + "/" + fields[TEAM_FIELD_PLAYBOOK_FILE];
+        pbk = OpenPlaybook(book.c_str(), nullptr);
+        if (!pbk) return Fail(error, "cannot open the playbook " + book);
+        roster = TeamGetRoster(nullptr, teamFile.c_str(), &count);
+        dpth = TeamFetchChunk(nullptr, teamFile.c_str(), "DPTH");
+        if (!roster || count <= 0) return Fail(error, "no roster in " + teamFile);
+        if (!dpth || GlobalSize(dpth) < 73 * sizeof(int16_t)) return Fail(error, "no depth chart in " + teamFile);
+        return true;
+    }
+
+    // The play's lineup from the depth chart and roster.
+    Lineup LineupOf(const std::vector<uint8_t>& body) const
+    {
+        Lineup out{};
+        const auto* chart = static_cast<const int16_t*>(GlobalLock(dpth));
+        const auto* players = static_cast<const RosterPlayer*>(GlobalLock(roster));
+        BuildLineupCore(body.data(), static_cast<int32_t>(body.size()), chart, players, count, &out);
+        GlobalUnlock(roster);
+        GlobalUnlock(dpth);
+        return out;
+    }
+
+    std::string name, coachFile;
+    PBK_REF* pbk = nullptr;
+    HGLOBAL roster = nullptr, dpth = nullptr;
+    int count = 0;
 
 private:
-    struct Call {
-        std::vector<uint8_t> off, def;
-        bool pass = false;
-    };
-    Call Choose();
-    // Applies the play's result; false when the game must stop.
-    void Outcome(const PlayResult& r, const Call& call, TeamStats st[2]);
-    void ChangePossession(int x, int y);
-    int Rand(int n) { return static_cast<int>(rng_.Next() % static_cast<uint32_t>(n)); }
+    static bool Fail(std::string& error, const std::string& why)
+    {
+        error = why;
+        return false;
+    }
+};
+
+int CountTeams()
+{
+    char entry[TEAM_INFO_ENTRY];
+    int n = 0;
+    while (n < 1000 && ReadTeamInfoEntry(n, entry)) ++n;
+    return n;
+}
+
+// One game between two catalogue teams, played straight through the engine.
+class Game {
+public:
+    Game(uint64_t seed, Team& visitor, Team& home) : sh_(seed), rng_(seed, 7), seed_(seed), team_{&visitor, &home} {}
+    ~Game()
+    {
+        if (coach_) ShutdownGameCoach(coach_);
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // False when the game could not be set up or a play never ended.
+    bool Play(TeamStats out[2], int& forcedPlays, int& snaps);
+    int badCalls = 0;
+
+private:
+    // The side's call from the coach, retrieved; an empty body when every try fails.
+    std::vector<uint8_t> Call(int team, bool offense);
+    void Count(const PlayResult& r, TeamStats st[2]) const;
+    void FillReferee();
 
     FakeShell sh_;
     Pcg32 rng_;
-    int strength_[2];
-    int possession_ = 0; // 0 visitor, 1 home: the team in slot 0
-    int context_ = 0, down_ = 0, toGo_ = 0;
+    uint64_t seed_;
+    Team* team_[2];  // [0] visitor, [1] home
+    HGLOBAL coach_ = nullptr;
+    _REFEREE ref_{};
+    int score_[2] = {};
+    int possession_ = 0;  // the team in slot 0
+    int context_ = PLAYCONTEXT_KICKOFF, down_ = 0, yardsToGo_ = 0, toGo_ = 0;
     int spotX_ = 0, spotY_ = -540;
     int quarter_ = 1, clock_ = 900;
-    int secondHalfKicker_ = 0;
-    bool swapPending_ = false;
-    int runoff_ = 0;
 };
 
-Game::Call Game::Choose()
+void Game::FillReferee()
 {
-    Call c;
-    if (context_ == 0) {
-        c.off = plays::Kickoff();
-        c.def = plays::KickReturn();
-        return c;
-    }
-    if (context_ == 2) {
-        c.off = plays::FieldGoal(true);
-        c.def = plays::FieldGoalBlock();
-        return c;
-    }
-    const int yardLine = 50 + spotY_ / 36; // slot 0's own goal is 0
-    const int yardsToGo = (toGo_ + 35) / 36;
-    if (down_ == 4) {
-        if (yardLine >= 65) {
-            c.off = plays::FieldGoal(false);
-            c.def = plays::FieldGoalBlock();
-            return c;
-        }
-        if (!(yardsToGo <= 1 && yardLine >= 45)) {
-            c.off = plays::Punt();
-            c.def = plays::PuntReturn();
-            return c;
-        }
-    }
-    int passPct = 40;
-    if (down_ == 3 && yardsToGo >= 7) passPct = 85;
-    else if (down_ >= 2 && yardsToGo >= 8) passPct = 60;
-    else if (yardsToGo <= 2) passPct = 25;
-    c.pass = Rand(100) < passPct;
-    if (c.pass) {
-        c.off = Rand(3) == 0 ? plays::ShotgunVerticals() : plays::IFormSlant(Rand(2) ? 1 : -1);
-    } else {
-        switch (Rand(5)) {
-        case 0: c.off = plays::IFormToss(Rand(2) ? 1 : -1); break;
-        case 1: c.off = plays::Option(Rand(2) ? 1 : -1); break;
-        default: c.off = plays::IFormDive(Rand(2) ? 1 : -1); break;
-        }
-    }
-    switch (Rand(3)) {
-    case 0: c.def = plays::Base43(); break;
-    case 1: c.def = plays::Cover2(); break;
-    default: c.def = plays::ManBlitz(); break;
-    }
-    return c;
+    ref_ = _REFEREE{};
+    ref_.nScore[0] = score_[0];
+    ref_.nScore[1] = score_[1];
+    ref_.nPossession = possession_;
+    ref_.nQuarter = quarter_;
+    ref_.nMinutes = clock_ / 60;
+    ref_.nSeconds = clock_ % 60;
+    ref_.nDown = down_;
+    ref_.nYardsToGo = yardsToGo_;
+    ref_.nToGo = toGo_;
+    ref_.nHashPosition = 2;
+    ref_.nBallPosition = 50 + spotY_ / 36;
+    ref_.ptLOS = POINT{spotX_, spotY_};
+    ref_.nPlayContext = context_;
 }
 
-void Game::ChangePossession(int x, int y)
+std::vector<uint8_t> Game::Call(int team, bool offense)
 {
-    possession_ = 1 - possession_;
-    spotX_ = -ClampX(x);
-    spotY_ = -y;
-    swapPending_ = true;
+    PBK_REF* pbk = team_[team]->pbk;
+    const int list = offense ? 0 : 1;
+    for (int tries = 0; tries < 3; ++tries) {
+        int index = offense ? CallOffensivePlay(coach_, team, &ref_) : CallDefensivePlay(coach_, team, &ref_, 0);
+        if (index < 0 || index >= pbk->nPlays[list] || !pbk->plList[list]) {
+            ++badCalls;
+            continue;
+        }
+        t_playdef* play = RetrievePlay(pbk, &pbk->plList[list][index]);
+        if (!play) {
+            ++badCalls;
+            continue;
+        }
+        const auto* bytes = reinterpret_cast<const uint8_t*>(play) + sizeof(t_playdef);
+        std::vector<uint8_t> body(bytes, bytes + std::max<int32_t>(play->nPlaySize, 0));
+        GlobalFree(GlobalHandle(play));
+        return body;
+    }
+    return {};  // the engine runs its default play
 }
 
-void Game::Outcome(const PlayResult& r, const Call& call, TeamStats st[2])
+// The figures of one play, booked to the teams.
+void Game::Count(const PlayResult& r, TeamStats st[2]) const
 {
     TeamStats& off = st[possession_];
-    TeamStats& def = st[1 - possession_];
-    const int ctx = context_;
-    const int losY = spotY_;
-    // What happened, from the events.
     bool passed = false, caught = false, intercepted = false, punted = false, placeKick = false;
     int fumbleSlot = -1;
     for (const Collected& e : r.events) {
@@ -146,213 +221,198 @@ void Game::Outcome(const PlayResult& r, const Call& call, TeamStats st[2])
         if (e.type == EV_GAIN && e.value == GAIN_RECOVERY && fumbleSlot >= 0 && e.team != fumbleSlot)
             st[fumbleSlot == 0 ? possession_ : 1 - possession_].fumblesLost++;
     }
-    if ((r.terminalValue & RESULT_CODE_MASK) == RESULT_LOOSE_DEAD && fumbleSlot == 0 && (r.terminalValue & RESULT_SLOT1_KEEPS))
+    if ((r.terminalValue & RESULT_CODE_MASK) == RESULT_LOOSE_DEAD && fumbleSlot == 0 &&
+        (r.terminalValue & RESULT_SLOT1_KEEPS))
         off.fumblesLost++;
-    if (ctx == 1) {
-        off.plays++;
-        if (punted) off.punts++;
-        if (placeKick) off.fieldGoals++;
-        if (passed) {
-            off.attempts++;
-            if (intercepted) off.interceptions++;
-            if (caught && !intercepted) {
-                off.completions++;
-                off.completionInches += r.spotY - losY;
-            }
-        } else if (!punted && !placeKick) {
-            off.rushes++;
-            off.rushInches += r.spotY - losY;
+    if (context_ != PLAYCONTEXT_SCRIMMAGE) return;
+    off.plays++;
+    if (punted) off.punts++;
+    if (placeKick) off.fieldGoals++;
+    if (passed) {
+        off.attempts++;
+        if (intercepted) off.interceptions++;
+        if (caught && !intercepted) {
+            off.completions++;
+            off.completionInches += r.spotY - spotY_;
         }
+    } else if (!punted && !placeKick) {
+        off.rushes++;
+        off.rushInches += r.spotY - spotY_;
     }
-    (void)call;
-
-    const int code = r.terminalValue & RESULT_CODE_MASK;
-    int holder = -1;
-    for (const Collected& e : r.events)
-        if (e.type == EV_DEAD || e.type == EV_OUT_OF_BOUNDS) holder = e.team;
-    if (code == RESULT_LOOSE_DEAD) holder = (r.terminalValue & RESULT_SLOT1_KEEPS) ? 1 : 0;
-    const int sx = r.spotX, sy = r.spotY;
-    runoff_ = 32;
-    if (r.terminalType == EV_OUT_OF_BOUNDS || code == RESULT_INCOMPLETE) runoff_ = 0;
-    switch (code) {
-    case RESULT_TOUCHDOWN:
-        if (ctx == 2) {
-            (sy > 1800 ? off : def).points += 2;
-            context_ = 0;
-            spotX_ = 0;
-            spotY_ = -540;
-        } else if (sy > 1800) {
-            off.points += 6;
-            context_ = 2;
-            spotX_ = 0;
-            spotY_ = 1728;
-        } else {
-            def.points += 6;
-            ChangePossession(0, -1728);
-            context_ = 2;
-            spotX_ = 0;
-            spotY_ = 1728;
-        }
-        runoff_ = 0;
-        return;
-    case RESULT_SAFETY:
-        if (ctx == 2) {
-            (sy < 0 ? def : off).points += 1;
-            context_ = 0;
-            spotX_ = 0;
-            spotY_ = -540;
-        } else if (sy < 0) {
-            def.points += 2;
-            context_ = 0;
-            spotX_ = 0;
-            spotY_ = -720;
-        } else {
-            off.points += 2;
-            ChangePossession(0, 720);
-            context_ = 0;
-            spotX_ = 0;
-            spotY_ = -720;
-        }
-        runoff_ = 0;
-        return;
-    case RESULT_KICK_GOOD:
-        off.points += ctx == 2 ? 1 : 3;
-        context_ = 0;
-        spotX_ = 0;
-        spotY_ = -540;
-        runoff_ = 0;
-        return;
-    default:
-        break;
-    }
-    if (ctx == 2) {
-        context_ = 0;
-        spotX_ = 0;
-        spotY_ = -540;
-        runoff_ = 0;
-        return;
-    }
-    auto newSeries = [&](int x, int y, bool change) {
-        if (change) ChangePossession(x, y);
-        else {
-            spotX_ = ClampX(x);
-            spotY_ = y;
-        }
-        context_ = 1;
-        down_ = 1;
-        toGo_ = 360;
-        if (change) runoff_ = 0;
-    };
-    if (code == RESULT_KICK_MISSED) {
-        newSeries(0, std::min(losY, 1080), true);
-        return;
-    }
-    if (code == RESULT_TOUCHBACK) {
-        if (sy > 0) newSeries(0, 1080, true);
-        else newSeries(0, -1080, false);
-        return;
-    }
-    if (code == RESULT_KICK_DEAD) {
-        if (ctx == 0 && (r.terminalValue & RESULT_OUT_UNTOUCHED)) newSeries(0, 540, true);
-        else newSeries(sx, sy, true);
-        return;
-    }
-    if (holder == 1) {
-        newSeries(sx, sy, true);
-        return;
-    }
-    if (ctx == 0) {
-        newSeries(sx, sy, false);
-        return;
-    }
-    // Scrimmage: down and distance.
-    int endY = code == RESULT_INCOMPLETE ? losY : sy;
-    int endX = code == RESULT_INCOMPLETE ? spotX_ : sx;
-    int gain = endY - losY;
-    if (gain > toGo_) {
-        spotX_ = ClampX(endX);
-        spotY_ = endY;
-        down_ = 1;
-        toGo_ = 360;
-        if (runoff_) runoff_ = 12;
-        return;
-    }
-    if (++down_ > 4) {
-        newSeries(endX, endY, true);
-        return;
-    }
-    spotX_ = ClampX(endX);
-    spotY_ = endY;
-    toGo_ -= gain;
 }
 
 bool Game::Play(TeamStats out[2], int& forcedPlays, int& snaps)
 {
-    // The toss: the receiving side kicks off the second half.
-    int receiver = static_cast<int>(rng_.Next() & 1);
+    coach_ = InitGameCoach(team_[1]->pbk, team_[0]->pbk);
+    if (!coach_) return false;
+    SetPersonality(coach_, 1, team_[1]->coachFile.c_str());
+    SetPersonality(coach_, 0, team_[0]->coachFile.c_str());
+    // The coach draws from the platform's generator.
+    plat_srand(static_cast<unsigned>(seed_));
+
+    // The toss: the receiving team kicks off the second half.
+    const int receiver = static_cast<int>(rng_.Next() & 1);
     possession_ = 1 - receiver;
-    secondHalfKicker_ = receiver;
-    context_ = 0;
-    spotX_ = 0;
-    spotY_ = -540;
-    bool owedTry = false;
-    int guard = 0;
-    while (guard++ < 1000) {
-        bool quarterOver = clock_ <= 0;
-        if (quarterOver && !owedTry) {
-            if (quarter_ == 4) break;
+    const int secondHalfKicker = receiver;
+    bool owedTry = false, swapPending = false;
+    std::vector<RulesEvent> events;
+    for (int guard = 0; guard < 1000; ++guard) {
+        if (clock_ <= 0 && !owedTry) {
+            if (quarter_ == 4) return true;
             ++quarter_;
             clock_ = 900;
             if (quarter_ == 3) {
-                if (possession_ != secondHalfKicker_) {
-                    possession_ = secondHalfKicker_;
-                    swapPending_ = true;
+                if (possession_ != secondHalfKicker) {
+                    possession_ = secondHalfKicker;
+                    swapPending = !swapPending;
                 }
-                context_ = 0;
+                context_ = PLAYCONTEXT_KICKOFF;
                 spotX_ = 0;
                 spotY_ = -540;
+                down_ = yardsToGo_ = toGo_ = 0;
             }
         }
         GameEngineState* s = sh_.State();
-        if (swapPending_) {
+        if (swapPending) {
             s->nSwapSides = 1;
-            swapPending_ = false;
+            swapPending = false;
         }
-        Call call = Choose();
+        FillReferee();
         PlaySetup p;
         p.spotX = spotX_;
         p.spotY = spotY_;
         p.context = context_;
         p.down = down_;
         p.toGo = toGo_;
-        p.play[0] = call.off;
-        p.play[1] = call.def;
-        p.lineup[0] = LineupFor(call.off, 1, strength_[possession_]);
-        p.lineup[1] = LineupFor(call.def, 50, strength_[1 - possession_]);
+        p.play[0] = Call(possession_, true);
+        p.play[1] = Call(1 - possession_, false);
+        p.lineup[0] = team_[possession_]->LineupOf(p.play[0]);
+        p.lineup[1] = team_[1 - possession_]->LineupOf(p.play[1]);
         PlayResult r = sh_.RunPlay(p);
         if (!r.snapped || r.terminalType < 0) return false;
         ++snaps;
         if (r.forced) ++forcedPlays;
-        const int ctx = context_;
-        Outcome(r, call, out);
-        owedTry = context_ == 2;
-        if (ctx != 2) {
+        Count(r, out);
+
+        events.clear();
+        for (const Collected& e : r.events)
+            events.push_back(RulesEvent{e.type, e.value, e.team, e.index, e.jersey, e.px, e.py, e.bx, e.by});
+        RulesInput in{};
+        in.context = context_;
+        in.down = down_;
+        in.yardsToGo = yardsToGo_;
+        in.toGo = toGo_;
+        in.losX = spotX_;
+        in.losY = spotY_;
+        in.possession = possession_;
+        for (int i = 0; i < 11; ++i) {
+            in.jerseys[0][i] = p.lineup[0].Entry[i].nJersey;
+            in.jerseys[1][i] = p.lineup[1].Entry[i].nJersey;
+        }
+        in.events = events.data();
+        in.count = static_cast<int32_t>(events.size());
+        const RulesDecision d = DecidePlayOutcome(in);
+        t_playres results[3];
+        BuildPlayResults(in, d, results);
+        UpdateStats(coach_, results);
+
+        score_[0] += d.pointsVisitor;
+        score_[1] += d.pointsHome;
+        out[0].points += d.pointsVisitor;
+        out[1].points += d.pointsHome;
+        const int playContext = context_;
+        const bool scored = d.pointsVisitor || d.pointsHome;
+        context_ = d.nextContext;
+        down_ = d.down;
+        yardsToGo_ = d.yardsToGo;
+        toGo_ = d.toGo;
+        spotX_ = d.spotX;
+        spotY_ = d.spotY;
+        if (d.possessionChange) {
+            possession_ = 1 - possession_;
+            swapPending = true;
+        }
+        owedTry = context_ == PLAYCONTEXT_TRY;
+
+        // The clock: the play itself, then the run-off before the next snap.
+        if (playContext != PLAYCONTEXT_TRY) {
             int t = (s->nPlayTicks + 15) / 30;
             clock_ -= t < 1 ? 1 : t;
-            if (clock_ > 0) clock_ -= runoff_;
+            const int code = r.terminalValue & RESULT_CODE_MASK;
+            const bool stops = r.terminalType == EV_OUT_OF_BOUNDS || code == RESULT_INCOMPLETE || scored ||
+                               d.possessionChange || playContext == PLAYCONTEXT_KICKOFF ||
+                               context_ != PLAYCONTEXT_SCRIMMAGE;
+            const bool firstDown = d.down == 1 && playContext == PLAYCONTEXT_SCRIMMAGE;
+            if (clock_ > 0 && !stops) clock_ -= firstDown ? 12 : 32;
         }
     }
-    return true;
+    return false;
 }
 
 double Div(double a, double b) { return b > 0 ? a / b : 0.0; }
 
+void PrintFigures(const TeamStats& s, double teamGames, int games, int stalled, double secs)
+{
+    std::printf("points_per_team_game: %.2f\n", Div(s.points, teamGames));
+    std::printf("yards_per_rush: %.2f\n", Div(s.rushInches / 36.0, s.rushes));
+    std::printf("completion_pct: %.1f\n", 100.0 * Div(s.completions, s.attempts));
+    std::printf("yards_per_attempt: %.2f\n", Div(s.completionInches / 36.0, s.attempts));
+    std::printf("interceptions_per_team_game: %.2f\n", Div(s.interceptions, teamGames));
+    std::printf("fumbles_lost_per_team_game: %.2f\n", Div(s.fumblesLost, teamGames));
+    std::printf("plays_per_team_game: %.1f\n", Div(s.plays, teamGames));
+    std::printf("punts_per_team_game: %.2f\n", Div(s.punts, teamGames));
+    std::printf("field_goal_attempts_per_game: %.2f\n", Div(s.fieldGoals, games));
+    std::printf("stalled_games: %d\n", stalled);
+    std::printf("games_per_second: %.2f\n", Div(games, secs));
+}
+
+int RunDirect(const std::string& dir, long games, unsigned long long seed, std::FILE* csv)
+{
+    SetSeasonDataDir(dir.c_str());
+    const int teams = CountTeams();
+    if (teams < 2) {
+        std::fprintf(stderr, "realism: %s/teams.inf lists fewer than two teams\n", dir.c_str());
+        return 1;
+    }
+    if (csv) std::fprintf(csv, "seed,visitor,home,visitor_points,home_points,plays,forced\n");
+    TeamStats sum;
+    int stalled = 0, badCalls = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (long g = 0; g < games; ++g) {
+        const uint64_t gs = seed + static_cast<uint64_t>(g);
+        Team home, visitor;
+        std::string error;
+        if (!home.Load(dir, static_cast<int>((2 * g) % teams), error) ||
+            !visitor.Load(dir, static_cast<int>((2 * g + 1) % teams), error)) {
+            std::fprintf(stderr, "realism: %s\n", error.c_str());
+            return 1;
+        }
+        Game game(gs, visitor, home);
+        TeamStats st[2];
+        int forced = 0, snaps = 0;
+        const bool ok = game.Play(st, forced, snaps);
+        if (!ok || snaps < 100) ++stalled;
+        badCalls += game.badCalls;
+        sum.Add(st[0]);
+        sum.Add(st[1]);
+        if (csv)
+            std::fprintf(csv, "%llu,%s,%s,%d,%d,%d,%d\n", static_cast<unsigned long long>(gs), visitor.name.c_str(),
+                         home.name.c_str(), st[0].points, st[1].points, snaps, forced);
+    }
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (badCalls) std::fprintf(stderr, "realism: %d calls the coach could not make good\n", badCalls);
+    PrintFigures(sum, 2.0 * static_cast<double>(games), static_cast<int>(games), stalled, secs);
+    return 0;
+}
+
 }  // namespace
+
+int RunFlow(const std::string& dir, long games, unsigned long long seed, std::FILE* csv);
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: realism GAMES SEED [--csv FILE]\n");
+        std::fprintf(stderr, "usage: realism GAMES SEED [--data DIR] [--flow] [--csv FILE]\n");
         return 2;
     }
     char* end = nullptr;
@@ -362,18 +422,23 @@ int main(int argc, char** argv)
         return 2;
     }
     unsigned long long seed = std::strtoull(argv[2], &end, 10);
-    if (!end || *end) {
+    if (!end || *end || argv[2][0] == '-') {
         std::fprintf(stderr, "realism: the seed must be a number\n");
         return 2;
     }
     const char* csvPath = nullptr;
+    std::string dataDir = REALISM_DATA_DIR;
+    bool flow = false;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--csv") == 0 && i + 1 < argc) csvPath = argv[++i];
+        else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) dataDir = argv[++i];
+        else if (std::strcmp(argv[i], "--flow") == 0) flow = true;
         else {
             std::fprintf(stderr, "realism: unknown argument %s\n", argv[i]);
             return 2;
         }
     }
+    PlatInit();
     std::FILE* csv = nullptr;
     if (csvPath) {
         csv = plat_fopen(csvPath, "w");
@@ -381,53 +446,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "realism: cannot write %s\n", csvPath);
             return 1;
         }
-        std::fprintf(csv, "seed,visitor,home,plays,forced\n");
     }
-    Totals tot;
-    auto t0 = std::chrono::steady_clock::now();
-    for (long g = 0; g < games; ++g) {
-        uint64_t gs = seed + static_cast<uint64_t>(g);
-        Pcg32 teams(gs, 11);
-        int home = static_cast<int>(teams.Next() % 13) - 6, visitor = static_cast<int>(teams.Next() % 13) - 6;
-        Game game(gs, home, visitor);
-        TeamStats st[2];
-        int forced = 0, snaps = 0;
-        bool ok = game.Play(st, forced, snaps);
-        if (!ok || snaps < 100) ++tot.stalled;
-        tot.forced += forced;
-        tot.totalPlays += snaps;
-        for (const TeamStats& t : st) {
-            TeamStats& s = tot.sum;
-            s.points += t.points;
-            s.rushes += t.rushes;
-            s.rushInches += t.rushInches;
-            s.attempts += t.attempts;
-            s.completions += t.completions;
-            s.completionInches += t.completionInches;
-            s.interceptions += t.interceptions;
-            s.fumblesLost += t.fumblesLost;
-            s.plays += t.plays;
-            s.punts += t.punts;
-            s.fieldGoals += t.fieldGoals;
-        }
-        tot.teamGames += 2;
-        ++tot.games;
-        if (csv) std::fprintf(csv, "%llu,%d,%d,%d,%d\n", static_cast<unsigned long long>(gs), st[0].points, st[1].points, snaps, forced);
-    }
-    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const TeamStats& s = tot.sum;
-    const double tg = tot.teamGames;
-    std::printf("points_per_team_game: %.2f\n", Div(s.points, tg));
-    std::printf("yards_per_rush: %.2f\n", Div(s.rushInches / 36.0, s.rushes));
-    std::printf("completion_pct: %.1f\n", 100.0 * Div(s.completions, s.attempts));
-    std::printf("yards_per_attempt: %.2f\n", Div(s.completionInches / 36.0, s.attempts));
-    std::printf("interceptions_per_team_game: %.2f\n", Div(s.interceptions, tg));
-    std::printf("fumbles_lost_per_team_game: %.2f\n", Div(s.fumblesLost, tg));
-    std::printf("plays_per_team_game: %.1f\n", Div(s.plays, tg));
-    std::printf("punts_per_team_game: %.2f\n", Div(s.punts, tg));
-    std::printf("field_goal_attempts_per_game: %.2f\n", Div(s.fieldGoals, tot.games));
-    std::printf("stalled_games: %d\n", tot.stalled);
-    std::printf("games_per_second: %.2f\n", Div(tot.games, secs));
+    const int rc = flow ? RunFlow(dataDir, games, seed, csv) : RunDirect(dataDir, games, seed, csv);
     if (csv) std::fclose(csv);
-    return 0;
+    return rc;
 }
