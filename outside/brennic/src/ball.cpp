@@ -233,7 +233,7 @@ void ResolvePassArrival(Game& g)
         const double bv = std::hypot(b.vx, b.vy);
         if (a.team == 1) {
             if (b.flight == FLIGHT_DEFLECT) {
-                if (g.rng.Test(Chance::Interception, 0.25 + 0.30 * Rating(a, RATING_CATCH))) {
+                if (g.rng.Test(Chance::Interception, sim::kDeflectCatchBase + sim::kDeflectCatchHands * Rating(a, RATING_CATCH))) {
                     CatchPass(g, a, GAIN_INTERCEPTION);
                     return;
                 }
@@ -257,7 +257,7 @@ void ResolvePassArrival(Game& g)
             continue;
         }
         if (b.flight == FLIGHT_DEFLECT) {
-            if (g.rng.Test(Chance::Catch, 0.25 + 0.30 * Rating(a, RATING_CATCH))) {
+            if (g.rng.Test(Chance::Catch, sim::kDeflectCatchBase + sim::kDeflectCatchHands * Rating(a, RATING_CATCH))) {
                 CatchPass(g, a, GAIN_CATCH);
                 return;
             }

@@ -31,7 +31,9 @@ constexpr int kPushPeriod = 6;
 constexpr double kPushNoise = 0.10;
 constexpr double kDriveSpeed = 60.0;
 constexpr double kPassSetDrift = 40.0, kPassSetDriftCap = 50.0;
-constexpr double kShedBaseDrive = 0.45, kShedBasePass = 0.55, kShedNearCarrier = 2.5;
+// Pass-set sheds were tuned down from 0.55: with the game's playbooks the line
+// gave way so early that passers were sacked on most drops.
+constexpr double kShedBaseDrive = 0.45, kShedBasePass = 0.30, kShedNearCarrier = 2.5;
 constexpr double kShedSlope = 3.0;
 constexpr int kShedFreeTicks = 15;
 constexpr double kKnockDownMargin = 0.35;
@@ -41,7 +43,8 @@ constexpr double kSpaceSlipBase = 0.15, kSpaceSlipSlope = 0.25;
 // Tackling.
 constexpr double kTackleRange = 36.0;
 constexpr int kTackleCooldown = 8;
-constexpr double kTackleBase = 0.70, kTackleRating = 0.45, kTackleRun = 0.30;
+// 0.60 rather than 0.70: first contact ended too many runs at the line.
+constexpr double kTackleBase = 0.60, kTackleRating = 0.45, kTackleRun = 0.30;
 constexpr double kTackleBehind = 0.12, kTackleSide = -0.10, kTacklePerHelper = 0.06, kTackleHelpCap = 0.18;
 constexpr double kTackleMass = 0.08;
 constexpr double kTackleMin = 0.12, kTackleMax = 0.95;
@@ -55,7 +58,7 @@ constexpr int kStumbleTicks = 12;
 constexpr double kOptionDiveKey = 72.0;
 
 // Fumbles.
-constexpr double kFumbleBase = 0.016;
+constexpr double kFumbleBase = 0.012;
 constexpr double kExchangeFumble = 0.002, kHandoffFumble = 0.004, kBadSnap = 0.01;
 
 // Passing.
@@ -63,12 +66,19 @@ constexpr double kArmBase = 700.0, kArmPerRating = 350.0;
 constexpr double kOpenShort = 36.0, kOpenLong = 24.0;
 constexpr double kPressureRange = 72.0;
 constexpr double kDeflectChance = 0.35;
+// A tipped ball is caught by whoever it reaches with this chance; at 0.25 the
+// tips alone gave a defence an interception a game.
+constexpr double kDeflectCatchBase = 0.10, kDeflectCatchHands = 0.30;
 // Share of a defender's run during the flight counted against a target's
 // openness: short throws beat the coverage's reaction, long ones hang.
 constexpr double kOpenReachShort = 0.35, kOpenReachLong = 0.8;
-constexpr double kInterceptBase = 0.04, kInterceptHands = 0.16;
-constexpr double kCatchBase = 0.30, kCatchHands = 0.60, kCatchPresence = 0.10;
-constexpr double kCatchMissPerInch = 0.010, kCatchContested = 0.22, kCatchFastBall = 0.10;
+// A defender in front of the receiver takes the ball less often than the
+// starting 0.04 + 0.16 r: those picks came to 3 a team-game.
+constexpr double kInterceptBase = 0.02, kInterceptHands = 0.06;
+constexpr double kCatchBase = 0.40, kCatchHands = 0.60, kCatchPresence = 0.10;
+// An average arm throws at 973 in/s, past the fast-ball line: the full 0.10
+// was taken off nearly every catch. A defender at the ball costs 0.12, not 0.22.
+constexpr double kCatchMissPerInch = 0.010, kCatchContested = 0.12, kCatchFastBall = 0.03;
 
 // Kicks.
 constexpr double kFieldGoalReachBase = 48.0, kFieldGoalReachPerRating = 18.0;
