@@ -94,6 +94,11 @@ void FillInfo(const WndClass* c, WNDCLASSEX* out)
     out->hIconSm = c->iconSm;
 }
 
+bool IsClassPointerIndex(int index)
+{
+    return index == GCL_WNDPROC || index == GCL_HMODULE || index == GCL_MENUNAME;
+}
+
 WndClass* ClassOfWindow(HWND hwnd)
 {
     Window* w = FindOrFail(hwnd);
@@ -222,15 +227,7 @@ ULONG_PTR GetClassLongPtr(HWND hwnd, int index)
 {
     WndClass* c = ClassOfWindow(hwnd);
     if (!c) return 0;
-    if (index >= 0) {
-        if (size_t(index) + sizeof(ULONG_PTR) > c->extra.size()) {
-            SetLastError(ERROR_INVALID_INDEX);
-            return 0;
-        }
-        ULONG_PTR v;
-        std::memcpy(&v, c->extra.data() + index, sizeof v);
-        return v;
-    }
+    if (index >= 0) return GetExtra<ULONG_PTR>(c->extra, index);
     switch (index) {
     case GCL_MENUNAME: return c->menuId ? c->menuId : (ULONG_PTR)(c->menuName.empty() ? nullptr : c->menuName.c_str());
     case GCL_HBRBACKGROUND: return (ULONG_PTR)c->brush;
@@ -251,12 +248,8 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value)
 {
     WndClass* c = ClassOfWindow(hwnd);
     if (!c) return 0;
+    if (index >= 0) return SetExtra<ULONG_PTR>(c->extra, index, ULONG_PTR(value));
     ULONG_PTR old = GetClassLongPtr(hwnd, index);
-    if (index >= 0) {
-        if (size_t(index) + sizeof(ULONG_PTR) > c->extra.size()) return 0;
-        std::memcpy(c->extra.data() + index, &value, sizeof value);
-        return old;
-    }
     switch (index) {
     case GCL_HBRBACKGROUND: c->brush = (HBRUSH)value; break;
     case GCL_HCURSOR: c->cursor = (HCURSOR)value; break;
@@ -276,43 +269,20 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value)
 
 DWORD GetClassLong(HWND hwnd, int index)
 {
-    if (index == GCL_WNDPROC || index == GCL_HMODULE || index == GCL_MENUNAME) {
-        OutputDebugString("GetClassLong: pointer index, use GetClassLongPtr\r\n");
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-    }
+    if (IsClassPointerIndex(index)) return RefusePointerIndex("GetClassLong");
     if (index >= 0) {
         WndClass* c = ClassOfWindow(hwnd);
-        if (!c) return 0;
-        if (size_t(index) + 4 > c->extra.size()) {
-            SetLastError(ERROR_INVALID_INDEX);
-            return 0;
-        }
-        DWORD v;
-        std::memcpy(&v, c->extra.data() + index, 4);
-        return v;
+        return c ? GetExtra<DWORD>(c->extra, index) : 0;
     }
     return DWORD(GetClassLongPtr(hwnd, index));
 }
 
 DWORD SetClassLong(HWND hwnd, int index, LONG value)
 {
-    if (index == GCL_WNDPROC || index == GCL_HMODULE || index == GCL_MENUNAME) {
-        OutputDebugString("SetClassLong: pointer index, use SetClassLongPtr\r\n");
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-    }
+    if (IsClassPointerIndex(index)) return RefusePointerIndex("SetClassLong");
     if (index >= 0) {
         WndClass* c = ClassOfWindow(hwnd);
-        if (!c) return 0;
-        if (size_t(index) + 4 > c->extra.size()) {
-            SetLastError(ERROR_INVALID_INDEX);
-            return 0;
-        }
-        DWORD old;
-        std::memcpy(&old, c->extra.data() + index, 4);
-        std::memcpy(c->extra.data() + index, &value, 4);
-        return old;
+        return c ? SetExtra<DWORD>(c->extra, index, DWORD(value)) : 0;
     }
     return DWORD(SetClassLongPtr(hwnd, index, value));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -99,6 +100,43 @@ bool IsDescendant(HWND ancestor, HWND hwnd);  // true also when equal
 bool Visible(const Window* w);  // the window and all its ancestors are visible
 void DestroyAllSilently();
 std::string DescribeWindow(const Window* w);
+
+// ---- extra bytes of windows and classes ----
+// A value may stand at any byte offset of the extra bytes, so it is copied
+// in and out rather than cast. An index whose value does not fit is refused
+// with ERROR_INVALID_INDEX and 0.
+template <class T>
+bool ExtraFits(const std::vector<BYTE>& extra, int index)
+{
+    if (index < 0 || size_t(index) + sizeof(T) > extra.size()) {
+        SetLastError(ERROR_INVALID_INDEX);
+        return false;
+    }
+    return true;
+}
+
+template <class T>
+T GetExtra(const std::vector<BYTE>& extra, int index)
+{
+    T value{};
+    if (ExtraFits<T>(extra, index)) std::memcpy(&value, extra.data() + index, sizeof value);
+    return value;
+}
+
+// Stores `value` and answers the value it replaced.
+template <class T>
+T SetExtra(std::vector<BYTE>& extra, int index, T value)
+{
+    if (!ExtraFits<T>(extra, index)) return T{};
+    T old;
+    std::memcpy(&old, extra.data() + index, sizeof old);
+    std::memcpy(extra.data() + index, &value, sizeof value);
+    return old;
+}
+
+// The 32-bit Get/Set...Long calls cannot carry a pointer in this build, so
+// they refuse the pointer indexes, naming the call to use instead.
+int RefusePointerIndex(const char* call);
 
 // ---- classes (class.cpp) ----
 WndClass* FindClass(LPCSTR name);

@@ -138,13 +138,9 @@ LONG_PTR* PointerSlot(Window* w, int index)
     }
 }
 
-bool ExtraRange(Window* w, int index, size_t bytes)
+bool IsWindowPointerIndex(int index)
 {
-    if (index < 0 || size_t(index) + bytes > w->extra.size()) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return false;
-    }
-    return true;
+    return index == GWL_WNDPROC || index == GWL_HINSTANCE || index == GWL_HWNDPARENT;
 }
 
 std::string PropName(LPCSTR name)
@@ -247,6 +243,14 @@ std::string DescribeWindow(const Window* w)
                   w->text.c_str(), (w->style & WS_VISIBLE) ? "visible" : "hidden",
                   (w->style & WS_DISABLED) ? " disabled" : "", int(r.left), int(r.top), int(r.right), int(r.bottom));
     return buf;
+}
+
+int RefusePointerIndex(const char* call)
+{
+    std::string line = std::string(call) + ": pointer index, use " + call + "Ptr\r\n";
+    OutputDebugString(line.c_str());
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
 }
 
 }  // namespace plat::user
@@ -599,12 +603,7 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
 {
     Window* w = FindOrFail(hwnd);
     if (!w) return 0;
-    if (index >= 0) {
-        if (!ExtraRange(w, index, sizeof(LONG_PTR))) return 0;
-        LONG_PTR v;
-        std::memcpy(&v, w->extra.data() + index, sizeof v);
-        return v;
-    }
+    if (index >= 0) return GetExtra<LONG_PTR>(w->extra, index);
     switch (index) {
     case GWL_WNDPROC: return (LONG_PTR)w->proc;
     case GWL_HINSTANCE: return (LONG_PTR)w->inst;
@@ -622,13 +621,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
 {
     Window* w = FindOrFail(hwnd);
     if (!w) return 0;
-    if (index >= 0) {
-        if (!ExtraRange(w, index, sizeof(LONG_PTR))) return 0;
-        LONG_PTR old;
-        std::memcpy(&old, w->extra.data() + index, sizeof old);
-        std::memcpy(w->extra.data() + index, &value, sizeof value);
-        return old;
-    }
+    if (index >= 0) return SetExtra<LONG_PTR>(w->extra, index, value);
     LONG_PTR old = GetWindowLongPtr(hwnd, index);
     switch (index) {
     case GWL_WNDPROC:
@@ -661,38 +654,19 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
 
 LONG GetWindowLong(HWND hwnd, int index)
 {
-    if (index == GWL_WNDPROC || index == GWL_HINSTANCE || index == GWL_HWNDPARENT) {
-        OutputDebugString("GetWindowLong: pointer index, use GetWindowLongPtr\r\n");
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-    }
+    if (IsWindowPointerIndex(index)) return RefusePointerIndex("GetWindowLong");
     Window* w = FindOrFail(hwnd);
     if (!w) return 0;
-    if (index >= 0) {
-        if (!ExtraRange(w, index, 4)) return 0;
-        LONG v;
-        std::memcpy(&v, w->extra.data() + index, 4);
-        return v;
-    }
+    if (index >= 0) return GetExtra<LONG>(w->extra, index);
     return LONG(GetWindowLongPtr(hwnd, index));
 }
 
 LONG SetWindowLong(HWND hwnd, int index, LONG value)
 {
-    if (index == GWL_WNDPROC || index == GWL_HINSTANCE || index == GWL_HWNDPARENT) {
-        OutputDebugString("SetWindowLong: pointer index, use SetWindowLongPtr\r\n");
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-    }
+    if (IsWindowPointerIndex(index)) return RefusePointerIndex("SetWindowLong");
     Window* w = FindOrFail(hwnd);
     if (!w) return 0;
-    if (index >= 0) {
-        if (!ExtraRange(w, index, 4)) return 0;
-        LONG old;
-        std::memcpy(&old, w->extra.data() + index, 4);
-        std::memcpy(w->extra.data() + index, &value, 4);
-        return old;
-    }
+    if (index >= 0) return SetExtra<LONG>(w->extra, index, value);
     if (index == GWL_STYLE || index == GWL_EXSTYLE) return LONG(SetWindowLongPtr(hwnd, index, LONG_PTR(DWORD(value))));
     return LONG(SetWindowLongPtr(hwnd, index, value));
 }
@@ -700,20 +674,13 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value)
 WORD GetWindowWord(HWND hwnd, int index)
 {
     Window* w = FindOrFail(hwnd);
-    if (!w || !ExtraRange(w, index, 2)) return 0;
-    WORD v;
-    std::memcpy(&v, w->extra.data() + index, 2);
-    return v;
+    return w ? GetExtra<WORD>(w->extra, index) : 0;
 }
 
 WORD SetWindowWord(HWND hwnd, int index, WORD value)
 {
     Window* w = FindOrFail(hwnd);
-    if (!w || !ExtraRange(w, index, 2)) return 0;
-    WORD old;
-    std::memcpy(&old, w->extra.data() + index, 2);
-    std::memcpy(w->extra.data() + index, &value, 2);
-    return old;
+    return w ? SetExtra<WORD>(w->extra, index, value) : 0;
 }
 
 BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data)
