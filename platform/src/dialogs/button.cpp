@@ -278,6 +278,7 @@ void ResetButtons()
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (LRESULT r; RepaintOnChange(hwnd, msg, wParam, lParam, r)) return r;
     switch (msg) {
         case WM_GETDLGCODE: {
             UINT t = Type(hwnd);
@@ -296,20 +297,6 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_ERASEBKGND:
             return 1;
-        case WM_SETTEXT: {
-            LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return r;
-        }
-        case WM_ENABLE:
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        case WM_SETFONT:
-            SetControlFont(hwnd, (HFONT)wParam);
-            if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        case WM_GETFONT:
-            return (LRESULT)ControlFont(hwnd);
         case WM_SETFOCUS:
             SetStateBits(hwnd, BST_FOCUS, BST_FOCUS);
             return 0;

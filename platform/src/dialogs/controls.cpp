@@ -47,6 +47,29 @@ void ForgetControlFont(HWND ctl)
     Fonts().Erase(ctl);
 }
 
+bool RepaintOnChange(HWND ctl, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (msg) {
+        case WM_SETTEXT:
+            result = DefWindowProc(ctl, msg, wParam, lParam);
+            InvalidateRect(ctl, nullptr, TRUE);
+            return true;
+        case WM_ENABLE:
+            InvalidateRect(ctl, nullptr, TRUE);
+            result = 0;
+            return true;
+        case WM_SETFONT:
+            SetControlFont(ctl, (HFONT)wParam);
+            if (lParam) InvalidateRect(ctl, nullptr, TRUE);
+            result = 0;
+            return true;
+        case WM_GETFONT:
+            result = (LRESULT)ControlFont(ctl);
+            return true;
+    }
+    return false;
+}
+
 int LineHeight(HFONT font)
 {
     HDC dc = GetDC(nullptr);

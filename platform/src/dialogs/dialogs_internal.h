@@ -55,6 +55,10 @@ HBRUSH ControlColour(HWND ctl, HDC dc, UINT msg);
 HFONT ControlFont(HWND ctl);
 void SetControlFont(HWND ctl, HFONT font);
 void ForgetControlFont(HWND ctl);
+// For a control drawn whole from its text, font and enabled state: answers
+// WM_SETTEXT, WM_ENABLE, WM_SETFONT and WM_GETFONT, repainting it after each
+// change. False, with `result` untouched, for any other message.
+bool RepaintOnChange(HWND ctl, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 // Height of a line and width of text in a font.
 int LineHeight(HFONT font);
 int TextWidth(HDC dc, const std::string& text, size_t count);

@@ -121,6 +121,7 @@ void ResetStatics()
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (LRESULT r; RepaintOnChange(hwnd, msg, wParam, lParam, r)) return r;
     switch (msg) {
         case WM_NCCREATE: {
             // A picture static's text names its resource, not a caption.
@@ -144,20 +145,6 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_ERASEBKGND:
             return 1;
-        case WM_SETTEXT: {
-            LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return r;
-        }
-        case WM_ENABLE:
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        case WM_SETFONT:
-            SetControlFont(hwnd, (HFONT)wParam);
-            if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        case WM_GETFONT:
-            return (LRESULT)ControlFont(hwnd);
         case WM_LBUTTONDOWN:
             if (GetWindowLong(hwnd, GWL_STYLE) & SS_NOTIFY) Notify(hwnd, STN_CLICKED);
             return 0;
