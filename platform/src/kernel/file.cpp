@@ -148,6 +148,24 @@ size_t WriteAll(int fd, const void* buffer, size_t bytes, bool& failed)
     return done;
 }
 
+// ReadFile and WriteFile alike: the count is cleared before anything can
+// fail, then tells what moved, even when the transfer stopped part way.
+template <class Buffer>
+BOOL Transfer(HANDLE f, Buffer buffer, DWORD bytes, LPDWORD moved, size_t (*move)(int, Buffer, size_t, bool&))
+{
+    if (moved) *moved = 0;
+    int fd = Descriptor(HandleValue(f));
+    if (fd < 0) return FALSE;
+    if (!buffer && bytes) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    bool failed;
+    size_t n = move(fd, buffer, bytes, failed);
+    if (moved) *moved = DWORD(n);
+    return !failed;
+}
+
 void FillOfStruct(LPOFSTRUCT of, const std::string& path, WORD error)
 {
     if (!of) return;
@@ -367,32 +385,12 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD
 
 BOOL ReadFile(HANDLE f, LPVOID buffer, DWORD bytes, LPDWORD read, LPVOID overlapped)
 {
-    if (read) *read = 0;
-    int fd = Descriptor(HandleValue(f));
-    if (fd < 0) return FALSE;
-    if (!buffer && bytes) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    bool failed;
-    size_t n = ReadAll(fd, buffer, bytes, failed);
-    if (read) *read = DWORD(n);
-    return !failed;
+    return Transfer(f, buffer, bytes, read, ReadAll);
 }
 
 BOOL WriteFile(HANDLE f, LPCVOID buffer, DWORD bytes, LPDWORD written, LPVOID overlapped)
 {
-    if (written) *written = 0;
-    int fd = Descriptor(HandleValue(f));
-    if (fd < 0) return FALSE;
-    if (!buffer && bytes) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    bool failed;
-    size_t n = WriteAll(fd, buffer, bytes, failed);
-    if (written) *written = DWORD(n);
-    return !failed;
+    return Transfer(f, buffer, bytes, written, WriteAll);
 }
 
 DWORD SetFilePointer(HANDLE f, LONG distance, LONG* distanceHigh, DWORD method)
