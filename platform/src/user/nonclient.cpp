@@ -16,6 +16,31 @@ UINT AsClientMouse(UINT m)
     return m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK ? m + (WM_MOUSEMOVE - WM_NCMOUSEMOVE) : m;
 }
 
+// The move, size and caption-button loops hold the mouse. `take` sees each
+// message first, mouse messages read as client ones, and ends the loop by
+// setting `ended`; the mouse and key messages it leaves are swallowed.
+// Losing the capture to anyone ends the loop as well.
+void RunCaptureLoop(HWND hwnd, const std::function<bool(const MSG& m, UINT msg, bool& ended)>& take)
+{
+    ModalLoop loop;
+    loop.disableOwner = false;
+    loop.self = hwnd;
+    loop.filter = [&](MSG& m) {
+        if (GetCapture() != hwnd) {
+            loop.ended = true;
+            return false;
+        }
+        UINT msg = AsClientMouse(m.message);
+        if (take(m, msg, loop.ended)) return true;
+        return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_KEYFIRST && msg <= WM_KEYLAST);
+    };
+    loop.idle = [&] {
+        if (GetCapture() != hwnd) loop.ended = true;
+    };
+    RunModalLoop(loop);
+    if (GetCapture() == hwnd) ReleaseCapture();
+}
+
 bool In(const RECT& r, POINT p)
 {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
@@ -206,10 +231,6 @@ void MoveSizeLoop(HWND hwnd, UINT command, POINT start)
 
     SetCapture(hwnd);
     SendMessage(hwnd, WM_ENTERSIZEMOVE, 0, 0);
-    ModalLoop loop;
-    loop.disableOwner = false;
-    loop.self = hwnd;
-
     auto place = [&](POINT pt) {
         LONG dx = pt.x - start.x, dy = pt.y - start.y;
         RECT r = orig;
@@ -240,69 +261,46 @@ void MoveSizeLoop(HWND hwnd, UINT command, POINT start)
                      SWP_NOZORDER | SWP_NOACTIVATE | (sizing ? 0 : SWP_NOSIZE));
     };
 
-    loop.filter = [&](MSG& m) {
-        if (GetCapture() != hwnd) {
-            loop.ended = true;
-            return false;
-        }
-        UINT msg = AsClientMouse(m.message);
+    RunCaptureLoop(hwnd, [&](const MSG& m, UINT msg, bool& ended) {
         switch (msg) {
         case WM_MOUSEMOVE: place(m.pt); return true;
         case WM_LBUTTONUP:
             place(m.pt);
-            loop.ended = true;
+            ended = true;
             return true;
         case WM_KEYDOWN:
             if (m.wParam == VK_ESCAPE) {
                 SetWindowPos(hwnd, nullptr, orig.left, orig.top, orig.right - orig.left, orig.bottom - orig.top,
                              SWP_NOZORDER | SWP_NOACTIVATE);
-                loop.ended = true;
+                ended = true;
             } else if (m.wParam == VK_RETURN) {
-                loop.ended = true;
+                ended = true;
             }
             return true;
         }
-        return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_KEYFIRST && msg <= WM_KEYLAST);
-    };
-    loop.idle = [&] {
-        if (GetCapture() != hwnd) loop.ended = true;
-    };
-    RunModalLoop(loop);
-    if (GetCapture() == hwnd) ReleaseCapture();
+        return false;
+    });
     if (IsWindow(hwnd)) SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0);
 }
 
 void TrackFrameButton(HWND hwnd, int hit)
 {
     SetCapture(hwnd);
-    ModalLoop loop;
-    loop.disableOwner = false;
-    loop.self = hwnd;
     POINT releasedAt{};
     bool released = false;
-    loop.filter = [&](MSG& m) {
-        if (GetCapture() != hwnd) {
-            loop.ended = true;
-            return false;
-        }
-        UINT msg = AsClientMouse(m.message);
+    RunCaptureLoop(hwnd, [&](const MSG& m, UINT msg, bool& ended) {
         if (msg == WM_LBUTTONUP) {
             releasedAt = m.pt;
             released = true;
-            loop.ended = true;
+            ended = true;
             return true;
         }
         if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
-            loop.ended = true;
+            ended = true;
             return true;
         }
-        return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_KEYFIRST && msg <= WM_KEYLAST);
-    };
-    loop.idle = [&] {
-        if (GetCapture() != hwnd) loop.ended = true;
-    };
-    RunModalLoop(loop);
-    if (GetCapture() == hwnd) ReleaseCapture();
+        return false;
+    });
     if (!released || !IsWindow(hwnd)) return;
     // Only a release over the same button counts.
     LRESULT over = SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(releasedAt.x, releasedAt.y));
