@@ -144,6 +144,19 @@ void SortRanking(Ranking& r);
 // best-ranked play that is not ruled out is taken, so the draw always ends.
 int DrawPlay(const Ranking& r, int n, const PLAYLIST* list, bool dontPunt);
 
+// Empties a ranking for `count` plays of the given coach and side, each play
+// still at its own index.
+void StartRanking(Ranking& r, int count, HGLOBAL owner, bool home);
+
+// Sorts a filled ranking, notes its three best plays in the advice, lists the
+// coach's candidates for the debugger and draws the called play from them.
+int CallFromRanking(Ranking& r, const t_coach& coach, const PLAYLIST* list, bool dontPunt, _ADVICE_DATA& advice);
+
+// The audible of one kind (0 offence, 1 defence): the last called play, or,
+// when the learned value of it against the opponent's formation is poor, the
+// first of the side's ranked plays that fares better.
+int CallAudible(HGLOBAL hCoach, int nSide, int defence, PLAYLIST* pOppEntry);
+
 // Formats one line for the debugger.
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -62,11 +62,7 @@ extern "C" int CallDefensivePlay(HGLOBAL hCoach, int nSide, _REFEREE* pRef, int 
     const uint32_t zone = ZoneBit(ref.nBallPosition);
 
     Ranking& r = DefenseRanking();
-    r.play.assign(count, 0);
-    r.val.assign(count, 0);
-    r.count = count;
-    r.owner = hCoach;
-    r.side = home ? 1 : 0;
+    StartRanking(r, count, hCoach, home);
     for (int i = 0; i < count; ++i) {
         const t_playdef& d = list[i].playDef;
         const bool special = d.bPlayType >= kSpecialTeams;
@@ -89,17 +85,8 @@ extern "C" int CallDefensivePlay(HGLOBAL hCoach, int nSide, _REFEREE* pRef, int 
         r.val[i] = v;
     }
 
-    SortRanking(r);
-    for (int k = 0; k < 3; ++k) advice.nPlayID[k] = k < count ? r.play[k] : -1;
-
-    const int n = Candidates(P, count);
-    for (int k = 0; k < n; ++k)
-        Trace("%d) %.63s -- %d\r\n", k + 1, list[r.play[k]].playDef.szPlayName, r.val[r.play[k]]);
-
-    const int called = DrawPlay(r, n, list, false);
+    const int called = CallFromRanking(r, P, list, false, advice);
     last = static_cast<int16_t>(called);
-    Trace("%.63s is the called play\r\n", list[called].playDef.szPlayName);
-    Trace("\r\n");
 
     if (Locked<_ADVICE_DATA> out(gc->hDefAdvice); out) *out = advice;
     return called;
@@ -107,22 +94,5 @@ extern "C" int CallDefensivePlay(HGLOBAL hCoach, int nSide, _REFEREE* pRef, int 
 
 extern "C" int CallDefensiveAudible(HGLOBAL hCoach, int nSide, PLAYLIST* pOppEntry)
 {
-    Locked<t_game_coach> gc(hCoach);
-    if (!gc) return 0;
-    const bool home = IsHome(nSide);
-    const int last = home ? gc->nLastHomeDefPlay : gc->nLastVisitingDefPlay;
-
-    const int formation = GetFormationNum(gc.get(), home ? 0 : COACH_HOME, 0, pOppEntry);
-    const int v = GetAIVal(gc.get(), nSide, 1, last, formation);
-    Trace("Ai val for the defensive combo of play %d and formation %d is %d\r\n", last, formation, v);
-    if (v > -5) return last;
-
-    const Ranking& r = DefenseRanking();
-    if (r.owner != hCoach || r.side != (home ? 1 : 0)) return last;
-    Locked<t_coach> coach(home ? gc->hHomeCoach : gc->hVisitingCoach);
-    if (!coach) return last;
-    const int n = Candidates(*coach, r.count);
-    for (int k = 0; k <= n + 2 && k < r.count; ++k)
-        if (GetAIVal(gc.get(), nSide, 1, r.play[k], formation) > v) return r.play[k];
-    return last;
+    return CallAudible(hCoach, nSide, 1, pOppEntry);
 }

@@ -71,11 +71,7 @@ extern "C" int CallOffensivePlay(HGLOBAL hCoach, int nSide, _REFEREE* pRef)
     const uint32_t zone = ZoneBit(ref.nBallPosition);
 
     Ranking& r = OffenseRanking();
-    r.play.assign(count, 0);
-    r.val.assign(count, 0);
-    r.count = count;
-    r.owner = hCoach;
-    r.side = home ? 1 : 0;
+    StartRanking(r, count, hCoach, home);
     for (int i = 0; i < count; ++i) {
         const t_playdef& d = list[i].playDef;
         const bool kick = d.bPlayType == kKick;
@@ -104,17 +100,8 @@ extern "C" int CallOffensivePlay(HGLOBAL hCoach, int nSide, _REFEREE* pRef)
         r.val[i] = v;
     }
 
-    SortRanking(r);
-    for (int k = 0; k < 3; ++k) advice.nPlayID[k] = k < count ? r.play[k] : -1;
-
-    const int n = Candidates(P, count);
-    for (int k = 0; k < n; ++k)
-        Trace("%d) %.63s -- %d\r\n", k + 1, list[r.play[k]].playDef.szPlayName, r.val[r.play[k]]);
-
-    const int called = DrawPlay(r, n, list, advice.nDontPunt != 0);
+    const int called = CallFromRanking(r, P, list, advice.nDontPunt != 0, advice);
     last = static_cast<int16_t>(called);
-    Trace("%.63s is the called play\r\n", list[called].playDef.szPlayName);
-    Trace("\r\n");
 
     if (Locked<_ADVICE_DATA> out(gc->hOffAdvice); out) *out = advice;
     return called;
@@ -122,23 +109,5 @@ extern "C" int CallOffensivePlay(HGLOBAL hCoach, int nSide, _REFEREE* pRef)
 
 extern "C" int CallOffensiveAudible(HGLOBAL hCoach, int nSide, PLAYLIST* pOppEntry)
 {
-    Locked<t_game_coach> gc(hCoach);
-    if (!gc) return 0;
-    const bool home = IsHome(nSide);
-    const int last = home ? gc->nLastHomeOffPlay : gc->nLastVisitingOffPlay;
-
-    const int formation = GetFormationNum(gc.get(), home ? 0 : COACH_HOME, 1, pOppEntry);
-    const int v = GetAIVal(gc.get(), nSide, 0, last, formation);
-    Trace("Ai val for the offensive combo of play %d and formation %d is %d\r\n", last, formation, v);
-    if (v > -5) return last;
-
-    // The ranking is only this side's when its own call made it last.
-    const Ranking& r = OffenseRanking();
-    if (r.owner != hCoach || r.side != (home ? 1 : 0)) return last;
-    Locked<t_coach> coach(home ? gc->hHomeCoach : gc->hVisitingCoach);
-    if (!coach) return last;
-    const int n = Candidates(*coach, r.count);
-    for (int k = 0; k <= n + 2 && k < r.count; ++k)
-        if (GetAIVal(gc.get(), nSide, 0, r.play[k], formation) > v) return r.play[k];
-    return last;
+    return CallAudible(hCoach, nSide, 0, pOppEntry);
 }
