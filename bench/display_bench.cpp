@@ -3,14 +3,12 @@
 // view) at 640x480, and of games whose display only counts frames.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "brennic/testkit.h"
 #include "cammgr.h"
 #include "dispfeed.h"
 #include "display/display.h"
-#include "plat/platform.h"
 #include "plat/windows.h"
 #include "referee.h"
 
@@ -109,13 +107,3 @@ void BM_CountingGame(benchmark::State& bench)
 BENCHMARK(BM_CountingGame)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("PLATFORM_BACKEND", "headless", 1);
-    PlatInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,12 +2,10 @@
 // sideline, an end-zone and an overhead camera, and FillConvexPoly alone.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "dravo32/dravo32.h"
 #include "field/field.h"
-#include "plat/platform.h"
 
 namespace {
 
@@ -81,13 +79,3 @@ void BM_FillConvexPoly(benchmark::State& state)
 BENCHMARK(BM_FillConvexPoly)->Arg(8)->Arg(64)->Arg(256);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("PLATFORM_BACKEND", "headless", 1);
-    PlatInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

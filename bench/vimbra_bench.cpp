@@ -8,7 +8,6 @@
 
 #include "palette.h"
 #include "plat/headless_screen.h"
-#include "plat/platform.h"
 #include "vimbra/vimbra32.h"
 
 namespace {
@@ -156,13 +155,3 @@ PIXEL_LOOP(ZeroDIBUsingMonoMask, ZeroDIBUsingMonoMask(DST, b.mask.data(), kW, kH
 PIXEL_LOOP(ZeroDIBUsingWidenedMonoMask, ZeroDIBUsingWidenedMonoMask(DST, b.mask.data(), kW, kH, -kW, kW / 8));
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("PLATFORM_BACKEND", "headless", 1);
-    PlatInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
