@@ -246,6 +246,20 @@ Token LexOne(Cursor& c)
                              "'");
 }
 
+// Skips a /* */ comment the cursor stands on; one left open is reported at
+// `start`.
+void SkipBlockComment(Cursor& c, const Location& start)
+{
+    c.Get();
+    c.Get();
+    while (!(c.Peek() == '*' && c.Peek(1) == '/')) {
+        if (c.AtEnd()) throw Error(start, "unterminated comment");
+        c.Get();
+    }
+    c.Get();
+    c.Get();
+}
+
 // Skips blanks and comments on the current line; false at its end.
 bool SkipBlanksInLine(Cursor& c)
 {
@@ -257,15 +271,7 @@ bool SkipBlanksInLine(Cursor& c)
         } else if (ch == '/' && c.Peek(1) == '/') {
             while (!c.AtEnd() && c.Peek() != '\n') c.Get();
         } else if (ch == '/' && c.Peek(1) == '*') {
-            Location start = c.Here();
-            c.Get();
-            c.Get();
-            while (!(c.Peek() == '*' && c.Peek(1) == '/')) {
-                if (c.AtEnd()) throw Error(start, "unterminated comment");
-                c.Get();
-            }
-            c.Get();
-            c.Get();
+            SkipBlockComment(c, c.Here());
         } else {
             return true;
         }
@@ -458,14 +464,7 @@ void Preprocessor::Directive(Source& s)
             break;
         }
         if (ch == '/' && c.Peek(1) == '*') {
-            c.Get();
-            c.Get();
-            while (!(c.Peek() == '*' && c.Peek(1) == '/')) {
-                if (c.AtEnd()) throw Error(where, "unterminated comment");
-                c.Get();
-            }
-            c.Get();
-            c.Get();
+            SkipBlockComment(c, where);
             line.push_back(' ');
             continue;
         }
@@ -590,15 +589,7 @@ void Preprocessor::SkipLine(Source& s)
     while (!c.AtEnd() && c.Peek() != '\n') {
         char ch = c.Peek();
         if (ch == '/' && c.Peek(1) == '*') {
-            Location start = c.Here();
-            c.Get();
-            c.Get();
-            while (!(c.Peek() == '*' && c.Peek(1) == '/')) {
-                if (c.AtEnd()) throw Error(start, "unterminated comment");
-                c.Get();
-            }
-            c.Get();
-            c.Get();
+            SkipBlockComment(c, c.Here());
         } else if (ch == '/' && c.Peek(1) == '/') {
             while (!c.AtEnd() && c.Peek() != '\n') c.Get();
         } else if (ch == '"' || ch == '\'') {
