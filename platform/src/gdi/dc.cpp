@@ -1,7 +1,6 @@
 // Device contexts: their table, state, mapping modes and clipping.
 #include <cmath>
 #include <cstdlib>
-#include <map>
 
 #include "gdi/gdi_internal.h"
 
@@ -9,16 +8,9 @@ namespace plat::gdi {
 
 namespace {
 
-constexpr uintptr_t kTag = 0x6C000000;
-
-struct Table {
-    std::map<uintptr_t, std::unique_ptr<DC>> dcs;
-    uintptr_t next = 1;
-};
-
-Table& DCs()
+HandleTable<DC>& DCs()
 {
-    static Table* t = new Table;
+    static auto* t = new HandleTable<DC>(0x6C000000);
     return *t;
 }
 
@@ -47,17 +39,12 @@ LONG Map(LONG v, LONG org, LONG ext, LONG vext, LONG vorg)
 
 DC* FindDC(HDC handle)
 {
-    auto& t = DCs();
-    auto it = t.dcs.find(reinterpret_cast<uintptr_t>(handle));
-    return it == t.dcs.end() ? nullptr : it->second.get();
+    return DCs().Find(handle);
 }
 
 HDC AddDC(std::unique_ptr<DC> dc)
 {
-    auto& t = DCs();
-    uintptr_t key = kTag + t.next++;
-    t.dcs[key] = std::move(dc);
-    return reinterpret_cast<HDC>(key);
+    return reinterpret_cast<HDC>(DCs().Add(std::move(dc)));
 }
 
 void SetDefaults(DC& dc)
@@ -158,7 +145,7 @@ void DestroyDC(HDC handle)
         tmp.state = s;
         ReleaseSelections(tmp);
     }
-    DCs().dcs.erase(reinterpret_cast<uintptr_t>(handle));
+    DCs().Erase(handle);
 }
 
 POINT ToDevice(const DC& dc, POINT p)

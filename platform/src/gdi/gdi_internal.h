@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,33 @@ using Presenter = void (*)(const Screen&);
 void SetPresenter(Presenter presenter);
 // The 20 static colours' hardware entries from the master palette.
 void ResetHardwarePalette();
+
+// ---- Handle tables -------------------------------------------------------
+// Things known by handle. A handle is the table's tag plus a serial number,
+// never reused, so a stale handle finds nothing.
+template <class T>
+class HandleTable {
+   public:
+    explicit HandleTable(uintptr_t tag) : tag_(tag) {}
+
+    uintptr_t Add(std::unique_ptr<T> item)
+    {
+        uintptr_t key = tag_ + next_++;
+        items_[key] = std::move(item);
+        return key;
+    }
+    T* Find(const void* handle) const
+    {
+        auto it = items_.find(reinterpret_cast<uintptr_t>(handle));
+        return it == items_.end() ? nullptr : it->second.get();
+    }
+    void Erase(const void* handle) { items_.erase(reinterpret_cast<uintptr_t>(handle)); }
+
+   private:
+    uintptr_t tag_;
+    uintptr_t next_ = 1;
+    std::map<uintptr_t, std::unique_ptr<T>> items_;
+};
 
 // ---- Drawing surfaces ----------------------------------------------------
 struct Surface {

@@ -1,6 +1,5 @@
 // The GDI object table: pens, brushes, fonts, bitmaps, palettes, regions.
 #include <cstring>
-#include <map>
 
 #include "gdi/gdi_internal.h"
 
@@ -8,17 +7,9 @@ namespace plat::gdi {
 
 namespace {
 
-// Handles are tagged serial numbers, never reused, so a stale handle fails.
-constexpr uintptr_t kTag = 0x6D000000;
-
-struct Table {
-    std::map<uintptr_t, std::unique_ptr<Object>> objects;
-    uintptr_t next = 1;
-};
-
-Table& Objects()
+HandleTable<Object>& Objects()
 {
-    static Table* table = new Table;
+    static auto* table = new HandleTable<Object>(0x6D000000);
     return *table;
 }
 
@@ -28,19 +19,14 @@ HGDIOBJ Stock(int index);
 
 HGDIOBJ AddObject(std::unique_ptr<Object> object)
 {
-    auto& t = Objects();
-    uintptr_t key = kTag + t.next++;
-    t.objects[key] = std::move(object);
-    return reinterpret_cast<HGDIOBJ>(key);
+    return reinterpret_cast<HGDIOBJ>(Objects().Add(std::move(object)));
 }
 
 Object* FindObject(HGDIOBJ handle, DWORD type)
 {
-    auto& t = Objects();
-    auto it = t.objects.find(reinterpret_cast<uintptr_t>(handle));
-    if (it == t.objects.end()) return nullptr;
-    if (type && it->second->type != type) return nullptr;
-    return it->second.get();
+    Object* object = Objects().Find(handle);
+    if (!object || (type && object->type != type)) return nullptr;
+    return object;
 }
 
 namespace {
@@ -109,7 +95,7 @@ HGDIOBJ Stock(int index)
 
 void DeleteUnselected(HGDIOBJ handle)
 {
-    Objects().objects.erase(reinterpret_cast<uintptr_t>(handle));
+    Objects().Erase(handle);
 }
 
 }  // namespace plat::gdi
