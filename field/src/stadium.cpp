@@ -90,9 +90,10 @@ struct Builder {
 
 // ---- stands and sky ----------------------------------------------------------
 
-// The wall over a stand: its lowest points rise to the given height, its
-// highest stay, the rest go; the order is reversed so it faces inward.
-void DoSkyMirror(int& count, VERTEX3D* v, int height)
+// The next face up from a polygon: its highest points stay, its lowest rise
+// to the given height (straight up, or all to the apex over the centre), the
+// rest go; the order is reversed so the new face looks inward.
+void RaiseLowestPoints(int& count, VERTEX3D* v, int height, bool toApex)
 {
     int lo = height, hi = 0;
     for (int i = 0; i < count; ++i) {
@@ -102,7 +103,7 @@ void DoSkyMirror(int& count, VERTEX3D* v, int height)
     int n = 0;
     for (int i = 0; i < count; ++i) {
         if (v[i].z == lo)
-            v[n++] = {v[i].x, v[i].y, height, 0};
+            v[n++] = toApex ? VERTEX3D{0, 0, height, 0} : VERTEX3D{v[i].x, v[i].y, height, 0};
         else if (v[i].z == hi)
             v[n++] = v[i];
     }
@@ -110,23 +111,16 @@ void DoSkyMirror(int& count, VERTEX3D* v, int height)
     ReverseVertexOrder(v, count);
 }
 
-// The roof over a wall: its lowest points meet at the apex over the centre.
+// The wall over a stand.
+void DoSkyMirror(int& count, VERTEX3D* v, int height)
+{
+    RaiseLowestPoints(count, v, height, false);
+}
+
+// The roof over a wall.
 void DoSkyPyramid(int& count, VERTEX3D* v, int height)
 {
-    int lo = height, hi = 0;
-    for (int i = 0; i < count; ++i) {
-        lo = std::min(lo, v[i].z);
-        hi = std::max(hi, v[i].z);
-    }
-    int n = 0;
-    for (int i = 0; i < count; ++i) {
-        if (v[i].z == lo)
-            v[n++] = {0, 0, height, 0};
-        else if (v[i].z == hi)
-            v[n++] = v[i];
-    }
-    count = n;
-    ReverseVertexOrder(v, count);
+    RaiseLowestPoints(count, v, height, true);
 }
 
 void AddStands(Builder& b)
