@@ -197,6 +197,19 @@ void RestoreKeyFrame(ANIMLIBINST* inst, tagANIMOBJECT& o, tagANIMSEQUENCE* s, in
     if (frame && frame->NumRects > 0) PutBlock(o, frame, 0, POINT{0, 0}, 0, nullptr);
 }
 
+// Frees the four tables of an instance and forgets them.
+void FreeTables(ANIMLIBINST* inst)
+{
+    FREE(inst->pAnimObjects);
+    FREE(inst->pSequences);
+    FREE(inst->pNumberSets);
+    FREE(inst->pMultiAnims);
+    inst->pAnimObjects = nullptr;
+    inst->pSequences = nullptr;
+    inst->pNumberSets = nullptr;
+    inst->pMultiAnims = nullptr;
+}
+
 }  // namespace
 
 extern "C" {
@@ -210,14 +223,7 @@ BOOL InitProjector(ANIMLIBINST* inst, int maxAnimObjects, int maxSequences, int 
     inst->pNumberSets = static_cast<tagPLAYERNUMSET*>(ALLOCATE(DWORD(sizeof(tagPLAYERNUMSET) * size_t(maxSequences))));
     inst->pMultiAnims = static_cast<tagMULTIANIM*>(ALLOCATE(DWORD(sizeof(tagMULTIANIM) * size_t(maxMultiAnims))));
     if (!inst->pAnimObjects || !inst->pSequences || !inst->pNumberSets || !inst->pMultiAnims) {
-        FREE(inst->pAnimObjects);
-        FREE(inst->pSequences);
-        FREE(inst->pNumberSets);
-        FREE(inst->pMultiAnims);
-        inst->pAnimObjects = nullptr;
-        inst->pSequences = nullptr;
-        inst->pNumberSets = nullptr;
-        inst->pMultiAnims = nullptr;
+        FreeTables(inst);
         return FALSE;
     }
     inst->maxAnimObjects = maxAnimObjects;
@@ -239,14 +245,7 @@ void TerminateProjector(ANIMLIBINST* inst)
         if (inst->pAnimObjects[i].bInUse) DestroyAnimObject(inst, i);
     for (int i = 0; i < inst->maxMultiAnims; ++i)
         if (inst->pMultiAnims[i].bInUse) DestroyMultiAnim(inst, i);
-    FREE(inst->pAnimObjects);
-    FREE(inst->pSequences);
-    FREE(inst->pNumberSets);
-    FREE(inst->pMultiAnims);
-    inst->pAnimObjects = nullptr;
-    inst->pSequences = nullptr;
-    inst->pNumberSets = nullptr;
-    inst->pMultiAnims = nullptr;
+    FreeTables(inst);
     inst->maxAnimObjects = inst->maxSequences = inst->maxNumberSets = inst->maxMultiAnims = 0;
     inst->lastAnimObject = -1;
 }
