@@ -87,6 +87,24 @@ bool CodeMask(const figure::Picture& pic, std::vector<uint8_t>& out, std::string
     return true;
 }
 
+// The offsets of the blocks from the first one's start (all ones for an
+// empty block, a picture with no mask; a coded frame never is empty), a zero
+// word for each, then the blocks, each padded to four bytes from the first.
+void WriteBlocks(Out& o, const std::vector<std::vector<uint8_t>>& blocks)
+{
+    uint32_t at = 0;
+    for (const auto& f : blocks) {
+        o.U32(f.empty() ? 0xFFFFFFFFu : at);
+        at += uint32_t((f.size() + 3) & ~size_t(3));
+    }
+    for (size_t i = 0; i < blocks.size(); ++i) o.U32(0);
+    const size_t base = o.b.size();
+    for (const auto& f : blocks) {
+        o.Bytes(f.data(), f.size());
+        o.Align4(base);
+    }
+}
+
 }  // namespace
 
 std::vector<int> Directions(int count)
@@ -189,17 +207,7 @@ bool CodeSequence(uint32_t id, const std::vector<figure::Picture>& pictures, boo
     s.U32(maxDecoded), s.U32(maxCoded), s.U32(0), s.U32(0);
     for (WORD w : table) s.U16(w);
     s.U32(0);
-    uint32_t at = 0;
-    for (auto& f : frames) {
-        s.U32(at);
-        at += uint32_t((f.size() + 3) & ~size_t(3));
-    }
-    for (size_t i = 0; i < n; ++i) s.U32(0);
-    const size_t base = s.b.size();
-    for (auto& f : frames) {
-        s.Bytes(f.data(), f.size());
-        s.Align4(base);
-    }
+    WriteBlocks(s, frames);
     out.image = std::move(s.b);
 
     if (withNumbers) {
@@ -209,17 +217,7 @@ bool CodeSequence(uint32_t id, const std::vector<figure::Picture>& pictures, boo
         Out m;
         m.U16(uint16_t(n));
         for (int k = 0; k < 4; ++k) m.U32(0);
-        at = 0;
-        for (auto& f : masks) {
-            m.U32(f.empty() ? 0xFFFFFFFFu : at);
-            at += uint32_t((f.size() + 3) & ~size_t(3));
-        }
-        for (size_t i = 0; i < n; ++i) m.U32(0);
-        const size_t mbase = m.b.size();
-        for (auto& f : masks) {
-            m.Bytes(f.data(), f.size());
-            m.Align4(mbase);
-        }
+        WriteBlocks(m, masks);
         out.numbers = std::move(m.b);
     }
     return true;
