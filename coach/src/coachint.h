@@ -150,7 +150,8 @@ void StartRanking(Ranking& r, int count, HGLOBAL owner, bool home);
 
 // Sorts a filled ranking, notes its three best plays in the advice, lists the
 // coach's candidates for the debugger and draws the called play from them.
-int CallFromRanking(Ranking& r, const t_coach& coach, const PLAYLIST* list, bool dontPunt, _ADVICE_DATA& advice);
+int CallFromRanking(Ranking& r, const t_coach& coach, const PLAYLIST* list, bool dontPunt,
+                    _ADVICE_DATA& advice);
 
 // The audible of one kind (0 offence, 1 defence): the last called play, or,
 // when the learned value of it against the opponent's formation is poor, the

@@ -79,7 +79,8 @@ void StartRanking(Ranking& r, int count, HGLOBAL owner, bool home)
     r.side = home ? 1 : 0;
 }
 
-int CallFromRanking(Ranking& r, const t_coach& coach, const PLAYLIST* list, bool dontPunt, _ADVICE_DATA& advice)
+int CallFromRanking(Ranking& r, const t_coach& coach, const PLAYLIST* list, bool dontPunt,
+                    _ADVICE_DATA& advice)
 {
     SortRanking(r);
     for (int k = 0; k < 3; ++k) advice.nPlayID[k] = k < r.count ? r.play[k] : -1;
@@ -105,8 +106,8 @@ int CallAudible(HGLOBAL hCoach, int nSide, int defence, PLAYLIST* pOppEntry)
     // The opponent's play is looked up in the other kind's formation table.
     const int formation = GetFormationNum(gc.get(), home ? 0 : COACH_HOME, defence ? 0 : 1, pOppEntry);
     const int v = GetAIVal(gc.get(), nSide, defence, last, formation);
-    Trace("Ai val for the %s combo of play %d and formation %d is %d\r\n", defence ? "defensive" : "offensive",
-          last, formation, v);
+    Trace("Ai val for the %s combo of play %d and formation %d is %d\r\n",
+          defence ? "defensive" : "offensive", last, formation, v);
     if (v > -5) return last;
 
     // The ranking is only this side's when its own call made it last.
