@@ -1,8 +1,239 @@
+// realism --flow: the same football figures, with every game played through
+// the program's own game flow (set-up, objects, coin toss, the frame pump,
+// the rules and the clock) by the headless game driver, both coaches on the
+// computer. Adds games_finished and illegal_scores.
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
-int RunFlow(const std::string&, long, unsigned long long, std::FILE*)
+#include "catalog.h"
+#include "gamedriver.h"
+#include "plat/crt.h"
+#include "plat/platform.h"
+#include "plat/windows.h"
+#include "rulescore.h"
+#include "seasonenv.h"
+
+namespace {
+
+// The benchmark's quarters (minutes), and the frames past which a game has
+// stalled: a full game of 60 minutes at the driver's frame rate with its
+// dead-ball time fits well inside.
+constexpr int kQuarterMinutes = 15;
+constexpr int64_t kMaxFrames = 2000000;
+// A game with fewer snaps than this has not really been played.
+constexpr size_t kMinSnaps = 100;
+
+struct TeamFigures {
+    int points = 0;
+    int rushes = 0, rushInches = 0;
+    int attempts = 0, completions = 0, completionInches = 0;
+    int interceptions = 0, fumblesLost = 0;
+    int plays = 0, punts = 0, fieldGoals = 0;
+
+    void Add(const TeamFigures& t)
+    {
+        points += t.points;
+        rushes += t.rushes;
+        rushInches += t.rushInches;
+        attempts += t.attempts;
+        completions += t.completions;
+        completionInches += t.completionInches;
+        interceptions += t.interceptions;
+        fumblesLost += t.fumblesLost;
+        plays += t.plays;
+        punts += t.punts;
+        fieldGoals += t.fieldGoals;
+    }
+};
+
+// Where the offence's carrying ended, in inches along the field: the dead-ball
+// spot while it kept the ball or scored, else where its last fumble came out.
+int OffenceEndY(const RulesInput& in, const RulesDecision& d)
 {
-    std::fprintf(stderr, "realism: --flow is not available in this build\n");
-    return 2;
+    const RulesEvent* terminal = nullptr;
+    const RulesEvent* fumble = nullptr;
+    for (int32_t i = 0; i < in.count; ++i) {
+        const RulesEvent& e = in.events[i];
+        if (e.type == EV_DEAD || e.type == EV_OUT_OF_BOUNDS) terminal = &e;
+        if (e.type == EV_FUMBLE && e.team == 0) fumble = &e;
+    }
+    if (!terminal) return in.losY;
+    const int code = terminal->value & RESULT_CODE_MASK;
+    const bool named = terminal->team == 0 || terminal->team == 1;
+    int holder = terminal->team;
+    int spot = named ? terminal->py : terminal->by;
+    if (code == RESULT_LOOSE_DEAD) {
+        holder = (terminal->value & RESULT_SLOT1_KEEPS) ? 1 : 0;
+        spot = terminal->by;
+    }
+    const bool scored = d.row == 1;
+    if (scored || holder == 0 || !fumble) return spot;
+    return fumble->py;
+}
+
+// One judged play booked to the two teams ([0] visitor, [1] home); slot 0 of
+// the play is the team in possession.
+void Count(const RulesInput& in, const RulesDecision& d, TeamFigures st[2])
+{
+    const int offence = in.possession == 1 ? 1 : 0;
+    TeamFigures& off = st[offence];
+    bool punted = false, placeKick = false;
+    int fumbleSlot = -1;
+    for (int32_t i = 0; i < in.count; ++i) {
+        const RulesEvent& e = in.events[i];
+        if (e.type == EV_PUNT) punted = true;
+        if (e.type == EV_PLACE_KICK && e.value == PLACE_KICK_FIELD_GOAL) placeKick = true;
+        if (e.type == EV_FUMBLE) fumbleSlot = e.team;
+        if (e.type == EV_GAIN && e.value == GAIN_RECOVERY && fumbleSlot >= 0 && e.team != fumbleSlot)
+            st[fumbleSlot == 0 ? offence : 1 - offence].fumblesLost++;
+        if ((e.type == EV_DEAD || e.type == EV_OUT_OF_BOUNDS) && (e.value & RESULT_CODE_MASK) == RESULT_LOOSE_DEAD &&
+            fumbleSlot == 0 && (e.value & RESULT_SLOT1_KEEPS))
+            off.fumblesLost++;
+    }
+    if (in.context != PLAYCONTEXT_SCRIMMAGE) return;
+
+    t_playres results[3];
+    BuildPlayResults(in, d, results);
+    off.plays++;
+    if (punted) off.punts++;
+    if (placeKick) off.fieldGoals++;
+    switch (results[0].nCompletionStatus) {
+        case PC_RUN_NORMAL:
+            off.rushes++;
+            off.rushInches += OffenceEndY(in, d) - in.losY;
+            break;
+        case PC_PASS_NORMAL:
+            off.attempts++;
+            off.completions++;
+            off.completionInches += OffenceEndY(in, d) - in.losY;
+            break;
+        case PC_INCOMPLETE:
+            off.attempts++;
+            break;
+        case PC_INTERCEPTION:
+            off.attempts++;
+            off.interceptions++;
+            break;
+        default:
+            break;
+    }
+}
+
+int CountTeams()
+{
+    char entry[TEAM_INFO_ENTRY];
+    int n = 0;
+    while (n < 1000 && ReadTeamInfoEntry(n, entry)) ++n;
+    return n;
+}
+
+// The prepared copy of the data directory, removed again at the end.
+class WorkDir {
+public:
+    WorkDir()
+    {
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        path_ = (base / ("realism-flow-" + std::to_string(getpid()))).string();
+    }
+    ~WorkDir()
+    {
+        plat_finddata_t found{};
+        intptr_t search = plat_findfirst((path_ + "/*").c_str(), &found);
+        if (search != -1) {
+            do {
+                if (!(found.attrib & PLAT_A_SUBDIR)) DeleteFile((path_ + "/" + found.name).c_str());
+            } while (plat_findnext(search, &found) == 0);
+            plat_findclose(search);
+        }
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);  // only when empty: never anything it did not write
+    }
+    WorkDir(const WorkDir&) = delete;
+    WorkDir& operator=(const WorkDir&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+double Div(double a, double b) { return b > 0 ? a / b : 0.0; }
+
+}  // namespace
+
+int RunFlow(const std::string& dir, long games, unsigned long long seed, std::FILE* csv)
+{
+    if (!PlatIsHeadless()) {
+        std::fprintf(stderr, "realism: --flow runs on the headless backend only (PLATFORM_BACKEND=headless)\n");
+        return 2;
+    }
+    SetSeasonDataDir(dir.c_str());
+    const int teams = CountTeams();
+    if (teams < 2) {
+        std::fprintf(stderr, "realism: %s/teams.inf lists fewer than two teams\n", dir.c_str());
+        return 1;
+    }
+    WorkDir work;
+    if (!gamedriver::PrepareDataDir(dir, work.Path(), kQuarterMinutes)) {
+        std::fprintf(stderr, "realism: cannot prepare a copy of %s in %s\n", dir.c_str(), work.Path().c_str());
+        return 1;
+    }
+
+    if (csv) std::fprintf(csv, "seed,visitor,home,visitor_points,home_points,plays,frames,finished,legal\n");
+    TeamFigures sum;
+    int stalled = 0, finished = 0, illegal = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (long g = 0; g < games; ++g) {
+        const uint64_t gs = seed + static_cast<uint64_t>(g);
+        TeamFigures st[2];
+        gamedriver::Options o;
+        o.dataDir = work.Path();
+        o.homeTeam = static_cast<int>((2 * g) % teams);
+        o.visitorTeam = static_cast<int>((2 * g + 1) % teams);
+        o.seed = gs;
+        o.maxFrames = kMaxFrames;
+        o.onPlay = [&st](const gamedriver::PlayLine&, const RulesInput& in, const RulesDecision& d) {
+            Count(in, d, st);
+        };
+        const gamedriver::Report r = gamedriver::PlayGame(o);
+        if (r.refused) {
+            std::fprintf(stderr, "realism: game %ld (teams %d and %d) could not be set up\n", g, o.homeTeam,
+                         o.visitorTeam);
+            return 1;
+        }
+        st[0].points = r.score[0];
+        st[1].points = r.score[1];
+        if (r.finished) ++finished;
+        if (!r.finished || r.plays.size() < kMinSnaps) ++stalled;
+        const bool legal[2] = {r.ScoreLegal(0), r.ScoreLegal(1)};
+        illegal += !legal[0] + !legal[1];
+        sum.Add(st[0]);
+        sum.Add(st[1]);
+        if (csv)
+            std::fprintf(csv, "%llu,%d,%d,%d,%d,%zu,%lld,%d,%d\n", static_cast<unsigned long long>(gs), o.visitorTeam,
+                         o.homeTeam, r.score[0], r.score[1], r.plays.size(), static_cast<long long>(r.frames),
+                         r.finished ? 1 : 0, legal[0] && legal[1] ? 1 : 0);
+    }
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double teamGames = 2.0 * static_cast<double>(games);
+    std::printf("points_per_team_game: %.2f\n", Div(sum.points, teamGames));
+    std::printf("yards_per_rush: %.2f\n", Div(sum.rushInches / 36.0, sum.rushes));
+    std::printf("completion_pct: %.1f\n", 100.0 * Div(sum.completions, sum.attempts));
+    std::printf("yards_per_attempt: %.2f\n", Div(sum.completionInches / 36.0, sum.attempts));
+    std::printf("interceptions_per_team_game: %.2f\n", Div(sum.interceptions, teamGames));
+    std::printf("fumbles_lost_per_team_game: %.2f\n", Div(sum.fumblesLost, teamGames));
+    std::printf("plays_per_team_game: %.1f\n", Div(sum.plays, teamGames));
+    std::printf("punts_per_team_game: %.2f\n", Div(sum.punts, teamGames));
+    std::printf("field_goal_attempts_per_game: %.2f\n", Div(sum.fieldGoals, static_cast<double>(games)));
+    std::printf("stalled_games: %d\n", stalled);
+    std::printf("games_per_second: %.2f\n", Div(static_cast<double>(games), secs));
+    std::printf("games_finished: %d\n", finished);
+    std::printf("illegal_scores: %d\n", illegal);
+    return 0;
 }

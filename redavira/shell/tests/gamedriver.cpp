@@ -58,6 +58,7 @@ bool FillTeam(const std::string& dir, int index, char* teamFile, char* coachFile
 struct Recorder {
     Report* report;
     GameTask* task;
+    const PlayHook* onPlay;
 };
 
 void RecordPlay(GameTask* task, const RulesInput& play, const RulesDecision& decision, void* user)
@@ -83,6 +84,7 @@ void RecordPlay(GameTask* task, const RulesInput& play, const RulesDecision& dec
     line.nextSpotY = decision.spotY;
     line.change = decision.possessionChange != 0;
     recorder->report->plays.push_back(line);
+    if (recorder->onPlay) (*recorder->onPlay)(recorder->report->plays.back(), play, decision);
 }
 
 }  // namespace
@@ -101,18 +103,18 @@ std::string Report::PlayByPlay() const
     return text + line;
 }
 
-bool Report::ScoresLegal() const
+bool Report::ScoreLegal(int team) const
 {
-    int sum[2] = {};
+    if (team != 0 && team != 1) return false;
+    int sum = 0;
     for (const PlayLine& p : plays) {
-        for (int points : {p.pointsVisitor, p.pointsHome})
-            if (points != 0 && points != 1 && points != 2 && points != 3 && points != 6) return false;
+        const int points = team == 0 ? p.pointsVisitor : p.pointsHome;
+        if (points != 0 && points != 1 && points != 2 && points != 3 && points != 6) return false;
         // A single point is only ever a try's.
-        if ((p.pointsVisitor == 1 || p.pointsHome == 1) && p.context != PLAYCONTEXT_TRY) return false;
-        sum[0] += p.pointsVisitor;
-        sum[1] += p.pointsHome;
+        if (points == 1 && p.context != PLAYCONTEXT_TRY) return false;
+        sum += points;
     }
-    return sum[0] == score[0] && sum[1] == score[1];
+    return sum == score[team];
 }
 
 bool PrepareDataDir(const std::string& source, const std::string& dir, int quarterMinutes)
@@ -190,7 +192,7 @@ Report PlayGame(const Options& options)
     RunGameTask(window);
     if (options.frameMode == FRAMEMODE_CONTROLROOM) ActivateGameTask(window);
     GameTask* task = FindGameTask(window);
-    Recorder recorder{&report, task};
+    Recorder recorder{&report, task, options.onPlay ? &options.onPlay : nullptr};
     SetPlayObserver(RecordPlay, &recorder);
 
     const GameTaskTable* table = GetGameTaskTable();

@@ -4,10 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "rulescore.h"
+
 namespace gamedriver {
+
+struct PlayLine;
+
+// Called after every judged play with the rules' view of it: its events, the
+// slots' jerseys and the decision. The input's events live only for the call.
+using PlayHook = std::function<void(const PlayLine& line, const RulesInput& play, const RulesDecision& decision)>;
 
 struct Options {
     std::string dataDir;      // a prepared copy of the data directory (PrepareDataDir)
@@ -17,6 +26,7 @@ struct Options {
     int frameMode = 1;        // 1: the control room's own game (in the foreground); 2: a week tile
     int msPerFrame = 30;      // virtual time between frames
     int64_t maxFrames = 400000;  // a game past this many frames has stalled
+    PlayHook onPlay;             // optional
 };
 
 // One play as the rules saw it.
@@ -43,9 +53,10 @@ struct Report {
     int quarterLength = 0;
 
     std::string PlayByPlay() const;
-    // Every point comes from a play whose points are a legal kind, and the
-    // plays add up to the final score.
-    bool ScoresLegal() const;
+    // Every point of the team (0 visitor, 1 home) comes from a play whose
+    // points are a legal kind, and its plays add up to its final score.
+    bool ScoreLegal(int team) const;
+    bool ScoresLegal() const { return ScoreLegal(0) && ScoreLegal(1); }
 };
 
 // Copies the generated data directory to dir and sets it up for the driver:

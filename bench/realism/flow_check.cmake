@@ -1,0 +1,14 @@
+# Runs "realism 2 1 --flow" and checks that both games finished and that the
+# play-by-play explains every score.
+execute_process(COMMAND ${PROGRAM} 2 1 --flow
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "realism --flow ended with ${rc}")
+endif()
+foreach(check "games_finished: 2" "illegal_scores: 0" "stalled_games: 0")
+  string(FIND "${out}" "\n${check}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "realism --flow did not print \"${check}\"")
+  endif()
+endforeach()
