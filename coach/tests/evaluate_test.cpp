@@ -157,8 +157,8 @@ TEST(ScoreDiff, MissLevelsBySquares)
 
 TEST(MakeFormation, StartPointsMakeTheFormationNotTheRoutes)
 {
-    auto signature = [](const PlaySpec& spec) {
-        std::vector<uint8_t> bytes = PlayBytes(spec);
+    auto signature = [](const PlaySpec& playSpec) {
+        std::vector<uint8_t> bytes = PlayBytes(playSpec);
         Signature sig;
         EXPECT_TRUE(MakeFormation(reinterpret_cast<const t_playdef*>(bytes.data()), bytes.size(), sig));
         return sig;

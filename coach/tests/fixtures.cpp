@@ -20,40 +20,40 @@ std::string MakeTempDir(const char* prefix)
 }
 }  // namespace
 
-t_playdef Head(const PlaySpec& spec)
+t_playdef Head(const PlaySpec& playSpec)
 {
     t_playdef d{};
     d.nStructSize = sizeof(t_playdef);
-    std::strncpy(d.szPlayName, spec.name.c_str(), sizeof d.szPlayName - 1);
-    d.dwGoalYardage = spec.aim;
-    d.dwWeight = spec.weight;
-    d.dwFieldPosition = spec.zones;
-    d.bPlayType = spec.type;
-    d.bHashMarks = spec.hash;
+    std::strncpy(d.szPlayName, playSpec.name.c_str(), sizeof d.szPlayName - 1);
+    d.dwGoalYardage = playSpec.aim;
+    d.dwWeight = playSpec.weight;
+    d.dwFieldPosition = playSpec.zones;
+    d.bPlayType = playSpec.type;
+    d.bHashMarks = playSpec.hash;
     return d;
 }
 
-std::vector<uint8_t> PlayBytes(const PlaySpec& spec)
+std::vector<uint8_t> PlayBytes(const PlaySpec& playSpec)
 {
     std::vector<uint8_t> body;
     int ordinals[16] = {};
     for (int i = 0; i < PBK_PLAYERS; ++i) {
         int16_t group = kGroups[i];
-        if (spec.swapGroups && i < 2) group = kGroups[1 - i];
+        if (playSpec.swapGroups && i < 2) group = kGroups[1 - i];
         PLAYER_CONTROL_TAG pc{group, static_cast<int16_t>(++ordinals[kGroups[i]]),
-                              static_cast<int16_t>((i - 5) * 60 + spec.formation * 6),
-                              static_cast<int16_t>(-36 - (i % 3) * 12), static_cast<int16_t>(spec.commands)};
+                              static_cast<int16_t>((i - 5) * 60 + playSpec.formation * 6),
+                              static_cast<int16_t>(-36 - (i % 3) * 12), static_cast<int16_t>(playSpec.commands)};
         auto* p = reinterpret_cast<const uint8_t*>(&pc);
         body.insert(body.end(), p, p + sizeof pc);
-        for (int c = 0; c < spec.commands; ++c) {
+        for (int c = 0; c < playSpec.commands; ++c) {
             // The route depends on the play's name, never on its formation.
             PLAYER_COMMAND_TAG cmd{
-                0, 0, static_cast<int16_t>(spec.name.size() * 10 + c), static_cast<int16_t>(100 + i), 0, 0};
+                0, 0, static_cast<int16_t>(playSpec.name.size() * 10 + c), static_cast<int16_t>(100 + i), 0, 0};
             auto* q = reinterpret_cast<const uint8_t*>(&cmd);
             body.insert(body.end(), q, q + sizeof cmd);
         }
     }
-    t_playdef head = Head(spec);
+    t_playdef head = Head(playSpec);
     head.nPlaySize = static_cast<int16_t>(body.size());
     std::vector<uint8_t> bytes(sizeof head + body.size());
     std::memcpy(bytes.data(), &head, sizeof head);
@@ -61,11 +61,11 @@ std::vector<uint8_t> PlayBytes(const PlaySpec& spec)
     return bytes;
 }
 
-void MemoryPlaybook::Add(int side, const PlaySpec& spec)
+void MemoryPlaybook::Add(int side, const PlaySpec& playSpec)
 {
     PLAYLIST entry{};
     entry.nDirIndex = static_cast<int32_t>(lists[0].size() + lists[1].size());
-    entry.playDef = Head(spec);
+    entry.playDef = Head(playSpec);
     lists[side].push_back(entry);
 }
 
@@ -91,17 +91,17 @@ FilePlaybook::~FilePlaybook()
     std::filesystem::remove_all(dir, ec);
 }
 
-int FilePlaybook::Add(int side, const PlaySpec& spec)
+int FilePlaybook::Add(int side, const PlaySpec& playSpec)
 {
-    std::vector<uint8_t> bytes = PlayBytes(spec);
+    std::vector<uint8_t> bytes = PlayBytes(playSpec);
     int index = SavePlay(ref, nullptr, side, reinterpret_cast<t_playdef*>(bytes.data()));
-    EXPECT_GE(index, 0) << spec.name;
+    EXPECT_GE(index, 0) << playSpec.name;
     return index;
 }
 
-int FilePlaybook::Replace(int side, int index, const PlaySpec& spec)
+int FilePlaybook::Replace(int side, int index, const PlaySpec& playSpec)
 {
-    std::vector<uint8_t> bytes = PlayBytes(spec);
+    std::vector<uint8_t> bytes = PlayBytes(playSpec);
     int32_t dirIndex = ref->plList[side][index].nDirIndex;
     return SavePlay(ref, &dirIndex, side, reinterpret_cast<t_playdef*>(bytes.data()));
 }

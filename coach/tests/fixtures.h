@@ -35,10 +35,10 @@ constexpr uint32_t Weights(uint8_t first, uint8_t second, uint8_t third, uint8_t
     return (uint32_t{first} << 24) | (uint32_t{second} << 16) | (uint32_t{third} << 8) | fourth;
 }
 
-t_playdef Head(const PlaySpec& spec);
+t_playdef Head(const PlaySpec& playSpec);
 
 // A whole play block: head and eleven player records.
-std::vector<uint8_t> PlayBytes(const PlaySpec& spec);
+std::vector<uint8_t> PlayBytes(const PlaySpec& playSpec);
 
 // A playbook handle over lists held by the test; it has no file, so plays
 // cannot be fetched from it and it has no formations.
@@ -46,7 +46,7 @@ struct MemoryPlaybook {
     std::vector<PLAYLIST> lists[2];
     PBK_REF ref{};
 
-    void Add(int side, const PlaySpec& spec);
+    void Add(int side, const PlaySpec& playSpec);
     PBK_REF* Ref();
 };
 
@@ -57,8 +57,8 @@ struct FilePlaybook {
     FilePlaybook(const FilePlaybook&) = delete;
     FilePlaybook& operator=(const FilePlaybook&) = delete;
 
-    int Add(int side, const PlaySpec& spec);  // the play's list index
-    int Replace(int side, int index, const PlaySpec& spec);
+    int Add(int side, const PlaySpec& playSpec);  // the play's list index
+    int Replace(int side, int index, const PlaySpec& playSpec);
     PBK_REF* Ref() const { return ref; }
 
     std::string dir;

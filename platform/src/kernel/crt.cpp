@@ -131,12 +131,12 @@ intptr_t plat_findfirst(const char* pattern, struct plat_finddata_t* data)
         errno = EINVAL;
         return -1;
     }
-    std::string spec = pattern;
-    for (auto& c : spec)
+    std::string normalised = pattern;
+    for (auto& c : normalised)
         if (c == '\\') c = '/';
-    auto slash = spec.rfind('/');
-    std::string dirName = slash == std::string::npos ? std::string() : spec.substr(0, slash + 1);
-    std::string mask = slash == std::string::npos ? spec : spec.substr(slash + 1);
+    auto slash = normalised.rfind('/');
+    std::string dirName = slash == std::string::npos ? std::string() : normalised.substr(0, slash + 1);
+    std::string mask = slash == std::string::npos ? normalised : normalised.substr(slash + 1);
     std::string dir;
     if (!dirName.empty()) {
         dir = plat::ResolvePath(dirName.c_str(), false);

@@ -45,7 +45,7 @@ class Out {
     int n_ = 0;
 };
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool zero = false;
     bool alternate = false;
@@ -53,18 +53,18 @@ struct Spec {
     int precision = -1;
 };
 
-void Pad(Out& out, const Spec& spec, std::string_view prefix, std::string_view body, int zeros)
+void Pad(Out& out, const Conversion& conv, std::string_view prefix, std::string_view body, int zeros)
 {
     int len = int(prefix.size() + body.size()) + zeros;
-    int fill = spec.width > len ? spec.width - len : 0;
-    if (!spec.left) out.Repeat(' ', fill);
+    int fill = conv.width > len ? conv.width - len : 0;
+    if (!conv.left) out.Repeat(' ', fill);
     out.Write(prefix.data(), prefix.size());
     out.Repeat('0', zeros);
     out.Write(body.data(), body.size());
-    if (spec.left) out.Repeat(' ', fill);
+    if (conv.left) out.Repeat(' ', fill);
 }
 
-void Number(Out& out, Spec spec, bool negative, uint32_t magnitude, unsigned base, bool upper)
+void Number(Out& out, Conversion conv, bool negative, uint32_t magnitude, unsigned base, bool upper)
 {
     char digits[16];
     int n = 0;
@@ -77,18 +77,18 @@ void Number(Out& out, Spec spec, bool negative, uint32_t magnitude, unsigned bas
     for (int i = 0; i < n; ++i) body[i] = digits[n - 1 - i];
     std::string_view text(body, size_t(n));
     // A zero with precision 0 prints nothing, as in C.
-    if (spec.precision == 0 && n == 1 && body[0] == '0') text = {};
+    if (conv.precision == 0 && n == 1 && body[0] == '0') text = {};
     std::string_view prefix = negative ? "-" : "";
-    if (spec.alternate && base == 16 && !text.empty() && !(text.size() == 1 && text[0] == '0'))
+    if (conv.alternate && base == 16 && !text.empty() && !(text.size() == 1 && text[0] == '0'))
         prefix = upper ? "0X" : "0x";
     int zeros = 0;
-    if (spec.precision >= 0) {
-        zeros = spec.precision > int(text.size()) ? spec.precision - int(text.size()) : 0;
-    } else if (spec.zero && !spec.left) {
+    if (conv.precision >= 0) {
+        zeros = conv.precision > int(text.size()) ? conv.precision - int(text.size()) : 0;
+    } else if (conv.zero && !conv.left) {
         int len = int(prefix.size() + text.size());
-        zeros = spec.width > len ? spec.width - len : 0;
+        zeros = conv.width > len ? conv.width - len : 0;
     }
-    Pad(out, spec, prefix, text, zeros);
+    Pad(out, conv, prefix, text, zeros);
 }
 
 int Format(char* buffer, const char* format, va_list args)
@@ -102,24 +102,24 @@ int Format(char* buffer, const char* format, va_list args)
         }
         const char* start = p;
         ++p;
-        Spec spec;
+        Conversion conv;
         for (;; ++p) {
             if (*p == '-')
-                spec.left = true;
+                conv.left = true;
             else if (*p == '0')
-                spec.zero = true;
+                conv.zero = true;
             else if (*p == '#')
-                spec.alternate = true;
+                conv.alternate = true;
             else
                 break;
         }
-        while (*p >= '0' && *p <= '9' && spec.width < 10000) spec.width = spec.width * 10 + (*p++ - '0');
+        while (*p >= '0' && *p <= '9' && conv.width < 10000) conv.width = conv.width * 10 + (*p++ - '0');
         while (*p >= '0' && *p <= '9') ++p;
         if (*p == '.') {
             ++p;
-            spec.precision = 0;
-            while (*p >= '0' && *p <= '9' && spec.precision < 10000)
-                spec.precision = spec.precision * 10 + (*p++ - '0');
+            conv.precision = 0;
+            while (*p >= '0' && *p <= '9' && conv.precision < 10000)
+                conv.precision = conv.precision * 10 + (*p++ - '0');
             while (*p >= '0' && *p <= '9') ++p;
         }
         bool shortArg = false;
@@ -135,7 +135,7 @@ int Format(char* buffer, const char* format, va_list args)
                 int v = va_arg(args, int);
                 if (shortArg) v = int16_t(v);
                 uint32_t mag = v < 0 ? 0u - uint32_t(v) : uint32_t(v);
-                Number(out, spec, v < 0, mag, 10, false);
+                Number(out, conv, v < 0, mag, 10, false);
                 break;
             }
             case 'u':
@@ -143,19 +143,19 @@ int Format(char* buffer, const char* format, va_list args)
             case 'X': {
                 unsigned v = va_arg(args, unsigned);
                 if (shortArg) v = uint16_t(v);
-                Number(out, spec, false, v, *p == 'u' ? 10 : 16, *p == 'X');
+                Number(out, conv, false, v, *p == 'u' ? 10 : 16, *p == 'X');
                 break;
             }
             case 'c': {
                 char c = char(va_arg(args, int));
-                Pad(out, spec, "", std::string_view(&c, 1), 0);
+                Pad(out, conv, "", std::string_view(&c, 1), 0);
                 break;
             }
             case 's': {
                 const char* s = va_arg(args, const char*);
                 if (!s) s = "(null)";
-                size_t len = spec.precision >= 0 ? strnlen(s, size_t(spec.precision)) : std::strlen(s);
-                Pad(out, spec, "", std::string_view(s, len), 0);
+                size_t len = conv.precision >= 0 ? strnlen(s, size_t(conv.precision)) : std::strlen(s);
+                Pad(out, conv, "", std::string_view(s, len), 0);
                 break;
             }
             case '%':
