@@ -11,6 +11,7 @@
 #include <string>
 
 #include "catalog.h"
+#include "figures.h"
 #include "gamedriver.h"
 #include "plat/crt.h"
 #include "plat/platform.h"
@@ -28,28 +29,6 @@ constexpr int64_t kMaxFrames = 2000000;
 // A game with fewer snaps than this has not really been played.
 constexpr size_t kMinSnaps = 100;
 
-struct TeamFigures {
-    int points = 0;
-    int rushes = 0, rushInches = 0;
-    int attempts = 0, completions = 0, completionInches = 0;
-    int interceptions = 0, fumblesLost = 0;
-    int plays = 0, punts = 0, fieldGoals = 0;
-
-    void Add(const TeamFigures& t)
-    {
-        points += t.points;
-        rushes += t.rushes;
-        rushInches += t.rushInches;
-        attempts += t.attempts;
-        completions += t.completions;
-        completionInches += t.completionInches;
-        interceptions += t.interceptions;
-        fumblesLost += t.fumblesLost;
-        plays += t.plays;
-        punts += t.punts;
-        fieldGoals += t.fieldGoals;
-    }
-};
 
 // Where the offence's carrying ended, in inches along the field: the dead-ball
 // spot while it kept the ball or scored, else where its last fumble came out.
@@ -78,10 +57,10 @@ int OffenceEndY(const RulesInput& in, const RulesDecision& d)
 
 // One judged play booked to the two teams ([0] visitor, [1] home); slot 0 of
 // the play is the team in possession.
-void Count(const RulesInput& in, const RulesDecision& d, TeamFigures st[2])
+void Count(const RulesInput& in, const RulesDecision& d, realism::TeamStats st[2])
 {
     const int offence = in.possession == 1 ? 1 : 0;
-    TeamFigures& off = st[offence];
+    realism::TeamStats& off = st[offence];
     bool punted = false, placeKick = false;
     int fumbleSlot = -1;
     for (int32_t i = 0; i < in.count; ++i) {
@@ -163,7 +142,6 @@ private:
     std::string path_;
 };
 
-double Div(double a, double b) { return b > 0 ? a / b : 0.0; }
 
 }  // namespace
 
@@ -186,12 +164,12 @@ int RunFlow(const std::string& dir, long games, unsigned long long seed, std::FI
     }
 
     if (csv) std::fprintf(csv, "seed,visitor,home,visitor_points,home_points,plays,frames,finished,legal\n");
-    TeamFigures sum;
+    realism::TeamStats sum;
     int stalled = 0, finished = 0, illegal = 0;
     auto t0 = std::chrono::steady_clock::now();
     for (long g = 0; g < games; ++g) {
         const uint64_t gs = seed + static_cast<uint64_t>(g);
-        TeamFigures st[2];
+        realism::TeamStats st[2];
         gamedriver::Options o;
         o.dataDir = work.Path();
         o.homeTeam = static_cast<int>((2 * g) % teams);
@@ -221,18 +199,7 @@ int RunFlow(const std::string& dir, long games, unsigned long long seed, std::FI
                          r.finished ? 1 : 0, legal[0] && legal[1] ? 1 : 0);
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const double teamGames = 2.0 * static_cast<double>(games);
-    std::printf("points_per_team_game: %.2f\n", Div(sum.points, teamGames));
-    std::printf("yards_per_rush: %.2f\n", Div(sum.rushInches / 36.0, sum.rushes));
-    std::printf("completion_pct: %.1f\n", 100.0 * Div(sum.completions, sum.attempts));
-    std::printf("yards_per_attempt: %.2f\n", Div(sum.completionInches / 36.0, sum.attempts));
-    std::printf("interceptions_per_team_game: %.2f\n", Div(sum.interceptions, teamGames));
-    std::printf("fumbles_lost_per_team_game: %.2f\n", Div(sum.fumblesLost, teamGames));
-    std::printf("plays_per_team_game: %.1f\n", Div(sum.plays, teamGames));
-    std::printf("punts_per_team_game: %.2f\n", Div(sum.punts, teamGames));
-    std::printf("field_goal_attempts_per_game: %.2f\n", Div(sum.fieldGoals, static_cast<double>(games)));
-    std::printf("stalled_games: %d\n", stalled);
-    std::printf("games_per_second: %.2f\n", Div(static_cast<double>(games), secs));
+    realism::PrintFigures(sum, static_cast<int>(games), stalled, secs);
     std::printf("games_finished: %d\n", finished);
     std::printf("illegal_scores: %d\n", illegal);
     return 0;

@@ -17,6 +17,7 @@
 
 #include "brennic/testkit.h"
 #include "catalog.h"
+#include "figures.h"
 #include "ombrek.h"
 #include "plat/crt.h"
 #include "plat/platform.h"
@@ -34,31 +35,10 @@
 
 using namespace brennic;
 using namespace brennic::testkit;
+using realism::TeamStats;
 
 namespace {
 
-struct TeamStats {
-    int points = 0;
-    int rushes = 0, rushInches = 0;
-    int attempts = 0, completions = 0, completionInches = 0;
-    int interceptions = 0, fumblesLost = 0;
-    int plays = 0, punts = 0, fieldGoals = 0;
-
-    void Add(const TeamStats& t)
-    {
-        points += t.points;
-        rushes += t.rushes;
-        rushInches += t.rushInches;
-        attempts += t.attempts;
-        completions += t.completions;
-        completionInches += t.completionInches;
-        interceptions += t.interceptions;
-        fumblesLost += t.fumblesLost;
-        plays += t.plays;
-        punts += t.punts;
-        fieldGoals += t.fieldGoals;
-    }
-};
 
 // One team of the catalogue as a game uses it: its playbook, roster, depth
 // chart and coach file.
@@ -349,23 +329,6 @@ bool Game::Play(TeamStats out[2], int& forcedPlays, int& snaps)
     return false;
 }
 
-double Div(double a, double b) { return b > 0 ? a / b : 0.0; }
-
-void PrintFigures(const TeamStats& s, double teamGames, int games, int stalled, double secs)
-{
-    std::printf("points_per_team_game: %.2f\n", Div(s.points, teamGames));
-    std::printf("yards_per_rush: %.2f\n", Div(s.rushInches / 36.0, s.rushes));
-    std::printf("completion_pct: %.1f\n", 100.0 * Div(s.completions, s.attempts));
-    std::printf("yards_per_attempt: %.2f\n", Div(s.completionInches / 36.0, s.attempts));
-    std::printf("interceptions_per_team_game: %.2f\n", Div(s.interceptions, teamGames));
-    std::printf("fumbles_lost_per_team_game: %.2f\n", Div(s.fumblesLost, teamGames));
-    std::printf("plays_per_team_game: %.1f\n", Div(s.plays, teamGames));
-    std::printf("punts_per_team_game: %.2f\n", Div(s.punts, teamGames));
-    std::printf("field_goal_attempts_per_game: %.2f\n", Div(s.fieldGoals, games));
-    std::printf("stalled_games: %d\n", stalled);
-    std::printf("games_per_second: %.2f\n", Div(games, secs));
-}
-
 int RunDirect(const std::string& dir, long games, unsigned long long seed, std::FILE* csv)
 {
     SetSeasonDataDir(dir.c_str());
@@ -401,7 +364,7 @@ int RunDirect(const std::string& dir, long games, unsigned long long seed, std::
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (badCalls) std::fprintf(stderr, "realism: %d calls the coach could not make good\n", badCalls);
-    PrintFigures(sum, 2.0 * static_cast<double>(games), static_cast<int>(games), stalled, secs);
+    realism::PrintFigures(sum, static_cast<int>(games), stalled, secs);
     return 0;
 }
 
