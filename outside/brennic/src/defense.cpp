@@ -396,26 +396,11 @@ void DefenceThink(Game& g, Actor& a)
         return;
     }
     if (a.role == ROLE_PURSUER && a.reactTimer >= 0) {
-        if (a.reactTimer > 0) {
-            --a.reactTimer;
-            SeekVelocity(a, a.vx * 0.8, a.vy * 0.8);
-            return;
-        }
-        PursueThink(g, a);
+        ReactThenPursue(g, a);
         return;
     }
     // A loose ball near him.
-    if (b.state == BALL_LOOSE && b.flight == FLIGHT_FUMBLE && Dist(a.x, a.y, b.x, b.y) < 360.0) {
-        if (!a.looseChase) {
-            a.looseChase = true;
-            a.reactTimer = a.react;
-        }
-        if (a.reactTimer > 0) --a.reactTimer;
-        else {
-            SeekPoint(a, b.x, b.y, 1.0, false);
-            return;
-        }
-    }
+    if (ChaseLooseBall(a, b)) return;
     // A pass in the air: break on it once he sees it.
     if (b.state == BALL_PASS_FLIGHT && (b.flight == FLIGHT_PASS || b.flight == FLIGHT_DEFLECT) &&
         ps.tick - ps.passTick >= a.react) {

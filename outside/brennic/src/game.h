@@ -379,6 +379,10 @@ void OffenceThink(Game& g, Actor& a);
 void DefenceThink(Game& g, Actor& a);
 void RunnerThink(Game& g, Actor& a);
 void PursueThink(Game& g, Actor& a);
+// A pursuer coasts through his reaction time, then pursues.
+void ReactThenPursue(Game& g, Actor& a);
+// A fumble within 10 yards: once he has reacted he goes for it (true).
+bool ChaseLooseBall(Actor& a, const BallSim& b);
 void BlockerThink(Game& g, Actor& a, int target, bool drive);
 void PasserThink(Game& g, Actor& a);
 void ReturnerThink(Game& g, Actor& a);

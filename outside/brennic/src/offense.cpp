@@ -439,6 +439,31 @@ double MeetTime(const Actor& c, double tx, double ty, double tvx, double tvy)
 
 int NearestOpponentThreat(Game& g, const Actor& a, double range) { return ThreatNear(g, a, a.x, a.y, range); }
 
+void ReactThenPursue(Game& g, Actor& a)
+{
+    if (a.reactTimer > 0) {
+        --a.reactTimer;
+        SeekVelocity(a, a.vx * 0.8, a.vy * 0.8);
+        return;
+    }
+    PursueThink(g, a);
+}
+
+bool ChaseLooseBall(Actor& a, const BallSim& b)
+{
+    if (b.state != BALL_LOOSE || b.flight != FLIGHT_FUMBLE || Dist(a.x, a.y, b.x, b.y) >= 360.0) return false;
+    if (!a.looseChase) {
+        a.looseChase = true;
+        a.reactTimer = a.react;
+    }
+    if (a.reactTimer > 0) {
+        --a.reactTimer;
+        return false;
+    }
+    SeekPoint(a, b.x, b.y, 1.0, false);
+    return true;
+}
+
 void PursueThink(Game& g, Actor& a)
 {
     a.role = ROLE_PURSUER;
@@ -580,25 +605,10 @@ void OffenceThink(Game& g, Actor& a)
     const BallSim& b = g.b;
     a.backpedal = false;
     if (a.role == ROLE_PURSUER) {
-        if (a.reactTimer > 0) {
-            --a.reactTimer;
-            SeekVelocity(a, a.vx * 0.8, a.vy * 0.8);
-            return;
-        }
-        PursueThink(g, a);
+        ReactThenPursue(g, a);
         return;
     }
-    if (b.state == BALL_LOOSE && b.flight == FLIGHT_FUMBLE && Dist(a.x, a.y, b.x, b.y) < 360.0) {
-        if (!a.looseChase) {
-            a.looseChase = true;
-            a.reactTimer = a.react;
-        }
-        if (a.reactTimer > 0) --a.reactTimer;
-        else {
-            SeekPoint(a, b.x, b.y, 1.0, false);
-            return;
-        }
-    }
+    if (ChaseLooseBall(a, b)) return;
     // The intended receiver goes to meet the ball.
     if (b.state == BALL_PASS_FLIGHT && b.flight == FLIGHT_PASS && b.target == a.gid) {
         SeekPoint(a, b.ex, b.ey, 1.0, true);
