@@ -1,4 +1,5 @@
-// The football figures both ways of playing count, and how they are printed.
+// The football figures both ways of playing count, their ranges, how they are
+// printed and written per game, and the play invariants a run keeps.
 #pragma once
 
 #include <cstdio>
@@ -28,26 +29,92 @@ struct TeamStats {
     }
 };
 
+// The figures the run reports without a range to meet. Counted by the direct
+// mode only: several need the called play, which the game flow does not hand out.
+struct ReportedStats {
+    enum { kBands = 4 };  // field-goal distances: under 30, 30-39, 40-49, 50 and over
+
+    int sacks = 0;
+    int thirdDowns = 0, thirdDownsConverted = 0;
+    int punts = 0, puntInches = 0;
+    int fieldGoalsTried[kBands] = {}, fieldGoalsMade[kBands] = {};
+    int kickReturns = 0, kickReturnInches = 0;
+    int puntReturns = 0, puntReturnInches = 0;
+    int rushingTouchdowns = 0, passingTouchdowns = 0, returnTouchdowns = 0;
+    int designedRuns = 0, designedPasses = 0;
+    long long frames = 0;  // running frames of every snapped play, both teams
+    int snaps = 0;
+
+    void Add(const ReportedStats& r);
+};
+
 inline double Div(double a, double b)
 {
     return b > 0 ? a / b : 0.0;
 }
 
+// The nine figures with a range, in printing order.
+enum Gated {
+    kPoints,
+    kYardsPerRush,
+    kCompletionPct,
+    kYardsPerAttempt,
+    kInterceptions,
+    kFumblesLost,
+    kPlays,
+    kPunts,
+    kFieldGoalAttempts,
+    kGatedCount
+};
+
+// The gated figures of `s` over that many team-games and games. One team's
+// single game is one of each: every figure is then that team's own count or rate.
+void GatedValues(const TeamStats& s, int teamGames, int games, double out[kGatedCount]);
+
 // One "name: value" line per figure, summed over `games` games.
-inline void PrintFigures(const TeamStats& s, int games, int stalled, double secs)
-{
-    const double teamGames = 2.0 * games;
-    std::printf("points_per_team_game: %.2f\n", Div(s.points, teamGames));
-    std::printf("yards_per_rush: %.2f\n", Div(s.rushInches / 36.0, s.rushes));
-    std::printf("completion_pct: %.1f\n", 100.0 * Div(s.completions, s.attempts));
-    std::printf("yards_per_attempt: %.2f\n", Div(s.completionInches / 36.0, s.attempts));
-    std::printf("interceptions_per_team_game: %.2f\n", Div(s.interceptions, teamGames));
-    std::printf("fumbles_lost_per_team_game: %.2f\n", Div(s.fumblesLost, teamGames));
-    std::printf("plays_per_team_game: %.1f\n", Div(s.plays, teamGames));
-    std::printf("punts_per_team_game: %.2f\n", Div(s.punts, teamGames));
-    std::printf("field_goal_attempts_per_game: %.2f\n", Div(s.fieldGoals, games));
-    std::printf("stalled_games: %d\n", stalled);
-    std::printf("games_per_second: %.2f\n", Div(games, secs));
-}
+void PrintFigures(const TeamStats& s, int games, int stalled, double secs);
+// The figures without a range, after the others.
+void PrintReported(const ReportedStats& r, int games);
+
+// Names every gated figure outside its range on stderr; the number of them.
+int CheckTargets(const TeamStats& s, int games);
+
+// One row per game: seed, teams, score and every gated figure of each team.
+void WriteCsvHeader(std::FILE* csv);
+void WriteCsvRow(std::FILE* csv, unsigned long long seed, const char* visitor, const char* home,
+                 const TeamStats st[2]);
+
+// The kinds of play invariant a run can break.
+enum Breach {
+    kTerminalEvents,      // a play without exactly one dead-ball event
+    kPlayPastMaxFrames,   // a play ran on past the shell's frame limit
+    kForcedEnds,          // the shell had to end over 0.5 % of the plays
+    kPointsOutsideRules,  // points that no row of the outcome table gives
+    kPlayerOutsideWorld,  // a player beyond the world's limits on some frame of a play
+    kEventsPerFrame,      // a frame with more events than the engine's list holds
+    kTooFewSnaps,         // a game with fewer than 100 snaps
+    kCoachCallFailed,     // a call index outside the playbook or a play not retrieved
+    kBreachCount
+};
+
+class Breaches {
+public:
+    void Add(Breach kind, int n = 1) { count_[kind] += n; }
+    int Total() const;
+    // One "realism: breach: kind: count" line on stderr for each kind that happened.
+    void Report() const;
+
+private:
+    int count_[kBreachCount] = {};
+};
+
+// True when the decision's points are what its row of the outcome table gives,
+// to the team that row names; `possession` is the team of slot 0.
+bool PointsFromRow(int row, int possession, int pointsVisitor, int pointsHome);
+// The points the outcome table's row gives, to whichever team.
+int RowPoints(int row);
+
+// A game with fewer snaps than this has not really been played.
+inline constexpr int kMinSnaps = 100;
 
 }  // namespace realism

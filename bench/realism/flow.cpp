@@ -1,7 +1,9 @@
 // realism --flow: the same football figures, with every game played through
 // the program's own game flow (set-up, objects, coin toss, the frame pump,
 // the rules and the clock) by the headless game driver, both coaches on the
-// computer. Adds games_finished and illegal_scores.
+// computer. Adds games_finished and illegal_scores. Of the play invariants
+// only those the play-by-play shows are checked: the points of every play
+// and the snaps of every game.
 #include <unistd.h>
 
 #include <chrono>
@@ -16,8 +18,10 @@
 #include "plat/crt.h"
 #include "plat/platform.h"
 #include "plat/windows.h"
+#include "realism.h"
 #include "rulescore.h"
 #include "seasonenv.h"
+#include "teams.h"
 
 namespace {
 
@@ -26,9 +30,6 @@ namespace {
 // dead-ball time fits well inside.
 constexpr int kQuarterMinutes = 15;
 constexpr int64_t kMaxFrames = 2000000;
-// A game with fewer snaps than this has not really been played.
-constexpr size_t kMinSnaps = 100;
-
 
 // Where the offence's carrying ended, in inches along the field: the dead-ball
 // spot while it kept the ball or scored, else where its last fumble came out.
@@ -103,14 +104,6 @@ void Count(const RulesInput& in, const RulesDecision& d, realism::TeamStats st[2
     }
 }
 
-int CountTeams()
-{
-    char entry[TEAM_INFO_ENTRY];
-    int n = 0;
-    while (n < 1000 && ReadTeamInfoEntry(n, entry)) ++n;
-    return n;
-}
-
 // The prepared copy of the data directory, removed again at the end.
 class WorkDir {
 public:
@@ -145,12 +138,15 @@ private:
 
 }  // namespace
 
-int RunFlow(const std::string& dir, long games, unsigned long long seed, std::FILE* csv)
+namespace realism {
+
+int RunFlow(const RunOptions& options)
 {
     if (!PlatIsHeadless()) {
         std::fprintf(stderr, "realism: --flow runs on the headless backend only (PLATFORM_BACKEND=headless)\n");
         return 2;
     }
+    const std::string& dir = options.dataDir;
     SetSeasonDataDir(dir.c_str());
     const int teams = CountTeams();
     if (teams < 2) {
@@ -158,26 +154,35 @@ int RunFlow(const std::string& dir, long games, unsigned long long seed, std::FI
         return 1;
     }
     WorkDir work;
-    if (!gamedriver::PrepareDataDir(dir, work.Path(), kQuarterMinutes)) {
-        std::fprintf(stderr, "realism: cannot prepare a copy of %s in %s\n", dir.c_str(), work.Path().c_str());
+    // The runtime reads its play-frame limit from the copy's settings before every play.
+    const std::string ini = work.Path() + "/redavira.ini";
+    if (!gamedriver::PrepareDataDir(dir, work.Path(), kQuarterMinutes) ||
+        !WritePrivateProfileString("DEBUG", "maxframes", std::to_string(options.maxFrames).c_str(),
+                                   ini.c_str())) {
+        std::fprintf(stderr, "realism: cannot prepare a copy of %s in %s\n", dir.c_str(),
+                     work.Path().c_str());
         return 1;
     }
 
-    if (csv) std::fprintf(csv, "seed,visitor,home,visitor_points,home_points,plays,frames,finished,legal\n");
-    realism::TeamStats sum;
+    if (options.csv) WriteCsvHeader(options.csv);
+    TeamStats sum;
+    Breaches breaches;
     int stalled = 0, finished = 0, illegal = 0;
     auto t0 = std::chrono::steady_clock::now();
-    for (long g = 0; g < games; ++g) {
-        const uint64_t gs = seed + static_cast<uint64_t>(g);
-        realism::TeamStats st[2];
+    for (long g = 0; g < options.games; ++g) {
+        const uint64_t gs = options.seed + static_cast<uint64_t>(g);
+        TeamStats st[2];
         gamedriver::Options o;
         o.dataDir = work.Path();
         o.homeTeam = static_cast<int>((2 * g) % teams);
         o.visitorTeam = static_cast<int>((2 * g + 1) % teams);
         o.seed = gs;
         o.maxFrames = kMaxFrames;
-        o.onPlay = [&st](const gamedriver::PlayLine&, const RulesInput& in, const RulesDecision& d) {
+        o.onPlay = [&st, &breaches](const gamedriver::PlayLine&, const RulesInput& in,
+                                    const RulesDecision& d) {
             Count(in, d, st);
+            if (!PointsFromRow(d.row, in.possession, d.pointsVisitor, d.pointsHome))
+                breaches.Add(kPointsOutsideRules);
         };
         const gamedriver::Report r = gamedriver::PlayGame(o);
         if (r.refused) {
@@ -188,19 +193,34 @@ int RunFlow(const std::string& dir, long games, unsigned long long seed, std::FI
         st[0].points = r.score[0];
         st[1].points = r.score[1];
         if (r.finished) ++finished;
-        if (!r.finished || r.plays.size() < kMinSnaps) ++stalled;
+        const int snaps = static_cast<int>(r.plays.size());
+        if (!r.finished || snaps < kMinSnaps) ++stalled;
+        if (snaps < kMinSnaps) breaches.Add(kTooFewSnaps);
         const bool legal[2] = {r.ScoreLegal(0), r.ScoreLegal(1)};
         illegal += !legal[0] + !legal[1];
         sum.Add(st[0]);
         sum.Add(st[1]);
-        if (csv)
-            std::fprintf(csv, "%llu,%d,%d,%d,%d,%zu,%lld,%d,%d\n", static_cast<unsigned long long>(gs), o.visitorTeam,
-                         o.homeTeam, r.score[0], r.score[1], r.plays.size(), static_cast<long long>(r.frames),
-                         r.finished ? 1 : 0, legal[0] && legal[1] ? 1 : 0);
+        if (options.csv)
+            WriteCsvRow(options.csv, gs, TeamName(o.visitorTeam).c_str(), TeamName(o.homeTeam).c_str(), st);
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    realism::PrintFigures(sum, static_cast<int>(games), stalled, secs);
+    const int games = static_cast<int>(options.games);
+    PrintFigures(sum, games, stalled, secs);
     std::printf("games_finished: %d\n", finished);
     std::printf("illegal_scores: %d\n", illegal);
-    return 0;
+    std::printf("invariant_breaches: %d\n", breaches.Total());
+    breaches.Report();
+    if (!options.check) return 0;
+    int failed = CheckTargets(sum, games) + breaches.Total();
+    if (finished < games) {
+        std::fprintf(stderr, "realism: %d of %d games did not finish\n", games - finished, games);
+        ++failed;
+    }
+    if (illegal) {
+        std::fprintf(stderr, "realism: %d scores the play-by-play does not explain\n", illegal);
+        ++failed;
+    }
+    return failed ? 1 : 0;
 }
+
+}  // namespace realism

@@ -1,12 +1,15 @@
-// realism N S [--data DIR] [--flow] [--csv FILE]: plays N computer-against-
-// computer games, first seed S, and prints the season's football figures, one
-// "name: value" line each.
+// realism N S [--data DIR] [--flow] [--csv FILE] [--maxframes N] [--check]:
+// plays N computer-against-computer games, first seed S, and prints the
+// season's football figures, one "name: value" line each, then the number of
+// play invariants the run broke. --check turns a figure out of its range or a
+// breach into exit status 1.
 //
 // Without --flow the games are driven here, straight through the engine: the
 // generated teams and playbooks of the data directory, the lineups from the
 // depth charts as the runtime builds them, the computer coach calling both
 // sides, the runtime's rules judging each play, and a simplified college clock.
 // With --flow every game runs through the program's own game flow instead.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +29,8 @@
 #include "seasonenv.h"
 #include "teamdata.h"
 #include "holmtar.h"
+#include "realism.h"
+#include "teams.h"
 #include "zorbel.h"
 #include "../../outside/brennic/src/random.h"
 
@@ -35,10 +40,25 @@
 
 using namespace brennic;
 using namespace brennic::testkit;
+using realism::Breaches;
+using realism::ReportedStats;
 using realism::TeamStats;
 
 namespace {
 
+// The clock's run-off between a play that keeps it running and the next snap.
+constexpr int kFirstDownRunoff = 12;  // the chains move while the clock runs
+constexpr int kInBoundsRunoff = 32;   // the huddle and the walk to the line
+
+// Where a player may stand at all, in inches from the centre of the field:
+// the sidelines and end lines with room for a run-out past them.
+constexpr int kWorldX = 1100, kWorldY = 2300;
+// The shell ends a play on the second frame past its limit and then spends one
+// frame on the end command: a play's dead ball comes no later than this many
+// frames past the limit.
+constexpr int kShellEndFrames = 3;
+// The share of plays the shell may have to end itself.
+constexpr double kMaxForcedShare = 0.005;
 
 // One team of the catalogue as a game uses it: its playbook, roster, depth
 // chart and coach file.
@@ -102,18 +122,46 @@ private:
     }
 };
 
-int CountTeams()
+// What the offence called, read from its play body.
+enum class Design { kNone, kRun, kPass, kKick };
+
+Design DesignOf(const std::vector<uint8_t>& body)
 {
-    char entry[TEAM_INFO_ENTRY];
-    int n = 0;
-    while (n < 1000 && ReadTeamInfoEntry(n, entry)) ++n;
-    return n;
+    if (body.empty()) return Design::kNone;  // the engine's default play
+    bool pass = false, kick = false;
+    size_t at = 0;
+    for (int rec = 0; rec < BRENNIC_PLAY_RECORDS && at + sizeof(BrennicControlTag) <= body.size(); ++rec) {
+        BrennicControlTag tag;
+        std::memcpy(&tag, body.data() + at, sizeof tag);
+        at += sizeof tag;
+        for (int c = 0; c < tag.numcommands && at + sizeof(BrennicCommandTag) <= body.size(); ++c) {
+            BrennicCommandTag cmd;
+            std::memcpy(&cmd, body.data() + at, sizeof cmd);
+            at += sizeof cmd;
+            pass = pass || cmd.command == BRENNIC_CMD_PASS;
+            kick = kick || cmd.command == BRENNIC_CMD_PUNT || cmd.command == BRENNIC_CMD_FIELD_GOAL ||
+                   cmd.command == BRENNIC_CMD_TRY_KICK || cmd.command == BRENNIC_CMD_KICKOFF ||
+                   cmd.command == BRENNIC_CMD_ONSIDE;
+        }
+    }
+    return kick ? Design::kKick : pass ? Design::kPass : Design::kRun;
+}
+
+int FieldGoalBand(int yards)
+{
+    return yards < 30 ? 0 : yards < 40 ? 1 : yards < 50 ? 2 : 3;
 }
 
 // One game between two catalogue teams, played straight through the engine.
 class Game {
 public:
-    Game(uint64_t seed, Team& visitor, Team& home) : sh_(seed), rng_(seed, 7), seed_(seed), team_{&visitor, &home} {}
+    Game(uint64_t seed, Team& visitor, Team& home, int maxFrames, Breaches& breaches)
+        : sh_(seed), rng_(seed, 7), seed_(seed), team_{&visitor, &home}, breaches_(breaches)
+    {
+        sh_.SetMaxFrames(maxFrames);
+        maxFrames_ = maxFrames;
+        sh_.onFrame = [this](GameEngineState* s, int) { WatchFrame(s); };
+    }
     ~Game()
     {
         if (coach_) ShutdownGameCoach(coach_);
@@ -122,14 +170,19 @@ public:
     Game& operator=(const Game&) = delete;
 
     // False when the game could not be set up or a play never ended.
-    bool Play(TeamStats out[2], int& forcedPlays, int& snaps);
-    int badCalls = 0;
+    bool Play(TeamStats out[2], ReportedStats reported[2], int& forcedPlays, int& snaps);
+    // The points the outcome table's rows gave over the game.
+    int TablePoints() const { return tablePoints_; }
 
 private:
     // The side's call from the coach, retrieved; an empty body when every try fails.
     std::vector<uint8_t> Call(int team, bool offense);
     void Count(const PlayResult& r, TeamStats st[2]) const;
+    void CountReported(const PlaySetup& p, const PlayResult& r, const RulesDecision& d,
+                       ReportedStats rep[2]) const;
     void FillReferee();
+    void WatchFrame(const GameEngineState* s);
+    void CheckPlay(const PlayResult& r, const RulesDecision* d);
 
     FakeShell sh_;
     Pcg32 rng_;
@@ -142,7 +195,39 @@ private:
     int context_ = PLAYCONTEXT_KICKOFF, down_ = 0, yardsToGo_ = 0, toGo_ = 0;
     int spotX_ = 0, spotY_ = -540;
     int quarter_ = 1, clock_ = 900;
+    Breaches& breaches_;
+    int maxFrames_ = 900;
+    int tablePoints_ = 0;
+    bool outsideWorld_ = false, eventOverflow_ = false;  // seen on some frame of the current play
 };
+
+void Game::WatchFrame(const GameEngineState* s)
+{
+    for (int t = 0; t < 2; ++t)
+        for (int i = 0; i < 11; ++i) {
+            const EnginePlayer* pl = s->pTeam[t][i];
+            if (pl && (std::abs(pl->nX) > kWorldX || std::abs(pl->nY) > kWorldY)) outsideWorld_ = true;
+        }
+    if (s->nEvents < 0 || s->nEvents > ENGINE_MAX_EVENTS) eventOverflow_ = true;
+}
+
+// The invariants one play keeps; d is null for a play the rules never saw.
+void Game::CheckPlay(const PlayResult& r, const RulesDecision* d)
+{
+    if (outsideWorld_) breaches_.Add(realism::kPlayerOutsideWorld);
+    if (eventOverflow_) breaches_.Add(realism::kEventsPerFrame);
+    outsideWorld_ = eventOverflow_ = false;
+    if (!r.snapped) return;
+    int terminals = 0;
+    for (const Collected& e : r.events)
+        if (e.type == EV_DEAD || e.type == EV_OUT_OF_BOUNDS) ++terminals;
+    if (terminals != 1) breaches_.Add(realism::kTerminalEvents);
+    if (r.terminalFrame < 0 || r.terminalFrame - r.snapFrame > maxFrames_ + kShellEndFrames)
+        breaches_.Add(realism::kPlayPastMaxFrames);
+    if (!d) return;
+    if (!realism::PointsFromRow(d->row, possession_, d->pointsVisitor, d->pointsHome))
+        breaches_.Add(realism::kPointsOutsideRules);
+}
 
 void Game::FillReferee()
 {
@@ -169,12 +254,12 @@ std::vector<uint8_t> Game::Call(int team, bool offense)
     for (int tries = 0; tries < 3; ++tries) {
         int index = offense ? CallOffensivePlay(coach_, team, &ref_) : CallDefensivePlay(coach_, team, &ref_, 0);
         if (index < 0 || index >= pbk->nPlays[list] || !pbk->plList[list]) {
-            ++badCalls;
+            breaches_.Add(realism::kCoachCallFailed);
             continue;
         }
         t_playdef* play = RetrievePlay(pbk, &pbk->plList[list][index]);
         if (!play) {
-            ++badCalls;
+            breaches_.Add(realism::kCoachCallFailed);
             continue;
         }
         const auto* bytes = reinterpret_cast<const uint8_t*>(play) + sizeof(t_playdef);
@@ -221,7 +306,95 @@ void Game::Count(const PlayResult& r, TeamStats st[2]) const
     }
 }
 
-bool Game::Play(TeamStats out[2], int& forcedPlays, int& snaps)
+// The figures without a range, booked to the teams. Called before the
+// decision moves the game on: context, down, spot and possession are the play's.
+void Game::CountReported(const PlaySetup& p, const PlayResult& r, const RulesDecision& d,
+                         ReportedStats rep[2]) const
+{
+    ReportedStats& off = rep[possession_];
+    ReportedStats& def = rep[1 - possession_];
+    off.frames += r.frames;
+    off.snaps++;
+
+    const Collected* terminal = nullptr;
+    const Collected* kick = nullptr;         // the free kick or punt
+    const Collected* kickCaught = nullptr;   // slot 1 first gains the kicked ball
+    const Collected* afterPunt = nullptr;    // the first gain after a punt
+    const Collected* placeKick = nullptr;
+    const Collected* returnerFumble = nullptr;
+    int passer = -1;
+    bool passed = false, caught = false, intercepted = false, passerTackled = false;
+    for (const Collected& e : r.events) {
+        if (e.type == EV_DEAD || e.type == EV_OUT_OF_BOUNDS) terminal = &e;
+        if (e.type == EV_GAIN && e.value == GAIN_SNAP && e.team == 0 && passer < 0) passer = e.index;
+        if (e.type == EV_TACKLE && e.team == 1 && e.value == passer && !passed) passerTackled = true;
+        if (e.type == EV_PASS) passed = true;
+        if (e.type == EV_GAIN && e.value == GAIN_CATCH && e.team == 0 && passed) caught = true;
+        if (e.type == EV_GAIN && e.value == GAIN_INTERCEPTION) intercepted = true;
+        if ((e.type == EV_FREE_KICK || e.type == EV_PUNT) && !kick) kick = &e;
+        if (e.type == EV_GAIN && kick && kick->type == EV_PUNT && !afterPunt) afterPunt = &e;
+        if (e.type == EV_GAIN && e.value == GAIN_KICK_SLOT1 && e.team == 1 && kick && !kickCaught)
+            kickCaught = &e;
+        if (e.type == EV_FUMBLE && e.team == 1 && kickCaught) returnerFumble = &e;
+        if (e.type == EV_PLACE_KICK && e.value == PLACE_KICK_FIELD_GOAL) placeKick = &e;
+    }
+    if (!terminal) return;
+    const int code = terminal->value & RESULT_CODE_MASK;
+
+    // A kick the receivers gained and ran back: from the catch to the end of
+    // the run, a touchdown counting to the goal line.
+    if (kickCaught && code != RESULT_TOUCHBACK) {
+        const bool kept = code == RESULT_LOOSE_DEAD ? (terminal->value & RESULT_SLOT1_KEEPS) != 0
+                                                    : terminal->named && terminal->team == 1;
+        const Collected* end = kept ? terminal : returnerFumble;
+        if (end) {
+            const int endY = std::max(end == terminal ? r.spotY : end->py, -1800);
+            const int inches = kickCaught->py - endY;
+            if (kick->type == EV_FREE_KICK) {
+                def.kickReturns++;
+                def.kickReturnInches += inches;
+            } else {
+                def.puntReturns++;
+                def.puntReturnInches += inches;
+            }
+        }
+    }
+    if (d.row == 2) def.returnTouchdowns++;
+    if (context_ != PLAYCONTEXT_SCRIMMAGE) {
+        if (d.row == 1) off.returnTouchdowns++;
+        return;
+    }
+
+    const Design design = DesignOf(p.play[0]);
+    if (design == Design::kRun) off.designedRuns++;
+    if (design == Design::kPass) off.designedPasses++;
+    if (design == Design::kPass && !passed && passerTackled && terminal->type == EV_DEAD &&
+        code == RESULT_DOWNED && terminal->named && terminal->team == 0 && terminal->index == passer &&
+        terminal->py < spotY_)
+        off.sacks++;
+    if (down_ == 3) {
+        off.thirdDowns++;
+        if (d.row == 1 || ((d.row == 18 || d.row == 19) && !d.possessionChange && d.down == 1))
+            off.thirdDownsConverted++;
+    }
+    if (kick && kick->type == EV_PUNT) {
+        const int landed = afterPunt ? afterPunt->by : terminal->by;
+        off.punts++;
+        off.puntInches += std::min(landed, 1800) - spotY_;
+    }
+    if (placeKick) {
+        const int band = FieldGoalBand((2160 - placeKick->by) / 36);
+        off.fieldGoalsTried[band]++;
+        if (d.row == 8) off.fieldGoalsMade[band]++;
+    }
+    if (d.row == 1) {
+        if (caught && !intercepted) off.passingTouchdowns++;
+        else if (!passed && !kick && !placeKick) off.rushingTouchdowns++;
+        else off.returnTouchdowns++;
+    }
+}
+
+bool Game::Play(TeamStats out[2], ReportedStats reported[2], int& forcedPlays, int& snaps)
 {
     coach_ = InitGameCoach(team_[1]->pbk, team_[0]->pbk);
     if (!coach_) return false;
@@ -269,7 +442,10 @@ bool Game::Play(TeamStats out[2], int& forcedPlays, int& snaps)
         p.lineup[0] = team_[possession_]->LineupOf(p.play[0]);
         p.lineup[1] = team_[1 - possession_]->LineupOf(p.play[1]);
         PlayResult r = sh_.RunPlay(p);
-        if (!r.snapped || r.terminalType < 0) return false;
+        if (!r.snapped || r.terminalType < 0) {
+            CheckPlay(r, nullptr);
+            return false;
+        }
         ++snaps;
         if (r.forced) ++forcedPlays;
         Count(r, out);
@@ -295,6 +471,9 @@ bool Game::Play(TeamStats out[2], int& forcedPlays, int& snaps)
         t_playres results[3];
         BuildPlayResults(in, d, results);
         UpdateStats(coach_, results);
+        CheckPlay(r, &d);
+        CountReported(p, r, d, reported);
+        tablePoints_ += realism::RowPoints(d.row);
 
         score_[0] += d.pointsVisitor;
         score_[1] += d.pointsHome;
@@ -323,26 +502,33 @@ bool Game::Play(TeamStats out[2], int& forcedPlays, int& snaps)
                                d.possessionChange || playContext == PLAYCONTEXT_KICKOFF ||
                                context_ != PLAYCONTEXT_SCRIMMAGE;
             const bool firstDown = d.down == 1 && playContext == PLAYCONTEXT_SCRIMMAGE;
-            if (clock_ > 0 && !stops) clock_ -= firstDown ? 12 : 32;
+            if (clock_ > 0 && !stops) clock_ -= firstDown ? kFirstDownRunoff : kInBoundsRunoff;
         }
     }
     return false;
 }
 
-int RunDirect(const std::string& dir, long games, unsigned long long seed, std::FILE* csv)
+}  // namespace
+
+namespace realism {
+
+int RunDirect(const RunOptions& o)
 {
+    const std::string& dir = o.dataDir;
     SetSeasonDataDir(dir.c_str());
     const int teams = CountTeams();
     if (teams < 2) {
         std::fprintf(stderr, "realism: %s/teams.inf lists fewer than two teams\n", dir.c_str());
         return 1;
     }
-    if (csv) std::fprintf(csv, "seed,visitor,home,visitor_points,home_points,plays,forced\n");
+    if (o.csv) WriteCsvHeader(o.csv);
     TeamStats sum;
-    int stalled = 0, badCalls = 0;
+    ReportedStats reported;
+    Breaches breaches;
+    int stalled = 0, forcedPlays = 0, allSnaps = 0;
     auto t0 = std::chrono::steady_clock::now();
-    for (long g = 0; g < games; ++g) {
-        const uint64_t gs = seed + static_cast<uint64_t>(g);
+    for (long g = 0; g < o.games; ++g) {
+        const uint64_t gs = o.seed + static_cast<uint64_t>(g);
         Team home, visitor;
         std::string error;
         if (!home.Load(dir, static_cast<int>((2 * g) % teams), error) ||
@@ -350,67 +536,99 @@ int RunDirect(const std::string& dir, long games, unsigned long long seed, std::
             std::fprintf(stderr, "realism: %s\n", error.c_str());
             return 1;
         }
-        Game game(gs, visitor, home);
+        Game game(gs, visitor, home, o.maxFrames, breaches);
         TeamStats st[2];
+        ReportedStats rep[2];
         int forced = 0, snaps = 0;
-        const bool ok = game.Play(st, forced, snaps);
-        if (!ok || snaps < 100) ++stalled;
-        badCalls += game.badCalls;
+        const bool ok = game.Play(st, rep, forced, snaps);
+        if (!ok || snaps < kMinSnaps) ++stalled;
+        if (snaps < kMinSnaps) breaches.Add(kTooFewSnaps);
+        if (game.TablePoints() != st[0].points + st[1].points) breaches.Add(kPointsOutsideRules);
+        forcedPlays += forced;
+        allSnaps += snaps;
         sum.Add(st[0]);
         sum.Add(st[1]);
-        if (csv)
-            std::fprintf(csv, "%llu,%s,%s,%d,%d,%d,%d\n", static_cast<unsigned long long>(gs), visitor.name.c_str(),
-                         home.name.c_str(), st[0].points, st[1].points, snaps, forced);
+        reported.Add(rep[0]);
+        reported.Add(rep[1]);
+        if (o.csv) WriteCsvRow(o.csv, gs, visitor.name.c_str(), home.name.c_str(), st);
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (badCalls) std::fprintf(stderr, "realism: %d calls the coach could not make good\n", badCalls);
-    realism::PrintFigures(sum, static_cast<int>(games), stalled, secs);
-    return 0;
+    if (forcedPlays > kMaxForcedShare * allSnaps) {
+        std::fprintf(stderr, "realism: the shell ended %d of %d plays\n", forcedPlays, allSnaps);
+        breaches.Add(kForcedEnds);
+    }
+    const int games = static_cast<int>(o.games);
+    PrintFigures(sum, games, stalled, secs);
+    PrintReported(reported, games);
+    std::printf("invariant_breaches: %d\n", breaches.Total());
+    breaches.Report();
+    if (!o.check) return 0;
+    const int outOfRange = CheckTargets(sum, games);
+    return outOfRange || breaches.Total() ? 1 : 0;
+}
+
+}  // namespace realism
+
+namespace {
+
+// A whole number in [low, high] from text, or false.
+bool ParseCount(const char* text, long low, long high, long& out)
+{
+    char* end = nullptr;
+    out = std::strtol(text, &end, 10);
+    return end && end != text && !*end && out >= low && out <= high;
 }
 
 }  // namespace
 
-int RunFlow(const std::string& dir, long games, unsigned long long seed, std::FILE* csv);
-
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: realism GAMES SEED [--data DIR] [--flow] [--csv FILE]\n");
+        std::fprintf(
+            stderr,
+            "usage: realism GAMES SEED [--data DIR] [--flow] [--csv FILE] [--maxframes N] [--check]\n");
         return 2;
     }
-    char* end = nullptr;
-    long games = std::strtol(argv[1], &end, 10);
-    if (!end || *end || games <= 0 || games > 100000) {
+    realism::RunOptions o;
+    if (!ParseCount(argv[1], 1, 100000, o.games)) {
         std::fprintf(stderr, "realism: the number of games must be 1-100000\n");
         return 2;
     }
-    unsigned long long seed = std::strtoull(argv[2], &end, 10);
+    char* end = nullptr;
+    o.seed = std::strtoull(argv[2], &end, 10);
     if (!end || *end || argv[2][0] == '-') {
         std::fprintf(stderr, "realism: the seed must be a number\n");
         return 2;
     }
     const char* csvPath = nullptr;
-    std::string dataDir = REALISM_DATA_DIR;
+    o.dataDir = REALISM_DATA_DIR;
     bool flow = false;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--csv") == 0 && i + 1 < argc) csvPath = argv[++i];
-        else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) dataDir = argv[++i];
+        else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) o.dataDir = argv[++i];
         else if (std::strcmp(argv[i], "--flow") == 0) flow = true;
-        else {
+        else if (std::strcmp(argv[i], "--check") == 0) o.check = true;
+        else if (std::strcmp(argv[i], "--maxframes") == 0 && i + 1 < argc) {
+            long frames = 0;
+            if (!ParseCount(argv[++i], 1, 100000, frames)) {
+                std::fprintf(stderr, "realism: --maxframes must be 1-100000\n");
+                return 2;
+            }
+            o.maxFrames = static_cast<int>(frames);
+        } else {
             std::fprintf(stderr, "realism: unknown argument %s\n", argv[i]);
             return 2;
         }
     }
     PlatInit();
-    std::FILE* csv = nullptr;
     if (csvPath) {
-        csv = plat_fopen(csvPath, "w");
-        if (!csv) {
+        o.csv = plat_fopen(csvPath, "w");
+        if (!o.csv) {
             std::fprintf(stderr, "realism: cannot write %s\n", csvPath);
             return 1;
         }
     }
-    const int rc = flow ? RunFlow(dataDir, games, seed, csv) : RunDirect(dataDir, games, seed, csv);
-    if (csv) std::fclose(csv);
+    const int rc = flow ? realism::RunFlow(o) : realism::RunDirect(o);
+    if (o.csv) std::fclose(o.csv);
     return rc;
 }

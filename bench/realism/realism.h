@@ -1,0 +1,23 @@
+// What a run of the benchmark was asked for, and the two ways of playing it.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace realism {
+
+struct RunOptions {
+    std::string dataDir;
+    long games = 0;
+    unsigned long long seed = 0;
+    std::FILE* csv = nullptr;  // one row per game when set
+    int maxFrames = 900;       // the shell's play-frame limit
+    bool check = false;        // fail the run on a figure out of range or a breach
+};
+
+// Each returns the exit status: 0 done, 1 a failed check or unusable data,
+// 2 a mode the platform cannot run.
+int RunDirect(const RunOptions& o);
+int RunFlow(const RunOptions& o);
+
+}  // namespace realism
