@@ -32,6 +32,11 @@ void ResetActorForPlay(Actor& a)
     a.jukeTried = 0;
     a.wrapTicks = 0;
     a.reactTimer = -1;
+    // A catch or a return made the team escorts for the rest of that play
+    // only; left set, they would ignore the next play's assignments.
+    a.escort = false;
+    a.looseChase = false;
+    a.headingTick = 0;
     a.manTarget = kNone;
     a.seenTick = -1000;
     a.zone = false;

@@ -144,3 +144,61 @@ TEST(Football, PlaceKickKindComesFromTheContext)
         EXPECT_EQ(Count(r, EV_PLACE_KICK, context == 2 ? PLACE_KICK_TRY : PLACE_KICK_FIELD_GOAL), 1);
     }
 }
+
+// A catch makes the receiver's team escorts for that play only: on the next
+// play everybody starts from his own assignment.
+TEST(Football, EscortsOfACatchDoNotCarryIntoTheNextPlay)
+{
+    FakeShell sh(300);
+    PlayResult r = RunOne(sh, plays::IFormSlant(), plays::Cover2(), -1080, 1, [](Game& g) {
+        for (int i = 0; i < 8; ++i) {
+            g.rng.Force(Chance::Catch, true);
+            g.rng.Force(Chance::Interception, false);
+            g.rng.Force(Chance::Deflection, false);
+            g.rng.Force(Chance::Scramble, false);
+        }
+    });
+    ASSERT_EQ(Count(r, EV_GAIN, GAIN_CATCH), 1);
+
+    int escorts = -1;
+    sh.onFrame = [&](GameEngineState* st, int) {
+        if (st->nEnginePhase != ENGINE_PHASE_LIVE || escorts >= 0) return;
+        escorts = 0;
+        for (const Actor& a : FromState(st)->actors) escorts += a.escort;
+    };
+    RunOne(sh, plays::IFormDive(1), plays::Base43());
+    EXPECT_EQ(escorts, 0);
+}
+
+// A lineman head-up on the ball is the centre's man; the guards count the
+// linemen on their own side, so a five-man front leaves no end unblocked.
+TEST(Football, GuardsLeaveTheNoseToTheCentre)
+{
+    PlayBuilder d;
+    const int xs[5] = {0, -42, 42, -78, 78};
+    const int grp[5] = {BRENNIC_POS_DT, BRENNIC_POS_DT, BRENNIC_POS_DT, BRENNIC_POS_DE, BRENNIC_POS_DE};
+    for (int i = 0; i < 5; ++i) d.Player(grp[i], i + 1, xs[i], 9).Cmd(BRENNIC_CMD_RUSH, 0, xs[i], -20);
+    d.Player(BRENNIC_POS_LB, 1, -40, 72).Cmd(BRENNIC_CMD_READ, 0, -30, 20);
+    d.Player(BRENNIC_POS_LB, 2, 40, 72).Cmd(BRENNIC_CMD_READ, 0, 30, 20);
+    d.Player(BRENNIC_POS_CB, 1, -300, 36).Cmd(BRENNIC_CMD_MAN, BRENNIC_SEL_ALIGNMENT, -1, 1);
+    d.Player(BRENNIC_POS_CB, 2, 300, 36).Cmd(BRENNIC_CMD_MAN, BRENNIC_SEL_ALIGNMENT, 1, 1);
+    d.Player(BRENNIC_POS_S, 1, -120, 216).Cmd(BRENNIC_CMD_ZONE, 0, 0, 240, -480, 720);
+    d.Player(BRENNIC_POS_S, 2, 120, 216).Cmd(BRENNIC_CMD_ZONE, 0, 0, 240, 480, 720);
+
+    FakeShell sh(301);
+    int left = kNone, right = kNone, leftTackle = kNone, nose = kNone;
+    sh.onFrame = [&](GameEngineState* st, int) {
+        if (st->nEnginePhase != ENGINE_PHASE_LIVE || nose != kNone) return;
+        Game& g = *FromState(st);
+        // Records of the run front: 1 left guard, 2 right guard, 3 left tackle.
+        left = ResolveSelector(g, g.actors[Gid(0, 1)], BRENNIC_SEL_ALIGNMENT, -1, 1, true);
+        right = ResolveSelector(g, g.actors[Gid(0, 2)], BRENNIC_SEL_ALIGNMENT, 1, 1, true);
+        leftTackle = ResolveSelector(g, g.actors[Gid(0, 3)], BRENNIC_SEL_ALIGNMENT, -1, 2, true);
+        nose = Gid(1, 0);
+    };
+    RunOne(sh, plays::IFormDive(1), d.Bytes());
+    ASSERT_NE(nose, kNone);
+    EXPECT_EQ(left, Gid(1, 1));
+    EXPECT_EQ(right, Gid(1, 2));
+    EXPECT_EQ(leftTackle, Gid(1, 3)) << "the end on the left is the tackle's";
+}
