@@ -277,7 +277,8 @@ void ResolvePassArrival(Game& g)
         double miss = dist[a.gid];
         double p = sim::kCatchBase + sim::kCatchHands * Rating(a, RATING_CATCH) +
                    sim::kCatchPresence * Rating(a, RATING_PRESENCE) - sim::kCatchMissPerInch * miss -
-                   (contester != kNone ? sim::kCatchContested : 0.0) - (b.speed > 950 ? sim::kCatchFastBall : 0.0);
+                   (contester != kNone ? sim::kCatchContested : 0.0) - (b.speed > 950 ? sim::kCatchFastBall : 0.0) -
+                   sim::kCatchDeepPerYard * std::max(0.0, (a.y - g.ps.spotY) / 36.0 - sim::kCatchDeepFrom);
         p = Clamp(p, 0.05, 0.97);
         if (g.rng.Test(Chance::Catch, p)) {
             CatchPass(g, a, GAIN_CATCH);
@@ -578,7 +579,7 @@ void ThrowPass(Game& g, Actor& passer, int target, double lx, double ly, double 
     PlayState& ps = g.ps;
     const double rt = Rating(passer, RATING_THROW);
     double D = Dist(passer.x, passer.y, lx, ly);
-    double sigma = (10.0 + 0.035 * D) * (1.25 - rt) * (1.0 + 0.8 * pressure);
+    double sigma = (10.0 + 0.035 * D + sim::kThrowErrorDeep * D * D) * (1.25 - rt) * (1.0 + 0.8 * pressure);
     // Along the route the error is larger.
     double ux = 0, uy = 1;
     if (D > 1) {

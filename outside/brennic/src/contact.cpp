@@ -182,7 +182,8 @@ void TackleTick(Game& g)
     int near = 0;
     for (int i = 0; i < kPlayers; ++i) {
         const Actor& d = g.actors[Gid(1 - h.team, i)];
-        if (d.inactive <= 0 && Dist(d.x, d.y, h.x, h.y) <= 26.0) ++near;
+        // A defender still held by a blocker is not holding the carrier.
+        if (d.inactive <= 0 && d.engaged == kNone && Dist(d.x, d.y, h.x, h.y) <= 26.0) ++near;
     }
     if (near >= 2) {
         if (++h.wrapTicks >= sim::kWrapTicks) {
@@ -254,7 +255,7 @@ void TackleTick(Game& g)
         h.contactTick = d.contactTick = true;
         if (g.rng.Test(Chance::Tackle, p)) {
             // Forward progress, or driven back by a faster head-on hit.
-            double t = (behind || side) ? 0.15 : 0.05;
+            double t = (behind || side) ? sim::kFallForward : sim::kFallForwardHeadOn;
             h.x += h.vx * t;
             h.y += h.vy * t;
             if (!behind && !side && ds > hs && hs > 1) {
@@ -262,6 +263,7 @@ void TackleTick(Game& g)
                 h.x -= h.vx / hs * back;
                 h.y -= h.vy / hs * back;
             }
+            ClampToWorld(h);
             h.vx = h.vy = 0;
             const bool passer = h.gid == ps.snapReceiver && ps.passer == h.gid && !ps.passThrown;
             SetAnim(d, passer ? ANIM_SACK : ANIM_TACKLER_FALL);

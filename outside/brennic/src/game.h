@@ -406,6 +406,7 @@ double PassFlightTime(double d, double speed);
 
 // motion.cpp
 void MoveActors(Game& g);
+void ClampToWorld(Actor& a);
 void SeekPoint(Actor& a, double tx, double ty, double speedFrac, bool stopAt);
 void SeekVelocity(Actor& a, double vx, double vy);
 double VMax(const Game& g, const Actor& a);

@@ -53,6 +53,12 @@ void SeekPoint(Actor& a, double tx, double ty, double speedFrac, bool stopAt)
     SeekVelocity(a, dx / d * v, dy / d * v);
 }
 
+void ClampToWorld(Actor& a)
+{
+    a.x = Clamp(a.x, -sim::kWorldX, sim::kWorldX);
+    a.y = Clamp(a.y, -sim::kWorldY, sim::kWorldY);
+}
+
 namespace {
 
 void Integrate(Game& g, Actor& a, double vmax)
@@ -91,8 +97,7 @@ void Integrate(Game& g, Actor& a, double vmax)
     }
     a.x += a.vx * dt;
     a.y += a.vy * dt;
-    a.x = Clamp(a.x, -sim::kWorldX, sim::kWorldX);
-    a.y = Clamp(a.y, -sim::kWorldY, sim::kWorldY);
+    ClampToWorld(a);
     (void)g;
 }
 
@@ -165,6 +170,8 @@ void MoveActors(Game& g)
                                                sim::kStaminaDrain * (sim::kStaminaDrainBase - a.person.r[RATING_ENDURANCE]));
     }
     if (live) Separate(g);
+    // Blocks and separation move players too; nobody leaves the world.
+    for (Actor& a : g.actors) ClampToWorld(a);
 }
 
 void ReadSteering(Game& g)

@@ -557,6 +557,12 @@ void RunnerThink(Game& g, Actor& a)
                 bestX = a.headingX;
                 bestY = a.headingY;
             }
+            // No heading worth its danger: he lowers his head and takes
+            // what is straight ahead.
+            if (best < 0) {
+                bestX = 0;
+                bestY = dir;
+            }
             // Boxed in at the sideline: he runs straight ahead rather than out.
             if (std::abs(a.x + bestX * v) > 960.0 && best > -100) {
                 bestX = 0;

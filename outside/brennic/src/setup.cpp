@@ -368,6 +368,7 @@ void CollectBallActions(Game& g)
 
 int ResolveSelector(Game& g, const Actor& a, int kind, int s1, int s2, bool forBlock)
 {
+    constexpr double kHeadUp = 12.0;
     const int opp = 1 - a.team;
     switch (kind) {
     case BRENNIC_SEL_POSITION: {
@@ -411,8 +412,10 @@ int ResolveSelector(Game& g, const Actor& a, int kind, int s1, int s2, bool forB
                 double rel = o.startX - g.ps.spotX;
                 if (!((side < 0 && rel <= 0) || (side > 0 && rel >= 0))) continue;
                 double depth = o.startY - g.ps.spotY;
-                if (depth <= 108) list[cnt++] = o.gid;
-                else if (depth <= 288) deep[nd++] = o.gid;
+                // A lineman head-up on the ball is the centre's man: counted on
+                // both sides he drew both guards and freed an end.
+                if (depth <= 108 && std::abs(rel) > kHeadUp) list[cnt++] = o.gid;
+                else if (depth > 108 && depth <= 288) deep[nd++] = o.gid;
             }
             auto byCentre = [&](int p, int q) {
                 double xp = std::abs(g.actors[p].startX - g.ps.spotX), xq = std::abs(g.actors[q].startX - g.ps.spotX);

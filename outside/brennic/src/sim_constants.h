@@ -31,9 +31,10 @@ constexpr int kPushPeriod = 6;
 constexpr double kPushNoise = 0.10;
 constexpr double kDriveSpeed = 60.0;
 constexpr double kPassSetDrift = 40.0, kPassSetDriftCap = 50.0;
-// Pass-set sheds were tuned down from 0.55: with the game's playbooks the line
-// gave way so early that passers were sacked on most drops.
-constexpr double kShedBaseDrive = 0.45, kShedBasePass = 0.30, kShedNearCarrier = 2.5;
+// Sheds were tuned down from 0.45 (drive) and 0.55 (pass set): the line gave
+// way within a second, a third of the runs lost yards and most drops ended in
+// a sack.
+constexpr double kShedBaseDrive = 0.15, kShedBasePass = 0.08, kShedNearCarrier = 1.5;
 constexpr double kShedSlope = 3.0;
 constexpr int kShedFreeTicks = 15;
 constexpr double kKnockDownMargin = 0.35;
@@ -43,17 +44,21 @@ constexpr double kSpaceSlipBase = 0.15, kSpaceSlipSlope = 0.25;
 // Tackling.
 constexpr double kTackleRange = 36.0;
 constexpr int kTackleCooldown = 8;
-// 0.60 rather than 0.70: first contact ended too many runs at the line.
-constexpr double kTackleBase = 0.60, kTackleRating = 0.45, kTackleRun = 0.30;
+// Up from 0.60 with the jukes below: one defender in space missed half of his
+// tackles and a fifth of the runs went for more than 10 yards.
+constexpr double kTackleBase = 0.75, kTackleRating = 0.45, kTackleRun = 0.30;
 constexpr double kTackleBehind = 0.12, kTackleSide = -0.10, kTacklePerHelper = 0.06, kTackleHelpCap = 0.18;
 constexpr double kTackleMass = 0.08;
 constexpr double kTackleMin = 0.12, kTackleMax = 0.95;
 constexpr int kBrokenTackleDown = 20, kStaggerTicks = 9;
 constexpr int kWrapTicks = 20;
+// Seconds of his run a tackled carrier still makes as he falls forward (up from
+// 0.15 and 0.05: every stop at the line was a loss or no gain).
+constexpr double kFallForward = 0.3, kFallForwardHeadOn = 0.2;
 
 // Carrier.
 constexpr int kHeadingPeriod = 6;
-constexpr double kJukeBase = 0.10, kJukeRun = 0.30, kJukeTackle = 0.15;
+constexpr double kJukeBase = 0.03, kJukeRun = 0.20, kJukeTackle = 0.15;
 constexpr int kStumbleTicks = 12;
 constexpr double kOptionDiveKey = 72.0;
 
@@ -63,9 +68,14 @@ constexpr double kExchangeFumble = 0.002, kHandoffFumble = 0.004, kBadSnap = 0.0
 
 // Passing.
 constexpr double kArmBase = 700.0, kArmPerRating = 350.0;
-constexpr double kOpenShort = 36.0, kOpenLong = 24.0;
+// Spread of a throw grows faster than its length.
+constexpr double kThrowErrorDeep = 0.00003;
+// A deep target needs more room than a short one before he is thrown to.
+constexpr double kOpenShort = 36.0, kOpenLong = 54.0;
 constexpr double kPressureRange = 72.0;
-constexpr double kDeflectChance = 0.35;
+// Every defender under the ball's path may tip it: at 0.35 a quarter of all
+// passes never reached the receiver.
+constexpr double kDeflectChance = 0.15;
 // A tipped ball is caught by whoever it reaches with this chance; at 0.25 the
 // tips alone gave a defence an interception a game.
 constexpr double kDeflectCatchBase = 0.10, kDeflectCatchHands = 0.30;
@@ -74,11 +84,14 @@ constexpr double kDeflectCatchBase = 0.10, kDeflectCatchHands = 0.30;
 constexpr double kOpenReachShort = 0.35, kOpenReachLong = 0.8;
 // A defender in front of the receiver takes the ball less often than the
 // starting 0.04 + 0.16 r: those picks came to 3 a team-game.
-constexpr double kInterceptBase = 0.02, kInterceptHands = 0.06;
-constexpr double kCatchBase = 0.40, kCatchHands = 0.60, kCatchPresence = 0.10;
+constexpr double kInterceptBase = 0.02, kInterceptHands = 0.04;
+constexpr double kCatchBase = 0.50, kCatchHands = 0.60, kCatchPresence = 0.10;
 // An average arm throws at 973 in/s, past the fast-ball line: the full 0.10
 // was taken off nearly every catch. A defender at the ball costs 0.12, not 0.22.
 constexpr double kCatchMissPerInch = 0.010, kCatchContested = 0.12, kCatchFastBall = 0.03;
+// A ball caught far downfield is a harder catch: tracking it over the shoulder
+// with a defender closing. Without it two long balls in three were caught.
+constexpr double kCatchDeepPerYard = 0.03, kCatchDeepFrom = 10.0;
 
 // Kicks.
 constexpr double kFieldGoalReachBase = 48.0, kFieldGoalReachPerRating = 18.0;

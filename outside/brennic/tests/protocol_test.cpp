@@ -484,10 +484,12 @@ TEST(Steering, StickDirectionFollowsTheViewFacing)
         } else if (c.expectY > 0) {
             EXPECT_GT(vy, 3 * std::abs(vx));
         } else {
-            // Turning left against the agility limit.
+            // Turning left against the agility limit: off his own course,
+            // no longer running upfield at full speed.
             run(c, false, ux, uy);
-            EXPECT_LT(vx, ux - 100);
+            EXPECT_LT(vx, ux - 30);
             EXPECT_LT(vx, 0);
+            EXPECT_LT(vy, uy - 100);
         }
     }
 }

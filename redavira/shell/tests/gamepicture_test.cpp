@@ -151,16 +151,24 @@ TEST_F(GamePicture, KickoffSnapAndPass)
     pass.play[1] = plays::Cover2();
     pass.lineup[0] = LineupFor(pass.play[0], 1);
     pass.lineup[1] = LineupFor(pass.play[1], 40);
-    int flight = 0;
+    int flight = 0, receiverY = 0;
+    bool thrown = false;
     Run(shell, pass, 1, [&](GameEngineState* s, int) {
-        flight = s->pBall->nBallState == BALL_PASS_FLIGHT ? flight + 1 : 0;
-        return flight == 12;
+        for (int e = 0; e < s->nEvents; ++e) thrown |= s->Events[e].nType == EV_PASS;
+        flight = thrown && s->pBall->nBallState == BALL_PASS_FLIGHT ? flight + 1 : 0;
+        if (s->pBallTarget) receiverY = s->pBallTarget->nY;
+        return flight == 6;
     }, "pass");
     ExpectGamePicture("pass");
     EXPECT_GT(Count(155, 157), 5) << "the ball in the air";
-    // The camera looks at the ball in the air: it is drawn near the middle.
-    const CAMERA* cam = display_->pCamera;
-    EXPECT_NEAR(cam->Ytarget, ball_.nY, 400);
+    // The camera follows the ball in the air: it is drawn near the middle.
+    EXPECT_GT(std::abs(receiverY - ball_.nY), 400) << "a throw downfield";
+    long sx = 0, sy = 0, n = 0;
+    for (int i = 0; i < kWidth * kHeight; ++i)
+        if (screen_[i] >= 155 && screen_[i] <= 157) sx += i % kWidth, sy += i / kWidth, ++n;
+    ASSERT_GT(n, 0);
+    EXPECT_NEAR(sx / n, kWidth / 2, kWidth / 4);
+    EXPECT_NEAR(sy / n, kHeight / 2, kHeight / 4);
 }
 
 // Every animation in every direction the display asks for has a sequence in
