@@ -47,8 +47,11 @@ using realism::TeamStats;
 namespace {
 
 // The clock's run-off between a play that keeps it running and the next snap.
-constexpr int kFirstDownRunoff = 12;  // the chains move while the clock runs
-constexpr int kInBoundsRunoff = 32;   // the huddle and the walk to the line
+// The referee marks the ball ready about 9 s after the whistle and the offence
+// snaps at the end of its 25-second count. After a first down the clock waits
+// for the chains and starts again on the ready signal.
+constexpr int kFirstDownRunoff = 25;
+constexpr int kInBoundsRunoff = 34;
 
 // Where a player may stand at all, in inches from the centre of the field:
 // the sidelines and end lines with room for a run-out past them.

@@ -110,7 +110,7 @@ const FormDef& Form(int id)
 
 // ---- Head fields: the families of plays ------------------------------------------
 
-constexpr uint32_t ALL = 0xFFFFCFFF, PUNTZ = 0xFFF00, FGZ = 0x7F, TRYZ = 0x1, KICKZ = 0x3000;
+constexpr uint32_t ALL = 0xFFFFCFFF, PUNTZ = 0xFFF00, FGZ = 0x1F, TRYZ = 0x1, KICKZ = 0x3000;
 constexpr uint8_t SIDES = 0x5, MID = 0x2;
 
 struct Family {
@@ -133,7 +133,7 @@ constexpr Family kLongPass{2, 22, {20, 20, 35, 0}, ALL, SIDES};
 constexpr Family kPlayAction{2, 15, {30, 20, 10, 0}, ALL, SIDES};
 constexpr Family kKneel{1, 1, {0, 0, 0, 0}, 0, SIDES};
 constexpr Family kPunt{8, 8, {0, 0, 0, 12}, PUNTZ, SIDES};
-constexpr Family kFieldGoal{8, 131, {0, 0, 0, 17}, FGZ, SIDES};
+constexpr Family kFieldGoal{8, 131, {0, 0, 0, 12}, FGZ, SIDES};
 constexpr Family kTryKick{8, 8, {0, 0, 0, 10}, TRYZ, SIDES};
 constexpr Family kKickoffDeep{8, 8, {0, 0, 0, 0}, KICKZ, MID};
 constexpr Family kShortKick{8, 8, {0, 0, 0, 0}, 0, SIDES};

@@ -148,7 +148,7 @@ TEST_F(PlaybooksTest, HeadFieldsSteerTheCoach)
         {0, "I-Form Dive Right", 4, 0x28281900, 0xFFFFCFFF, 1},
         {0, "Wishbone Triple Option Left", 4, 0x2D280F00, 0xFFFFCFFF, 4},
         {0, "Punt", 8, 0x0000000C, 0xFFF00, 8},
-        {0, "Field Goal", 131, 0x00000011, 0x7F, 8},
+        {0, "Field Goal", 131, 0x0000000C, 0x1F, 8},
         {0, "PAT", 8, 0x0000000A, 0x1, 8},
         {0, "Kickoff Deep", 8, 0, 0x3000, 8},
         {1, "4-3 Base", 3, 0x2D230F05, 0xFFFFCFFF, 1},
