@@ -30,14 +30,24 @@ bool CarrierNearFront(const Game& g, const Actor& d)
     return fx * dx + fy * dy > 0;
 }
 
+// The blocker's power against his man, with a teammate's help beside him.
+double BlockPower(const Game& g, const Actor& bl, const Actor& d)
+{
+    for (int i = 0; i < kPlayers; ++i) {
+        const Actor& h = g.actors[Gid(bl.team, i)];
+        if (h.gid == bl.gid || h.helpTarget != d.gid || h.engaged != kNone || h.inactive > 0) continue;
+        if (Dist(h.x, h.y, d.x, d.y) <= sim::kDoubleTeamReach) return sim::kDoubleTeamShare * (bl.pb + h.pb);
+    }
+    return bl.pb;
+}
+
 void PairStep(Game& g, Actor& bl, Actor& d)
 {
     const double dt = sim::kTickSeconds;
     ++bl.engageTicks;
     ++d.engageTicks;
     if (bl.engageTicks % sim::kPushPeriod == 1) {
-        double pb = bl.pb;
-        bl.push = pb - d.pd + g.rng.Normal(sim::kPushNoise);
+        bl.push = BlockPower(g, bl, d) - d.pd + g.rng.Normal(sim::kPushNoise);
     }
     const double n = bl.push;
     double vx = 0, vy = 0;
@@ -155,7 +165,7 @@ void ContactTick(Game& g)
         if (bl.engageTicks >= sim::kEngageMinTicks) {
             double base = bl.driveBlock ? sim::kShedBaseDrive : sim::kShedBasePass;
             if (CarrierNearFront(g, d)) base *= sim::kShedNearCarrier;
-            double p = sim::kTickSeconds * base * std::exp(sim::kShedSlope * (d.pd - bl.pb));
+            double p = sim::kTickSeconds * base * std::exp(sim::kShedSlope * (d.pd - BlockPower(g, bl, d)));
             if (g.rng.Test(Chance::Shed, p)) {
                 Disengage(g, bl);
                 d.freeTicks = sim::kShedFreeTicks;

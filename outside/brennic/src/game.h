@@ -158,6 +158,8 @@ struct Actor {
     int driveFacing = -1;
     int blockTicksLeft = -1;  // -1 to the end
     int blockTarget = kNone;
+    int helpTarget = kNone;   // the defender he helps a teammate block
+    int helpTicks = 0;
     int seekTicks = 0;
     int inactive = 0;         // on the ground
     int freeTicks = 0;        // free after a shed

@@ -306,6 +306,20 @@ void RunList(Game& g, Actor& a)
             a.driveFacing = c.d3 >= 0 && c.d3 < 32 && c.d3 != 0 ? c.d3 : -1;
             a.blockTicksLeft = c.d4 > 0 ? c.d4 - a.cmdTicks : -1;
             int t = a.blockTarget;
+            a.helpTarget = kNone;
+            if (t != kNone && g.actors[t].engaged != kNone && g.actors[t].inactive <= 0 &&
+                g.actors[g.actors[t].engaged].team == a.team && a.helpTicks < sim::kDoubleTeamTicks) {
+                // His man is already held: he helps for a while, shoulder to
+                // shoulder with the blocker, then goes on to the next threat.
+                const Actor& d = g.actors[t];
+                const Actor& mate = g.actors[d.engaged];
+                ++a.helpTicks;
+                a.helpTarget = t;
+                a.role = ROLE_BLOCKER;
+                a.state = ST_BLOCK;
+                SeekPoint(a, d.x + (a.startX < mate.startX ? -22.0 : 22.0), d.y - AttackDir(a.team) * 16.0, 1.0, false);
+                return;
+            }
             if (t != kNone && (g.actors[t].engaged != kNone || g.actors[t].inactive > 0)) t = kNone;
             if (t == kNone || (a.seekTicks > BRENNIC_BLOCK_MAN_SEEK_TICKS && Dist(a.x, a.y, g.actors[t].x, g.actors[t].y) > 120)) {
                 // Not found: block the area where he stands.

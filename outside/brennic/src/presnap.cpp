@@ -23,6 +23,8 @@ void ResetActorForPlay(Actor& a)
     a.push = 0;
     a.pushLoseTicks = 0;
     a.blockTarget = kNone;
+    a.helpTarget = kNone;
+    a.helpTicks = 0;
     a.seekTicks = 0;
     a.inactive = 0;
     a.freeTicks = 0;

@@ -39,6 +39,9 @@ constexpr double kShedSlope = 3.0;
 constexpr int kShedFreeTicks = 15;
 constexpr double kKnockDownMargin = 0.35;
 constexpr int kKnockDownTicks = 30, kKnockedInactive = 45;
+// A second blocker on the same man: both powers at this share, for so long.
+constexpr double kDoubleTeamShare = 0.8, kDoubleTeamReach = 40.0;
+constexpr int kDoubleTeamTicks = 30;
 constexpr double kSpaceSlipBase = 0.15, kSpaceSlipSlope = 0.25;
 
 // Tackling.

@@ -202,3 +202,44 @@ TEST(Football, GuardsLeaveTheNoseToTheCentre)
     EXPECT_EQ(right, Gid(1, 2));
     EXPECT_EQ(leftTackle, Gid(1, 3)) << "the end on the left is the tackle's";
 }
+
+// Two blockers on one man drive him back together; one alone only holds him.
+TEST(Football, DoubleTeamDrivesTheNoseBack)
+{
+    auto offence = [](bool help) {
+        PlayBuilder b;
+        b.Player(BRENNIC_POS_C, 1, 0, -6).Cmd(BRENNIC_CMD_SNAP, BRENNIC_SNAP_HAND, 5).Cmd(BRENNIC_CMD_BLOCK_MAN, BRENNIC_SEL_AREA, 0, 30, -1);
+        b.Player(BRENNIC_POS_G, 1, 27, -9);
+        if (help) b.Cmd(BRENNIC_CMD_BLOCK_MAN, BRENNIC_SEL_AREA, 0, 30, -1);
+        else b.Cmd(BRENNIC_CMD_WAIT, 0, 90);
+        for (int i = 0; i < 3; ++i) b.Player(BRENNIC_POS_WR, i + 1, -600 + 60 * i, -9).Cmd(BRENNIC_CMD_WAIT, 0, 90);
+        b.Player(BRENNIC_POS_QB, 1, 0, -24).Cmd(BRENNIC_CMD_DROP, 0, 0, -200);
+        for (int i = 0; i < 5; ++i) b.Player(BRENNIC_POS_WR, i + 4, 400 + 60 * i, -9).Cmd(BRENNIC_CMD_WAIT, 0, 90);
+        return b.Bytes();
+    };
+    PlayBuilder d;
+    d.Player(BRENNIC_POS_DT, 1, 0, 9).Cmd(BRENNIC_CMD_RUSH, 0, 0, -20);
+    for (int i = 0; i < 10; ++i) d.Player(BRENNIC_POS_CB, i + 1, (i % 2 ? 1 : -1) * (500 + 20 * i), 300).Cmd(BRENNIC_CMD_WAIT, 0, 200);
+    const std::vector<uint8_t> defence = d.Bytes();
+
+    // How far the nose stands up the field of his start after 36 ticks, over seeds.
+    auto driven = [&](bool help) {
+        double sum = 0;
+        for (int k = 0; k < 10; ++k) {
+            FakeShell sh(400 + k);
+            double startY = 0, atTick = 0;
+            sh.onFrame = [&](GameEngineState* st, int) {
+                const Game& g = *FromState(st);
+                if (st->nEnginePhase != ENGINE_PHASE_LIVE) return;
+                const Actor& nose = g.actors[Gid(1, 0)];
+                if (g.ps.tick == 1) startY = nose.y;
+                if (g.ps.tick == 36) atTick = nose.y;
+            };
+            RunOne(sh, offence(help), defence);
+            sum += atTick - startY;
+        }
+        return sum / 10;
+    };
+    const double alone = driven(false), together = driven(true);
+    EXPECT_GT(together, alone + 10) << "alone " << alone << ", together " << together;
+}
