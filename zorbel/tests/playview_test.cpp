@@ -187,6 +187,27 @@ TEST_F(PlayViewTest, WithoutAPlayShowsOnlyTheField)
     }
 }
 
+TEST_F(PlayViewTest, CopiesLastUntilReplacedClearedOrDestroyed)
+{
+    HWND view = View(1);
+    const size_t before = Headless::LiveBlocks().size();
+    const struct {
+        const char* step;
+        size_t held;  // the body and the title
+    } steps[] = {{"first play", 2}, {"second play", 2}, {"clear", 0}, {"third play", 2}, {"destroy", 0}};
+    for (const auto& s : steps) {
+        const std::string step = s.step;
+        if (step == "clear")
+            SendMessage(view, PVM_CLEAR, 0, 0);
+        else if (step == "destroy")
+            DestroyWindow(view);
+        else
+            Show(view, 0, NewPlay(s.step, {{0, 0, -6, {}}}));
+        Drain();
+        EXPECT_EQ(Headless::LiveBlocks().size(), before + s.held) << s.step;
+    }
+}
+
 TEST_F(PlayViewTest, DrawsEveryCommandCodeAsDefined)
 {
     // Each group of checks shows one drawing and where the player is after it.
