@@ -6,7 +6,7 @@
 // their block at once. The pens and brushes are made once for all views and
 // live from the first InitPlayView to the matching last TerminatePlayView.
 #include <cstring>
-#include <string_view>
+#include <initializer_list>
 
 #include "plat/windows.h"
 #include "zorbel.h"
@@ -339,6 +339,20 @@ void Notify(HWND hwnd, WORD code)
     SendMessage(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(hwnd));
 }
 
+// The class takes the system static's description for what it does not set.
+bool RegisterPlayViewClass()
+{
+    WNDCLASS wc{};
+    GetClassInfo(nullptr, "Static", &wc);
+    wc.style = CS_GLOBALCLASS | CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = PlayViewProc;
+    wc.cbWndExtra = kExtraBytes;
+    wc.hInstance = zorbelInstance;
+    wc.hbrBackground = objects.field;
+    wc.lpszClassName = PLAYVIEW_CLASS;
+    return RegisterClass(&wc) != 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -349,22 +363,9 @@ BOOL InitPlayView(LPVOID)
         ++useCount;
         return TRUE;
     }
-    WNDCLASS wc{};
-    GetClassInfo(nullptr, "Static", &wc);
     // A class that cannot be registered leaves nothing behind and is not
     // counted, so the next call tries again and no terminate is owed.
-    if (!CreateObjects()) {
-        DeleteObjects();
-        OutputDebugString("PLAYVIEW CLASS ERROR");
-        return FALSE;
-    }
-    wc.style = CS_GLOBALCLASS | CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = PlayViewProc;
-    wc.cbWndExtra = kExtraBytes;
-    wc.hInstance = zorbelInstance;
-    wc.hbrBackground = objects.field;
-    wc.lpszClassName = PLAYVIEW_CLASS;
-    if (!RegisterClass(&wc)) {
+    if (!CreateObjects() || !RegisterPlayViewClass()) {
         DeleteObjects();
         OutputDebugString("PLAYVIEW CLASS ERROR");
         return FALSE;
