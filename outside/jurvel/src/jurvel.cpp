@@ -334,7 +334,8 @@ bool PaintCell(HWND hwnd, Grid& g, HDC dc, int column, int row, const RECT& cell
         r.left += DrawDib(dc, g.request.hDib, r, cell);
         SIZE extent{};
         GetTextExtentPoint(dc, g.request.text, int(std::strlen(g.request.text)), &extent);
-        r.left += std::clamp(int(r.right - r.left) - int(extent.cx), 0, kTextIndent);
+        int slack = int(r.right - r.left) - int(extent.cx);
+        r.left += slack < 0 ? kTextIndent : std::min(slack, kTextIndent);
         SetTextColor(dc, look.text);
         DrawText(dc, g.request.text, -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }

@@ -470,10 +470,12 @@ TEST_F(Grid, CellsDrawInTheirColoursInsideTheirColumns)
         if (req.column == 3 && req.row == 2) std::strcpy(req.text, "QB");
     };
     Paint();
+    EXPECT_TRUE(Headless::Screenshot(JURVEL_SHOT_DIR "/jurvel_roster_colours.png"));
     const BYTE gold = Index(0x7D3E7), indigo = Index(0x732737), blue = Index(0xBB4300),
                grey = Index(0x808080), white = Index(0xFFFFFF), yellow = Index(0xE2E2);
     EXPECT_GT(Count(61, 0, 199, 23, gold), 40);    // row 0's name
     EXPECT_EQ(Count(200, 0, 230, 23, gold), 0);    // cut at its column's edge
+    EXPECT_EQ(Count(61, 0, 63, 23, gold), 0);      // and still clear of the rule before it
     EXPECT_GT(Count(61, 24, 199, 47, white), 40);  // the selected row
     EXPECT_EQ(At(300, 30), blue);
     EXPECT_EQ(At(300, 6), indigo);
