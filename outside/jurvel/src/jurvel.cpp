@@ -199,7 +199,7 @@ bool ScrollIntoView(HWND hwnd, Grid& g, int row)
     return true;
 }
 
-void OnVScroll(HWND hwnd, Grid& g, int code)
+void OnVScroll(HWND hwnd, Grid& g, int code, int thumb)
 {
     int page = PageRows(hwnd, g);
     int top = g.top;
@@ -222,13 +222,12 @@ void OnVScroll(HWND hwnd, Grid& g, int code)
         case SB_BOTTOM:
             top = g.rows;
             break;
+        // The bar has already let go of its track position when it reports
+        // the final one, so both come from the message (rows fit 16 bits).
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO si{UINT(sizeof si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-            GetScrollInfo(hwnd, SB_VERT, &si);
-            top = si.nTrackPos;
+        case SB_THUMBPOSITION:
+            top = thumb;
             break;
-        }
         default:
             return;
     }
@@ -656,7 +655,7 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
             UpdateScrollBar(hwnd, *g);
             return 0;
         case WM_VSCROLL:
-            OnVScroll(hwnd, *g, LOWORD(w));
+            OnVScroll(hwnd, *g, LOWORD(w), short(HIWORD(w)));
             return 0;
         case WM_LBUTTONDOWN:
             OnClick(hwnd, *g, l, JN_CLICK);

@@ -271,10 +271,13 @@ TEST_F(Grid, EveryPaintAsksForEachLineOfEveryVisibleCellInOrder)
     Send(WM_VSCROLL, SB_PAGEDOWN);
     EXPECT_EQ(p.codes, std::vector<int>{JN_SCROLLED});
     EXPECT_EQ(Paint().front(), (Cell{1, page, 0}));
+    Send(WM_VSCROLL, MAKELONG(SB_THUMBPOSITION, 12));  // a thumb dropped on row 12
+    EXPECT_EQ(Paint().front(), (Cell{1, 12, 0}));
+    EXPECT_EQ(GetScrollPos(grid, SB_VERT), 12);
     Send(WM_VSCROLL, SB_BOTTOM);
     EXPECT_EQ(Paint(), Cells(40 - page, 39, 4, 2));
     Send(WM_VSCROLL, SB_LINEDOWN);  // already at the end: nothing moves, nobody is told
-    EXPECT_EQ(p.codes.size(), 2u);
+    EXPECT_EQ(p.codes.size(), 3u);
 
     // Fewer rows than fit: back to the top, no bar, nothing asked beyond the rows.
     Send(JM_SETROWS, 3, MAKELONG(1, 1));
