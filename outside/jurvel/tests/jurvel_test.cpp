@@ -285,6 +285,23 @@ TEST_F(Grid, EveryPaintAsksForEachLineOfEveryVisibleCellInOrder)
     EXPECT_FALSE(GetWindowLong(grid, GWL_STYLE) & WS_VSCROLL);
 }
 
+TEST_F(Grid, DraggingTheThumbShowsTheRowsWhereItIsDropped)
+{
+    Send(JM_SETROWS, 40, MAKELONG(1, 1));
+    RECT w;
+    GetWindowRect(grid, &w);
+    std::string x = std::to_string(w.right - 1 - 8);
+    int y = w.top + 1 + 16 + 4;  // on the thumb, just below the top arrow
+    Play({"down " + x + " " + std::to_string(y), "after 50 move " + x + " " + std::to_string(y + 60),
+          "after 50 move " + x + " " + std::to_string(y + 100),
+          "after 50 up " + x + " " + std::to_string(y + 100)});
+    int top = GetScrollPos(grid, SB_VERT);
+    EXPECT_GT(top, 5);
+    EXPECT_EQ(Paint().front(), (Cell{1, top, 0}));
+    EXPECT_FALSE(p.codes.empty());
+    EXPECT_EQ(p.codes.front(), JN_SCROLLED);
+}
+
 TEST_F(Grid, ClicksKeysAndFocusReachTheParent)
 {
     Send(JM_SETROWS, 10, MAKELONG(3, 1));
