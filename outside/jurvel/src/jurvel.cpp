@@ -125,8 +125,8 @@ int ColumnCount(const Grid& g)
     return int(g.dividers.size()) + 1;
 }
 
-// Left and right edges of a column (from 1); the rule, if drawn, is the
-// right edge's pixel.
+// Left and right (exclusive) edges of a column (from 1). A divider's rule
+// is drawn on the divider's own pixel, the first of the column after it.
 std::pair<int, int> ColumnSpan(HWND hwnd, const Grid& g, int column)
 {
     int left = column == 1 ? 0 : g.dividers[size_t(column - 2)];
