@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host.h"
+#include "yantic32.h"
 
 namespace {
 
@@ -125,6 +126,51 @@ TEST_F(ControlsTest, ReloadingADefaultFacedButtonTakesTheDefaultsAgain)
     EXPECT_EQ(Drawn(check), FacePixels(30003));
     HWND group = Make("CC20Button", "", BS_GROUPBOX, 10, 40, 100, 60, 4);
     EXPECT_FALSE(Drawn(group).empty());
+}
+
+TEST_F(ControlsTest, ThePainterTakesOnlyWholeCheckRadioAndGroupStyles)
+{
+    auto paint = reinterpret_cast<decltype(&OnBitBtnPaint)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandle("YANTIC32"), "OnBitBtnPaint")));
+    ASSERT_NE(paint, nullptr);
+    struct {
+        DWORD style;
+        BOOL painted;
+    } const cases[] = {
+        {BS_AUTOCHECKBOX, 1},
+        {BS_AUTOCHECKBOX | CCBS_AUTOREPEAT, 0},
+        {BS_RADIOBUTTON, 1},
+        {BS_GROUPBOX, 1},
+        {BS_PUSHBUTTON, 0},
+        {BS_DEFPUSHBUTTON, 0},
+        {CCBS_BITMAP | BS_CHECKBOX, 0},
+    };
+    LPBYTE picture = CCCreateDIB(14, 14);
+    for (const auto& c : cases) {
+        HWND b = Make("CC20Button", "Text", c.style, 10, 10, 100, 16, 9);
+        PAINTSTRUCT ps{};
+        ps.hdc = GetDC(b);
+        EXPECT_EQ(paint(b, GetWindowWord(b, 0), &ps, picture), c.painted) << std::hex << c.style;
+        ReleaseDC(b, ps.hdc);
+        DestroyWindow(b);
+    }
+    CCFreeDIB(picture);
+}
+
+TEST_F(ControlsTest, FocusFromElsewhereIsSharedWithTheParent)
+{
+    HWND shares = Make("CC20Button", "", CCBS_PARENTFOCUS | BS_PUSHBUTTON, 10, 10, 26, 22, 11);
+    HWND plain = Make("CC20Button", "", BS_PUSHBUTTON, 40, 10, 26, 22, 12);
+    SetFocus(plain);
+    Notes().clear();
+    SetFocus(shares);
+    ASSERT_EQ(Notes().size(), 1u);
+    EXPECT_EQ(Notes()[0].msg, UINT(WM_SETFOCUS));
+    EXPECT_EQ(Notes()[0].wParam, reinterpret_cast<WPARAM>(plain));
+    EXPECT_TRUE(SendMessage(shares, BM_GETSTATE, 0, 0) & BST_FOCUS);
+    Notes().clear();
+    SetFocus(plain);
+    EXPECT_TRUE(Notes().empty());
 }
 
 LPBYTE gMask = nullptr;

@@ -65,11 +65,18 @@ constexpr BYTE kField = 168;     // UI blue of edit fields and lists
 
 inline LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == WM_COMMAND && HIWORD(wParam) == CWN_FORMAT) {
+        // Formatted values are shown after a mark, within the 32 bytes.
+        char* text = reinterpret_cast<char*>(lParam);
+        std::string shown = "#" + std::string(text);
+        lstrcpyn(text, shown.c_str(), 32);
+    }
     switch (msg) {
         case WM_COMMAND:
         case WM_VSCROLL:
         case WM_HSCROLL:
         case WM_PARENTNOTIFY:
+        case WM_SETFOCUS:
             Notes().push_back({msg, wParam, lParam, NowMs()});
             break;
         case WM_ERASEBKGND: {

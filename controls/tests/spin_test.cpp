@@ -1,4 +1,5 @@
 // CC20SpinEdit: creation text, steps, typing and its change notices.
+#include <algorithm>
 #include <string>
 
 #include "host.h"
@@ -119,6 +120,22 @@ TEST_F(Spin, LettersAreRefusedWithABeep)
     RunScript("type \"xa\"");
     EXPECT_EQ(Shown(s), "50");
     EXPECT_EQ(Headless::Beeps().size(), 2u);
+}
+
+TEST_F(Spin, FormattedValuesAreAskedOfTheParentAndCannotBeTyped)
+{
+    HWND s = MakeSpin("0:10:3:1", CCSES_FORMAT);
+    EXPECT_EQ(Shown(s), "#3");
+    SendMessage(s, WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(Shown(s), "#4");
+    EXPECT_EQ(SendMessage(s, CWM_GETVALUE, 0, 0), 4);
+    HWND edit = GetDlgItem(s, 100);
+    EXPECT_TRUE(GetWindowLong(edit, GWL_STYLE) & ES_READONLY);
+    SetWindowText(edit, "9");  // no parse: the value stays
+    EXPECT_EQ(SendMessage(s, CWM_GETVALUE, 0, 0), 4);
+    RunFor(300);
+    auto codes = Codes(50);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CWN_CHANGE), 0);
 }
 
 TEST_F(Spin, RangeAndValueMessages)
