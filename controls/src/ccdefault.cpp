@@ -57,9 +57,12 @@ void RegisterClasses()
     RegisterOwnClass("CC20Scroll", ScrollBarProc, 0x4083, kScrollExtra, nullptr);
     // The spin edit and the combo box make their edit children of the
     // system class; the edit's procedure is read from the class when needed.
-    RegisterOwnClass("CC20SpinEdit", SpinEditProc, 0x408B, kSpinExtra, white);
+    // The spin edit and the combo box erase nothing: their edit does not
+    // cover their whole client area, and a white strip would show beside it
+    // on the game's dark dialogs.
+    RegisterOwnClass("CC20SpinEdit", SpinEditProc, 0x408B, kSpinExtra, nullptr);
     RegisterSuperclass("LISTBOX", "CC20ListBox", BMListWndProc, 0x4000, kListExtra, white, false, &gListBox);
-    RegisterOwnClass("CC20ComboBox", ComboBoxProc, 0x4088, kComboExtra, white);
+    RegisterOwnClass("CC20ComboBox", ComboBoxProc, 0x4088, kComboExtra, nullptr);
     RegisterSuperclass("LISTBOX", "CC20ComboList", BMListWndProc, 0x4800, kComboListExtra, nullptr, false,
                        nullptr);
     RegisterSuperclass("edit", "CC20Edit", EditProc, 0x4000, kEditExtra, nullptr, false, &gEdit);

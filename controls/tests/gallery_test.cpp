@@ -52,8 +52,10 @@ TEST_F(ControlsTest, GalleryOfEveryControlInEveryState)
     make("CC20Static", "Right", SS_RIGHT, 312, 124, 150, 18, 22);
     EnableWindow(make("CC20Static", "Disabled", 0, 470, 124, 150, 18, 23), FALSE);
     make("CC20Static", "A framed label that wraps onto a second line", WS_BORDER, 8, 148, 220, 38, 24);
-    make("CC20Static", "", CCSS_BITMAP, 240, 146, 64, 64, 1200);
-    make("CC20Static", "", CCSS_BITMAP, 310, 146, 64, 64, 1201);
+    make("CC20Button", "", CCBS_BITMAP | BS_AUTORADIOBUTTON, 240, 146, 64, 64, 1200);
+    SendMessage(make("CC20Button", "", CCBS_BITMAP | BS_AUTORADIOBUTTON, 310, 146, 64, 64, 1201), BM_SETCHECK,
+                1, 0);
+    make("CC20Static", "", CCSS_BITMAP, 560, 52, 22, 20, 10050);
     make("CC20Edit", "Edit text", 0, 384, 148, 120, 20, 25);
     EnableWindow(make("CC20Edit", "Disabled edit", 0, 510, 148, 122, 20, 26), FALSE);
     // Spin edits.
@@ -98,6 +100,10 @@ TEST_F(ControlsTest, GalleryOfEveryControlInEveryState)
     for (int x = 8; x < 160; ++x)
         for (int y = 124; y < 142; ++y) gold += Headless::ScreenIndex(x, y) == 26;
     EXPECT_GT(gold, 20);
+    // The parent's background shows through a face's transparent corners
+    // and beside the edits of spin edits and combo boxes.
+    EXPECT_EQ(Headless::ScreenIndex(241, 147), ctltest::kBackdrop);
+    EXPECT_EQ(Headless::ScreenIndex(310 + 30, 220 + 19), ctltest::kBackdrop);
     EXPECT_TRUE(IsWindowVisible(FindWindow("CC20ComboList", "COMBOLIST")));
     SendMessage(v2, WM_LBUTTONUP, 0, MAKELONG(7, 7));
     SendMessage(v3, WM_LBUTTONUP, 0, MAKELONG(7, 60));

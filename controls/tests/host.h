@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -89,6 +90,18 @@ inline LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
             FillRect(dc, &r, b);
             DeleteObject(b);
             return 1;
+        }
+    }
+    if (msg == WM_CTLCOLORBTN) {
+        // The background under a bitmap button goes into the picture it is
+        // composing, so the face's transparent pixels show the dialog.
+        if (HANDLE block = GetProp(reinterpret_cast<HWND>(lParam), "CC_BUTTONBKGND")) {
+            auto** pointers = static_cast<void**>(GlobalLock(block));
+            auto* picture = static_cast<BYTE*>(pointers[1]);
+            auto* h = reinterpret_cast<BITMAPINFOHEADER*>(picture);
+            for (LONG y = 0; y < h->biHeight; ++y)
+                std::fill_n(picture + 1064 + y * ((h->biWidth + 3) & ~3), h->biWidth, kBackdrop);
+            GlobalUnlock(block);
         }
     }
     if (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) {
