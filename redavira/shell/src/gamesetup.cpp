@@ -113,7 +113,8 @@ bool BuildObjects(HWND window, GameSetup* setup, int drawing)
     if (!SetPersonality(o.coach, 1, setup->szHomeCoachFile))
         DebugPrintf("Home coach file %s not read; the coach keeps its defaults", setup->szHomeCoachFile);
     if (!SetPersonality(o.coach, 0, setup->szVisitorCoachFile))
-        DebugPrintf("Visitor coach file %s not read; the coach keeps its defaults", setup->szVisitorCoachFile);
+        DebugPrintf("Visitor coach file %s not read; the coach keeps its defaults",
+                    setup->szVisitorCoachFile);
 
     if (InitDisp) {
         RECT client{};
@@ -146,8 +147,18 @@ void TakeUniformColors(LPCSTR teamFile, RGBQUAD* scratch, RGBQUAD* shared, int f
 {
     HGLOBAL chunk = TeamFetchChunk(nullptr, teamFile, "UNIF");
     auto* dib = chunk ? static_cast<const BITMAPINFOHEADER*>(GlobalLock(chunk)) : nullptr;
-    if (!dib) DebugPrintf("\r\nERROR Locking Team Resource");
-    GetColorsFromPDIB(dib, scratch, 10, 245);
+    if (!dib) {
+        DebugPrintf("\r\nERROR Locking Team Resource");
+        GetColorsFromPDIB(dib, scratch, 10, 245);
+    } else if (dib->biSize == sizeof(BITMAPINFOHEADER) &&
+               GlobalSize(chunk) >= sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)) {
+        GetColorsFromPDIB(dib, scratch, 10, 245);
+    } else {
+        // The colour table sits where the header's own size says; a damaged
+        // size would send the copy outside the chunk, so the team keeps the
+        // table's colours as they stand.
+        DebugPrintf("\r\nERROR Team uniform picture is damaged");
+    }
     CopyEntries(shared, scratch, first, last);
     shared[numbers] = scratch[numbers];
     if (dib) GlobalUnlock(chunk);
@@ -246,7 +257,9 @@ void SetGamePalette(HWND window)
 
 int ConfirmSaveGame(HWND)
 {
-    return MessageBox(GetMainWindow(), "Save the game in progress?", "Save ?", MB_YESNOCANCEL) == IDCANCEL ? 0 : 1;
+    return MessageBox(GetMainWindow(), "Save the game in progress?", "Save ?", MB_YESNOCANCEL) == IDCANCEL
+               ? 0
+               : 1;
 }
 
 LRESULT GameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -285,11 +298,20 @@ LRESULT GameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
-                case IDM_GAME_RUN: RunTask(window); break;
-                case IDM_GAME_STEP: StepTask(window); break;
-                case IDM_OFFENSE_READY: SideReady(0); break;
-                case IDM_DEFENSE_READY: SideReady(1); break;
-                default: break;
+                case IDM_GAME_RUN:
+                    RunTask(window);
+                    break;
+                case IDM_GAME_STEP:
+                    StepTask(window);
+                    break;
+                case IDM_OFFENSE_READY:
+                    SideReady(0);
+                    break;
+                case IDM_DEFENSE_READY:
+                    SideReady(1);
+                    break;
+                default:
+                    break;
             }
             break;
         default:
