@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "catalog.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog.h"
 #include "plat/headless.h"
 #include "seasonenv.h"
 
@@ -31,7 +31,7 @@ std::vector<std::string> Names(const char* list)
 }
 
 class Catalog : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() / ("catalog_" + std::to_string(::getpid()));
@@ -94,7 +94,7 @@ TEST_F(Catalog, CommaFieldsAreCutOutOfTheText)
         int result;
         const char* field;
     } cases[] = {
-        {"a,b,c", 0, 1, "a"}, {"a,b,c", 1, 1, "b"}, {"a,b,c", 2, 1, "c"},
+        {"a,b,c", 0, 1, "a"}, {"a,b,c", 1, 1, "b"},       {"a,b,c", 2, 1, "c"},
         {"a,,c", 1, 1, ""},   {"a,b", 2, 0, "untouched"}, {"", 0, 1, ""},
     };
     for (auto c : cases) {
@@ -135,8 +135,9 @@ TEST_F(Catalog, LookupFollowsChangesToTheCatalogue)
 
     EXPECT_EQ(LookupTeamInfoField(0, nullptr, 2, out, sizeof out), -1);
     EXPECT_EQ(LookupTeamInfoField(0, "Z", 2, nullptr, 0), -1);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Yo - Null Pointer|Hey What's A Matter You?\n, InString is null!",
-                                                  "Yo - Null Pointer|Hey What's A Matter You?\n, MatchString is null!"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "Yo - Null Pointer|Hey What's A Matter You?\n, InString is null!",
+                            "Yo - Null Pointer|Hey What's A Matter You?\n, MatchString is null!"}));
 }
 
 TEST_F(Catalog, CatalogueListsEndAtTheFirstEmptyLine)
@@ -161,7 +162,8 @@ TEST_F(Catalog, CatalogueListsEndAtTheFirstEmptyLine)
 TEST_F(Catalog, NameListsStayWithinTheirBlock)
 {
     std::string text;
-    for (int i = 0; i < 300; ++i) text += "F" + std::to_string(i) + ".CPF," + std::string(500, char('a' + i % 26)) + "\n";
+    for (int i = 0; i < 300; ++i)
+        text += "F" + std::to_string(i) + ".CPF," + std::string(500, char('a' + i % 26)) + "\n";
     Write("coach.inf", text);
     char* list = nullptr;
     int n = BuildCatalogueList(COACH_INFO_FILE, &list);
@@ -203,6 +205,43 @@ TEST_F(Catalog, AppendingRefusesNamesAlreadyListed)
     EXPECT_EQ(AppendCatalogueLine(COACH_INFO_FILE, "B.CPF", "Alpha"), -2);
     EXPECT_EQ(AppendCatalogueLine(COACH_INFO_FILE, "B.CPF", "Beta"), 0);
     EXPECT_EQ(Read("coach.inf"), "A.CPF,Alpha\nB.CPF,Beta");
+}
+
+TEST_F(Catalog, AnAppendedLineIsListedOrRefused)
+{
+    struct Case {
+        const char* before;
+        const char* after;  // nullptr: refused, file unchanged
+    };
+    const Case cases[] = {
+        {"", "N.CPF,New"},
+        {"A.CPF,Alpha\n", "A.CPF,Alpha\nN.CPF,New"},
+        {"A.CPF,Alpha\r\n", "A.CPF,Alpha\r\nN.CPF,New"},
+        {"A.CPF,Alpha", "A.CPF,Alpha\nN.CPF,New"},
+        {"A.CPF,Alpha\n\nB.CPF,Beta", nullptr},  // would land after the end of the list
+        {"A.CPF,Alpha\n\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        Write("coach.inf", c.before);
+        EXPECT_EQ(AppendCatalogueLine(COACH_INFO_FILE, "N.CPF", "New"), c.after ? 0 : -3) << c.before;
+        EXPECT_EQ(Read("coach.inf"), c.after ? c.after : c.before);
+        char* list = nullptr;
+        BuildCatalogueList(COACH_INFO_FILE, &list);
+        EXPECT_EQ(IndexInNameList(list, "New") >= 0, c.after != nullptr) << c.before;
+        FreeNameList(list);
+    }
+}
+
+TEST_F(Catalog, ARewriteKeepsTheLinesItKeepsByteForByte)
+{
+    Write("coach.inf", "A.CPF,Alpha\r\r\nB.CPF,Beta\r\nC.CPF,Gamma\r\n");
+    char before[64] = "";
+    ASSERT_EQ(GetCatalogueFileName(COACH_INFO_FILE, before, sizeof before, "Alpha\r"), 0);
+    EXPECT_EQ(RemoveCatalogueLine(COACH_INFO_FILE, "Beta"), 0);
+    EXPECT_EQ(Read("coach.inf"), "A.CPF,Alpha\r\r\nC.CPF,Gamma\r");
+    char after[64] = "";
+    EXPECT_EQ(GetCatalogueFileName(COACH_INFO_FILE, after, sizeof after, "Alpha\r"), 0);
+    EXPECT_STREQ(after, "A.CPF");
 }
 
 }  // namespace
