@@ -3,11 +3,11 @@
 // changes it in memory and writes it back whole, so a file is never left
 // half-changed: through a path the new file replaces the old one at once,
 // through the caller's HMMIO at mmioClose.
+#include "holmtar.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "holmtar.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ struct ChunkRule {
 // both ways rather than handed out. Pictures need at least their header and
 // colour table.
 constexpr ChunkRule kChunkRules[] = {
-    {"TEXT", 672}, {"STAD", 96}, {"DPTH", 146}, {"SMLG", 1064},
-    {"UNIF", 1064}, {"STRT", 0}, {"IMAG", 1064},
+    {"TEXT", 672}, {"STAD", 96}, {"DPTH", 146}, {"SMLG", 1064}, {"UNIF", 1064}, {"STRT", 0}, {"IMAG", 1064},
 };
 
 const ChunkRule* FindRule(LPCSTR type)
@@ -74,6 +73,9 @@ bool ReadForm(HMMIO h, Form& form)
         if (r == MMIOERR_CHUNKNOTFOUND) break;
         if (r != 0 || ck.cksize > kMaxChunk) return false;
         if (size_t(ck.dwDataOffset) + ck.cksize > size_t(riff.dwDataOffset) + riff.cksize) return false;
+        // A "LIST" or "RIFF" subchunk is left after its form type; its bytes
+        // are kept whole, from the start of its data.
+        if (mmioSeek(h, LONG(ck.dwDataOffset), SEEK_SET) != LONG(ck.dwDataOffset)) return false;
         Chunk c{ck.ckid, std::vector<char>(ck.cksize)};
         if (mmioRead(h, c.data.data(), LONG(ck.cksize)) != LONG(ck.cksize)) return false;
         if (mmioAscend(h, &ck, 0) != 0) return false;
@@ -122,12 +124,13 @@ std::vector<char> Serialize(const Form& form, size_t minLength)
 // once.
 bool WriteAll(HMMIO h, const std::vector<char>& bytes)
 {
-    return mmioSeek(h, 0, SEEK_SET) == 0 && mmioWrite(h, bytes.data(), LONG(bytes.size())) == LONG(bytes.size());
+    return mmioSeek(h, 0, SEEK_SET) == 0 &&
+           mmioWrite(h, bytes.data(), LONG(bytes.size())) == LONG(bytes.size());
 }
 
 // Opens the file for one call: the caller's HMMIO as it is, or the path.
 class TeamFile {
-public:
+   public:
     TeamFile(HMMIO hmmio, LPCSTR path) : h_(hmmio), path_(path ? path : "")
     {
         if (!h_ && !path_.empty()) {
@@ -174,7 +177,7 @@ public:
         return length >= 0 && WriteAll(h_, Serialize(form, size_t(length)));
     }
 
-private:
+   private:
     HMMIO h_;
     std::string path_;
     bool owned_ = false;
@@ -198,8 +201,8 @@ HGLOBAL CopyToBlock(const std::vector<char>& data)
 
 int16_t NumberOf(const char* record)
 {
-    return int16_t(uint8_t(record[TEAM_PLAYER_NUMBER_OFFSET]) |
-                   uint8_t(record[TEAM_PLAYER_NUMBER_OFFSET + 1]) << 8);
+    return int16_t(uint8_t(record[TEAM_PLAYER_NUMBER_OFFSET]) | uint8_t(record[TEAM_PLAYER_NUMBER_OFFSET + 1])
+                                                                    << 8);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "holmtar.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "holmtar.h"
 #include "plat/headless.h"
 
 namespace fs = std::filesystem;
@@ -60,13 +60,14 @@ std::vector<Record> Roster(HMMIO h, const char* path)
     }
     EXPECT_EQ(GlobalSize(block), size_t(count) * TEAM_PLAYER_SIZE);
     std::vector<char> bytes = Contents(block);
-    for (int i = 0; i < count; ++i) std::memcpy(out.emplace_back().data(), bytes.data() + i * TEAM_PLAYER_SIZE, TEAM_PLAYER_SIZE);
+    for (int i = 0; i < count; ++i)
+        std::memcpy(out.emplace_back().data(), bytes.data() + i * TEAM_PLAYER_SIZE, TEAM_PLAYER_SIZE);
     GlobalFree(block);
     return out;
 }
 
 class Holmtar : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() / ("holmtar_test_" + std::to_string(::getpid()));
@@ -246,11 +247,29 @@ TEST_F(Holmtar, WritingThroughAPathLeavesExactlyTheForm)
 {
     MakeTeam();
     std::vector<char> bytes = FileBytes();
-    std::string expected = FormOf(Chunk("ROST", std::string(Player(7, "A. Seven").data(), TEAM_PLAYER_SIZE) +
-                                                    std::string(Player(12, "B. Twelve").data(), TEAM_PLAYER_SIZE) +
-                                                    std::string(Player(88, "C. Eighty").data(), TEAM_PLAYER_SIZE)) +
-                                  Chunk("TEXT", std::string(672, 'T')) + Chunk("DPTH", std::string(146, 'D')));
+    std::string expected =
+        FormOf(Chunk("ROST", std::string(Player(7, "A. Seven").data(), TEAM_PLAYER_SIZE) +
+                                 std::string(Player(12, "B. Twelve").data(), TEAM_PLAYER_SIZE) +
+                                 std::string(Player(88, "C. Eighty").data(), TEAM_PLAYER_SIZE)) +
+               Chunk("TEXT", std::string(672, 'T')) + Chunk("DPTH", std::string(146, 'D')));
     EXPECT_EQ(bytes, std::vector<char>(expected.begin(), expected.end()));
+}
+
+TEST_F(Holmtar, AListChunkIsKeptByteForByteThroughEveryWrite)
+{
+    // A team whose last chunk is a "LIST" form of its own.
+    fs::copy_file("tests/data/list_last.TDF", path_, fs::copy_options::overwrite_existing);
+    const std::vector<char> original = FileBytes();
+    const std::string list(original.end() - 34, original.end());
+    ASSERT_EQ(list.substr(0, 4), "LIST");
+
+    ASSERT_TRUE(TeamModifyPlayer(nullptr, path_.c_str(), AsPlayer(Player(21, "R. Changed"))));
+    ASSERT_TRUE(TeamModifyPlayer(nullptr, path_.c_str(), AsPlayer(Player(30, "S. Added"))));
+    std::vector<char> bytes = FileBytes();
+    EXPECT_EQ(std::string(bytes.end() - 34, bytes.end()), list);
+    std::vector<Record> roster = Roster(nullptr, path_.c_str());
+    ASSERT_EQ(roster.size(), 2u);
+    EXPECT_EQ(roster[0], Player(21, "R. Changed"));
 }
 
 TEST(HolmtarModule, ExportsAreFoundByNameAndOrdinal)
@@ -268,7 +287,8 @@ TEST(HolmtarModule, ExportsAreFoundByNameAndOrdinal)
         {4, "TeamModifyResource", reinterpret_cast<void*>(&TeamModifyResource)},
     };
     for (auto e : exports) {
-        EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCE(e.ordinal))), e.function) << e.name;
+        EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCE(e.ordinal))), e.function)
+            << e.name;
         EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(module, e.name)), e.function) << e.name;
     }
     EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCE(5)), nullptr);
