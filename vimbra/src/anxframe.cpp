@@ -17,7 +17,10 @@ constexpr size_t kUnknownLimit = SIZE_MAX;
 // A colour byte read from a stream. A literal entry in the line decoder's
 // form (high byte 1) names the colour it stands for, which is how the
 // second colour set recolours literal and escape pixels too.
-inline BYTE StreamColour(const WORD* t, BYTE c) { return (t[c] >> 8) == 1 ? BYTE(t[c]) : c; }
+inline BYTE StreamColour(const WORD* t, BYTE c)
+{
+    return (t[c] >> 8) == 1 ? BYTE(t[c]) : c;
+}
 
 // Reads the next byte of a stream; 0 past its end.
 struct Reader {
@@ -107,8 +110,14 @@ Reader SkipLine(Reader in)
     return Reader{in.p + bytes, in.left - bytes};
 }
 
-int CropWidth(const ANXFRAMEHEADER* f) { return f->cropRect.right - f->cropRect.left + 1; }
-int CropHeight(const ANXFRAMEHEADER* f) { return f->cropRect.bottom - f->cropRect.top + 1; }
+int CropWidth(const ANXFRAMEHEADER* f)
+{
+    return f->cropRect.right - f->cropRect.left + 1;
+}
+int CropHeight(const ANXFRAMEHEADER* f)
+{
+    return f->cropRect.bottom - f->cropRect.top + 1;
+}
 
 // Bytes available from p when p is a block of its own; unknown otherwise.
 size_t BlockLimit(const void* p)
@@ -135,6 +144,24 @@ bool RectBlockBytes(const ANXFRAMEHEADER* frame, int index, size_t& offset, size
     return offset + bytes <= frame->BufSize;
 }
 
+// The most pixel bytes a coded frame can decode to: its rectangles' blocks
+// (or its crop box, which the line decoder fills) and no more than the
+// longest runs its stream could code. A header claiming more is damaged.
+bool DecodedSizeFits(const ANXFRAMEHEADER* frame, size_t frameLimit)
+{
+    uint64_t geometry = 0;
+    for (int i = 0; i < frame->NumRects; ++i) {
+        const OLDRECT& r = ANX_RECTS(frame)[i];
+        const int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
+        if (w > 0 && h > 0) geometry += uint64_t(DIB_STRIDE(w)) * uint64_t(h);
+    }
+    const int cropW = CropWidth(frame), cropH = CropHeight(frame);
+    if (cropW > 0 && cropH > 0) geometry = std::max(geometry, uint64_t(DIB_STRIDE(cropW)) * uint64_t(cropH));
+    if (frame->BufSize > geometry) return false;
+    // One code byte stands for at most 255 pixels (and a line's padding).
+    return frameLimit == kUnknownLimit || frame->BufSize <= 256 * uint64_t(frameLimit - AnxHeadBytes(frame));
+}
+
 }  // namespace
 
 namespace vimbra {
@@ -156,7 +183,10 @@ int MakeKeepList(int size, int percent, bool* keep)
     return scaled;
 }
 
-size_t DecodedFrameBytes(const ANXFRAMEHEADER* frame) { return AnxHeadBytes(frame) + size_t(frame->BufSize); }
+size_t DecodedFrameBytes(const ANXFRAMEHEADER* frame)
+{
+    return AnxHeadBytes(frame) + size_t(frame->BufSize);
+}
 
 void ShiftFharleTable(const WORD* from, WORD* to, BYTE first, BYTE count, BYTE add)
 {
@@ -178,15 +208,17 @@ void ShiftFharleTable(const WORD* from, WORD* to, BYTE first, BYTE count, BYTE a
     }
 }
 
-PANXFRAMEHEADER DecodeAnxFrame(const ANXFRAMEHEADER* frame, size_t frameLimit, const ANXFRAMEHEADER* numberFrame,
-                               size_t numberLimit, const WORD* table, LPVOID buffer, DWORD bufferSize, int percent,
-                               int number, BYTE numberColor, bool flip, int mode)
+PANXFRAMEHEADER DecodeAnxFrame(const ANXFRAMEHEADER* frame, size_t frameLimit,
+                               const ANXFRAMEHEADER* numberFrame, size_t numberLimit, const WORD* table,
+                               LPVOID buffer, DWORD bufferSize, int percent, int number, BYTE numberColor,
+                               bool flip, int mode)
 {
     if (!frame || frameLimit < sizeof(ANXFRAMEHEADER) || frame->NumRects < 0) return nullptr;
     const size_t head = AnxHeadBytes(frame);
     if (head > frameLimit) return nullptr;
     const bool coded = (frame->Compression & 0xFFFF) != 0 && frame->NumRects > 0;
     if (coded && (!table || (mode != ANX_DECODE_PLAIN && mode != ANX_DECODE_LINES))) return nullptr;
+    if (coded && !DecodedSizeFits(frame, frameLimit)) return nullptr;
     // A raw frame's pixels must all be there to be copied.
     if (!coded && frame->NumRects > 0 && head + uint64_t(frame->BufSize) > frameLimit) return nullptr;
 
@@ -199,7 +231,8 @@ PANXFRAMEHEADER DecodeAnxFrame(const ANXFRAMEHEADER* frame, size_t frameLimit, c
         percent = std::min(percent, 100);
         width = CropWidth(frame);
         height = CropHeight(frame);
-        if (width < 1 || height < 1 || width > ANX_MAX_LINE_PIXELS || height > ANX_MAX_LINE_PIXELS) return nullptr;
+        if (width < 1 || height < 1 || width > ANX_MAX_LINE_PIXELS || height > ANX_MAX_LINE_PIXELS)
+            return nullptr;
         scaledW = MakeKeepList(width, percent, keepW);
         scaledH = MakeKeepList(height, percent, keepH);
         if (uint64_t(DIB_STRIDE(scaledW)) * uint64_t(scaledH) > frame->BufSize) return nullptr;
@@ -304,7 +337,8 @@ PANXFRAMEHEADER CopyDIBToAnxFrame(PDIB dib, POINT origin, const RECT* rects, int
     frame->NumRects = SHORT(count);
     frame->BufSize = DWORD(pixels);
     frame->Compression = dib->biCompression;
-    frame->cropRect = OLDRECT{SHORT(origin.x), SHORT(origin.y), SHORT(origin.x + w - 1), SHORT(origin.y + h - 1)};
+    frame->cropRect =
+        OLDRECT{SHORT(origin.x), SHORT(origin.y), SHORT(origin.x + w - 1), SHORT(origin.y + h - 1)};
     LPBYTE out = ANX_PIXELS(frame);
     const size_t srcStride = DIB_STRIDE(w);
     for (int i = 0; i < count; ++i) {
@@ -342,14 +376,17 @@ PDIB CopyAnxFrameRectToDIB(PANXFRAMEHEADER frame, int rect)
     return dib;
 }
 
-void DeleteAnxFrame(PANXFRAMEHEADER frame) { FREE(frame); }
+void DeleteAnxFrame(PANXFRAMEHEADER frame)
+{
+    FREE(frame);
+}
 
 PANXFRAMEHEADER AnxUnFHARLEFrame(PANXFRAMEHEADER frame, PANXFRAMEHEADER numberFrame, const WORD* table,
                                  LPVOID buffer, DWORD bufferSize, int percent, int number, BYTE numberColor,
                                  BOOL flip, int mode)
 {
-    return DecodeAnxFrame(frame, BlockLimit(frame), numberFrame, BlockLimit(numberFrame), table, buffer, bufferSize,
-                          percent, number, numberColor, flip != FALSE, mode);
+    return DecodeAnxFrame(frame, BlockLimit(frame), numberFrame, BlockLimit(numberFrame), table, buffer,
+                          bufferSize, percent, number, numberColor, flip != FALSE, mode);
 }
 
 }  // extern "C"
