@@ -17,10 +17,7 @@ constexpr size_t kUnknownLimit = SIZE_MAX;
 // A colour byte read from a stream. A literal entry in the line decoder's
 // form (high byte 1) names the colour it stands for, which is how the
 // second colour set recolours literal and escape pixels too.
-inline BYTE StreamColour(const WORD* t, BYTE c)
-{
-    return (t[c] >> 8) == 1 ? BYTE(t[c]) : c;
-}
+inline BYTE StreamColour(const WORD* t, BYTE c) { return (t[c] >> 8) == 1 ? BYTE(t[c]) : c; }
 
 // Reads the next byte of a stream; 0 past its end.
 struct Reader {
@@ -110,14 +107,8 @@ Reader SkipLine(Reader in)
     return Reader{in.p + bytes, in.left - bytes};
 }
 
-int CropWidth(const ANXFRAMEHEADER* f)
-{
-    return f->cropRect.right - f->cropRect.left + 1;
-}
-int CropHeight(const ANXFRAMEHEADER* f)
-{
-    return f->cropRect.bottom - f->cropRect.top + 1;
-}
+int CropWidth(const ANXFRAMEHEADER* f) { return f->cropRect.right - f->cropRect.left + 1; }
+int CropHeight(const ANXFRAMEHEADER* f) { return f->cropRect.bottom - f->cropRect.top + 1; }
 
 // Bytes available from p when p is a block of its own; unknown otherwise.
 size_t BlockLimit(const void* p)
@@ -183,10 +174,7 @@ int MakeKeepList(int size, int percent, bool* keep)
     return scaled;
 }
 
-size_t DecodedFrameBytes(const ANXFRAMEHEADER* frame)
-{
-    return AnxHeadBytes(frame) + size_t(frame->BufSize);
-}
+size_t DecodedFrameBytes(const ANXFRAMEHEADER* frame) { return AnxHeadBytes(frame) + size_t(frame->BufSize); }
 
 void ShiftFharleTable(const WORD* from, WORD* to, BYTE first, BYTE count, BYTE add)
 {
@@ -208,10 +196,9 @@ void ShiftFharleTable(const WORD* from, WORD* to, BYTE first, BYTE count, BYTE a
     }
 }
 
-PANXFRAMEHEADER DecodeAnxFrame(const ANXFRAMEHEADER* frame, size_t frameLimit,
-                               const ANXFRAMEHEADER* numberFrame, size_t numberLimit, const WORD* table,
-                               LPVOID buffer, DWORD bufferSize, int percent, int number, BYTE numberColor,
-                               bool flip, int mode)
+PANXFRAMEHEADER DecodeAnxFrame(const ANXFRAMEHEADER* frame, size_t frameLimit, const ANXFRAMEHEADER* numberFrame,
+                               size_t numberLimit, const WORD* table, LPVOID buffer, DWORD bufferSize, int percent,
+                               int number, BYTE numberColor, bool flip, int mode)
 {
     if (!frame || frameLimit < sizeof(ANXFRAMEHEADER) || frame->NumRects < 0) return nullptr;
     const size_t head = AnxHeadBytes(frame);
@@ -231,8 +218,7 @@ PANXFRAMEHEADER DecodeAnxFrame(const ANXFRAMEHEADER* frame, size_t frameLimit,
         percent = std::min(percent, 100);
         width = CropWidth(frame);
         height = CropHeight(frame);
-        if (width < 1 || height < 1 || width > ANX_MAX_LINE_PIXELS || height > ANX_MAX_LINE_PIXELS)
-            return nullptr;
+        if (width < 1 || height < 1 || width > ANX_MAX_LINE_PIXELS || height > ANX_MAX_LINE_PIXELS) return nullptr;
         scaledW = MakeKeepList(width, percent, keepW);
         scaledH = MakeKeepList(height, percent, keepH);
         if (uint64_t(DIB_STRIDE(scaledW)) * uint64_t(scaledH) > frame->BufSize) return nullptr;
@@ -337,8 +323,7 @@ PANXFRAMEHEADER CopyDIBToAnxFrame(PDIB dib, POINT origin, const RECT* rects, int
     frame->NumRects = SHORT(count);
     frame->BufSize = DWORD(pixels);
     frame->Compression = dib->biCompression;
-    frame->cropRect =
-        OLDRECT{SHORT(origin.x), SHORT(origin.y), SHORT(origin.x + w - 1), SHORT(origin.y + h - 1)};
+    frame->cropRect = OLDRECT{SHORT(origin.x), SHORT(origin.y), SHORT(origin.x + w - 1), SHORT(origin.y + h - 1)};
     LPBYTE out = ANX_PIXELS(frame);
     const size_t srcStride = DIB_STRIDE(w);
     for (int i = 0; i < count; ++i) {
@@ -376,17 +361,14 @@ PDIB CopyAnxFrameRectToDIB(PANXFRAMEHEADER frame, int rect)
     return dib;
 }
 
-void DeleteAnxFrame(PANXFRAMEHEADER frame)
-{
-    FREE(frame);
-}
+void DeleteAnxFrame(PANXFRAMEHEADER frame) { FREE(frame); }
 
 PANXFRAMEHEADER AnxUnFHARLEFrame(PANXFRAMEHEADER frame, PANXFRAMEHEADER numberFrame, const WORD* table,
                                  LPVOID buffer, DWORD bufferSize, int percent, int number, BYTE numberColor,
                                  BOOL flip, int mode)
 {
-    return DecodeAnxFrame(frame, BlockLimit(frame), numberFrame, BlockLimit(numberFrame), table, buffer,
-                          bufferSize, percent, number, numberColor, flip != FALSE, mode);
+    return DecodeAnxFrame(frame, BlockLimit(frame), numberFrame, BlockLimit(numberFrame), table, buffer, bufferSize,
+                          percent, number, numberColor, flip != FALSE, mode);
 }
 
 }  // extern "C"

@@ -3,11 +3,11 @@
 // changes it in memory and writes it back whole, so a file is never left
 // half-changed: through a path the new file replaces the old one at once,
 // through the caller's HMMIO at mmioClose.
-#include "holmtar.h"
-
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "holmtar.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ struct ChunkRule {
 // both ways rather than handed out. Pictures need at least their header and
 // colour table.
 constexpr ChunkRule kChunkRules[] = {
-    {"TEXT", 672}, {"STAD", 96}, {"DPTH", 146}, {"SMLG", 1064}, {"UNIF", 1064}, {"STRT", 0}, {"IMAG", 1064},
+    {"TEXT", 672}, {"STAD", 96}, {"DPTH", 146}, {"SMLG", 1064},
+    {"UNIF", 1064}, {"STRT", 0}, {"IMAG", 1064},
 };
 
 const ChunkRule* FindRule(LPCSTR type)
@@ -124,13 +125,12 @@ std::vector<char> Serialize(const Form& form, size_t minLength)
 // once.
 bool WriteAll(HMMIO h, const std::vector<char>& bytes)
 {
-    return mmioSeek(h, 0, SEEK_SET) == 0 &&
-           mmioWrite(h, bytes.data(), LONG(bytes.size())) == LONG(bytes.size());
+    return mmioSeek(h, 0, SEEK_SET) == 0 && mmioWrite(h, bytes.data(), LONG(bytes.size())) == LONG(bytes.size());
 }
 
 // Opens the file for one call: the caller's HMMIO as it is, or the path.
 class TeamFile {
-   public:
+public:
     TeamFile(HMMIO hmmio, LPCSTR path) : h_(hmmio), path_(path ? path : "")
     {
         if (!h_ && !path_.empty()) {
@@ -177,7 +177,7 @@ class TeamFile {
         return length >= 0 && WriteAll(h_, Serialize(form, size_t(length)));
     }
 
-   private:
+private:
     HMMIO h_;
     std::string path_;
     bool owned_ = false;
@@ -201,8 +201,8 @@ HGLOBAL CopyToBlock(const std::vector<char>& data)
 
 int16_t NumberOf(const char* record)
 {
-    return int16_t(uint8_t(record[TEAM_PLAYER_NUMBER_OFFSET]) | uint8_t(record[TEAM_PLAYER_NUMBER_OFFSET + 1])
-                                                                    << 8);
+    return int16_t(uint8_t(record[TEAM_PLAYER_NUMBER_OFFSET]) |
+                   uint8_t(record[TEAM_PLAYER_NUMBER_OFFSET + 1]) << 8);
 }
 
 }  // namespace

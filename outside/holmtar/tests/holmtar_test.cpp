@@ -1,6 +1,5 @@
-#include "holmtar.h"
-
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <array>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "holmtar.h"
 #include "plat/headless.h"
 
 namespace fs = std::filesystem;
@@ -60,14 +60,13 @@ std::vector<Record> Roster(HMMIO h, const char* path)
     }
     EXPECT_EQ(GlobalSize(block), size_t(count) * TEAM_PLAYER_SIZE);
     std::vector<char> bytes = Contents(block);
-    for (int i = 0; i < count; ++i)
-        std::memcpy(out.emplace_back().data(), bytes.data() + i * TEAM_PLAYER_SIZE, TEAM_PLAYER_SIZE);
+    for (int i = 0; i < count; ++i) std::memcpy(out.emplace_back().data(), bytes.data() + i * TEAM_PLAYER_SIZE, TEAM_PLAYER_SIZE);
     GlobalFree(block);
     return out;
 }
 
 class Holmtar : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() / ("holmtar_test_" + std::to_string(::getpid()));
@@ -247,11 +246,10 @@ TEST_F(Holmtar, WritingThroughAPathLeavesExactlyTheForm)
 {
     MakeTeam();
     std::vector<char> bytes = FileBytes();
-    std::string expected =
-        FormOf(Chunk("ROST", std::string(Player(7, "A. Seven").data(), TEAM_PLAYER_SIZE) +
-                                 std::string(Player(12, "B. Twelve").data(), TEAM_PLAYER_SIZE) +
-                                 std::string(Player(88, "C. Eighty").data(), TEAM_PLAYER_SIZE)) +
-               Chunk("TEXT", std::string(672, 'T')) + Chunk("DPTH", std::string(146, 'D')));
+    std::string expected = FormOf(Chunk("ROST", std::string(Player(7, "A. Seven").data(), TEAM_PLAYER_SIZE) +
+                                                    std::string(Player(12, "B. Twelve").data(), TEAM_PLAYER_SIZE) +
+                                                    std::string(Player(88, "C. Eighty").data(), TEAM_PLAYER_SIZE)) +
+                                  Chunk("TEXT", std::string(672, 'T')) + Chunk("DPTH", std::string(146, 'D')));
     EXPECT_EQ(bytes, std::vector<char>(expected.begin(), expected.end()));
 }
 
@@ -287,8 +285,7 @@ TEST(HolmtarModule, ExportsAreFoundByNameAndOrdinal)
         {4, "TeamModifyResource", reinterpret_cast<void*>(&TeamModifyResource)},
     };
     for (auto e : exports) {
-        EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCE(e.ordinal))), e.function)
-            << e.name;
+        EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCE(e.ordinal))), e.function) << e.name;
         EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(module, e.name)), e.function) << e.name;
     }
     EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCE(5)), nullptr);

@@ -354,8 +354,7 @@ int RemoveCatalogueLine(const char* catalogue, const char* displayName)
 int RemoveCatalogueFile(const char* catalogue, const char* fileName)
 {
     if (!fileName) return -1;
-    return RewriteCatalogue(catalogue,
-                            [fileName](const std::string& line) { return FilePart(line) == fileName; });
+    return RewriteCatalogue(catalogue, [fileName](const std::string& line) { return FilePart(line) == fileName; });
 }
 
 int AppendCatalogueLine(const char* catalogue, const char* fileName, const char* displayName)

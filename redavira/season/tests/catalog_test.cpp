@@ -1,6 +1,5 @@
-#include "catalog.h"
-
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog.h"
 #include "plat/headless.h"
 #include "seasonenv.h"
 
@@ -31,7 +31,7 @@ std::vector<std::string> Names(const char* list)
 }
 
 class Catalog : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() / ("catalog_" + std::to_string(::getpid()));
@@ -94,7 +94,7 @@ TEST_F(Catalog, CommaFieldsAreCutOutOfTheText)
         int result;
         const char* field;
     } cases[] = {
-        {"a,b,c", 0, 1, "a"}, {"a,b,c", 1, 1, "b"},       {"a,b,c", 2, 1, "c"},
+        {"a,b,c", 0, 1, "a"}, {"a,b,c", 1, 1, "b"}, {"a,b,c", 2, 1, "c"},
         {"a,,c", 1, 1, ""},   {"a,b", 2, 0, "untouched"}, {"", 0, 1, ""},
     };
     for (auto c : cases) {
@@ -135,9 +135,8 @@ TEST_F(Catalog, LookupFollowsChangesToTheCatalogue)
 
     EXPECT_EQ(LookupTeamInfoField(0, nullptr, 2, out, sizeof out), -1);
     EXPECT_EQ(LookupTeamInfoField(0, "Z", 2, nullptr, 0), -1);
-    EXPECT_EQ(messages, (std::vector<std::string>{
-                            "Yo - Null Pointer|Hey What's A Matter You?\n, InString is null!",
-                            "Yo - Null Pointer|Hey What's A Matter You?\n, MatchString is null!"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Yo - Null Pointer|Hey What's A Matter You?\n, InString is null!",
+                                                  "Yo - Null Pointer|Hey What's A Matter You?\n, MatchString is null!"}));
 }
 
 TEST_F(Catalog, CatalogueListsEndAtTheFirstEmptyLine)
@@ -162,8 +161,7 @@ TEST_F(Catalog, CatalogueListsEndAtTheFirstEmptyLine)
 TEST_F(Catalog, NameListsStayWithinTheirBlock)
 {
     std::string text;
-    for (int i = 0; i < 300; ++i)
-        text += "F" + std::to_string(i) + ".CPF," + std::string(500, char('a' + i % 26)) + "\n";
+    for (int i = 0; i < 300; ++i) text += "F" + std::to_string(i) + ".CPF," + std::string(500, char('a' + i % 26)) + "\n";
     Write("coach.inf", text);
     char* list = nullptr;
     int n = BuildCatalogueList(COACH_INFO_FILE, &list);

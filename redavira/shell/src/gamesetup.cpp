@@ -113,8 +113,7 @@ bool BuildObjects(HWND window, GameSetup* setup, int drawing)
     if (!SetPersonality(o.coach, 1, setup->szHomeCoachFile))
         DebugPrintf("Home coach file %s not read; the coach keeps its defaults", setup->szHomeCoachFile);
     if (!SetPersonality(o.coach, 0, setup->szVisitorCoachFile))
-        DebugPrintf("Visitor coach file %s not read; the coach keeps its defaults",
-                    setup->szVisitorCoachFile);
+        DebugPrintf("Visitor coach file %s not read; the coach keeps its defaults", setup->szVisitorCoachFile);
 
     if (InitDisp) {
         RECT client{};
@@ -257,9 +256,7 @@ void SetGamePalette(HWND window)
 
 int ConfirmSaveGame(HWND)
 {
-    return MessageBox(GetMainWindow(), "Save the game in progress?", "Save ?", MB_YESNOCANCEL) == IDCANCEL
-               ? 0
-               : 1;
+    return MessageBox(GetMainWindow(), "Save the game in progress?", "Save ?", MB_YESNOCANCEL) == IDCANCEL ? 0 : 1;
 }
 
 LRESULT GameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -298,20 +295,11 @@ LRESULT GameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
-                case IDM_GAME_RUN:
-                    RunTask(window);
-                    break;
-                case IDM_GAME_STEP:
-                    StepTask(window);
-                    break;
-                case IDM_OFFENSE_READY:
-                    SideReady(0);
-                    break;
-                case IDM_DEFENSE_READY:
-                    SideReady(1);
-                    break;
-                default:
-                    break;
+                case IDM_GAME_RUN: RunTask(window); break;
+                case IDM_GAME_STEP: StepTask(window); break;
+                case IDM_OFFENSE_READY: SideReady(0); break;
+                case IDM_DEFENSE_READY: SideReady(1); break;
+                default: break;
             }
             break;
         default:
