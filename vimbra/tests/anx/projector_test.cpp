@@ -8,10 +8,7 @@ using namespace anx_test;
 constexpr DWORD kRun = 0x20010000, kRunSide = 0x20010020;
 constexpr int kFrames = 3, kW = 16, kH = 24, kAnchorX = 10, kAnchorY = 23;
 
-BYTE Player(int x, int y)
-{
-    return y < 6 ? 68 : y < 16 ? BYTE(70 + x % 3) : x % 5 == 0 ? 160 : 82;
-}
+BYTE Player(int x, int y) { return y < 6 ? 68 : y < 16 ? BYTE(70 + x % 3) : x % 5 == 0 ? 160 : 82; }
 
 // Two sequences of three frames with number masks on the first two frames.
 std::vector<BYTE> PlayerFile(int magic = 1)
@@ -32,8 +29,7 @@ std::vector<BYTE> PlayerFile(int magic = 1)
             masks.push_back({});
             continue;
         }
-        PANXFRAMEHEADER m = RawFrame(
-            3, 2, [](int, int) { return BYTE(9); }, 2, 12);
+        PANXFRAMEHEADER m = RawFrame(3, 2, [](int, int) { return BYTE(9); }, 2, 12);
         PANXFRAMEHEADER coded = AnxFrameLineByLine(m, nullptr, 3, 2);
         masks.push_back(FrameBlock(coded));
         DeleteAnxFrame(coded);
@@ -46,7 +42,7 @@ std::vector<BYTE> PlayerFile(int magic = 1)
 }
 
 class Projector : public vimbra_test::NoLeaks {
-   protected:
+protected:
     void SetUp() override
     {
         NoLeaks::SetUp();
@@ -63,10 +59,7 @@ class Projector : public vimbra_test::NoLeaks {
         TerminateAnimate(inst);
         NoLeaks::TearDown();
     }
-    int Load(int capacity = 2)
-    {
-        return LoadMultiAnim(inst, path.c_str(), ids, capacity, 1, MULTIANIM_NUMBERS);
-    }
+    int Load(int capacity = 2) { return LoadMultiAnim(inst, path.c_str(), ids, capacity, 1, MULTIANIM_NUMBERS); }
 
     ANIMLIBINST* inst = nullptr;
     std::string path;
@@ -201,11 +194,12 @@ TEST_F(Projector, MalformedFilesLoadNothing)
     EXPECT_EQ(LoadMultiAnim(inst, "no-such.men", ids, 2, 1, 0), -1);
 }
 
-// A damaged difference sequence: a coded key frame whose header claims 2 GB
-// once decoded. It may not be shown.
+// Damaged difference sequences: a coded key frame whose header claims 2 GB
+// once decoded, and a raw key frame of 100 x 100 pixels that the file holds
+// only 4 bytes of. Neither may be shown.
 TEST_F(Projector, AKeyFrameLargerThanItsFileIsRefused)
 {
-    for (const char* name : {"../data/huge_decoded.men"}) {
+    for (const char* name : {"../data/huge_decoded.men", "../data/short_key_frame.men"}) {
         const DWORD id = 0x20470000;
         const int m = LoadMultiAnim(inst, name, &id, 1, 1, 0);
         if (m < 0) continue;
