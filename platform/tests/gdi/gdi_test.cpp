@@ -373,3 +373,25 @@ TEST(GdiDevice, ReportsAnEightBitPaletteDisplay)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FontFiles, DamagedBitmapFontsAreRefused)
+{
+    struct Case {
+        const char* file;
+        int faces;
+    };
+    const Case cases[] = {
+        {"tests/gdi/data/good.fon", 1},
+        {"tests/gdi/data/last_below_first.fon", 0},  // the glyph count would wrap
+        {"tests/gdi/data/huge_glyph.fon", 0},        // 65535 x 65535, far beyond its bytes
+        {"tests/gdi/data/shift_64.fon", 0},          // offsets shifted past their width
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AddFontResource(c.file), c.faces) << c.file;
+        EXPECT_EQ(RemoveFontResource(c.file), c.faces > 0) << c.file;
+    }
+}
+
+}  // namespace
