@@ -208,6 +208,7 @@ public:
             ppem = std::max(1, int(std::lround(double(cell) * units / std::max(1, asc + desc))));
         }
         FT_Set_Pixel_Sizes(face_, 0, FT_UInt(ppem));
+        ppem_ = ppem;
         ascent = int(std::lround(double(asc) * ppem / units));
         descent = int(std::lround(double(desc) * ppem / units));
         if (isDefault && cellHeight == 0 && charHeight == 0) {
@@ -238,6 +239,10 @@ protected:
         if (!face_ || FT_Load_Char(face_, c, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME)) return g;
         FT_GlyphSlot slot = face_->glyph;
         const FT_Bitmap& bm = slot->bitmap;
+        // No sound glyph is many times its cell; a damaged font's can be
+        // thousands of pixels across, and is left out.
+        const unsigned limit = unsigned(std::max(64, 8 * ppem_));
+        if (bm.width > limit || bm.rows > limit) return g;
         g.width = int(bm.width);
         g.height = int(bm.rows);
         g.left = slot->bitmap_left;
@@ -259,6 +264,7 @@ private:
 
     std::shared_ptr<const OutlineFile> file_;
     FT_Face face_ = nullptr;
+    int ppem_ = 0;
 };
 
 // ---- The face registry -------------------------------------------------------

@@ -57,7 +57,7 @@ class HandleTable {
     }
     void Erase(const void* handle) { items_.erase(reinterpret_cast<uintptr_t>(handle)); }
 
-   private:
+private:
     uintptr_t tag_;
     uintptr_t next_ = 1;
     std::map<uintptr_t, std::unique_ptr<T>> items_;
@@ -206,6 +206,8 @@ public:
     void Pixel(int x, int y, BYTE index) { Span(y, x, x + 1, index); }
     void FillRegion(const Region& r, BYTE index);  // r in device coordinates
     void SetRop(int rop2) { rop_ = rop2; }
+    // The box that spans can reach, in the DC's coordinates.
+    RECT Bounds() const;
 
 private:
     DC& dc_;

@@ -374,6 +374,40 @@ TEST(GdiDevice, ReportsAnEightBitPaletteDisplay)
 
 }  // namespace
 
+// An outline font whose units per em were damaged from 2048 to 16 draws
+// every glyph 128 times too large: such glyphs are left out rather than
+// walked pixel by pixel.
+TEST_F(Gdi, OutsizedOutlineGlyphsAreLeftOut)
+{
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
+    std::vector<char> ttf{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(ttf.size(), 12u);
+    auto be16 = [&](size_t at) { return unsigned(BYTE(ttf[at])) << 8 | BYTE(ttf[at + 1]); };
+    auto be32 = [&](size_t at) { return be16(at) << 16 | be16(at + 2); };
+    size_t head = 0;
+    for (unsigned i = 0; i < be16(4); ++i)
+        if (std::memcmp(&ttf[12 + 16 * i], "head", 4) == 0) head = be32(12 + 16 * i + 8);
+    ASSERT_NE(head, 0u);
+    const std::string damaged = testing::TempDir() + "outsized.ttf";
+    ttf[head + 18] = 0;
+    ttf[head + 19] = 16;
+    std::ofstream(damaged, std::ios::binary).write(ttf.data(), std::streamsize(ttf.size()));
+
+    ASSERT_EQ(AddFontResource(damaged.c_str()), 1);
+    HFONT font = CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans Mono");
+    HGDIOBJ old = SelectObject(dc, font);
+    SetTextColor(dc, PALETTEINDEX(37));
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 20, 20, "W", 1);
+    int ink = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x) ink += Headless::ScreenIndex(x, y) == 37;
+    EXPECT_EQ(ink, 0);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    EXPECT_TRUE(RemoveFontResource(damaged.c_str()));
+}
+
 namespace {
 
 TEST(FontFiles, DamagedBitmapFontsAreRefused)
