@@ -135,6 +135,7 @@ struct DCState {
     HBRUSH brush = nullptr;
     HFONT font = nullptr;
     HPALETTE palette = nullptr;
+    bool paletteBackground = false;  // selected to map to the hardware colours
     HBITMAP bitmap = nullptr;
     COLORREF textColour = RGB(0, 0, 0);
     COLORREF bkColour = RGB(255, 255, 255);

@@ -145,6 +145,34 @@ TEST_F(Gdi, AnimatePaletteChangesTheShownColourWithoutRedrawing)
     EXPECT_GT(Headless::PresentCount(), presents);
 }
 
+TEST_F(Gdi, ABackgroundPaletteMapsToTheHardwareColours)
+{
+    std::vector<BYTE> buf(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+    auto* log = reinterpret_cast<LOGPALETTE*>(buf.data());
+    log->palVersion = 0x300;
+    log->palNumEntries = 256;
+    for (int i = 0; i < 256; ++i) log->palPalEntry[i] = {250, 0, 0, 0};
+    HPALETTE red = CreatePalette(log);
+    const auto before = Headless::HardwarePalette();
+
+    ASSERT_EQ(SelectPalette(dc, red, TRUE), palette);
+    EXPECT_EQ(RealizePalette(dc), 0u);
+    const auto after = Headless::HardwarePalette();
+    EXPECT_EQ(std::memcmp(after.data(), before.data(), 256 * sizeof(PALETTEENTRY)), 0);
+    SetPixel(dc, 0, 0, PALETTEINDEX(100));
+    const PALETTEENTRY shown = before[Headless::ScreenIndex(0, 0)];
+    EXPECT_GT(shown.peRed, 128);
+    EXPECT_LT(shown.peGreen + shown.peBlue, 128);
+
+    // Selected for the foreground, the same palette takes the hardware.
+    SelectPalette(dc, red, FALSE);
+    EXPECT_GT(RealizePalette(dc), 0u);
+    EXPECT_EQ(Headless::HardwarePalette()[100].peRed, 250);
+    SelectPalette(dc, palette, FALSE);
+    RealizePalette(dc);
+    DeleteObject(red);
+}
+
 TEST_F(Gdi, ColourReferencesResolveThroughTheSelectedPalette)
 {
     const struct {
