@@ -54,9 +54,9 @@ struct PlayCallSide {
     HWND hGameWnd;
     _REFEREE* pReferee;
     int32_t advice;  // the coach's advised play, -1 when not asked
-    int32_t rosterFilter;
-    int32_t selectedPlayer;
-    int32_t unused;
+    int32_t rosterFilter;    // position-group bits of the roster pane, 0xFF at the start
+    int32_t selectedPlayer;  // index of the roster pane's selected record, -1 for none
+    int32_t selectedSlot;    // his depth-chart slot, -1 when he is not in it
 };
 
 // The visitor first, then the home side.

@@ -75,6 +75,9 @@ bool OpenSide(PlayCallSide& side, int home, LPCSTR playbook, LPCSTR teamFile, in
     side.showPlays = 1;
     side.coachKind = coachKind;
     side.advice = -1;
+    side.rosterFilter = 0xFF;
+    side.selectedPlayer = -1;
+    side.selectedSlot = -1;
 
     side.playbook = OpenPlaybook(playbook, nullptr);
     if (!side.playbook) {
