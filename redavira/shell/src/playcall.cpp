@@ -8,6 +8,7 @@
 #include "debugout.h"
 #include "gamesetup.h"
 #include "ombrek.h"
+#include "playpane.h"
 #include "playsel.h"
 #include "referee.h"
 #include "teamdata.h"
@@ -137,6 +138,9 @@ PlayCalling* NewPlayCalling(GameSetup* setup)
     }
     if (setup->nHomeCoachKind == COACH_KIND_COMPUTER || setup->nVisitorCoachKind == COACH_KIND_COMPUTER)
         home.computerPlays = visitor.computerPlays = 1;
+    // A computer side never shows its panes; they stay for the demo's picks.
+    CreatePlayCallPanes(&home);
+    CreatePlayCallPanes(&visitor);
     return calling;
 }
 
@@ -145,7 +149,10 @@ int FreePlayCalling(PlayCalling* calling)
     if (!calling) return 0;
     // The playbooks stay open: the coach borrows them until its shutdown, and
     // the game's objects close them after it.
-    for (PlayCallSide& side : calling->side) ReleaseSide(side, false);
+    for (PlayCallSide& side : calling->side) {
+        DestroyPlayCallPanes(&side);
+        ReleaseSide(side, false);
+    }
     HGLOBAL block = GlobalHandle(calling);
     GlobalUnlock(block);
     if (GlobalFree(block)) return 0;
