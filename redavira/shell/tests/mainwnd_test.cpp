@@ -1,0 +1,7 @@
+#include "mainwnd.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+}  // namespace
