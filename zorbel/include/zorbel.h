@@ -192,7 +192,30 @@ int RemoveFormation(PBK_REF* pRef, int32_t* pnDirIndex, int nSide);
 
 void list_directory(LONG_PTR a, LONG_PTR b, LONG_PTR c, LONG_PTR d);
 
-// The play view window class "PLAYVIEW_CLASS".
+// The play view window class "PLAYVIEW_CLASS": a child window that draws
+// one play as a diagram, 174 x 134 pixels. InitPlayView registers the class
+// (1, or 0 when it cannot be registered) and counts its callers; the
+// matching last TerminatePlayView unregisters it.
+#define PLAYVIEW_CLASS "PLAYVIEW_CLASS"
+
+// The view's messages (WM_USER + 100 to +105).
+#define PVM_SETPLAY 1124    // wParam side (0 offence, 1 defence), lParam a play block; the view copies it
+#define PVM_REPAINT 1125    // repaint
+#define PVM_CLEAR 1126      // drop the play: the view shows the plain field; state PVS_CLEARED
+#define PVM_SHOWTITLE 1127  // wParam nonzero shows the play's name (from the next repaint)
+#define PVM_SETSTATE 1128   // wParam the new state; PVS_SELECTED draws the field in the selection colour
+#define PVM_GETSTATE 1129   // gives the state
+
+// States. PVM_SETPLAY sets the state to the side it is given.
+#define PVS_SELECTED 8
+#define PVS_CLEARED 16
+
+// Notification codes in the high word of the WM_COMMAND a view sends its
+// parent (low word its control id, lParam the view). A double click sends
+// PVN_CLICKED for its first press, then PVN_DOUBLECLICKED.
+#define PVN_CLICKED 2
+#define PVN_DOUBLECLICKED 1
+
 BOOL InitPlayView(LPVOID lpUnused);
 BOOL TerminatePlayView(void);
 LRESULT PlayViewProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);

@@ -200,7 +200,13 @@ int DrawText(HDC handle, LPCSTR textIn, int length, LPRECT rect, UINT format)
     std::string text = length < 0 ? std::string(textIn) : std::string(textIn, size_t(length));
     const int lineHeight = font->Height();
     const int tabWidth = 8 * std::max(1, font->averageWidth);
-    const int boxWidth = rect->right - rect->left;
+    // Lines are laid out in device pixels, so the rectangle may be given in
+    // any mapping, y growing up or down.
+    const POINT corner = ToDevice(*dc, {rect->left, rect->top});
+    const POINT opposite = ToDevice(*dc, {rect->right, rect->bottom});
+    const RECT box{std::min(corner.x, opposite.x), std::min(corner.y, opposite.y), std::max(corner.x, opposite.x),
+                   std::max(corner.y, opposite.y)};
+    const int boxWidth = box.right - box.left;
 
     struct Line {
         std::string text;
@@ -279,29 +285,27 @@ int DrawText(HDC handle, LPCSTR textIn, int length, LPRECT rect, UINT format)
     int widest = 0;
     for (auto& l : lines) widest = std::max(widest, l.width);
     if (format & DT_CALCRECT) {
-        if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) rect->right = rect->left + widest;
-        rect->bottom = rect->top + height;
+        const POINT end = ToLogical(*dc, {corner.x + widest, corner.y + height});
+        if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) rect->right = end.x;
+        rect->bottom = end.y;
         return height;
     }
-    int y = rect->top;
+    int y = box.top;
     // Vertical placement acts only on a single line, as on the desktop.
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-        else if (format & DT_BOTTOM) y = rect->bottom - lineHeight;
+        if (format & DT_VCENTER) y = box.top + (box.bottom - box.top - lineHeight) / 2;
+        else if (format & DT_BOTTOM) y = box.bottom - lineHeight;
     }
-    POINT a = ToDevice(*dc, {rect->left, rect->top}), b = ToDevice(*dc, {rect->right, rect->bottom});
-    RECT clip{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     for (const auto& line : lines) {
-        int x = rect->left;
-        if (format & DT_CENTER) x = rect->left + (boxWidth - line.width) / 2;
-        else if (format & DT_RIGHT) x = rect->right - line.width;
-        POINT p = ToDevice(*dc, {x, y});
-        DrawRun(*dc, *font, p.x, p.y, line.text, line.underline, dc->state.bkMode == OPAQUE,
-                (format & DT_NOCLIP) ? nullptr : &clip);
+        int x = box.left;
+        if (format & DT_CENTER) x = box.left + (boxWidth - line.width) / 2;
+        else if (format & DT_RIGHT) x = box.right - line.width;
+        DrawRun(*dc, *font, x, y, line.text, line.underline, dc->state.bkMode == OPAQUE,
+                (format & DT_NOCLIP) ? nullptr : &box);
         y += lineHeight;
     }
     if (dc->kind != DCKind::Memory) Present();
-    return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? y - rect->top : height;
+    return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? y - box.top : height;
 }
 
 }  // extern "C"

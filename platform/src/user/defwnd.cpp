@@ -120,9 +120,14 @@ extern "C" LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     }
     case WM_ERASEBKGND: {
         if (!w->cls->brush) return 0;
+        // The whole client area whatever mapping the DC holds (an own DC
+        // may keep one, as the play view's does).
         RECT r;
         GetClientRect(hwnd, &r);
-        if (wParam) FillRect((HDC)wParam, &r, w->cls->brush);
+        if (wParam) {
+            DPtoLP((HDC)wParam, reinterpret_cast<LPPOINT>(&r), 2);
+            FillRect((HDC)wParam, &r, w->cls->brush);
+        }
         return 1;
     }
     case WM_WINDOWPOSCHANGED: {

@@ -112,4 +112,50 @@ TEST(WindowDC, ForegroundRealisationTellsEveryTopLevelWindow)
     (void)first;
 }
 
+// An own DC that keeps a y-up mapping, as a diagram window does: the default
+// erase still covers the whole client area, and text placed at the bottom of
+// a rectangle lands inside that rectangle's lower edge.
+TEST(WindowDC, EraseAndDrawTextFollowAnUpwardMapping)
+{
+    WNDCLASS wc{};
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = Proc;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "UpwardWindow";
+    RegisterClass(&wc);
+    HWND w = Popup("UpwardWindow", 20, 10, 100, 80);
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    HDC dc = GetDC(w);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 100, 80, nullptr);
+    SetViewportExtEx(dc, 100, -80, nullptr);
+    SetViewportOrgEx(dc, 50, 40, nullptr);
+    RECT black{-50, 40, 50, -40};
+    FillRect(dc, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    InvalidateRect(w, nullptr, TRUE);
+    UpdateWindow(w);
+    for (int y = 10; y < 90; ++y)
+        for (int x = 20; x < 120; ++x) ASSERT_EQ(Headless::ScreenIndex(x, y), 255) << x << "," << y;
+
+    FillRect(dc, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetBkMode(dc, TRANSPARENT);
+    RECT box{-50, 0, 50, -30};  // device rows 40 to 70 of the window
+    DrawText(dc, "Hi", -1, &box, DT_SINGLELINE | DT_BOTTOM | DT_CENTER | DT_NOPREFIX);
+    int inked = 0;
+    for (int y = 10; y < 90; ++y)
+        for (int x = 20; x < 120; ++x)
+            if (Headless::ScreenIndex(x, y) == 255) {
+                ++inked;
+                EXPECT_GE(y - 10, 70 - 16) << x << "," << y;
+                EXPECT_LT(y - 10, 70) << x << "," << y;
+                EXPECT_GE(x - 20, 50 - 8) << x << "," << y;
+                EXPECT_LT(x - 20, 50 + 8) << x << "," << y;
+            }
+    EXPECT_GT(inked, 10);
+    ReleaseDC(w, dc);
+    DestroyWindow(w);
+}
+
 }  // namespace

@@ -10,11 +10,7 @@
 #include "ombrek.h"
 #include "referee.h"
 #include "teamdata.h"
-
-// The play view class registers with the panes that show play diagrams; a
-// playbook library built without its window leaves both calls out.
-#pragma weak InitPlayView
-#pragma weak TerminatePlayView
+#include "zorbel.h"
 
 namespace {
 
@@ -120,7 +116,7 @@ PlayCalling* NewPlayCalling(GameSetup* setup)
         if (block) GlobalFree(block);
         return nullptr;
     }
-    if (InitPlayView) InitPlayView(nullptr);
+    InitPlayView(nullptr);
     PlayCallSide& home = calling->side[SIDE_HOME];
     PlayCallSide& visitor = calling->side[SIDE_VISITOR];
     bool ok = OpenSide(home, 1, setup->szHomePlaybook, setup->szHomeTeamFile, setup->nHomeCoachKind) &&
@@ -130,6 +126,7 @@ PlayCalling* NewPlayCalling(GameSetup* setup)
         ReleaseSide(visitor, true);
         GlobalUnlock(block);
         GlobalFree(block);
+        TerminatePlayView();
         return nullptr;
     }
     if (setup->nHomeCoachKind == COACH_KIND_COMPUTER || setup->nVisitorCoachKind == COACH_KIND_COMPUTER)
@@ -146,7 +143,7 @@ int FreePlayCalling(PlayCalling* calling)
     HGLOBAL block = GlobalHandle(calling);
     GlobalUnlock(block);
     if (GlobalFree(block)) return 0;
-    if (TerminatePlayView) TerminatePlayView();
+    TerminatePlayView();
     return 1;
 }
 
