@@ -111,7 +111,7 @@ HWND CreateScreen(int screen)
 {
     if (screen == SCREEN_TITLE) return CreateTitle();
     HWND dialog = nullptr;
-    int caption = 0;
+    int caption = 0;  // stays 0 for the screens that show nothing
     if (screen == SCREEN_SEASON) {
         dialog = OpenSeasonScreen ? OpenSeasonScreen() : nullptr;
         caption = kSeasonCaption;
@@ -126,7 +126,7 @@ HWND CreateScreen(int screen)
     }
     if (dialog)
         SetScreenCaption(caption);
-    else
+    else if (caption)
         PostScreen(-1, SCREEN_POP);
     return dialog;
 }
