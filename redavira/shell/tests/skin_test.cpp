@@ -241,7 +241,16 @@ TEST_F(SkinnedWindow, TiledDialogBackgroundFollowsTheClientOrigin)
                               300, nullptr, nullptr, GetModuleHandle(nullptr), nullptr);
     ASSERT_TRUE(dlg);
     ASSERT_TRUE(GetSkinState(dlg));
+    // The dialog hears of each tiling first.
+    static int notices = 0;
+    notices = 0;
+    DLGPROC counter = [](HWND, UINT m, WPARAM, LPARAM) -> INT_PTR {
+        notices += m == WM_SKIN_TILING;
+        return FALSE;
+    };
+    SetWindowLongPtr(dlg, DWL_DLGPROC, reinterpret_cast<LONG_PTR>(counter));
     UpdateWindow(dlg);
+    EXPECT_EQ(notices, 1);
     HGLOBAL tile = LoadDIBRes(GetModuleHandle(nullptr), MAKEINTRESOURCE(21000));
     auto differs = [&](const RECT& r) {
         int n = 0;
