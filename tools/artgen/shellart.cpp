@@ -204,10 +204,24 @@ genlib::Image TitleArt()
                                         {W + 10.0, kStandsFoot}, {W - 60.0, kStandsFoot + 8.0},
                                         {60, kStandsFoot + 8.0}, {-10, kStandsFoot}};
     im.FillPolygon(bowl, kStand);
-    for (int y = kHorizon - 6; y < kStandsFoot + 8; y += 7) im.FillRect(0, y, W, 1, kStandShadow);
-    for (int y = kHorizon - 3; y < kStandsFoot + 6; y += 3)
-        for (int x = 1 + (y % 2); x < W; x += 3)
-            if (im.Get(x, y) == kStand && rng.Below(5) != 0) im.Set(x, y, uint8_t(55 + rng.Below(4)));
+    // Tiers of seats, each with a lit step and a row of spectators.
+    for (int y = kHorizon - 4; y < kStandsFoot + 2; y += 6) {
+        for (int x = 0; x < W; ++x) {
+            if (im.Get(x, y) != kStand) continue;
+            im.Set(x, y, kStand);
+            for (int k = 1; k < 6; ++k)
+                if (im.Get(x, y + k) == kStand) im.Set(x, y + k, kStandShadow);
+        }
+        for (int x = rng.Below(3); x + 1 < W; x += 3) {
+            if (rng.Below(6) == 0 || im.Get(x, y + 2) != kStandShadow) continue;
+            uint8_t shirt = uint8_t(55 + rng.Below(4));
+            im.FillRect(x, y + 3, 2, 2, shirt);
+            im.Set(x, y + 2, 145);  // a face
+        }
+    }
+    // The wall between the stands and the field.
+    im.FillRect(0, kStandsFoot + 2, W, 6, 49);
+    im.FillRect(0, kStandsFoot + 2, W, 1, 51);
     // The rim of the upper deck, lit.
     im.FillRect(0, kHorizon - 8, W, 2, 25);
     im.FillRect(0, kHorizon - 6, W, 1, kStandShadow);
