@@ -285,35 +285,35 @@ genlib::Image IconPicture(int size)
 
 }  // namespace
 
-std::vector<std::pair<int, genlib::Image>> ProgramBitmaps()
+std::vector<ResourcePicture> ProgramBitmaps()
 {
-    std::vector<std::pair<int, genlib::Image>> out;
-    out.emplace_back(2002, TitleArt());
-    out.emplace_back(2004, SmallPaletteChart());
-    out.emplace_back(13000, YardStrip(false));
-    out.emplace_back(13001, YardStrip(true));
-    out.emplace_back(13002, Caption("VOSKLUND!", false));
-    out.emplace_back(13003, Caption("VOSKLUND!", true));
+    std::vector<ResourcePicture> out;
+    out.push_back(ResourcePicture{2002, TitleArt()});
+    out.push_back(ResourcePicture{2004, SmallPaletteChart()});
+    out.push_back(ResourcePicture{13000, YardStrip(false)});
+    out.push_back(ResourcePicture{13001, YardStrip(true)});
+    out.push_back(ResourcePicture{13002, Caption("VOSKLUND!", false)});
+    out.push_back(ResourcePicture{13003, Caption("VOSKLUND!", true)});
     const std::pair<int, const char*> screens[] = {
         {13004, "EXHIBITION GAME"}, {13005, "SEASON"},         {13006, "GAME OPTIONS"}, {13007, "PRACTICE"},
         {13008, "PREFERENCES"},     {13009, "SEASON OPTIONS"}, {13010, "WEEK'S GAMES"}, {13011, "STANDINGS"},
         {13012, "TEAM EDITOR"},     {13014, "SEASON TEAMS"},   {13016, "SCHEDULES"},
     };
-    for (const auto& [id, title] : screens) out.emplace_back(id, Caption(title, false));
-    out.emplace_back(20000, Caption("", false));
-    out.emplace_back(20001, Caption("", true));
+    for (const auto& [id, title] : screens) out.push_back(ResourcePicture{id, Caption(title, false)});
+    out.push_back(ResourcePicture{20000, Caption("", false)});
+    out.push_back(ResourcePicture{20001, Caption("", true)});
     const std::pair<int, Pictogram> buttons[] = {{20002, Pictogram::Helmet},
                                                  {20012, Pictogram::Minimise},
                                                  {20014, Pictogram::Maximise},
                                                  {20036, Pictogram::Close},
                                                  {20038, Pictogram::Blank}};
     for (const auto& [id, what] : buttons) {
-        out.emplace_back(id, SkinButton(what, false));
-        out.emplace_back(id + 1, SkinButton(what, true));
+        out.push_back(ResourcePicture{id, SkinButton(what, false)});
+        out.push_back(ResourcePicture{id + 1, SkinButton(what, true)});
     }
-    out.emplace_back(20034, GenericStrip(false));
-    out.emplace_back(20035, GenericStrip(true));
-    out.emplace_back(21000, DialogTile());
+    out.push_back(ResourcePicture{20034, GenericStrip(false)});
+    out.push_back(ResourcePicture{20035, GenericStrip(true)});
+    out.push_back(ResourcePicture{21000, DialogTile()});
     return out;
 }
 
@@ -322,16 +322,21 @@ std::vector<genlib::Image> ProgramIcon()
     return {IconPicture(32), IconPicture(16)};
 }
 
+bool WriteResourcePictures(const std::string& dir, const std::vector<ResourcePicture>& pictures)
+{
+    bool ok = true;
+    for (const ResourcePicture& p : pictures)
+        ok = genlib::WriteWholeFile(dir + "/" + std::to_string(p.id) + ".bmp",
+                                    genlib::BmpFile(p.image, genlib::MasterPalette())) &&
+             ok;
+    return ok;
+}
+
 bool WriteProgramResources(const std::string& dir)
 {
-    const genlib::Palette& master = genlib::MasterPalette();
-    bool ok = true;
-    for (const auto& [id, image] : ProgramBitmaps())
-        ok =
-            genlib::WriteWholeFile(dir + "/" + std::to_string(id) + ".bmp", genlib::BmpFile(image, master)) &&
-            ok;
-    ok = genlib::WriteWholeFile(dir + "/56.ico", genlib::IcoFile(ProgramIcon(), master)) && ok;
-    return ok;
+    bool ok = WriteResourcePictures(dir, ProgramBitmaps());
+    return genlib::WriteWholeFile(dir + "/56.ico", genlib::IcoFile(ProgramIcon(), genlib::MasterPalette())) &&
+           ok;
 }
 
 }  // namespace artgen

@@ -12,6 +12,7 @@
 
 #include "gametask.h"
 #include "plat/windows.h"
+#include "quorvex32.h"
 #include "shell.h"
 
 #define PARTNER __attribute__((weak))
@@ -29,10 +30,6 @@ PARTNER INT_PTR CALLBACK TeamEditorDlgProc(HWND, UINT, WPARAM, LPARAM);
 PARTNER INT_PTR CALLBACK PracticeDlgProc(HWND, UINT, WPARAM, LPARAM);
 PARTNER HWND OpenSeasonScreen();
 PARTNER void MakeDemoGameSetup();
-
-// Custom controls (quorvex32 exports).
-extern "C" PARTNER int CCGetDefault(void** table);
-extern "C" PARTNER int CCLoadResource(HMODULE module);
 
 // Camera manager and joystick.
 PARTNER int InitCameraManager(int maxCameras, int maxBehaviours);

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ncapture.h"
+#include "quorvex32.h"
 #include "shell.h"
 
 namespace {
@@ -243,7 +243,7 @@ bool NonClientMouse(HWND window, SkinState* s, UINT message, WPARAM wParam)
                 return true;
             }
             if (code >= 0 && code < 32) s->dwPressedMask |= 1u << code;
-            if (CWSetNCCapture) CWSetNCCapture(window);
+            CWSetNCCapture(window);
             DrawElement(window, s, code, true);
             return true;
         case WM_NCMOUSEMOVE: {
@@ -266,7 +266,7 @@ bool NonClientMouse(HWND window, SkinState* s, UINT message, WPARAM wParam)
                 command = CommandOf(code);
                 if (command) PostMessage(window, WM_SYSCOMMAND, command, 0);
             }
-            if (CWReleaseNCCapture) CWReleaseNCCapture();
+            CWReleaseNCCapture();
             s->nPressed = 0;
             s->dwPressedMask = 0;
             if (!command) return false;

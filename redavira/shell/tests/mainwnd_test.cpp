@@ -18,11 +18,6 @@ namespace {
 // The program started on a data directory of the test's own.
 class MainWindow : public ShellDirTest {
    protected:
-    void SetUp() override
-    {
-        ShellDirTest::SetUp();
-        StandInControls();
-    }
     void TearDown() override
     {
         End();
@@ -241,7 +236,7 @@ TEST_F(MainWindow, PreferencesCloseBoxEndsTheDialogAsClose)
 {
     Start();
     ShowWindow(GetMainWindow(), SW_SHOW);
-    ASSERT_TRUE(Headless::Script("when \"Redavira Preferences\" move 0 0\nafter 50 click 409 9"));
+    ASSERT_TRUE(Headless::Script("when \"Redavira Preferences\" move 0 0\nafter 50 click 519 87"));
     EXPECT_EQ(ShowPreferences(), IDC_PREF_CLOSE);
 }
 

@@ -1,6 +1,5 @@
-// Helpers of the window tests: the skin set up as start-up sets it up, the
-// master palette realised, and stand-ins for the custom controls' classes
-// in a test program that does not link them.
+// Helpers of the window tests: the skin set up as start-up sets it up and
+// the master palette realised.
 #pragma once
 
 #include "mainwnd.h"
@@ -54,22 +53,4 @@ inline BYTE BitmapPixel(HGLOBAL bitmap, int x, int y)
     const BYTE* bits = reinterpret_cast<const BYTE*>(h) + h->biSize + 256 * 4;
     int stride = (h->biWidth + 3) & ~3;
     return bits[(h->biHeight - 1 - y) * stride + x];
-}
-
-// The custom controls' classes the templates name, as plain system
-// controls, when the controls themselves are not linked in.
-inline void StandInControls()
-{
-    struct StandIn {
-        const char* name;
-        const char* base;
-    };
-    for (const StandIn& s :
-         {StandIn{"CC20Button", "Button"}, StandIn{"CC20Static", "Static"}, StandIn{"CC20Edit", "Edit"}}) {
-        WNDCLASS wc{};
-        if (GetClassInfo(nullptr, s.name, &wc)) continue;
-        GetClassInfo(nullptr, s.base, &wc);
-        wc.lpszClassName = s.name;
-        RegisterClass(&wc);
-    }
 }
