@@ -118,10 +118,26 @@ TEST_F(MainWindow, TitleComesEightHundredMillisecondsAfterStart)
 
 TEST_F(MainWindow, PressAndReleaseOnTheCloseButtonEndsTheProgram)
 {
-    Start();
-    EXPECT_EQ(Run("at 1000 down 630 10\nafter 20 up 630 10"), 0);
-    EXPECT_FALSE(IsWindow(GetMainWindow()));
-    EXPECT_TRUE(Traced("\r\n Terminating..."));
+    struct Case {
+        const char* what;
+        const char* script;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"pressed and released on it", "at 1000 down 630 10\nafter 20 up 630 10\nafter 100 quit", true},
+        {"dragged off before release",
+         "at 1000 down 630 10\nafter 20 move 300 300\nafter 20 up 300 300\nafter 100 quit", false},
+        {"dragged off and back",
+         "at 1000 down 630 10\nafter 20 move 300 300\nafter 20 move 631 11\nafter 20 up 631 11", true},
+    };
+    for (const Case& c : cases) {
+        End();
+        Start();
+        EXPECT_EQ(Run(c.script), 0) << c.what;
+        EXPECT_EQ(IsWindow(GetMainWindow()) == 0, c.ends) << c.what;
+        EXPECT_EQ(Traced("\r\n Terminating..."), c.ends) << c.what;
+        Headless::ClearDebugText();
+    }
 }
 
 TEST_F(MainWindow, QuitOnTheTitleEmptiesTheStackAndEndsTheProgram)
