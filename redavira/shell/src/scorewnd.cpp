@@ -2,6 +2,8 @@
 // scoreboard class that no window uses, and the hidden message window.
 #include "scorewnd.h"
 
+#include <cstring>
+
 #include "debugout.h"
 #include "gametask.h"
 #include "referee.h"
@@ -24,17 +26,17 @@ HGLOBAL gScoreboardBitmap = nullptr;
 HFONT gScoreboardFont = nullptr;
 constexpr int kTextY = 8;
 
-void PaintScoreboardPicture(HWND window, HDC dc, const RECT& area)
+void PaintScoreboardPicture(HDC dc, const RECT& area)
 {
     if (!gScoreboardBitmap) return;
-    (void)window;
     DisplayDIBRes(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, area.left,
                   area.top, gScoreboardBitmap);
 }
 
-void ScoreboardText(HDC dc, int x, LPCSTR text)
+// A name from a team file need not end inside its field.
+void ScoreboardText(HDC dc, int x, LPCSTR text, size_t field = 64)
 {
-    TextOut(dc, x, kTextY, text, lstrlen(text));
+    TextOut(dc, x, kTextY, text, static_cast<int>(strnlen(text, field)));
 }
 
 void ScoreboardTeams(HWND window)
@@ -47,8 +49,9 @@ void ScoreboardTeams(HWND window)
     ScoreboardText(dc, 8, "*");
     if (task && task->pTeamTexts && task->pTeamTexts->home && task->pTeamTexts->visitor && task->pReferee) {
         char text[40];
-        ScoreboardText(dc, 20, task->pTeamTexts->visitor->shortSchoolName);
-        ScoreboardText(dc, 276, task->pTeamTexts->home->shortSchoolName);
+        const size_t field = sizeof task->pTeamTexts->home->shortSchoolName;
+        ScoreboardText(dc, 20, task->pTeamTexts->visitor->shortSchoolName, field);
+        ScoreboardText(dc, 276, task->pTeamTexts->home->shortSchoolName, field);
         wsprintf(text, "%02d", task->pReferee->nScore[0]);
         ScoreboardText(dc, 192, text);
         wsprintf(text, "%02d", task->pReferee->nScore[1]);
@@ -61,17 +64,17 @@ void ScoreboardClocks(HWND window)
 {
     GameTask* task = GetCurrentGameTask();
     HDC dc = GetDC(window);
-    PaintScoreboardPicture(window, dc, RECT{228, 4, 258, 30});
-    PaintScoreboardPicture(window, dc, RECT{480, 4, 526, 30});
+    PaintScoreboardPicture(dc, RECT{228, 4, 258, 30});
+    PaintScoreboardPicture(dc, RECT{480, 4, 526, 30});
     if (task && task->pReferee) {
         SelectObject(dc, gScoreboardFont);
         SetTextColor(dc, RGB(255, 255, 0));
         SetBkMode(dc, TRANSPARENT);
         char text[40];
         wsprintf(text, ":%02d", task->pReferee->nPlayClock);
-        TextOut(dc, 228, kTextY, text, lstrlen(text));
+        ScoreboardText(dc, 228, text);
         wsprintf(text, "%2d:%02d", task->pReferee->nMinutes, task->pReferee->nSeconds);
-        TextOut(dc, 482, kTextY, text, lstrlen(text));
+        ScoreboardText(dc, 482, text);
     }
     ReleaseDC(window, dc);
 }
@@ -125,7 +128,7 @@ LRESULT CALLBACK ScoreboardWndProc(HWND window, UINT message, WPARAM wParam, LPA
             HDC dc = BeginPaint(window, &ps);
             RECT client;
             GetClientRect(window, &client);
-            PaintScoreboardPicture(window, dc, client);
+            PaintScoreboardPicture(dc, client);
             EndPaint(window, &ps);
             return 0;
         }

@@ -156,7 +156,9 @@ HGLOBAL AskBitmap(HWND window, int which, HGLOBAL fallback)
     return own ? own : fallback;
 }
 
-void PaintFrame(HWND window, SkinState* s, BOOL /*active: both states show face A*/)
+// An active and an inactive window show the same faces (A); the caption's
+// and strip's B faces are kept for windows that replace them.
+void PaintFrame(HWND window, SkinState* s)
 {
     RECT wr;
     GetWindowRect(window, &wr);
@@ -565,11 +567,11 @@ LRESULT CALLBACK SkinWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
         case WM_NCPAINT:
             if (!s) break;
-            PaintFrame(window, s, TRUE);
+            PaintFrame(window, s);
             return 1;
         case WM_NCACTIVATE:
             if (!s) break;
-            PaintFrame(window, s, static_cast<BOOL>(wParam));
+            PaintFrame(window, s);
             return 1;
         case WM_NCLBUTTONDOWN:
         case WM_NCLBUTTONDBLCLK:
@@ -610,7 +612,7 @@ LRESULT CALLBACK SkinDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_NCPAINT:
             if (!s) break;
-            PaintFrame(window, s, GetActiveWindow() == window);
+            PaintFrame(window, s);
             return 1;
         case WM_NCACTIVATE:
             return 1;
