@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "depthchart.h"
@@ -15,12 +15,12 @@
 #include "playsel.h"
 #include "shell.h"
 #include "teamdata.h"
+#include "windowtest.h"
 
 namespace {
 
-// The play calling of two catalogue teams, with the controls, the grid and
-// the dialog font loaded as the program loads them. Until the skin is part of
-// the program, a plain dialog class stands in for the skinned one.
+// The play calling of two catalogue teams, with the skin, the master palette,
+// the controls, the grid and the dialog font loaded as the program loads them.
 class PlayPanes : public ::testing::TestWithParam<int> {
    protected:
     void SetUp() override
@@ -28,15 +28,8 @@ class PlayPanes : public ::testing::TestWithParam<int> {
         ASSERT_FALSE(TestDataDir().empty());
         ASSERT_EQ(LoadControlLibraries(), 1);
         AddFontResource(TestDataFile("fdlg.fon").c_str());
-        WNDCLASS wc{};
-        if (!GetClassInfo(nullptr, "CW20DialogClass", &wc)) {
-            wc = WNDCLASS{};
-            wc.lpfnWndProc = DefDlgProc;
-            wc.cbWndExtra = DLGWINDOWEXTRA;
-            wc.hbrBackground = CreateSolidBrush(RGB(40, 48, 64));
-            wc.lpszClassName = "CW20DialogClass";
-            RegisterClass(&wc);
-        }
+        SetUpSkin();
+        UseMasterPalette();
         GameSetup setup{};
         auto put = [](char* field, const std::string& path) { std::strncpy(field, path.c_str(), 511); };
         put(setup.szHomeTeamFile, TestDataFile("ARROWMER.TDF"));
@@ -72,10 +65,10 @@ class PlayPanes : public ::testing::TestWithParam<int> {
     }
     void Picture(const char* name)
     {
-        if (const char* dir = std::getenv("PLAYCALL_SCREENSHOTS")) {
-            UpdateWindow(home_->hFrame);
-            EXPECT_TRUE(Headless::Screenshot(std::string(dir) + "/" + name + std::to_string(GetParam())));
-        }
+        UpdateWindow(home_->hFrame);
+        std::filesystem::create_directories(PICTURE_DIR);
+        EXPECT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/" + name + std::to_string(GetParam()) +
+                                         ".png"));
     }
     PlayCalling* calling_ = nullptr;
     PlayCallSide* home_ = nullptr;
