@@ -33,6 +33,9 @@ Screen& TheScreen();
 void Present();
 using Presenter = void (*)(const Screen&);
 void SetPresenter(Presenter presenter);
+// The screen as a real window shows it: each index through the hardware
+// palette as 0xFFRRGGBB, width x height pixels, top row first.
+void ScreenToArgb(const Screen& screen, uint32_t* out);
 // The 20 static colours' hardware entries from the master palette.
 void ResetHardwarePalette();
 

@@ -51,7 +51,8 @@ void ResetHardwarePalette()
     const auto& master = genlib::MasterPalette();
     for (int i = 0; i < 256; ++i) {
         bool isStatic = i < 10 || i >= 246;
-        s.hardware[i] = isStatic ? PALETTEENTRY{master[i].r, master[i].g, master[i].b, 0} : PALETTEENTRY{0, 0, 0, 0};
+        s.hardware[i] =
+            isStatic ? PALETTEENTRY{master[i].r, master[i].g, master[i].b, 0} : PALETTEENTRY{0, 0, 0, 0};
     }
 }
 
@@ -64,6 +65,17 @@ void Present()
 void SetPresenter(Presenter p)
 {
     presenter = p;
+}
+
+void ScreenToArgb(const Screen& s, uint32_t* out)
+{
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i)
+        colours[i] = 0xFF000000u | uint32_t(s.hardware[size_t(i)].peRed) << 16 |
+                     uint32_t(s.hardware[size_t(i)].peGreen) << 8 | s.hardware[size_t(i)].peBlue;
+    const BYTE* in = s.pixels.data();
+    const size_t n = s.pixels.size();
+    for (size_t i = 0; i < n; ++i) out[i] = colours[in[i]];
 }
 
 BYTE NearestHardware(BYTE r, BYTE g, BYTE b)
@@ -93,16 +105,25 @@ int GetDeviceCaps(HDC, int index)
 {
     const Screen& s = TheScreen();
     switch (index) {
-    case HORZRES: return s.width;
-    case VERTRES: return s.height;
-    case BITSPIXEL: return s.bitsPerPixel;
-    case PLANES: return 1;
-    case NUMCOLORS: return s.bitsPerPixel >= 8 ? 20 : (1 << s.bitsPerPixel);
-    case RASTERCAPS: return RC_BITBLT | RC_DIBTODEV | RC_STRETCHDIB | (s.bitsPerPixel == 8 ? RC_PALETTE : 0);
-    case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    case SIZEPALETTE: return s.bitsPerPixel == 8 ? 256 : 0;
-    case NUMRESERVED: return s.bitsPerPixel == 8 ? 20 : 0;
+        case HORZRES:
+            return s.width;
+        case VERTRES:
+            return s.height;
+        case BITSPIXEL:
+            return s.bitsPerPixel;
+        case PLANES:
+            return 1;
+        case NUMCOLORS:
+            return s.bitsPerPixel >= 8 ? 20 : (1 << s.bitsPerPixel);
+        case RASTERCAPS:
+            return RC_BITBLT | RC_DIBTODEV | RC_STRETCHDIB | (s.bitsPerPixel == 8 ? RC_PALETTE : 0);
+        case LOGPIXELSX:
+        case LOGPIXELSY:
+            return 96;
+        case SIZEPALETTE:
+            return s.bitsPerPixel == 8 ? 256 : 0;
+        case NUMRESERVED:
+            return s.bitsPerPixel == 8 ? 20 : 0;
     }
     return 0;
 }
