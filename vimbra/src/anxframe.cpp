@@ -186,6 +186,8 @@ PANXFRAMEHEADER DecodeAnxFrame(const ANXFRAMEHEADER* frame, size_t frameLimit, c
     const size_t head = AnxHeadBytes(frame);
     if (head > frameLimit) return nullptr;
     const bool coded = (frame->Compression & 0xFFFF) != 0 && frame->NumRects > 0;
+    const bool placeOnly = mode == kDecodeLinesPlaceOnly;
+    if (placeOnly) mode = ANX_DECODE_LINES;
     if (coded && (!table || (mode != ANX_DECODE_PLAIN && mode != ANX_DECODE_LINES))) return nullptr;
     // A raw frame's pixels must all be there to be copied.
     if (!coded && frame->NumRects > 0 && head + uint64_t(frame->BufSize) > frameLimit) return nullptr;
@@ -252,6 +254,10 @@ PANXFRAMEHEADER DecodeAnxFrame(const ANXFRAMEHEADER* frame, size_t frameLimit, c
     }
 
     const size_t stride = DIB_STRIDE(scaledW);
+    if (placeOnly) {
+        std::memset(dst, 0, stride * size_t(scaledH));
+        return out;
+    }
     BYTE line[ANX_MAX_LINE_PIXELS + 1];
     Reader lines = in;
     int row = 0;
