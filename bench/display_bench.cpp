@@ -8,6 +8,7 @@
 // on every frame proves it, and the run fails when two sets differ.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,11 +163,17 @@ BENCHMARK(BM_DrawnGameFrame)->Unit(benchmark::kMillisecond);
 void BM_DrawnGameFrameShown(benchmark::State& bench)
 {
     const plat::gdi::Screen& screen = plat::gdi::TheScreen();
-    std::vector<uint32_t> argb(screen.pixels.size());
+    plat::gdi::ArgbScreen argb;
+    std::chrono::steady_clock::duration converting{};
+    int64_t conversions = 0;
     DrawnFrames(bench, [&] {
-        plat::gdi::ScreenToArgb(screen, argb.data());
-        benchmark::DoNotOptimize(argb.data());
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(argb.Convert(screen));
+        converting += std::chrono::steady_clock::now() - start;
+        ++conversions;
     });
+    bench.counters["conversion_us"] = std::chrono::duration<double, std::micro>(converting).count() /
+                                      double(std::max<int64_t>(conversions, 1));
 }
 BENCHMARK(BM_DrawnGameFrameShown)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,11 @@
 // The one 8-bit screen and its hardware palette.
 #include <png.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <cstdio>
+#include <cstring>
 
 #include "backend/backend.h"
 #include "gdi/gdi_internal.h"
@@ -67,15 +71,61 @@ void SetPresenter(Presenter p)
     presenter = p;
 }
 
-void ScreenToArgb(const Screen& s, uint32_t* out)
+namespace {
+
+bool Same64(const BYTE* a, const BYTE* b)
 {
-    uint32_t colours[256];
-    for (int i = 0; i < 256; ++i)
-        colours[i] = 0xFF000000u | uint32_t(s.hardware[size_t(i)].peRed) << 16 |
-                     uint32_t(s.hardware[size_t(i)].peGreen) << 8 | s.hardware[size_t(i)].peBlue;
-    const BYTE* in = s.pixels.data();
+#if defined(__SSE2__)
+    auto eq = [&](int at) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at)));
+    };
+    return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(eq(0), eq(16)), _mm_and_si128(eq(32), eq(48)))) ==
+           0xFFFF;
+#else
+    return std::memcmp(a, b, 64) == 0;
+#endif
+}
+
+}  // namespace
+
+const uint32_t* ArgbScreen::Convert(const Screen& s)
+{
+    std::array<uint32_t, 256> colours;
+    for (size_t i = 0; i < 256; ++i)
+        colours[i] = 0xFF000000u | uint32_t(s.hardware[i].peRed) << 16 |
+                     uint32_t(s.hardware[i].peGreen) << 8 | s.hardware[i].peBlue;
     const size_t n = s.pixels.size();
-    for (size_t i = 0; i < n; ++i) out[i] = colours[in[i]];
+    const BYTE* in = s.pixels.data();
+    if (colours != colours_ || indices_.size() != n) {
+        colours_ = colours;
+        indices_.assign(in, in + n);
+        argb_.resize(n);
+        for (size_t i = 0; i < n; ++i) argb_[i] = colours[in[i]];
+        return argb_.data();
+    }
+    // A game frame leaves most of the screen as it was: blocks of 64 pixels
+    // that did not change are passed over, the rest are looked at eight
+    // pixels at a time.
+    BYTE* last = indices_.data();
+    uint32_t* out = argb_.data();
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        if (Same64(in + i, last + i)) continue;
+        for (size_t j = i; j < i + 64; j += 8) {
+            uint64_t now, before;
+            std::memcpy(&now, in + j, 8);
+            std::memcpy(&before, last + j, 8);
+            if (now == before) continue;
+            std::memcpy(last + j, &now, 8);
+            for (size_t k = j; k < j + 8; ++k) out[k] = colours[in[k]];
+        }
+    }
+    for (; i < n; ++i) {
+        last[i] = in[i];
+        out[i] = colours[in[i]];
+    }
+    return out;
 }
 
 BYTE NearestHardware(BYTE r, BYTE g, BYTE b)

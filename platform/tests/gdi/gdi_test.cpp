@@ -8,6 +8,7 @@
 
 #include "gdi/gdi_internal.h"
 #include "palette.h"
+#include "plat/headless.h"
 #include "plat/headless_screen.h"
 #include "plat/wing.h"
 
@@ -433,6 +434,41 @@ TEST(GdiDevice, ReportsAnEightBitPaletteDisplay)
     Headless::SetScreenBitsPerPixel(4);
     EXPECT_EQ(GetDeviceCaps(nullptr, BITSPIXEL), 4);
     EXPECT_FALSE(GetDeviceCaps(nullptr, RASTERCAPS) & RC_PALETTE);
+}
+
+}  // namespace
+
+namespace {
+
+// The real window's conversion keeps what it converted last: after any
+// change of pixels or palette it gives what a full conversion gives.
+TEST(ArgbScreen, FollowsEveryChangeOfPixelsAndPalette)
+{
+    plat::gdi::Screen& screen = plat::gdi::TheScreen();
+    auto full = [&] {
+        std::vector<uint32_t> want(screen.pixels.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            const PALETTEENTRY& e = screen.hardware[screen.pixels[i]];
+            want[i] = 0xFF000000u | uint32_t(e.peRed) << 16 | uint32_t(e.peGreen) << 8 | e.peBlue;
+        }
+        return want;
+    };
+    plat::gdi::ArgbScreen argb;
+    auto shown = [&] {
+        const uint32_t* p = argb.Convert(screen);
+        return std::vector<uint32_t>(p, p + screen.pixels.size());
+    };
+    for (size_t i = 0; i < screen.pixels.size(); ++i) screen.pixels[i] = BYTE(i * 7 % 251);
+    EXPECT_EQ(shown(), full());
+    // Single pixels at the edges of the blocks it passes over, and a run.
+    for (size_t at : {size_t(0), size_t(63), size_t(64), size_t(1000), screen.pixels.size() - 1})
+        screen.pixels[at] = BYTE(screen.pixels[at] + 1);
+    std::fill(screen.pixels.begin() + 5000, screen.pixels.begin() + 5300, BYTE(9));
+    EXPECT_EQ(shown(), full());
+    screen.hardware[9] = PALETTEENTRY{1, 2, 3, 0};
+    EXPECT_EQ(shown(), full());
+    EXPECT_EQ(shown(), full()) << "nothing changed";
+    Headless::Reset();
 }
 
 }  // namespace

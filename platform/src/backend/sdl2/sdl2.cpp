@@ -106,7 +106,6 @@ class SdlBackend : public Backend {
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                      screen.width, screen.height);
         if (!texture_) return false;
-        rgb_.resize(size_t(screen.width) * size_t(screen.height));
         start_ = Clock::now();
         OpenAudio();
         OpenJoysticks();
@@ -187,8 +186,7 @@ class SdlBackend : public Backend {
         lastShown_ = t;
         dirty_ = false;
         const gdi::Screen& s = gdi::TheScreen();
-        gdi::ScreenToArgb(s, rgb_.data());
-        SDL_UpdateTexture(texture_, nullptr, rgb_.data(), s.width * 4);
+        SDL_UpdateTexture(texture_, nullptr, argb_.Convert(s), s.width * 4);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
@@ -297,7 +295,7 @@ class SdlBackend : public Backend {
     SDL_Texture* texture_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
     std::vector<SDL_Joystick*> joysticks_;
-    std::vector<uint32_t> rgb_;
+    gdi::ArgbScreen argb_;
     Clock::time_point start_;
     uint64_t lastShown_ = 0;
     bool dirty_ = true;
