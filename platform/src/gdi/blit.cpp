@@ -12,6 +12,7 @@ namespace plat::gdi {
 namespace {
 
 bool wingBottomUp = false;
+int canvasBlits = 0;
 const bool registered = (RegisterResetHook([] { wingBottomUp = false; }), true);
 
 HBITMAP NewBitmap(int width, int height, bool topDown, const RGBQUAD* colours, int nColours)
@@ -264,6 +265,11 @@ BOOL BlitDCs(HDC dstHandle, int x, int y, int w, int h, HDC srcHandle, int sx, i
 
 }  // namespace
 
+int CanvasBlits()
+{
+    return canvasBlits;
+}
+
 }  // namespace plat::gdi
 
 using namespace plat::gdi;
@@ -443,11 +449,13 @@ UINT WinGGetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colours)
 
 BOOL WinGBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy)
 {
+    ++canvasBlits;
     return BlitDCs(dst, x, y, w, h, src, sx, sy, w, h, SRCCOPY);
 }
 
 BOOL WinGStretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh)
 {
+    ++canvasBlits;
     return BlitDCs(dst, x, y, w, h, src, sx, sy, sw, sh, SRCCOPY);
 }
 

@@ -33,6 +33,10 @@ Screen& TheScreen();
 void Present();
 using Presenter = void (*)(const Screen&);
 void SetPresenter(Presenter presenter);
+// How many frames a program has blitted from an off-screen canvas (the
+// WinG calls): the first marks its first drawn frame.
+int CanvasBlits();
+
 // The screen as a real window shows it: each index through the hardware
 // palette as 0xFFRRGGBB, width x height pixels, top row first. It keeps
 // what it converted last and converts again only the pixels whose index

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -88,6 +89,13 @@ class SdlBackend : public Backend {
    public:
     bool Open()
     {
+        // An 8-bit 640 x 480 screen scaled by a whole factor needs no GPU:
+        // SDL's software renderer, drawing straight into the window's own
+        // surface, starts in about half the time of a GPU renderer and
+        // without its libraries (a fifth of the memory). SDL_RENDER_DRIVER
+        // and SDL_FRAMEBUFFER_ACCELERATION in the environment still choose.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) return false;
         const gdi::Screen& screen = gdi::TheScreen();
         int scale = 1;
@@ -190,6 +198,25 @@ class SdlBackend : public Backend {
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
+        if (!firstDrawnLogged_ && gdi::CanvasBlits() > 0) {
+            firstDrawnLogged_ = true;
+            LogFirstDrawnFrame();
+        }
+    }
+
+    // With PLATFORM_PRESENT_LOG=path, the time at which the first frame the
+    // program drew through its canvas was shown: microseconds of the
+    // system's monotonic clock, for the start-up benchmark.
+    static void LogFirstDrawnFrame()
+    {
+        const char* path = std::getenv("PLATFORM_PRESENT_LOG");
+        if (!path || !*path) return;
+        if (FILE* f = std::fopen(path, "w")) {
+            const auto now =
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch());
+            std::fprintf(f, "first_drawn_frame_us %lld\n", static_cast<long long>(now.count()));
+            std::fclose(f);
+        }
     }
 
     void Handle(const SDL_Event& e)
@@ -299,6 +326,7 @@ class SdlBackend : public Backend {
     Clock::time_point start_;
     uint64_t lastShown_ = 0;
     bool dirty_ = true;
+    bool firstDrawnLogged_ = false;
 };
 
 }  // namespace
