@@ -132,6 +132,24 @@ TEST_P(PlayPanes, TheRosterRefusesToHideEveryone)
     Picture("roster");
 }
 
+// Every play has its paragraph, however long the history grows.
+TEST_P(PlayPanes, TheHistoryListsEveryPlay)
+{
+    HWND history = home_->hPanes[PANE_HISTORY];
+    for (int plays : {3, 100}) {
+        while (calling_->side[SIDE_VISITOR].historyCount < plays) AddPlayHistory(calling_);
+        SendMessage(history, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        std::string text(static_cast<size_t>(GetWindowTextLength(GetDlgItem(history, 3003))) + 1, '\0');
+        GetDlgItemText(history, 3003, text.data(), static_cast<int>(text.size()));
+        size_t paragraphs = 0;
+        for (size_t at = text.find("------------"); at != std::string::npos;
+             at = text.find("------------", at + 1))
+            ++paragraphs;
+        EXPECT_EQ(paragraphs, static_cast<size_t>(plays));
+        EXPECT_GT(text.size(), plays == 100 ? 10240u : 0u);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Coaches, PlayPanes, ::testing::Values(0, 1));
 
 }  // namespace
