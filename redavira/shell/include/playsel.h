@@ -42,6 +42,8 @@ void ShowPlayViews(HWND dialog, int show);
 void FillPlayViews(HWND dialog, PlayCallSide* side);
 // "Call Offensive Play" or "Call Defensive Play" by the side's role.
 void SetPlayCallCaption(HWND dialog, const PlayCallSide* side);
+// A play is asked of the side: the demo's automatic pick may act for it.
+void ClearDemoPick(const PlayCallSide* side);
 // Refills the side's Call Play pane for its role now.
 void RefreshPlayList(PlayCallSide* side);
 // The Call Play pane (the side as creation parameter).

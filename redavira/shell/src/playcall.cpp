@@ -226,6 +226,7 @@ int RequestPlay(PlayCallSide* side, _REFEREE* referee, HWND gameWindow)
             ShowWindow(side->hFrame, SW_SHOW);
         }
         if (side->hPanes[0]) ShowWindow(side->hPanes[0], SW_SHOW);
+        ClearDemoPick(side);
         return 0;
     }
     HGLOBAL coach = CoachOf(gameWindow);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "plat/crt.h"
 #include "playcall.h"
 #include "shell.h"
 #include "zorbel.h"
@@ -18,6 +19,8 @@ constexpr int kOffensiveString = 568;  // "Offensive", then "Defensive"
 constexpr int kCaptionString = 570;    // "Call %s Play"
 constexpr int kFrameCallPlay = 3000;
 constexpr int kFrameLast = 3005;
+constexpr UINT_PTR kDemoTimer = 1;
+constexpr UINT kDemoTick = 1000;
 
 PlayCallSide* SideOf(HWND dialog)
 {
@@ -163,6 +166,39 @@ void Scroll(HWND dialog, PlayCallSide* side, int request, int thumb)
     Select(dialog, side, selection);
 }
 
+void Command(HWND dialog, PlayCallSide* side, int id, int code);
+
+// The demo's automatic picks, process-wide by side number: a side acts while
+// its flag is clear (a play was asked of it), on one tick in three: the hint
+// first, then the call, then it is done.
+int gPicked[2] = {1, 1};
+int gPickCount[2] = {0, 0};
+
+void DemoPick(HWND dialog, PlayCallSide* side)
+{
+    int me = side->sideNumber ? 1 : 0;
+    if (gPicked[me] || plat_rand() % 3 != 0) return;
+    switch (++gPickCount[me]) {
+        case 1:
+            Command(dialog, side, IDC_PLAY_HINT, BN_CLICKED);
+            break;
+        case 2: {
+            // The home side calls only once the visitor's play is loaded.
+            const PlayCallSide* visitor = side - side->sideNumber;
+            if (me == 1 && !(visitor->pSubState && *visitor->pSubState == CALLSTATE_LOADED)) {
+                --gPickCount[me];
+                break;
+            }
+            Command(dialog, side, IDC_CALL_PLAY, BN_CLICKED);
+            break;
+        }
+        default:
+            gPicked[me] = 1;
+            if (gPicked[0] && gPicked[1]) gPickCount[0] = gPickCount[1] = 0;
+            break;
+    }
+}
+
 void Init(HWND dialog, PlayCallSide* side)
 {
     SetWindowLongPtr(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(side));
@@ -183,6 +219,7 @@ void Init(HWND dialog, PlayCallSide* side)
     ShowPlayViews(dialog, side->showPlays);
     side->advice = -1;
     if (side->showPlays) FillPlayViews(dialog, side);
+    if (IsDemoMode()) SetTimer(dialog, kDemoTimer, kDemoTick, nullptr);
 }
 
 void Command(HWND dialog, PlayCallSide* side, int id, int code)
@@ -304,6 +341,11 @@ void SetPlayCallCaption(HWND dialog, const PlayCallSide* side)
     SetWindowText(dialog, caption);
 }
 
+void ClearDemoPick(const PlayCallSide* side)
+{
+    if (side) gPicked[side->sideNumber ? 1 : 0] = 0;
+}
+
 void RefreshPlayList(PlayCallSide* side)
 {
     HWND dialog = side ? side->hPanes[0] : nullptr;
@@ -324,6 +366,12 @@ INT_PTR CALLBACK PlaySelectDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
         case WM_COMMAND:
             Command(dialog, side, LOWORD(wParam), HIWORD(wParam));
             return TRUE;
+        case WM_TIMER:
+            if (wParam == kDemoTimer) DemoPick(dialog, side);
+            return TRUE;
+        case WM_DESTROY:
+            KillTimer(dialog, kDemoTimer);
+            return FALSE;
         case WM_VSCROLL:
             if (reinterpret_cast<HWND>(lParam) == GetDlgItem(dialog, IDC_PLAY_SCROLL))
                 Scroll(dialog, side, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));

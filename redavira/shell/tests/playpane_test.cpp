@@ -132,6 +132,32 @@ TEST_P(PlayPanes, TheRosterRefusesToHideEveryone)
     Picture("roster");
 }
 
+// The demo's automatic pick acts only for a side asked for a play, hints,
+// then calls, the home side once the visitor's play is loaded.
+TEST_P(PlayPanes, TheDemoPickCallsWhenAPlayIsAsked)
+{
+    int home = CALLSTATE_CALLING, visitor = CALLSTATE_CALLING;
+    home_->pSubState = &home;
+    calling_->side[SIDE_VISITOR].pSubState = &visitor;
+    HWND callPlay = home_->hPanes[PANE_CALL_PLAY];
+    auto tick = [&](int n) {
+        for (int i = 0; i < n && home != CALLSTATE_CHOSEN; ++i) SendMessage(callPlay, WM_TIMER, 1, 0);
+    };
+    tick(100);
+    EXPECT_EQ(home, CALLSTATE_CALLING);
+    RequestPlay(home_, nullptr, nullptr);
+    tick(100);
+    EXPECT_EQ(home, CALLSTATE_CALLING);
+    visitor = CALLSTATE_LOADED;
+    tick(100);
+    EXPECT_EQ(home, CALLSTATE_CHOSEN);
+    // The pick finishes: the side is done until it is asked again.
+    for (int i = 0; i < 100; ++i) SendMessage(callPlay, WM_TIMER, 1, 0);
+    home = CALLSTATE_CALLING;
+    for (int i = 0; i < 100; ++i) SendMessage(callPlay, WM_TIMER, 1, 0);
+    EXPECT_EQ(home, CALLSTATE_CALLING);
+}
+
 // Every play has its paragraph, however long the history grows.
 TEST_P(PlayPanes, TheHistoryListsEveryPlay)
 {
