@@ -79,13 +79,7 @@ protected:
         ResetCameraSmoothing(0, 0);
         bool numbered = false, taken = false;
         shell.onFrame = [&](GameEngineState* s, int frame) {
-            if (!numbered && s->pTeam[0][0]->nJersey) {
-                for (int t = 0; t < 2; ++t)
-                    for (int i = 0; i < 11; ++i)
-                        SetDispObjectNumOnJersey(display_, GetPlayerDisplayIndex(state_, t, i),
-                                                 s->pTeam[t][i]->nJersey, 1);
-                numbered = true;
-            }
+            if (!numbered) numbered = NumberJerseysFromEngine(display_, state_, s);
             UpdateGameView(s, display_, state_, 0);
             if (!taken && capture(s, frame)) {
                 taken = true;
