@@ -571,7 +571,7 @@ void KickTriggers(Game& g)
 
 }  // namespace
 
-double PassFlightTime(double d, double speed) { return d / speed * (1.0 + 0.35 * (d / 1200.0) * (d / 1200.0)); }
+double PassFlightTime(double d, double speed) { return d / speed * (1.0 + sim::kPassHang * (d / 1200.0) * (d / 1200.0)); }
 
 void ThrowPass(Game& g, Actor& passer, int target, double lx, double ly, double pressure)
 {

@@ -71,6 +71,10 @@ constexpr double kExchangeFumble = 0.002, kHandoffFumble = 0.004, kBadSnap = 0.0
 
 // Passing.
 constexpr double kArmBase = 700.0, kArmPerRating = 350.0;
+// A pass hangs longer than its straight-line time by this share of the square
+// of its length in 1200-inch units. Down from 0.35: a 64-yard ball flew 5.4 s
+// and rose 118 feet; real deep balls fly 2.5-3.5 s.
+constexpr double kPassHang = 0.1;
 // Spread of a throw grows faster than its length.
 constexpr double kThrowErrorDeep = 0.00003;
 // A deep target needs more room than a short one before he is thrown to.
