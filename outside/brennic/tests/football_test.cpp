@@ -1,6 +1,7 @@
 // The football: what plays produce, checked over seeds and with forced outcomes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "brennic/testkit.h"
@@ -242,4 +243,33 @@ TEST(Football, DoubleTeamDrivesTheNoseBack)
     };
     const double alone = driven(false), together = driven(true);
     EXPECT_GT(together, alone + 10) << "alone " << alone << ", together " << together;
+}
+
+// A quarterback going back with the ball faces downfield, reading the defence,
+// under centre and from the shotgun alike: never his own end zone.
+TEST(Football, DroppingQuarterbackFacesDownfield)
+{
+    const std::vector<uint8_t> passes[] = {plays::IFormSlant(), plays::ShotgunVerticals()};
+    for (int k = 0; k < 4; ++k) {
+        FakeShell sh(500 + k);
+        int dropping = 0, lastY = 0, lastHolder = -1;
+        bool thrown = false;
+        sh.onFrame = [&](GameEngineState* st, int) {
+            for (int e = 0; e < st->nEvents; ++e) thrown |= st->Events[e].nType == EV_PASS;
+            const EngineBall& b = *st->pBall;
+            const int holder = b.nHolderTeam == 0 && b.nHolderIndex >= 0 &&
+                                       st->pTeam[0][b.nHolderIndex]->nPosition == BRENNIC_POS_QB
+                                   ? b.nHolderIndex
+                                   : -1;
+            if (holder >= 0 && holder == lastHolder && !thrown && st->pTeam[0][holder]->nY < lastY - 3) {
+                ++dropping;
+                const int f = st->pTeam[0][holder]->nFacing;
+                EXPECT_LE(std::abs(f - 16), 4) << "seed " << 500 + k << ": facing " << f;
+            }
+            lastHolder = holder;
+            lastY = holder >= 0 ? st->pTeam[0][holder]->nY : 0;
+        };
+        RunOne(sh, passes[k % 2], plays::Cover2());
+        EXPECT_GT(dropping, 5) << "seed " << 500 + k << ": a drop seen";
+    }
 }
