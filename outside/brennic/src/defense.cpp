@@ -206,7 +206,7 @@ void WallBlock(Game& g, Actor& a)
     Actor& k = g.actors[best];
     double tx = k.x, ty = k.y - 20.0;
     SeekPoint(a, tx, ty, 1.0, false);
-    if (bd <= sim::kEngageRange) {
+    if (bd <= sim::kEngageRange && !CarrierPast(g, a)) {
         double p = sim::kSpaceSlipBase + sim::kSpaceSlipSlope * (k.agility - a.agility) / 240.0;
         if (g.rng.Test(Chance::Shed, Clamp(p, 0.02, 0.9))) {
             k.freeTicks = sim::kShedFreeTicks;

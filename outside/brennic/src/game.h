@@ -390,10 +390,13 @@ void PasserThink(Game& g, Actor& a);
 void ReturnerThink(Game& g, Actor& a);
 int NearestOpponentThreat(Game& g, const Actor& a, double range);
 double MeetTime(const Actor& chaser, double tx, double ty, double tvx, double tvy);
+void PursuitPoint(const Game& g, const Actor& pursuer, const Actor& carrier, double& tx, double& ty);
 bool IsEligible(const Game& g, const Actor& a);
 
 // contact.cpp
 void ContactTick(Game& g);
+// His own carrier is 3 yards past him: a block there helps nobody and lets go.
+bool CarrierPast(const Game& g, const Actor& blocker);
 void Engage(Game& g, Actor& blocker, Actor& defender, bool drive);
 void Disengage(Game& g, Actor& a);
 void TackleTick(Game& g);

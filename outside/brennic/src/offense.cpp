@@ -55,7 +55,8 @@ void Block(Game& g, Actor& a, int target, bool drive, bool space)
     }
     SeekPoint(a, px, py, 1.0, false);
     double dist = Dist(a.x, a.y, d.x, d.y);
-    if (dist <= sim::kEngageRange && d.engaged == kNone && d.freeTicks <= 0 && g.b.holder != d.gid) {
+    if (dist <= sim::kEngageRange && d.engaged == kNone && d.freeTicks <= 0 && g.b.holder != d.gid &&
+        !CarrierPast(g, a)) {
         if (space) {
             // In space the defender may slip round him.
             double p = sim::kSpaceSlipBase + sim::kSpaceSlipSlope * (d.agility - a.agility) / 240.0;
@@ -428,6 +429,32 @@ double HeadingScore(const Game& g, const Actor& r, double hx, double hy, double 
 
 }  // namespace
 
+// Where a pursuer runs to cut the carrier off: the point on the carrier's
+// course he can reach as soon as the carrier, or, when the carrier outruns
+// him, the carrier's point at the goal line. A pursuer of little presence
+// leads him less and takes a flatter angle.
+void PursuitPoint(const Game& g, const Actor& a, const Actor& h, double& tx, double& ty)
+{
+    const double dir = AttackDir(h.team);
+    const double sense = sim::kPursuitLeadBase + sim::kPursuitLeadPresence * a.person.r[RATING_PRESENCE];
+    double t = 0;
+    if ((a.y - h.y) * dir > 0) {
+        // In front of him: at him with a lead of his own run.
+        t = Dist(a.x, a.y, h.x, h.y) / std::max(a.vmaxBase, 1.0) * sense;
+    } else {
+        // Level with him or behind: the angle that cuts him off.
+        t = MeetTime(a, h.x, h.y, h.vx, h.vy);
+        if (t >= sim::kPursuitHorizon) {
+            const double along = h.vy * dir;
+            t = along > 1.0 ? std::min(sim::kPursuitHorizon, (1800.0 - h.y * dir) / along) : 0.0;
+        }
+        t *= sense;
+    }
+    tx = h.x + h.vx * t;
+    ty = h.y + h.vy * t;
+    (void)g;
+}
+
 double MeetTime(const Actor& c, double tx, double ty, double tvx, double tvy)
 {
     // Smallest t with |T + V t - C| = (v_c t + 24).
@@ -491,10 +518,15 @@ void PursueThink(Game& g, Actor& a)
             EscortThink(g, a);
             return;
         }
-        double d = Dist(a.x, a.y, h.x, h.y);
-        double t = d / std::max(a.vmaxBase, 1.0) * (0.6 + 0.4 * a.person.r[RATING_PRESENCE]);
-        tx = h.x + h.vx * t;
-        ty = h.y + h.vy * t;
+        PursuitPoint(g, a, h, tx, ty);
+        // A lineman the play has left well behind trots after it.
+        const bool lineman = a.position == BRENNIC_POS_DT || a.position == BRENNIC_POS_DE || a.position == BRENNIC_POS_C ||
+                             a.position == BRENNIC_POS_G || a.position == BRENNIC_POS_OT;
+        if (lineman && (h.y - a.y) * AttackDir(h.team) > sim::kGiveUpBehind &&
+            MeetTime(a, h.x, h.y, h.vx, h.vy) > sim::kGiveUpMeetSeconds) {
+            SeekPoint(a, tx, ty, sim::kJog, false);
+            return;
+        }
     } else if (b.state == BALL_PASS_FLIGHT || (b.state == BALL_KICK_FLIGHT && !b.landed)) {
         tx = b.ex;
         ty = b.ey;

@@ -59,6 +59,19 @@ constexpr int kWrapTicks = 20;
 // 0.15 and 0.05: every stop at the line was a loss or no gain).
 constexpr double kFallForward = 0.3, kFallForwardHeadOn = 0.2;
 
+// Pursuit: a pursuer level with the carrier or behind him runs at the point
+// where he meets him (lead times this share, by presence), or at his point at
+// the goal line when he cannot meet him within the horizon; before, everyone
+// led by his distance over his speed and trailed a runner in the clear. A
+// lineman more than 10 yards behind a carrier he cannot meet within 2 s trots
+// after the play. A pursuer in diving reach whom the carrier pulls away from
+// (closing below kDiveClosing in/s) dives, tackling at this share of a
+// tackle's chance; at 0.6 the rushing average fell below 3.5.
+constexpr double kPursuitLeadBase = 0.75, kPursuitLeadPresence = 0.25;
+constexpr double kPursuitHorizon = 3.0;
+constexpr double kGiveUpBehind = 360.0, kGiveUpMeetSeconds = 2.0;
+constexpr double kDiveRange = 54.0, kDiveShare = 0.3, kDiveClosing = 0.0;
+
 // Carrier.
 constexpr int kHeadingPeriod = 6;
 constexpr double kJukeBase = 0.03, kJukeRun = 0.20, kJukeTackle = 0.15;

@@ -273,3 +273,45 @@ TEST(Football, DroppingQuarterbackFacesDownfield)
         EXPECT_GT(dropping, 5) << "seed " << 500 + k << ": a drop seen";
     }
 }
+
+// A runner in the clear down the right side and one faster defender starting
+// twenty yards across: running at the runner he only trails him to the goal
+// line; taking the angle that cuts him off, he brings him down short of it.
+TEST(Football, FasterPursuerCutsOffAFreeRunner)
+{
+    PlayBuilder off;
+    off.Player(BRENNIC_POS_C, 1, 350, -6).Cmd(BRENNIC_CMD_SNAP, BRENNIC_SNAP_HAND, 1);
+    off.Player(BRENNIC_POS_QB, 1, 350, -24).Cmd(BRENNIC_CMD_KEEP).Cmd(BRENNIC_CMD_CARRY_PATH, 0, 350, 1400);
+    for (int i = 2; i < 11; ++i) off.Player(BRENNIC_POS_WR, i, -450 + 20 * i, -9).Cmd(BRENNIC_CMD_WAIT, 0, 900);
+    PlayBuilder def;
+    def.Player(BRENNIC_POS_CB, 1, -250, 6).Cmd(BRENNIC_CMD_PURSUE);
+    for (int i = 1; i < 11; ++i) def.Player(BRENNIC_POS_DT, i, -450 + 20 * i, 6).Cmd(BRENNIC_CMD_WAIT, 0, 900);
+    PlaySetup p;
+    p.play[0] = off.Bytes();
+    p.play[1] = def.Bytes();
+    p.lineup[0] = LineupFor(p.play[0], 1);
+    p.lineup[1] = LineupFor(p.play[1], 50);
+    p.lineup[0].Entry[1].nRatings[RATING_SPEED] = 80;
+    p.lineup[1].Entry[0].nRatings[RATING_SPEED] = 99;
+    for (int k = 0; k < 3; ++k) {
+        FakeShell sh(700 + k);
+        // Nobody else takes part: the others stay down where they stand.
+        sh.onFrame = [](GameEngineState* st, int) {
+            if (st->nEnginePhase != ENGINE_PHASE_LIVE) return;
+            Game& g = *FromState(st);
+            for (int i = 0; i < 22; ++i)
+                if (i != 1 && i != 11) g.actors[i].inactive = 10;
+        };
+        // Whether a tackle holds is not the question here.
+        Game& g = *FromState(sh.State());
+        for (int n = 0; n < 4; ++n) {
+            g.rng.Force(Chance::Tackle, true);
+            g.rng.Force(Chance::Juke, false);
+            g.rng.Force(Chance::Fumble, false);
+        }
+        PlayResult r = sh.RunPlay(p);
+        ASSERT_EQ(r.terminalType, EV_DEAD) << "seed " << 700 + k;
+        EXPECT_EQ(r.terminalValue & RESULT_CODE_MASK, RESULT_DOWNED) << "seed " << 700 + k;
+        EXPECT_LT(r.spotY, 1080) << "seed " << 700 + k << ": caught inside the other 20";
+    }
+}
