@@ -183,7 +183,8 @@ class Watcher {
         std::fprintf(trace,
                      "frame,phase,snap,ball_state,ball_x,ball_y,ball_z,cam_x,cam_y,cam_z,target_x,target_y,"
                      "target_z,zoom");
-        for (int p = 0; p < 22; ++p) std::fprintf(trace, ",p%d_x,p%d_y,p%d_facing,p%d_anim", p, p, p, p);
+        for (int p = 0; p < 22; ++p)
+            std::fprintf(trace, ",p%d_x,p%d_y,p%d_facing,p%d_anim,p%d_state", p, p, p, p, p);
         std::fprintf(trace, "\n");
 
         _REFEREE r{};
@@ -206,7 +207,8 @@ class Watcher {
             for (int t = 0; t < 2; ++t)
                 for (int i = 0; i < 11; ++i) {
                     const EnginePlayer* p = s->pTeam[t][i];
-                    std::fprintf(trace, ",%d,%d,%d,%d", p->nX, p->nY, p->nFacing, p->nAnimation);
+                    std::fprintf(trace, ",%d,%d,%d,%d,%d", p->nX, p->nY, p->nFacing, p->nAnimation,
+                                 p->nState);
                 }
             std::fprintf(trace, "\n");
             if (frame % every == 0) {
