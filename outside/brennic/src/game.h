@@ -205,7 +205,7 @@ struct SlotState {
     bool playValid = false;
     bool lining = false;  // broke the huddle
     bool arrived = false;
-    int playArrivalTick = 0;
+    int liningTick = 0;   // when it broke the huddle
     PlayInput play;
 };
 
@@ -389,6 +389,9 @@ void BlockerThink(Game& g, Actor& a, int target, bool drive);
 void PasserThink(Game& g, Actor& a);
 void ReturnerThink(Game& g, Actor& a);
 int NearestOpponentThreat(Game& g, const Actor& a, double range);
+// Seconds until the chaser at top speed meets a target moving steadily, or
+// kNoMeeting when he never does.
+constexpr double kNoMeeting = 99.0;
 double MeetTime(const Actor& chaser, double tx, double ty, double tvx, double tvy);
 void PursuitPoint(const Game& g, const Actor& pursuer, const Actor& carrier, double& tx, double& ty);
 bool IsEligible(const Game& g, const Actor& a);

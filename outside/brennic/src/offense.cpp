@@ -439,20 +439,23 @@ void PursuitPoint(const Game& g, const Actor& a, const Actor& h, double& tx, dou
     const double sense = sim::kPursuitLeadBase + sim::kPursuitLeadPresence * a.person.r[RATING_PRESENCE];
     double t = 0;
     if ((a.y - h.y) * dir > 0) {
-        // In front of him: at him with a lead of his own run.
+        // Between him and the goal: at him with a lead of his own run.
         t = Dist(a.x, a.y, h.x, h.y) / std::max(a.vmaxBase, 1.0) * sense;
     } else {
-        // Level with him or behind: the angle that cuts him off.
-        t = MeetTime(a, h.x, h.y, h.vx, h.vy);
-        if (t >= sim::kPursuitHorizon) {
-            const double along = h.vy * dir;
-            t = along > 1.0 ? std::min(sim::kPursuitHorizon, (1800.0 - h.y * dir) / along) : 0.0;
-        }
+        // Level with him or behind: the angle that cuts him off, at the goal
+        // line at the latest.
+        // His pace read as no more than his top speed: a burst out of a cut
+        // would send the pursuer far upfield.
+        const double hs = std::hypot(h.vx, h.vy), k = hs > VMax(g, h) ? VMax(g, h) / hs : 1.0;
+        const double along = h.vy * k * dir;
+        const double toGoal = along > 1.0 ? std::max(0.0, (1800.0 - h.y * dir) / along) : 0.0;
+        t = MeetTime(a, h.x, h.y, h.vx * k, h.vy * k);
+        if (t >= kNoMeeting) t = toGoal;
+        else if (along > 1.0) t = std::min(t, toGoal);
         t *= sense;
     }
     tx = h.x + h.vx * t;
     ty = h.y + h.vy * t;
-    (void)g;
 }
 
 double MeetTime(const Actor& c, double tx, double ty, double tvx, double tvy)
@@ -465,14 +468,14 @@ double MeetTime(const Actor& c, double tx, double ty, double tvx, double tvy)
     double cc = rx * rx + ry * ry - 576.0;
     if (cc <= 0) return 0;
     if (std::abs(a) < 1e-9) {
-        if (b >= 0) return 99;
+        if (b >= 0) return kNoMeeting;
         return -cc / b;
     }
     double disc = b * b - 4 * a * cc;
-    if (disc < 0) return 99;
+    if (disc < 0) return kNoMeeting;
     double s = std::sqrt(disc);
     double t1 = (-b - s) / (2 * a), t2 = (-b + s) / (2 * a);
-    double t = 99;
+    double t = kNoMeeting;
     if (t1 > 0) t = t1;
     if (t2 > 0 && t2 < t) t = t2;
     return t;

@@ -14,6 +14,8 @@ constexpr double kAgilityBase = 260.0, kAgilityPerRating = 240.0;
 constexpr double kBodyRadius = 12.0;
 constexpr double kWorldX = 1100.0, kWorldY = 2300.0;
 constexpr double kWalk = 0.35, kJog = 0.6;
+// Before the snap a player further than this from his place runs to it.
+constexpr double kRunToPlace = 0.85, kRunToPlaceFrom = 360.0;
 
 // Stamina.
 constexpr double kStaminaDrain = 0.0004, kStaminaDrainBase = 1.6;
@@ -61,14 +63,13 @@ constexpr double kFallForward = 0.3, kFallForwardHeadOn = 0.2;
 
 // Pursuit: a pursuer level with the carrier or behind him runs at the point
 // where he meets him (lead times this share, by presence), or at his point at
-// the goal line when he cannot meet him within the horizon; before, everyone
+// the goal line when he cannot meet him before it; before, everyone
 // led by his distance over his speed and trailed a runner in the clear. A
 // lineman more than 10 yards behind a carrier he cannot meet within 2 s trots
 // after the play. A pursuer in diving reach whom the carrier pulls away from
 // (closing below kDiveClosing in/s) dives, tackling at this share of a
 // tackle's chance; at 0.6 the rushing average fell below 3.5.
 constexpr double kPursuitLeadBase = 0.75, kPursuitLeadPresence = 0.25;
-constexpr double kPursuitHorizon = 3.0;
 constexpr double kGiveUpBehind = 360.0, kGiveUpMeetSeconds = 2.0;
 constexpr double kDiveRange = 54.0, kDiveShare = 0.3, kDiveClosing = 0.0;
 
@@ -122,6 +123,10 @@ constexpr double kPuntBlockChance = 0.55, kPlaceBlockChance = 0.35;
 constexpr int kPlayTickCap = 750;
 constexpr int kDeadFrames = 20;
 constexpr int kHuddleMaxTicks = 45, kHuddleMinTicks = 10;
-constexpr int kLineupStragglerTicks = 90, kSetTicks = 15;
+// The snap waits this long after the later side broke its huddle for
+// stragglers, who then set where they stand. They used to be put on their
+// places in one frame 90 ticks after the later play came in, up to 37 yards
+// on the opening kickoff.
+constexpr int kLineupStragglerTicks = 210, kSetTicks = 15;
 
 }  // namespace brennic::sim

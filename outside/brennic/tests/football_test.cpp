@@ -1,6 +1,7 @@
 // The football: what plays produce, checked over seeds and with forced outcomes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -274,18 +275,18 @@ TEST(Football, DroppingQuarterbackFacesDownfield)
     }
 }
 
-// A runner in the clear down the right side and one faster defender starting
-// twenty yards across: running at the runner he only trails him to the goal
-// line; taking the angle that cuts him off, he brings him down short of it.
+// A runner in the clear up the middle and one faster defender starting 25
+// yards across: taking the angle that cuts him off, he brings him down sooner
+// than by running at him.
 TEST(Football, FasterPursuerCutsOffAFreeRunner)
 {
     PlayBuilder off;
-    off.Player(BRENNIC_POS_C, 1, 350, -6).Cmd(BRENNIC_CMD_SNAP, BRENNIC_SNAP_HAND, 1);
-    off.Player(BRENNIC_POS_QB, 1, 350, -24).Cmd(BRENNIC_CMD_KEEP).Cmd(BRENNIC_CMD_CARRY_PATH, 0, 350, 1400);
-    for (int i = 2; i < 11; ++i) off.Player(BRENNIC_POS_WR, i, -450 + 20 * i, -9).Cmd(BRENNIC_CMD_WAIT, 0, 900);
+    off.Player(BRENNIC_POS_C, 1, 0, -6).Cmd(BRENNIC_CMD_SNAP, BRENNIC_SNAP_HAND, 1);
+    off.Player(BRENNIC_POS_QB, 1, 0, -24).Cmd(BRENNIC_CMD_KEEP).Cmd(BRENNIC_CMD_CARRY_PATH, 0, 0, 1400);
+    for (int i = 2; i < 11; ++i) off.Player(BRENNIC_POS_WR, i, 250 + 20 * i, -9).Cmd(BRENNIC_CMD_WAIT, 0, 900);
     PlayBuilder def;
-    def.Player(BRENNIC_POS_CB, 1, -250, 6).Cmd(BRENNIC_CMD_PURSUE);
-    for (int i = 1; i < 11; ++i) def.Player(BRENNIC_POS_DT, i, -450 + 20 * i, 6).Cmd(BRENNIC_CMD_WAIT, 0, 900);
+    def.Player(BRENNIC_POS_CB, 1, -450, 6).Cmd(BRENNIC_CMD_PURSUE);
+    for (int i = 1; i < 11; ++i) def.Player(BRENNIC_POS_DT, i, 250 + 20 * i, 6).Cmd(BRENNIC_CMD_WAIT, 0, 900);
     PlaySetup p;
     p.play[0] = off.Bytes();
     p.play[1] = def.Bytes();
@@ -312,6 +313,44 @@ TEST(Football, FasterPursuerCutsOffAFreeRunner)
         PlayResult r = sh.RunPlay(p);
         ASSERT_EQ(r.terminalType, EV_DEAD) << "seed " << 700 + k;
         EXPECT_EQ(r.terminalValue & RESULT_CODE_MASK, RESULT_DOWNED) << "seed " << 700 + k;
-        EXPECT_LT(r.spotY, 1080) << "seed " << 700 + k << ": caught inside the other 20";
+        // Running at him with a lead of his distance, he caught him 46 yards on.
+        EXPECT_LT(r.spotY, 430) << "seed " << 700 + k << ": caught within 42 yards";
+    }
+}
+
+// Before the snap everybody walks or runs to his place, from the sidelines
+// to the opening kickoff and from the huddle to a punt, a field goal and a
+// pass play: nobody moves further between two frames than a running stride.
+TEST(Football, NobodyJumpsToHisPlaceBeforeTheSnap)
+{
+    struct Case {
+        const char* name;
+        int context, spotY;
+        std::vector<uint8_t> offence, defence;
+    } cases[] = {
+        {"kickoff", 0, -540, plays::Kickoff(), plays::KickReturn()},
+        {"punt", 1, -1080, plays::Punt(), plays::PuntReturn()},
+        {"field goal", 1, 900, plays::FieldGoal(), plays::FieldGoalBlock()},
+        {"pass", 1, -1080, plays::ShotgunVerticals(), plays::Cover2()},
+    };
+    FakeShell sh(900);
+    for (const Case& c : cases) {
+        int last[22][2] = {}, frames = 0, worst = 0;
+        bool seen = false;
+        sh.onFrame = [&](GameEngineState* st, int) {
+            if (st->bSnap) return;
+            for (int i = 0; i < 22; ++i) {
+                const EnginePlayer* p = st->pTeam[i / 11][i % 11];
+                if (seen) worst = std::max(worst, int(std::hypot(p->nX - last[i][0], p->nY - last[i][1])));
+                last[i][0] = p->nX;
+                last[i][1] = p->nY;
+            }
+            seen = true;
+            ++frames;
+        };
+        RunOne(sh, c.offence, c.defence, c.spotY, c.context);
+        EXPECT_GT(frames, 30) << c.name;
+        // A fast man runs about 13 inches a tick; a stride is 24.
+        EXPECT_LE(worst, 24) << c.name;
     }
 }
