@@ -279,6 +279,10 @@ void TackleTick(Game& g)
             double t = (behind || side) ? sim::kFallForward : sim::kFallForwardHeadOn;
             h.x += h.vx * t;
             h.y += h.vy * t;
+            // The tackler goes down with him rather than letting him through.
+            d.x += h.vx * t;
+            d.y += h.vy * t;
+            ClampToWorld(d);
             if (!behind && !side && ds > hs && hs > 1) {
                 double back = std::min(12.0, (ds - hs) * 0.05);
                 h.x -= h.vx / hs * back;

@@ -354,3 +354,37 @@ TEST(Football, NobodyJumpsToHisPlaceBeforeTheSnap)
         EXPECT_LE(worst, 24) << c.name;
     }
 }
+
+// A defender meeting a runner head-on goes down with him: the runner's fall
+// forward never carries him through the tackler.
+TEST(Football, HeadOnTackleDoesNotPassThroughTheTackler)
+{
+    PlayBuilder off;
+    off.Player(BRENNIC_POS_C, 1, 0, -6).Cmd(BRENNIC_CMD_SNAP, BRENNIC_SNAP_HAND, 1);
+    off.Player(BRENNIC_POS_QB, 1, 0, -24).Cmd(BRENNIC_CMD_KEEP).Cmd(BRENNIC_CMD_CARRY_PATH, 0, 0, 1400);
+    for (int i = 2; i < 11; ++i) off.Player(BRENNIC_POS_WR, i, 250 + 20 * i, -9).Cmd(BRENNIC_CMD_WAIT, 0, 900);
+    PlayBuilder def;
+    def.Player(BRENNIC_POS_S, 1, 0, 300).Cmd(BRENNIC_CMD_PURSUE);
+    for (int i = 1; i < 11; ++i) def.Player(BRENNIC_POS_DT, i, 250 + 20 * i, 6).Cmd(BRENNIC_CMD_WAIT, 0, 900);
+    PlaySetup p;
+    p.play[0] = off.Bytes();
+    p.play[1] = def.Bytes();
+    p.lineup[0] = LineupFor(p.play[0], 1);
+    p.lineup[1] = LineupFor(p.play[1], 50);
+    FakeShell sh(41);
+    int gap = -1000;
+    sh.onFrame = [&](GameEngineState* st, int) {
+        Game& g = *FromState(st);
+        if (st->nEnginePhase == ENGINE_PHASE_LIVE)
+            for (int i = 0; i < 22; ++i)
+                if (i != 1 && i != 11) g.actors[i].inactive = 10;
+        if (st->nEnginePhase == ENGINE_PHASE_DEAD && gap == -1000) gap = int(g.actors[1].y - g.actors[11].y);
+    };
+    Game& g = *FromState(sh.State());
+    g.rng.Force(Chance::Tackle, true);
+    g.rng.Force(Chance::Juke, false);
+    g.rng.Force(Chance::Fumble, false);
+    PlayResult r = sh.RunPlay(p);
+    ASSERT_EQ(r.terminalType, EV_DEAD);
+    EXPECT_LE(gap, 0) << "the runner ended " << gap << " in beyond his tackler";
+}
