@@ -411,6 +411,12 @@ void DefenceThink(Game& g, Actor& a)
             SeekPoint(a, b.ex, b.ey, 1.0, true);
             return;
         }
+        // Out of reach of the ball: he rallies to where it comes down
+        // rather than standing in his zone or on a man it is not thrown to.
+        if (b.flight == FLIGHT_PASS && (b.target == kNone || a.manTarget != b.target)) {
+            SeekPoint(a, b.ex, b.ey, sim::kRallyToBall, false);
+            return;
+        }
     }
     // A run: everyone but the rushers in their blocks goes to the ball.
     if (ps.context != BRENNIC_CONTEXT_FREE_KICK && RunRecognised(g, a) && b.holder != kNone &&

@@ -73,6 +73,10 @@ constexpr double kPursuitLeadBase = 0.75, kPursuitLeadPresence = 0.25;
 constexpr double kGiveUpBehind = 360.0, kGiveUpMeetSeconds = 2.0;
 constexpr double kDiveRange = 54.0, kDiveShare = 0.3, kDiveClosing = 0.0;
 
+// A defender who cannot reach a pass in the air runs toward where it comes
+// down at this share of his top speed.
+constexpr double kRallyToBall = 0.8;
+
 // Carrier.
 constexpr int kHeadingPeriod = 6;
 constexpr double kJukeBase = 0.03, kJukeRun = 0.20, kJukeTackle = 0.15;
