@@ -411,6 +411,8 @@ void ThrowAway(Game& g, Actor& passer);
 void Pitch(Game& g, Actor& from, Actor& to);
 void KickBall(Game& g, Actor& kicker, int kind);
 double PassFlightTime(double d, double speed);
+// After the whistle a place kick decided at the posts flies on to the ground.
+void DecidedKickFliesOn(BallSim& b);
 
 // motion.cpp
 void MoveActors(Game& g);
