@@ -388,3 +388,21 @@ TEST(Football, HeadOnTackleDoesNotPassThroughTheTackler)
     ASSERT_EQ(r.terminalType, EV_DEAD);
     EXPECT_LE(gap, 0) << "the runner ended " << gap << " in beyond his tackler";
 }
+
+// A field goal is decided as the ball reaches the posts; the ball then flies on
+// and comes down instead of hanging in the air beside the upright.
+TEST(Football, DecidedFieldGoalComesDown)
+{
+    FakeShell sh(77);
+    int atWhistle = -1, atOver = -1;
+    sh.onFrame = [&](GameEngineState* st, int) {
+        if (st->nEnginePhase >= ENGINE_PHASE_DEAD && atWhistle < 0) atWhistle = st->pBall->nZ;
+        if (st->nEnginePhase == ENGINE_PHASE_OVER && atOver < 0) atOver = st->pBall->nZ;
+    };
+    PlayResult r = RunOne(sh, plays::FieldGoal(), plays::FieldGoalBlock(), 900, 1, [](Game& g) {
+        g.rng.Force(Chance::KickBlock, false);
+    });
+    ASSERT_EQ(Count(r, EV_KICK_RESULT), 1);
+    EXPECT_GT(atWhistle, 40) << "decided in the air";
+    EXPECT_EQ(atOver, 4) << "on the ground when the play is over";
+}
