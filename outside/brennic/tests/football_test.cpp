@@ -275,41 +275,62 @@ TEST(Football, DroppingQuarterbackFacesDownfield)
     }
 }
 
-// A runner in the clear up the middle and one faster defender starting 25
-// yards across: taking the angle that cuts him off, he brings him down sooner
-// than by running at him.
-TEST(Football, FasterPursuerCutsOffAFreeRunner)
+namespace {
+
+// A quarterback keeping the ball straight up the middle against one defender
+// of the given group at (x, y); everybody else stands far to the right.
+PlaySetup OneOnOne(int position, int x, int y)
 {
     PlayBuilder off;
     off.Player(BRENNIC_POS_C, 1, 0, -6).Cmd(BRENNIC_CMD_SNAP, BRENNIC_SNAP_HAND, 1);
     off.Player(BRENNIC_POS_QB, 1, 0, -24).Cmd(BRENNIC_CMD_KEEP).Cmd(BRENNIC_CMD_CARRY_PATH, 0, 0, 1400);
     for (int i = 2; i < 11; ++i) off.Player(BRENNIC_POS_WR, i, 250 + 20 * i, -9).Cmd(BRENNIC_CMD_WAIT, 0, 900);
     PlayBuilder def;
-    def.Player(BRENNIC_POS_CB, 1, -450, 6).Cmd(BRENNIC_CMD_PURSUE);
+    def.Player(position, 1, x, y).Cmd(BRENNIC_CMD_PURSUE);
     for (int i = 1; i < 11; ++i) def.Player(BRENNIC_POS_DT, i, 250 + 20 * i, 6).Cmd(BRENNIC_CMD_WAIT, 0, 900);
     PlaySetup p;
     p.play[0] = off.Bytes();
     p.play[1] = def.Bytes();
     p.lineup[0] = LineupFor(p.play[0], 1);
     p.lineup[1] = LineupFor(p.play[1], 50);
+    return p;
+}
+
+// Nobody but the runner and his defender takes part: the others stay down
+// where they stand.
+void OnlyTheTwo(GameEngineState* st)
+{
+    if (st->nEnginePhase != ENGINE_PHASE_LIVE) return;
+    Game& g = *FromState(st);
+    for (int i = 0; i < 22; ++i)
+        if (i != 1 && i != 11) g.actors[i].inactive = 10;
+}
+
+// The tackles hold: whether they do is not the question.
+void TacklesHold(FakeShell& sh)
+{
+    Game& g = *FromState(sh.State());
+    for (int n = 0; n < 4; ++n) {
+        g.rng.Force(Chance::Tackle, true);
+        g.rng.Force(Chance::Juke, false);
+        g.rng.Force(Chance::Fumble, false);
+    }
+}
+
+}  // namespace
+
+// A runner in the clear up the middle and one faster defender starting 25
+// yards across: taking the angle that cuts him off, he brings him down sooner
+// than by running at him.
+TEST(Football, FasterPursuerCutsOffAFreeRunner)
+{
+    PlaySetup p = OneOnOne(BRENNIC_POS_CB, -450, 6);
     p.lineup[0].Entry[1].nRatings[RATING_SPEED] = 80;
     p.lineup[1].Entry[0].nRatings[RATING_SPEED] = 99;
     for (int k = 0; k < 3; ++k) {
         FakeShell sh(700 + k);
-        // Nobody else takes part: the others stay down where they stand.
-        sh.onFrame = [](GameEngineState* st, int) {
-            if (st->nEnginePhase != ENGINE_PHASE_LIVE) return;
-            Game& g = *FromState(st);
-            for (int i = 0; i < 22; ++i)
-                if (i != 1 && i != 11) g.actors[i].inactive = 10;
-        };
-        // Whether a tackle holds is not the question here.
-        Game& g = *FromState(sh.State());
-        for (int n = 0; n < 4; ++n) {
-            g.rng.Force(Chance::Tackle, true);
-            g.rng.Force(Chance::Juke, false);
-            g.rng.Force(Chance::Fumble, false);
-        }
+        sh.onFrame = [](GameEngineState* st, int) { OnlyTheTwo(st); };
+        TacklesHold(sh);
         PlayResult r = sh.RunPlay(p);
         ASSERT_EQ(r.terminalType, EV_DEAD) << "seed " << 700 + k;
         EXPECT_EQ(r.terminalValue & RESULT_CODE_MASK, RESULT_DOWNED) << "seed " << 700 + k;
@@ -359,31 +380,15 @@ TEST(Football, NobodyJumpsToHisPlaceBeforeTheSnap)
 // forward never carries him through the tackler.
 TEST(Football, HeadOnTackleDoesNotPassThroughTheTackler)
 {
-    PlayBuilder off;
-    off.Player(BRENNIC_POS_C, 1, 0, -6).Cmd(BRENNIC_CMD_SNAP, BRENNIC_SNAP_HAND, 1);
-    off.Player(BRENNIC_POS_QB, 1, 0, -24).Cmd(BRENNIC_CMD_KEEP).Cmd(BRENNIC_CMD_CARRY_PATH, 0, 0, 1400);
-    for (int i = 2; i < 11; ++i) off.Player(BRENNIC_POS_WR, i, 250 + 20 * i, -9).Cmd(BRENNIC_CMD_WAIT, 0, 900);
-    PlayBuilder def;
-    def.Player(BRENNIC_POS_S, 1, 0, 300).Cmd(BRENNIC_CMD_PURSUE);
-    for (int i = 1; i < 11; ++i) def.Player(BRENNIC_POS_DT, i, 250 + 20 * i, 6).Cmd(BRENNIC_CMD_WAIT, 0, 900);
-    PlaySetup p;
-    p.play[0] = off.Bytes();
-    p.play[1] = def.Bytes();
-    p.lineup[0] = LineupFor(p.play[0], 1);
-    p.lineup[1] = LineupFor(p.play[1], 50);
+    PlaySetup p = OneOnOne(BRENNIC_POS_S, 0, 300);
     FakeShell sh(41);
     int gap = -1000;
     sh.onFrame = [&](GameEngineState* st, int) {
-        Game& g = *FromState(st);
-        if (st->nEnginePhase == ENGINE_PHASE_LIVE)
-            for (int i = 0; i < 22; ++i)
-                if (i != 1 && i != 11) g.actors[i].inactive = 10;
+        OnlyTheTwo(st);
+        const Game& g = *FromState(st);
         if (st->nEnginePhase == ENGINE_PHASE_DEAD && gap == -1000) gap = int(g.actors[1].y - g.actors[11].y);
     };
-    Game& g = *FromState(sh.State());
-    g.rng.Force(Chance::Tackle, true);
-    g.rng.Force(Chance::Juke, false);
-    g.rng.Force(Chance::Fumble, false);
+    TacklesHold(sh);
     PlayResult r = sh.RunPlay(p);
     ASSERT_EQ(r.terminalType, EV_DEAD);
     EXPECT_LE(gap, 0) << "the runner ended " << gap << " in beyond his tackler";
