@@ -677,6 +677,14 @@ void OffenceThink(Game& g, Actor& a)
         EscortThink(g, a);
         return;
     }
+    // A receiver done with his route heads for a ball thrown to another, to
+    // be near the catch, rather than standing where his route ended.
+    if (b.state == BALL_PASS_FLIGHT && b.flight == FLIGHT_PASS && b.target != kNone && a.routeDone &&
+        a.engaged == kNone && ps.tick - ps.passTick >= a.react) {
+        if (Dist(a.x, a.y, b.ex, b.ey) > sim::kRallyNear) SeekPoint(a, b.ex, b.ey, sim::kJog, false);
+        else SeekVelocity(a, 0, 0);
+        return;
+    }
     // Once a kick is away, everyone covers.
     if (ps.kicked && (ps.kickCode == BRENNIC_CMD_PUNT || ps.context == BRENNIC_CONTEXT_FREE_KICK)) {
         bool covering = false;

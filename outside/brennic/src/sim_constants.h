@@ -74,8 +74,9 @@ constexpr double kGiveUpBehind = 360.0, kGiveUpMeetSeconds = 2.0;
 constexpr double kDiveRange = 54.0, kDiveShare = 0.3, kDiveClosing = 0.0;
 
 // A defender who cannot reach a pass in the air runs toward where it comes
-// down at this share of his top speed.
-constexpr double kRallyToBall = 0.8;
+// down at this share of his top speed; a receiver done with his route jogs
+// toward it until he is this near.
+constexpr double kRallyToBall = 0.8, kRallyNear = 180.0;
 
 // Carrier.
 constexpr int kHeadingPeriod = 6;
