@@ -42,6 +42,7 @@ using namespace brennic;
 using namespace brennic::testkit;
 using realism::Breaches;
 using realism::ReportedStats;
+using realism::Team;
 using realism::TeamStats;
 
 namespace {
@@ -62,68 +63,6 @@ constexpr int kWorldX = 1100, kWorldY = 2300;
 constexpr int kShellEndFrames = 3;
 // The share of plays the shell may have to end itself.
 constexpr double kMaxForcedShare = 0.005;
-
-// One team of the catalogue as a game uses it: its playbook, roster, depth
-// chart and coach file.
-class Team {
-public:
-    Team() = default;
-    Team(const Team&) = delete;
-    Team& operator=(const Team&) = delete;
-    ~Team()
-    {
-        if (pbk) ClosePlaybook(pbk);
-        if (roster) GlobalFree(roster);
-        if (dpth) GlobalFree(dpth);
-    }
-
-    // False with the reason in error when an entry or a file cannot be had.
-    bool Load(const std::string& dir, int index, std::string& error)
-    {
-        char entry[TEAM_INFO_ENTRY];
-        if (!ReadTeamInfoEntry(index, entry)) return Fail(error, "teams.inf has no team " + std::to_string(index));
-        char fields[5][TEAM_INFO_ENTRY] = {};
-        // Taking a field cuts the text after it: read from the back.
-        for (int k = 4; k >= 0; --k)
-            if (!GetCommaField(entry, k, fields[k], TEAM_INFO_ENTRY))
-                return Fail(error, "teams.inf entry " + std::to_string(index) + " is incomplete");
-        name = fields[TEAM_FIELD_SEASON_NAME];
-        const std::string teamFile = dir + "/" + fields[TEAM_FIELD_DATA_FILE];
-        coachFile = dir + "/" + fields[TEAM_FIELD_COACH_FILE];
-        const std::string book = dir + "/" + fields[TEAM_FIELD_PLAYBOOK_FILE];
-        pbk = OpenPlaybook(book.c_str(), nullptr);
-        if (!pbk) return Fail(error, "cannot open the playbook " + book);
-        roster = TeamGetRoster(nullptr, teamFile.c_str(), &count);
-        dpth = TeamFetchChunk(nullptr, teamFile.c_str(), "DPTH");
-        if (!roster || count <= 0) return Fail(error, "no roster in " + teamFile);
-        if (!dpth || GlobalSize(dpth) < 73 * sizeof(int16_t)) return Fail(error, "no depth chart in " + teamFile);
-        return true;
-    }
-
-    // The play's lineup from the depth chart and roster.
-    Lineup LineupOf(const std::vector<uint8_t>& body) const
-    {
-        Lineup out{};
-        const auto* chart = static_cast<const int16_t*>(GlobalLock(dpth));
-        const auto* players = static_cast<const RosterPlayer*>(GlobalLock(roster));
-        BuildLineupCore(body.data(), static_cast<int32_t>(body.size()), chart, players, count, &out);
-        GlobalUnlock(roster);
-        GlobalUnlock(dpth);
-        return out;
-    }
-
-    std::string name, coachFile;
-    PBK_REF* pbk = nullptr;
-    HGLOBAL roster = nullptr, dpth = nullptr;
-    int count = 0;
-
-private:
-    static bool Fail(std::string& error, const std::string& why)
-    {
-        error = why;
-        return false;
-    }
-};
 
 // What the offence called, read from its play body.
 enum class Design { kNone, kRun, kPass, kKick };
@@ -252,23 +191,11 @@ void Game::FillReferee()
 
 std::vector<uint8_t> Game::Call(int team, bool offense)
 {
-    PBK_REF* pbk = team_[team]->pbk;
-    const int list = offense ? 0 : 1;
     for (int tries = 0; tries < 3; ++tries) {
         int index = offense ? CallOffensivePlay(coach_, team, &ref_) : CallDefensivePlay(coach_, team, &ref_, 0);
-        if (index < 0 || index >= pbk->nPlays[list] || !pbk->plList[list]) {
-            breaches_.Add(realism::kCoachCallFailed);
-            continue;
-        }
-        t_playdef* play = RetrievePlay(pbk, &pbk->plList[list][index]);
-        if (!play) {
-            breaches_.Add(realism::kCoachCallFailed);
-            continue;
-        }
-        const auto* bytes = reinterpret_cast<const uint8_t*>(play) + sizeof(t_playdef);
-        std::vector<uint8_t> body(bytes, bytes + std::max<int32_t>(play->nPlaySize, 0));
-        GlobalFree(GlobalHandle(play));
-        return body;
+        std::vector<uint8_t> body = team_[team]->PlayBody(offense ? 0 : 1, index);
+        if (!body.empty()) return body;
+        breaches_.Add(realism::kCoachCallFailed);
     }
     return {};  // the engine runs its default play
 }
