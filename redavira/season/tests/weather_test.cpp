@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "plat/crt.h"
+#include "teamdata.h"
 
 namespace {
 
@@ -100,6 +104,33 @@ TEST(PickGameWeather, WithoutATeamFileTakesZoneZero)
     const int week = plat_rand() % 16;
     PickWeather(&expected, LoadWeatherTable(), week, 0);
     EXPECT_EQ(std::memcmp(&w, &expected, sizeof w), 0);
+}
+
+// The zone comes from the team's stadium, and a zone the weather table does
+// not hold is brought into it rather than read past the table's end.
+TEST(ClimateZone, ComesFromTheStadiumAndStaysInTheTable)
+{
+    const std::filesystem::path data = SEASON_DATA_DIR;
+    ASSERT_TRUE(std::filesystem::exists(data / "DELLACRT.TDF"));
+    EXPECT_EQ(ReadTeamClimateZone((data / "DELLACRT.TDF").c_str()), 6);  // Alabama
+    EXPECT_EQ(ReadTeamClimateZone((data / "CEDARWCK.TDF").c_str()), 0);  // Oregon
+    EXPECT_EQ(ReadTeamClimateZone((data / "MESQUIVA.TDF").c_str()), 1);  // Texas
+
+    const std::filesystem::path copy =
+        std::filesystem::temp_directory_path() / ("zone_" + std::to_string(::getpid()) + ".TDF");
+    std::filesystem::copy_file(data / "DELLACRT.TDF", copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    for (auto [stored, want] : {std::pair{99, 6}, std::pair{-3, 0}, std::pair{7, 6}, std::pair{4, 4}}) {
+        HGLOBAL chunk = TeamFetchChunk(nullptr, copy.c_str(), "STAD");
+        ASSERT_NE(chunk, nullptr);
+        static_cast<StadiumChunk*>(GlobalLock(chunk))->climateZone = stored;
+        GlobalUnlock(chunk);
+        ASSERT_TRUE(TeamModifyResource(nullptr, copy.c_str(), "STAD", chunk));
+        GlobalFree(chunk);
+        EXPECT_EQ(ReadTeamClimateZone(copy.c_str()), want) << stored;
+    }
+    std::filesystem::remove(copy);
+    EXPECT_EQ(ReadTeamClimateZone((data / "NOSUCH.TDF").c_str()), 0);
 }
 
 }  // namespace
