@@ -34,10 +34,14 @@ struct SeasonSnapshot {
     }
     bool operator==(const SeasonSnapshot& o) const
     {
-        return n == o.n && weeks == o.weeks && maximum == o.maximum && teams.size() == o.teams.size() &&
-               std::memcmp(teams.data(), o.teams.data(), teams.size() * sizeof(SeasonTeam)) == 0 &&
-               std::memcmp(&info, &o.info, sizeof info) == 0 && games.size() == o.games.size() &&
-               std::memcmp(games.data(), o.games.data(), games.size() * sizeof(SeasonGame)) == 0;
+        return n == o.n && weeks == o.weeks && maximum == o.maximum && SameBytes(teams, o.teams) &&
+               std::memcmp(&info, &o.info, sizeof info) == 0 && SameBytes(games, o.games);
+    }
+    template <typename T>
+    static bool SameBytes(const std::vector<T>& a, const std::vector<T>& b)
+    {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
     }
 };
 
