@@ -33,6 +33,23 @@ Screen& TheScreen();
 void Present();
 using Presenter = void (*)(const Screen&);
 void SetPresenter(Presenter presenter);
+// How many frames a program has blitted from an off-screen canvas (the
+// WinG calls): the first marks its first drawn frame.
+int CanvasBlits();
+
+// The screen as a real window shows it: each index through the hardware
+// palette as 0xFFRRGGBB, width x height pixels, top row first. It keeps
+// what it converted last and converts again only the pixels whose index
+// changed since, or all of them after a change of the palette.
+class ArgbScreen {
+   public:
+    const uint32_t* Convert(const Screen& screen);
+
+   private:
+    std::vector<uint32_t> argb_;
+    std::vector<BYTE> indices_;  // what argb_ shows
+    std::array<uint32_t, 256> colours_{};
+};
 // The 20 static colours' hardware entries from the master palette.
 void ResetHardwarePalette();
 
@@ -57,7 +74,7 @@ class HandleTable {
     }
     void Erase(const void* handle) { items_.erase(reinterpret_cast<uintptr_t>(handle)); }
 
-   private:
+private:
     uintptr_t tag_;
     uintptr_t next_ = 1;
     std::map<uintptr_t, std::unique_ptr<T>> items_;
@@ -135,6 +152,7 @@ struct DCState {
     HBRUSH brush = nullptr;
     HFONT font = nullptr;
     HPALETTE palette = nullptr;
+    bool paletteBackground = false;  // selected to map to the hardware colours
     HBITMAP bitmap = nullptr;
     COLORREF textColour = RGB(0, 0, 0);
     COLORREF bkColour = RGB(255, 255, 255);
@@ -206,6 +224,8 @@ public:
     void Pixel(int x, int y, BYTE index) { Span(y, x, x + 1, index); }
     void FillRegion(const Region& r, BYTE index);  // r in device coordinates
     void SetRop(int rop2) { rop_ = rop2; }
+    // The box that spans can reach, in the DC's coordinates.
+    RECT Bounds() const;
 
 private:
     DC& dc_;

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "gdi/gdi_internal.h"
 #include "palette.h"
+#include "plat/headless.h"
 #include "plat/headless_screen.h"
 #include "plat/wing.h"
 
@@ -14,7 +16,7 @@ namespace {
 
 // A screen DC with the master palette realised, as the game runs.
 class ScreenFixture : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         dc = plat::gdi::CreateScreenDC();
@@ -24,7 +26,8 @@ protected:
         log->palNumEntries = 256;
         const auto& master = genlib::MasterPalette();
         for (int i = 0; i < 256; ++i)
-            log->palPalEntry[i] = {master[i].r, master[i].g, master[i].b, BYTE(i >= 10 && i < 246 ? PC_RESERVED : 0)};
+            log->palPalEntry[i] = {master[i].r, master[i].g, master[i].b,
+                                   BYTE(i >= 10 && i < 246 ? PC_RESERVED : 0)};
         palette = CreatePalette(log);
         SelectPalette(dc, palette, FALSE);
         RealizePalette(dc);
@@ -145,18 +148,43 @@ TEST_F(Gdi, AnimatePaletteChangesTheShownColourWithoutRedrawing)
     EXPECT_GT(Headless::PresentCount(), presents);
 }
 
+TEST_F(Gdi, ABackgroundPaletteMapsToTheHardwareColours)
+{
+    std::vector<BYTE> buf(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+    auto* log = reinterpret_cast<LOGPALETTE*>(buf.data());
+    log->palVersion = 0x300;
+    log->palNumEntries = 256;
+    for (int i = 0; i < 256; ++i) log->palPalEntry[i] = {250, 0, 0, 0};
+    HPALETTE red = CreatePalette(log);
+    const auto before = Headless::HardwarePalette();
+
+    ASSERT_EQ(SelectPalette(dc, red, TRUE), palette);
+    EXPECT_EQ(RealizePalette(dc), 0u);
+    const auto after = Headless::HardwarePalette();
+    EXPECT_EQ(std::memcmp(after.data(), before.data(), 256 * sizeof(PALETTEENTRY)), 0);
+    SetPixel(dc, 0, 0, PALETTEINDEX(100));
+    const PALETTEENTRY shown = before[Headless::ScreenIndex(0, 0)];
+    EXPECT_GT(shown.peRed, 128);
+    EXPECT_LT(shown.peGreen + shown.peBlue, 128);
+
+    // Selected for the foreground, the same palette takes the hardware.
+    SelectPalette(dc, red, FALSE);
+    EXPECT_GT(RealizePalette(dc), 0u);
+    EXPECT_EQ(Headless::HardwarePalette()[100].peRed, 250);
+    SelectPalette(dc, palette, FALSE);
+    RealizePalette(dc);
+    DeleteObject(red);
+}
+
 TEST_F(Gdi, ColourReferencesResolveThroughTheSelectedPalette)
 {
     const struct {
         COLORREF colour;
         int index;
     } cases[] = {
-        {PALETTEINDEX(5), 5},
-        {PALETTERGB(111, 95, 167), 29},
-        {PALETTERGB(0, 255, 0), 250},
-        {RGB(226, 226, 0), 183},
-        {PALETTERGB(0, 35, 0), 31},
-        {PALETTEINDEX(0x2300), 0},  // beyond the palette
+        {PALETTEINDEX(5), 5},         {PALETTERGB(111, 95, 167), 29},
+        {PALETTERGB(0, 255, 0), 250}, {RGB(226, 226, 0), 183},
+        {PALETTERGB(0, 35, 0), 31},   {PALETTEINDEX(0x2300), 0},  // beyond the palette
     };
     for (const auto& c : cases) {
         HBRUSH b = CreateSolidBrush(c.colour);
@@ -268,6 +296,70 @@ TEST_F(Gdi, DrawTextCalcRectAndWordBreak)
     EXPECT_EQ(tab.right, 72);
 }
 
+// Whatever the zoom, each destination pixel (x, y) of the rectangle shows
+// source pixel (sx + x * sw / dw, sy + y * sh / dh) through the colour table
+// when that lies inside the picture, and pixels outside the picture, the
+// screen or the clip region are left alone: the 1:1 and doubled copies the
+// game makes every frame follow the same rule as any other stretch.
+TEST_F(Gdi, StretchesTakeTheNearestSourcePixelAtAnyZoom)
+{
+    constexpr int kW = 37, kH = 23;
+    std::vector<BYTE> px(size_t(kW * kH));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) px[size_t(y * kW + x)] = BYTE((x * 7 + y * 31) % 250 + 1);
+    struct Case {
+        const char* name;
+        int x, y, w, h, sx, sy, sw, sh;
+    };
+    const Case cases[] = {
+        {"1:1", 20, 30, kW, kH, 0, 0, kW, kH},
+        {"1:1 part", 95, 95, 20, 12, 5, 3, 20, 12},
+        {"1:1 beyond the picture", 50, 200, 30, 30, -6, -4, 30, 30},
+        {"1:1 off the screen", -10, 470, 30, 20, 0, 0, 30, 20},
+        {"2x", 90, 90, 2 * kW, 2 * kH, 0, 0, kW, kH},
+        {"2x beyond the picture", 300, 10, 60, 40, -5, 10, 30, 20},
+        {"2x off the screen", 620, -7, 40, 30, 3, 2, 20, 15},
+        {"3x", 200, 300, 3 * kW, 3 * kH, 0, 0, kW, kH},
+        {"shrunk", 400, 300, 20, 10, 0, 0, kW, kH},
+        {"mirrored", 450, 100, -kW, kH, 0, 0, kW, kH},
+    };
+    // The second table reverses the indices, so the copy must translate.
+    for (bool reversed : {false, true}) {
+        Dib d = MakeDib(kW, kH, px, true, DIB_PAL_COLORS);
+        if (reversed)
+            for (int i = 0; i < 256; ++i) reinterpret_cast<WORD*>(d.info()->bmiColors)[i] = WORD(255 - i);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reversed ? ", reversed table" : ""));
+            PatBlt(dc, 0, 0, 640, 480, BLACKNESS);
+            SaveDC(dc);
+            ExcludeClipRect(dc, 100, 100, 110, 130);
+            StretchDIBits(dc, c.x, c.y, c.w, c.h, c.sx, c.sy, c.sw, c.sh, d.bits(), d.info(), DIB_PAL_COLORS,
+                          SRCCOPY);
+            RestoreDC(dc, -1);
+            const std::vector<BYTE> shown = Headless::ScreenIndices();
+            int x0 = c.x, w = c.w, drawn = 0;
+            if (w < 0) x0 += w, w = -w;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    BYTE want = 0;
+                    const int i = x - x0, j = y - c.y;
+                    const bool clipped = x >= 100 && x < 110 && y >= 100 && y < 130;
+                    if (i >= 0 && i < w && j >= 0 && j < c.h && !clipped) {
+                        const int col = c.sx + (c.w < 0 ? w - 1 - i : i) * c.sw / w,
+                                  row = c.sy + j * c.sh / c.h;
+                        if (col >= 0 && col < kW && row >= 0 && row < kH) {
+                            const BYTE v = px[size_t(row * kW + col)];
+                            want = reversed ? BYTE(255 - v) : v;
+                        }
+                    }
+                    drawn += want != 0;
+                    ASSERT_EQ(shown[size_t(y * 640 + x)], want) << "at " << x << ", " << y;
+                }
+            EXPECT_GT(drawn, 0);
+        }
+    }
+}
+
 TEST_F(Gdi, CanvasBlitsCopyIndicesInBothOrientations)
 {
     for (bool bottomUp : {false, true}) {
@@ -370,6 +462,97 @@ TEST(GdiDevice, ReportsAnEightBitPaletteDisplay)
     Headless::SetScreenBitsPerPixel(4);
     EXPECT_EQ(GetDeviceCaps(nullptr, BITSPIXEL), 4);
     EXPECT_FALSE(GetDeviceCaps(nullptr, RASTERCAPS) & RC_PALETTE);
+}
+
+}  // namespace
+
+// An outline font whose units per em were damaged from 2048 to 16 draws
+// every glyph 128 times too large: such glyphs are left out rather than
+// walked pixel by pixel.
+TEST_F(Gdi, OutsizedOutlineGlyphsAreLeftOut)
+{
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
+    std::vector<char> ttf{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(ttf.size(), 12u);
+    auto be16 = [&](size_t at) { return unsigned(BYTE(ttf[at])) << 8 | BYTE(ttf[at + 1]); };
+    auto be32 = [&](size_t at) { return be16(at) << 16 | be16(at + 2); };
+    size_t head = 0;
+    for (unsigned i = 0; i < be16(4); ++i)
+        if (std::memcmp(&ttf[12 + 16 * i], "head", 4) == 0) head = be32(12 + 16 * i + 8);
+    ASSERT_NE(head, 0u);
+    const std::string damaged = testing::TempDir() + "outsized.ttf";
+    ttf[head + 18] = 0;
+    ttf[head + 19] = 16;
+    std::ofstream(damaged, std::ios::binary).write(ttf.data(), std::streamsize(ttf.size()));
+
+    ASSERT_EQ(AddFontResource(damaged.c_str()), 1);
+    HFONT font = CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans Mono");
+    HGDIOBJ old = SelectObject(dc, font);
+    SetTextColor(dc, PALETTEINDEX(37));
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 20, 20, "W", 1);
+    int ink = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x) ink += Headless::ScreenIndex(x, y) == 37;
+    EXPECT_EQ(ink, 0);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    EXPECT_TRUE(RemoveFontResource(damaged.c_str()));
+}
+
+namespace {
+
+TEST(FontFiles, DamagedBitmapFontsAreRefused)
+{
+    struct Case {
+        const char* file;
+        int faces;
+    };
+    const Case cases[] = {
+        {"tests/gdi/data/good.fon", 1},
+        {"tests/gdi/data/last_below_first.fon", 0},  // the glyph count would wrap
+        {"tests/gdi/data/huge_glyph.fon", 0},        // 65535 x 65535, far beyond its bytes
+        {"tests/gdi/data/shift_64.fon", 0},          // offsets shifted past their width
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AddFontResource(c.file), c.faces) << c.file;
+        EXPECT_EQ(RemoveFontResource(c.file), c.faces > 0) << c.file;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The real window's conversion keeps what it converted last: after any
+// change of pixels or palette it gives what a full conversion gives.
+TEST(ArgbScreen, FollowsEveryChangeOfPixelsAndPalette)
+{
+    plat::gdi::Screen& screen = plat::gdi::TheScreen();
+    auto full = [&] {
+        std::vector<uint32_t> want(screen.pixels.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            const PALETTEENTRY& e = screen.hardware[screen.pixels[i]];
+            want[i] = 0xFF000000u | uint32_t(e.peRed) << 16 | uint32_t(e.peGreen) << 8 | e.peBlue;
+        }
+        return want;
+    };
+    plat::gdi::ArgbScreen argb;
+    auto shown = [&] {
+        const uint32_t* p = argb.Convert(screen);
+        return std::vector<uint32_t>(p, p + screen.pixels.size());
+    };
+    for (size_t i = 0; i < screen.pixels.size(); ++i) screen.pixels[i] = BYTE(i * 7 % 251);
+    EXPECT_EQ(shown(), full());
+    // Single pixels at the edges of the blocks it passes over, and a run.
+    for (size_t at : {size_t(0), size_t(63), size_t(64), size_t(1000), screen.pixels.size() - 1})
+        screen.pixels[at] = BYTE(screen.pixels[at] + 1);
+    std::fill(screen.pixels.begin() + 5000, screen.pixels.begin() + 5300, BYTE(9));
+    EXPECT_EQ(shown(), full());
+    screen.hardware[9] = PALETTEENTRY{1, 2, 3, 0};
+    EXPECT_EQ(shown(), full());
+    EXPECT_EQ(shown(), full()) << "nothing changed";
+    Headless::Reset();
 }
 
 }  // namespace

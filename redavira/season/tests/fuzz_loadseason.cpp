@@ -1,41 +1,40 @@
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+// Saved seasons: a file that is refused leaves the season as it was, and one
+// that is taken gives a season whose keys and counts the screens may trust.
 #include <string>
 
+#include "fuzzing.h"
 #include "loadseasoncase.h"
 #include "seasonenv.h"
 
 namespace {
 
-// A data directory of 12 catalogue teams with a built season, made once.
-const std::filesystem::path& DataDir()
+void Quiet(const char*, const char*) {}
+
+// A catalogue of 12 teams and its season, built once.
+void BuildSeasonOnce()
 {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("season_fuzz_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        std::ofstream out(d / "teams.inf");
-        out << "[Teams]\n";
-        for (int k = 0; k < 12; ++k) out << k << "=Team " << k << ",Setup,T" << k << ".TDF,C.CPF,B.PBK\n";
-        out.close();
-        SetSeasonDataDir(d.c_str());
-        SetSeasonMessageSink([](const char*, const char*) {});
-        BuildSeasonTeams();
-        return d;
-    }();
-    return dir;
+    static bool built = false;
+    if (built) return;
+    std::string inf = "[Teams]\n";
+    for (int k = 0; k < 12; ++k)
+        inf += std::to_string(k) + "=Team " + std::to_string(k) + ",Setup,T" + std::to_string(k) +
+               ".TDF,C.CPF,B.PBK\n";
+    fuzzing::WriteFile("teams.inf", reinterpret_cast<const uint8_t*>(inf.data()), inf.size());
+    built = BuildSeasonTeams() == 1;
+    FUZZ_CHECK(built);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::filesystem::path file = DataDir() / SEASON_FILE;
-    auto write = [&file](const uint8_t* bytes, size_t n) {
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes), std::streamsize(n));
-    };
-    if (!seasontest::RunLoadSeasonCase(data, size, write)) abort();
+    fuzzing::Start();
+    SetSeasonDataDir(fuzzing::Dir().c_str());
+    SetSeasonMessageSink(Quiet);
+    BuildSeasonOnce();
+    auto write = [](const uint8_t* bytes, size_t n) { fuzzing::WriteFile(SEASON_FILE, bytes, n); };
+    FUZZ_CHECK(seasontest::RunLoadSeasonCase(data, size, write));
+    SetSeasonMessageSink(nullptr);
+    fuzzing::Finish();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "brennic/brennic.h"
 #include "debugout.h"
 #include "gametask.h"
+#include "mainwnd.h"
 #include "ombrek.h"
 #include "partners.h"
 #include "playcall.h"
@@ -146,8 +147,18 @@ void TakeUniformColors(LPCSTR teamFile, RGBQUAD* scratch, RGBQUAD* shared, int f
 {
     HGLOBAL chunk = TeamFetchChunk(nullptr, teamFile, "UNIF");
     auto* dib = chunk ? static_cast<const BITMAPINFOHEADER*>(GlobalLock(chunk)) : nullptr;
-    if (!dib) DebugPrintf("\r\nERROR Locking Team Resource");
-    GetColorsFromPDIB(dib, scratch, 10, 245);
+    if (!dib) {
+        DebugPrintf("\r\nERROR Locking Team Resource");
+        GetColorsFromPDIB(dib, scratch, 10, 245);
+    } else if (dib->biSize == sizeof(BITMAPINFOHEADER) &&
+               GlobalSize(chunk) >= sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)) {
+        GetColorsFromPDIB(dib, scratch, 10, 245);
+    } else {
+        // The colour table sits where the header's own size says; a damaged
+        // size would send the copy outside the chunk, so the team keeps the
+        // table's colours as they stand.
+        DebugPrintf("\r\nERROR Team uniform picture is damaged");
+    }
     CopyEntries(shared, scratch, first, last);
     shared[numbers] = scratch[numbers];
     if (dib) GlobalUnlock(chunk);
@@ -211,7 +222,7 @@ void SetGamePalette(HWND window)
     LPRGBQUAD scratch = CopySystemPalette(screen, 256);
     ReleaseDC(main, screen);
     if (!scratch) return;
-    LPRGBQUAD shared = GetColorTable ? GetColorTable() : nullptr;
+    LPRGBQUAD shared = GetColorTable();
     if (!shared) shared = gFallbackColors;
 
     TakeUniformColors(setup->szHomeTeamFile, scratch, shared, UNIF_HOME_FIRST, UNIF_HOME_FIRST + 31,
