@@ -1,4 +1,4 @@
-// realism N S [--data DIR] [--flow] [--csv FILE] [--maxframes N] [--check]:
+// realism N S [--data DIR] [--flow [--tiles [--week N]]] [--csv FILE] [--maxframes N] [--check]:
 // plays N computer-against-computer games, first seed S, and prints the
 // season's football figures, one "name: value" line each, then the number of
 // play invariants the run broke. --check turns a figure out of its range or a
@@ -8,7 +8,9 @@
 // generated teams and playbooks of the data directory, the lineups from the
 // depth charts as the runtime builds them, the computer coach calling both
 // sides, the runtime's rules judging each play, and a simplified college clock.
-// With --flow every game runs through the program's own game flow instead.
+// With --flow every game runs through the program's own game flow instead;
+// with --tiles too, as the tiles of a season's week, N games at a time with
+// --week (half the catalogue's teams without it).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -46,13 +48,6 @@ using realism::Team;
 using realism::TeamStats;
 
 namespace {
-
-// The clock's run-off between a play that keeps it running and the next snap.
-// The referee marks the ball ready about 9 s after the whistle and the offence
-// snaps at the end of its 25-second count. After a first down the clock waits
-// for the chains and starts again on the ready signal.
-constexpr int kFirstDownRunoff = 25;
-constexpr int kInBoundsRunoff = 34;
 
 // Where a player may stand at all, in inches from the centre of the field:
 // the sidelines and end lines with room for a run-out past them.
@@ -410,7 +405,6 @@ bool Game::Play(TeamStats out[2], ReportedStats reported[2], int& forcedPlays, i
         out[0].points += d.pointsVisitor;
         out[1].points += d.pointsHome;
         const int playContext = context_;
-        const bool scored = d.pointsVisitor || d.pointsHome;
         context_ = d.nextContext;
         down_ = d.down;
         yardsToGo_ = d.yardsToGo;
@@ -425,14 +419,8 @@ bool Game::Play(TeamStats out[2], ReportedStats reported[2], int& forcedPlays, i
 
         // The clock: the play itself, then the run-off before the next snap.
         if (playContext != PLAYCONTEXT_TRY) {
-            int t = (s->nPlayTicks + 15) / 30;
-            clock_ -= t < 1 ? 1 : t;
-            const int code = r.terminalValue & RESULT_CODE_MASK;
-            const bool stops = r.terminalType == EV_OUT_OF_BOUNDS || code == RESULT_INCOMPLETE || scored ||
-                               d.possessionChange || playContext == PLAYCONTEXT_KICKOFF ||
-                               context_ != PLAYCONTEXT_SCRIMMAGE;
-            const bool firstDown = d.down == 1 && playContext == PLAYCONTEXT_SCRIMMAGE;
-            if (clock_ > 0 && !stops) clock_ -= firstDown ? kFirstDownRunoff : kInBoundsRunoff;
+            clock_ -= PlayClockSeconds(playContext, s->nPlayTicks);
+            if (clock_ > 0) clock_ -= RunoffSeconds(playContext, r.terminalType, r.terminalValue, d);
         }
     }
     return false;
@@ -516,7 +504,8 @@ int main(int argc, char** argv)
     if (argc < 3) {
         std::fprintf(
             stderr,
-            "usage: realism GAMES SEED [--data DIR] [--flow] [--csv FILE] [--maxframes N] [--check]\n");
+            "usage: realism GAMES SEED [--data DIR] [--flow [--tiles [--week N]]] [--csv FILE] [--maxframes N] "
+            "[--check]\n");
         return 2;
     }
     realism::RunOptions o;
@@ -537,8 +526,14 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--csv") == 0 && i + 1 < argc) csvPath = argv[++i];
         else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) o.dataDir = argv[++i];
         else if (std::strcmp(argv[i], "--flow") == 0) flow = true;
+        else if (std::strcmp(argv[i], "--tiles") == 0) o.tiles = true;
         else if (std::strcmp(argv[i], "--check") == 0) o.check = true;
-        else if (std::strcmp(argv[i], "--maxframes") == 0 && i + 1 < argc) {
+        else if (std::strcmp(argv[i], "--week") == 0 && i + 1 < argc) {
+            if (!ParseCount(argv[++i], 1, 1000, o.weekGames)) {
+                std::fprintf(stderr, "realism: --week must be 1-1000\n");
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--maxframes") == 0 && i + 1 < argc) {
             long frames = 0;
             if (!ParseCount(argv[++i], 1, 100000, frames)) {
                 std::fprintf(stderr, "realism: --maxframes must be 1-100000\n");
@@ -549,6 +544,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "realism: unknown argument %s\n", argv[i]);
             return 2;
         }
+    }
+    if ((o.tiles || o.weekGames) && !flow) {
+        std::fprintf(stderr, "realism: --tiles plays through the game flow: give --flow too\n");
+        return 2;
+    }
+    if (o.weekGames && !o.tiles) {
+        std::fprintf(stderr, "realism: --week sets the games of a week of tiles: give --tiles too\n");
+        return 2;
     }
     PlatInit();
     if (csvPath) {
