@@ -104,6 +104,26 @@ TEST_F(ControlsTest, NullArgumentsAndForeignHandlesChangeNothing)
     EXPECT_EQ(d->lpOnBitBtnPaint, before.lpOnBitBtnPaint);
 }
 
+TEST_F(ControlsTest, SetDefaultCopiesTheWholeRecordAndRunsTheLoaders)
+{
+    LPCCDEFAULTDATA d = nullptr;
+    CCGetDefault(&d);
+    const CCDEFAULTDATA saved = *d;
+    CCDEFAULTDATA copy = *d;
+    copy.nComboHeight = 30;
+    copy.nSlowScroll = 5;
+    copy.lpStaticPaint = nullptr;
+    EXPECT_EQ(CCSetDefault(&copy), 1);
+    EXPECT_EQ(d->nComboHeight, 30);
+    EXPECT_EQ(d->lpStaticPaint, nullptr);
+    EXPECT_EQ(d->nSlowScroll, 200);  // the loaders ran with the copied library
+    copy.hResource = nullptr;
+    copy.nSlowScroll = 5;
+    CCSetDefault(&copy);
+    EXPECT_EQ(d->nSlowScroll, 5);  // no library, no loaders
+    CCSetDefault(&saved);
+}
+
 TEST_F(ControlsTest, LoadResourceWithAModuleLoadsNoLibraryAndRunsTheLoaders)
 {
     LPCCDEFAULTDATA d = nullptr;

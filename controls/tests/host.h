@@ -10,22 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "internal.h"  // the library's calls outside its export table
 #include "palette.h"
 #include "plat/headless.h"
 #include "plat/headless_screen.h"
 #include "plat/windows.h"
 #include "quorvex32.h"
-
-// Internal calls the tests reach.
-extern "C" {
-void CCHookMouse(HWND combo);
-void CCUnhookMouse(void);
-void CCSetDIBPalIndices(LPBYTE picture);
-LPBYTE CCCreateDIB(int width, int height);
-void CCFreeDIB(LPBYTE picture);
-void CCGetDIBSize(const BYTE* picture, int* width, int* height);
-LPBYTE CCGetDIBPixel(LPBYTE picture, int x, int y);
-}
 
 namespace ctltest {
 
