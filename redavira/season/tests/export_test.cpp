@@ -13,16 +13,14 @@
 #include "plat/headless_commdlg.h"
 #include "seasonenv.h"
 #include "teamexport.h"
+#include "teamtest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> messages;
-void Record(const char* caption, const char* text)
-{
-    messages.push_back(std::string(caption) + "|" + text);
-}
+using teamtest::Record;
+auto& messages = teamtest::Messages();
 
 using Bytes = std::vector<char>;
 
