@@ -29,6 +29,7 @@ inline void PrepareDialogs()
 {
     static bool done = [] {
         CCLoadResource(nullptr);
+        LoadLibrary("JURVEL.DLL");
         WNDCLASS wc{};
         if (!GetClassInfo(nullptr, "CW20DialogClass", &wc)) {
             wc.lpfnWndProc = DefDlgProc;
