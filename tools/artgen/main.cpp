@@ -1,5 +1,6 @@
 // artgen --data <directory>: writes the data directory's pictures and clip.
 // artgen --yantic32 <directory>: writes the controls' bitmaps.
+// artgen --redavira <directory>: writes the game program's resource pictures.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,9 +10,11 @@
 
 int main(int argc, char** argv)
 {
+    bool data = argc == 3 && std::strcmp(argv[1], "--data") == 0;
     bool controls = argc == 3 && std::strcmp(argv[1], "--yantic32") == 0;
-    if (argc != 3 || (!controls && std::strcmp(argv[1], "--data") != 0)) {
-        std::fprintf(stderr, "usage: artgen --data <directory> | --yantic32 <directory>\n");
+    bool program = argc == 3 && std::strcmp(argv[1], "--redavira") == 0;
+    if (!data && !controls && !program) {
+        std::fprintf(stderr, "usage: artgen --data|--yantic32|--redavira <directory>\n");
         return 2;
     }
     std::string fault;
@@ -20,5 +23,6 @@ int main(int argc, char** argv)
         return 1;
     }
     if (controls) return artgen::WriteControlPictures(argv[2]) ? 0 : 1;
+    if (program) return artgen::WriteProgramResources(argv[2]) ? 0 : 1;
     return artgen::WriteDataPictures(argv[2]) ? 0 : 1;
 }
