@@ -65,10 +65,15 @@ ExportedTeamEntry GetExportedTeamEntry(ExportedTeamHeader* header, int k);
 #define IDC_EXPORT_COACH 1409
 #define IDC_EXPORT_FIGHT_SONG 1108
 
-// The window that owns the team screens' file boxes and messages (the main
-// window); the shell sets it at start-up.
+// The window that owns the team screens' file boxes and messages: the main
+// window unless another is set.
 HWND TeamScreensOwner();
 void SetTeamScreensOwner(HWND owner);
+
+// The colours of the team dialogs' edit fields and of a system-class
+// dialog's background: gold on night blue through the master palette. The
+// brush to answer a colour message with.
+INT_PTR DarkControlColours(HDC dc);
 
 // A name of a catalogue or of "TEXT" as a path: relative names lie in the
 // data directory, absolute ones stay as they are.

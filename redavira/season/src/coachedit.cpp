@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "seasonenv.h"
+#include "teamexport.h"
 
 namespace {
 
@@ -157,7 +158,11 @@ INT_PTR CALLBACK CoachDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
                                    COACH_MAX_VALUE);
             SendDlgItemMessage(dialog, IDC_COACH_NAME, EM_LIMITTEXT, sizeof coach.szName - 1, 0);
             ShowCoachPersonality(dialog, &coach);
-            return TRUE;
+            // The focus on the first bar, so the name is not shown selected.
+            SetFocus(GetDlgItem(dialog, IDC_COACH_FIRST_SCROLL));
+            return FALSE;
+        case WM_CTLCOLOREDIT:
+            return DarkControlColours(reinterpret_cast<HDC>(wParam));
         case WM_HSCROLL: {
             HWND bar = reinterpret_cast<HWND>(lParam);
             int k = GetDlgCtrlID(bar) - IDC_COACH_FIRST_SCROLL;

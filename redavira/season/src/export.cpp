@@ -2,6 +2,7 @@
 
 #include "catalog.h"
 #include "seasonenv.h"
+#include "shell.h"
 #include "teamexport.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr const char* kFtdFilter = "Vosklund Team Data File (*.FTD)\0*.FTD\0";
 
 void Warn(const char* caption, const char* text)
 {
-    MessageBox(owner, text, caption, MB_OK | MB_ICONWARNING);
+    MessageBox(TeamScreensOwner(), text, caption, MB_OK | MB_ICONWARNING);
 }
 
 bool HasFtdExtension(const char* path)
@@ -70,7 +71,7 @@ bool ReadAll(HANDLE f, void* data, DWORD n)
 
 HWND TeamScreensOwner()
 {
-    return owner;
+    return owner ? owner : GetMainWindow();
 }
 
 void SetTeamScreensOwner(HWND w)
@@ -92,6 +93,20 @@ ExportedTeamEntry GetExportedTeamEntry(ExportedTeamHeader* h, int k)
     }
 }
 
+INT_PTR DarkControlColours(HDC dc)
+{
+    constexpr int kNightBlue = 233;
+    constexpr COLORREF kGold = 0x0207D3E7;
+    if (HPALETTE* palette = GetMasterPaletteSlot(); palette && *palette) {
+        SelectPalette(dc, *palette, FALSE);
+        RealizePalette(dc);
+    }
+    static HBRUSH brush = CreateSolidBrush(PALETTEINDEX(kNightBlue));
+    SetBkColor(dc, PALETTEINDEX(kNightBlue));
+    SetTextColor(dc, kGold);
+    return reinterpret_cast<INT_PTR>(brush);
+}
+
 void BuildMemberPath(const char* name, char* out, int outSize)
 {
     bool absolute = name[0] == '\\' || name[0] == '/' || (name[0] && name[1] == ':');
@@ -105,7 +120,7 @@ void InitFileDialog(OPENFILENAME* ofn, char* file)
 {
     std::memset(ofn, 0, sizeof *ofn);
     ofn->lStructSize = sizeof *ofn;
-    ofn->hwndOwner = owner;
+    ofn->hwndOwner = TeamScreensOwner();
     ofn->lpstrFile = file;
     ofn->nMaxFile = MAX_PATH;
 }
@@ -216,7 +231,7 @@ int ExtractEmbeddedFile(HANDLE ftd, const char* baseName, uint32_t size)
     if (GetFileAttributes(target) != INVALID_FILE_ATTRIBUTES) {
         char text[WSPRINTF_LIMIT + 1];
         wsprintf(text, "The %s file for this team already exists. Overwrite or Rename?", baseName);
-        MessageBox(owner, text, kAppCaption, MB_YESNO);
+        MessageBox(TeamScreensOwner(), text, kAppCaption, MB_YESNO);
         // Both answers keep the existing file.
         SetFilePointer(ftd, LONG(size), nullptr, FILE_CURRENT);
         return 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "quorvex32.h"
+#include "teamexport.h"
 
 namespace {
 
@@ -178,8 +179,13 @@ INT_PTR CALLBACK PlayerEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, L
                 SendDlgItemMessage(dialog, IDC_PLAYER_DEPTH, CB_SETCURSEL, WPARAM(r->depth - 1), 0);
             for (int id = IDC_PLAYER_HEIGHT; id <= IDC_PLAYER_LAST_SPIN; ++id)
                 SendDlgItemMessage(dialog, id, CWM_SETVALUE, WPARAM(SpinValue(p, id)), 0);
-            return TRUE;
+            // The focus on OK, so the name is not shown selected.
+            SetFocus(GetDlgItem(dialog, IDOK));
+            return FALSE;
         }
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLOREDIT:
+            return DarkControlColours(reinterpret_cast<HDC>(wParam));
         case WM_COMMAND: {
             PlayerEditRequest* r = Request(dialog);
             int id = LOWORD(wParam), code = HIWORD(wParam);
