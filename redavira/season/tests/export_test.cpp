@@ -259,4 +259,40 @@ TEST_F(TeamFiles, TheImportBoxInsistsOnTheFtdExtension)
     EXPECT_EQ(Headless::MessageBoxes().size(), 1u);
 }
 
+// The export dialog, driven by its own check boxes and the save box.
+void CALLBACK ExportAll(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    HWND dlg = FindWindow(nullptr, "Export Team");
+    if (!dlg) return;
+    for (int box : {IDC_EXPORT_PLAYBOOK, IDC_EXPORT_COACH}) CheckDlgButton(dlg, box, BST_CHECKED);
+    SendMessage(dlg, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(TeamFiles, TheExportDialogWritesTheCheckedMembers)
+{
+    std::string ftd = (root_ / "out.FTD").string();
+    ASSERT_TRUE(Headless::Script("answer file \"" + (root_ / "out.txt").string() + "\"\nanswer file \"" +
+                                 ftd + "\""));
+    SetTimer(nullptr, 0, 100, ExportAll);
+    ExportRequest request{"Testing U", &text_};
+    DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_EXPORT_TEAM), nullptr, ExportDlgProc,
+                   LPARAM(&request));
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Invalid Extension");
+    auto dialogs = Headless::CommonDialogs();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].kind, "save");
+    EXPECT_NE(dialogs[1].flags & OFN_OVERWRITEPROMPT, 0u);
+    Bytes bytes = Read(ftd);
+    ASSERT_EQ(bytes.size(), FTD_HEADER_SIZE + 3000u + 1536u + 76u);
+    ExportedTeamHeader h;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    EXPECT_EQ(h.teamSize, 3000u);
+    EXPECT_EQ(h.playbookSize, 1536u);
+    EXPECT_EQ(h.coachSize, 76u);
+    EXPECT_EQ(h.fightSongSize, 0u);
+}
+
 }  // namespace

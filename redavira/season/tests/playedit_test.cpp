@@ -146,6 +146,33 @@ TEST_F(PlayerEditor, ShowsHeightInFeetAndMovesTheChosenDepth)
     EXPECT_TRUE(TeamEditorChanged);
 }
 
+// An empty record: no position chosen, and OK keeps it empty and out of the
+// chart.
+void CALLBACK AcceptEmpty(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    HWND dlg = FindWindow(nullptr, "Edit Player");
+    if (!dlg) return;
+    seen.push_back("position " +
+                   std::to_string(SendDlgItemMessage(dlg, IDC_PLAYER_POSITION, CB_GETCURSEL, 0, 0)));
+    seen.push_back("depth enabled " + std::to_string(IsWindowEnabled(GetDlgItem(dlg, IDC_PLAYER_DEPTH))));
+    SendMessage(dlg, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(PlayerEditor, AnEmptyRecordStaysEmpty)
+{
+    player_.position = EMPTY_POSITION;
+    player_.number = 77;
+    request_ = {&player_, &chart_, -1, -1};
+    seen.clear();
+    SetTimer(nullptr, 0, 100, AcceptEmpty);
+    EXPECT_EQ(Run(""), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"position -1", "depth enabled 0"}));
+    EXPECT_EQ(player_.position, EMPTY_POSITION);
+    DepthChartChunk before = Chart();
+    EXPECT_EQ(std::memcmp(&chart_, &before, sizeof chart_), 0);
+}
+
 TEST(PlayerEditorText, HeightsInFeetAndInches)
 {
     struct {
