@@ -14,6 +14,7 @@
 #include "plat/windows.h"
 #include "quorvex32.h"
 #include "shell.h"
+#include "teamedit.h"
 
 #define PARTNER __attribute__((weak))
 
@@ -26,7 +27,6 @@ PARTNER LRESULT GameWndProc(HWND, UINT, WPARAM, LPARAM);
 // The screens of the season and team management, which the screen stack
 // opens, and the demo's random set-up.
 PARTNER INT_PTR CALLBACK GameSetupDlgProc(HWND, UINT, WPARAM, LPARAM);
-PARTNER INT_PTR CALLBACK TeamEditorDlgProc(HWND, UINT, WPARAM, LPARAM);
 PARTNER INT_PTR CALLBACK PracticeDlgProc(HWND, UINT, WPARAM, LPARAM);
 PARTNER HWND OpenSeasonScreen();
 PARTNER void MakeDemoGameSetup();
