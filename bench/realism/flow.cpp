@@ -1,16 +1,21 @@
 // realism --flow: the same football figures, with every game played through
 // the program's own game flow (set-up, objects, coin toss, the frame pump,
 // the rules and the clock) by the headless game driver, both coaches on the
-// computer. Adds games_finished and illegal_scores. Of the play invariants
+// computer. With --tiles the games are a season's week tiles instead: a
+// week's games at a time, each a task in frame mode 2, side by side in the
+// task table. Adds games_finished and illegal_scores. Of the play invariants
 // only those the play-by-play shows are checked: the points of every play
 // and the snaps of every game.
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "catalog.h"
 #include "figures.h"
@@ -135,7 +140,6 @@ private:
     std::string path_;
 };
 
-
 }  // namespace
 
 namespace realism {
@@ -168,40 +172,56 @@ int RunFlow(const RunOptions& options)
     TeamStats sum;
     Breaches breaches;
     int stalled = 0, finished = 0, illegal = 0;
+    // As week tiles the games run side by side, a week of them at a time.
+    const long week =
+        options.tiles ? (options.weekGames > 0 ? options.weekGames : std::max(teams / 2, 1)) : 1;
     auto t0 = std::chrono::steady_clock::now();
-    for (long g = 0; g < options.games; ++g) {
-        const uint64_t gs = options.seed + static_cast<uint64_t>(g);
-        TeamStats st[2];
-        gamedriver::Options o;
-        o.dataDir = work.Path();
-        o.homeTeam = static_cast<int>((2 * g) % teams);
-        o.visitorTeam = static_cast<int>((2 * g + 1) % teams);
-        o.seed = gs;
-        o.maxFrames = kMaxFrames;
-        o.onPlay = [&st, &breaches](const gamedriver::PlayLine&, const RulesInput& in,
-                                    const RulesDecision& d) {
-            Count(in, d, st);
-            if (!PointsFromRow(d.row, in.possession, d.pointsVisitor, d.pointsHome))
-                breaches.Add(kPointsOutsideRules);
-        };
-        const gamedriver::Report r = gamedriver::PlayGame(o);
-        if (r.refused) {
-            std::fprintf(stderr, "realism: game %ld (teams %d and %d) could not be set up\n", g, o.homeTeam,
-                         o.visitorTeam);
-            return 1;
+    for (long first = 0; first < options.games; first += week) {
+        const long count = std::min(week, options.games - first);
+        std::vector<gamedriver::Options> games(static_cast<size_t>(count));
+        std::vector<std::array<TeamStats, 2>> st(static_cast<size_t>(count));
+        for (long i = 0; i < count; ++i) {
+            const long g = first + i;
+            gamedriver::Options& o = games[static_cast<size_t>(i)];
+            o.dataDir = work.Path();
+            o.homeTeam = static_cast<int>((2 * g) % teams);
+            o.visitorTeam = static_cast<int>((2 * g + 1) % teams);
+            o.seed = options.seed + static_cast<uint64_t>(g);
+            o.maxFrames = kMaxFrames;
+            o.frameMode = options.tiles ? 2 : 1;
+            o.onPlay = [stats = st[static_cast<size_t>(i)].data(), &breaches](
+                           const gamedriver::PlayLine&, const RulesInput& in, const RulesDecision& d) {
+                Count(in, d, stats);
+                if (!PointsFromRow(d.row, in.possession, d.pointsVisitor, d.pointsHome))
+                    breaches.Add(kPointsOutsideRules);
+            };
         }
-        st[0].points = r.score[0];
-        st[1].points = r.score[1];
-        if (r.finished) ++finished;
-        const int snaps = static_cast<int>(r.plays.size());
-        if (!r.finished || snaps < kMinSnaps) ++stalled;
-        if (snaps < kMinSnaps) breaches.Add(kTooFewSnaps);
-        const bool legal[2] = {r.ScoreLegal(0), r.ScoreLegal(1)};
-        illegal += !legal[0] + !legal[1];
-        sum.Add(st[0]);
-        sum.Add(st[1]);
-        if (options.csv)
-            WriteCsvRow(options.csv, gs, TeamName(o.visitorTeam).c_str(), TeamName(o.homeTeam).c_str(), st);
+        const std::vector<gamedriver::Report> reports =
+            options.tiles ? gamedriver::PlayWeek(games)
+                          : std::vector<gamedriver::Report>{gamedriver::PlayGame(games.front())};
+        for (long i = 0; i < count; ++i) {
+            const gamedriver::Report& r = reports[static_cast<size_t>(i)];
+            const gamedriver::Options& o = games[static_cast<size_t>(i)];
+            TeamStats* two = st[static_cast<size_t>(i)].data();
+            if (r.refused) {
+                std::fprintf(stderr, "realism: game %ld (teams %d and %d) could not be set up\n", first + i,
+                             o.homeTeam, o.visitorTeam);
+                return 1;
+            }
+            two[0].points = r.score[0];
+            two[1].points = r.score[1];
+            if (r.finished) ++finished;
+            const int snaps = static_cast<int>(r.plays.size());
+            if (!r.finished || snaps < kMinSnaps) ++stalled;
+            if (snaps < kMinSnaps) breaches.Add(kTooFewSnaps);
+            const bool legal[2] = {r.ScoreLegal(0), r.ScoreLegal(1)};
+            illegal += !legal[0] + !legal[1];
+            sum.Add(two[0]);
+            sum.Add(two[1]);
+            if (options.csv)
+                WriteCsvRow(options.csv, o.seed, TeamName(o.visitorTeam).c_str(),
+                            TeamName(o.homeTeam).c_str(), two);
+        }
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const int games = static_cast<int>(options.games);

@@ -1,6 +1,7 @@
-# Runs "realism 2 1 --flow" and checks that both games finished and that the
+# Runs "realism 2 1 --flow" (with the extra arguments of EXTRA, a
+# semicolon list) and checks that both games finished and that the
 # play-by-play explains every score.
-execute_process(COMMAND ${PROGRAM} 2 1 --flow
+execute_process(COMMAND ${PROGRAM} 2 1 --flow ${EXTRA}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc EQUAL 0)

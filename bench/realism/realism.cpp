@@ -1,4 +1,4 @@
-// realism N S [--data DIR] [--flow] [--csv FILE] [--maxframes N] [--check]:
+// realism N S [--data DIR] [--flow [--tiles [--week N]]] [--csv FILE] [--maxframes N] [--check]:
 // plays N computer-against-computer games, first seed S, and prints the
 // season's football figures, one "name: value" line each, then the number of
 // play invariants the run broke. --check turns a figure out of its range or a
@@ -8,7 +8,9 @@
 // generated teams and playbooks of the data directory, the lineups from the
 // depth charts as the runtime builds them, the computer coach calling both
 // sides, the runtime's rules judging each play, and a simplified college clock.
-// With --flow every game runs through the program's own game flow instead.
+// With --flow every game runs through the program's own game flow instead;
+// with --tiles too, as the tiles of a season's week, N games at a time with
+// --week (half the catalogue's teams without it).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -42,16 +44,10 @@ using namespace brennic;
 using namespace brennic::testkit;
 using realism::Breaches;
 using realism::ReportedStats;
+using realism::Team;
 using realism::TeamStats;
 
 namespace {
-
-// The clock's run-off between a play that keeps it running and the next snap.
-// The referee marks the ball ready about 9 s after the whistle and the offence
-// snaps at the end of its 25-second count. After a first down the clock waits
-// for the chains and starts again on the ready signal.
-constexpr int kFirstDownRunoff = 25;
-constexpr int kInBoundsRunoff = 34;
 
 // Where a player may stand at all, in inches from the centre of the field:
 // the sidelines and end lines with room for a run-out past them.
@@ -62,68 +58,6 @@ constexpr int kWorldX = 1100, kWorldY = 2300;
 constexpr int kShellEndFrames = 3;
 // The share of plays the shell may have to end itself.
 constexpr double kMaxForcedShare = 0.005;
-
-// One team of the catalogue as a game uses it: its playbook, roster, depth
-// chart and coach file.
-class Team {
-public:
-    Team() = default;
-    Team(const Team&) = delete;
-    Team& operator=(const Team&) = delete;
-    ~Team()
-    {
-        if (pbk) ClosePlaybook(pbk);
-        if (roster) GlobalFree(roster);
-        if (dpth) GlobalFree(dpth);
-    }
-
-    // False with the reason in error when an entry or a file cannot be had.
-    bool Load(const std::string& dir, int index, std::string& error)
-    {
-        char entry[TEAM_INFO_ENTRY];
-        if (!ReadTeamInfoEntry(index, entry)) return Fail(error, "teams.inf has no team " + std::to_string(index));
-        char fields[5][TEAM_INFO_ENTRY] = {};
-        // Taking a field cuts the text after it: read from the back.
-        for (int k = 4; k >= 0; --k)
-            if (!GetCommaField(entry, k, fields[k], TEAM_INFO_ENTRY))
-                return Fail(error, "teams.inf entry " + std::to_string(index) + " is incomplete");
-        name = fields[TEAM_FIELD_SEASON_NAME];
-        const std::string teamFile = dir + "/" + fields[TEAM_FIELD_DATA_FILE];
-        coachFile = dir + "/" + fields[TEAM_FIELD_COACH_FILE];
-        const std::string book = dir + "/" + fields[TEAM_FIELD_PLAYBOOK_FILE];
-        pbk = OpenPlaybook(book.c_str(), nullptr);
-        if (!pbk) return Fail(error, "cannot open the playbook " + book);
-        roster = TeamGetRoster(nullptr, teamFile.c_str(), &count);
-        dpth = TeamFetchChunk(nullptr, teamFile.c_str(), "DPTH");
-        if (!roster || count <= 0) return Fail(error, "no roster in " + teamFile);
-        if (!dpth || GlobalSize(dpth) < 73 * sizeof(int16_t)) return Fail(error, "no depth chart in " + teamFile);
-        return true;
-    }
-
-    // The play's lineup from the depth chart and roster.
-    Lineup LineupOf(const std::vector<uint8_t>& body) const
-    {
-        Lineup out{};
-        const auto* chart = static_cast<const int16_t*>(GlobalLock(dpth));
-        const auto* players = static_cast<const RosterPlayer*>(GlobalLock(roster));
-        BuildLineupCore(body.data(), static_cast<int32_t>(body.size()), chart, players, count, &out);
-        GlobalUnlock(roster);
-        GlobalUnlock(dpth);
-        return out;
-    }
-
-    std::string name, coachFile;
-    PBK_REF* pbk = nullptr;
-    HGLOBAL roster = nullptr, dpth = nullptr;
-    int count = 0;
-
-private:
-    static bool Fail(std::string& error, const std::string& why)
-    {
-        error = why;
-        return false;
-    }
-};
 
 // What the offence called, read from its play body.
 enum class Design { kNone, kRun, kPass, kKick };
@@ -252,23 +186,11 @@ void Game::FillReferee()
 
 std::vector<uint8_t> Game::Call(int team, bool offense)
 {
-    PBK_REF* pbk = team_[team]->pbk;
-    const int list = offense ? 0 : 1;
     for (int tries = 0; tries < 3; ++tries) {
         int index = offense ? CallOffensivePlay(coach_, team, &ref_) : CallDefensivePlay(coach_, team, &ref_, 0);
-        if (index < 0 || index >= pbk->nPlays[list] || !pbk->plList[list]) {
-            breaches_.Add(realism::kCoachCallFailed);
-            continue;
-        }
-        t_playdef* play = RetrievePlay(pbk, &pbk->plList[list][index]);
-        if (!play) {
-            breaches_.Add(realism::kCoachCallFailed);
-            continue;
-        }
-        const auto* bytes = reinterpret_cast<const uint8_t*>(play) + sizeof(t_playdef);
-        std::vector<uint8_t> body(bytes, bytes + std::max<int32_t>(play->nPlaySize, 0));
-        GlobalFree(GlobalHandle(play));
-        return body;
+        std::vector<uint8_t> body = team_[team]->PlayBody(offense ? 0 : 1, index);
+        if (!body.empty()) return body;
+        breaches_.Add(realism::kCoachCallFailed);
     }
     return {};  // the engine runs its default play
 }
@@ -483,7 +405,6 @@ bool Game::Play(TeamStats out[2], ReportedStats reported[2], int& forcedPlays, i
         out[0].points += d.pointsVisitor;
         out[1].points += d.pointsHome;
         const int playContext = context_;
-        const bool scored = d.pointsVisitor || d.pointsHome;
         context_ = d.nextContext;
         down_ = d.down;
         yardsToGo_ = d.yardsToGo;
@@ -498,14 +419,8 @@ bool Game::Play(TeamStats out[2], ReportedStats reported[2], int& forcedPlays, i
 
         // The clock: the play itself, then the run-off before the next snap.
         if (playContext != PLAYCONTEXT_TRY) {
-            int t = (s->nPlayTicks + 15) / 30;
-            clock_ -= t < 1 ? 1 : t;
-            const int code = r.terminalValue & RESULT_CODE_MASK;
-            const bool stops = r.terminalType == EV_OUT_OF_BOUNDS || code == RESULT_INCOMPLETE || scored ||
-                               d.possessionChange || playContext == PLAYCONTEXT_KICKOFF ||
-                               context_ != PLAYCONTEXT_SCRIMMAGE;
-            const bool firstDown = d.down == 1 && playContext == PLAYCONTEXT_SCRIMMAGE;
-            if (clock_ > 0 && !stops) clock_ -= firstDown ? kFirstDownRunoff : kInBoundsRunoff;
+            clock_ -= PlayClockSeconds(playContext, s->nPlayTicks);
+            if (clock_ > 0) clock_ -= RunoffSeconds(playContext, r.terminalType, r.terminalValue, d);
         }
     }
     return false;
@@ -589,7 +504,8 @@ int main(int argc, char** argv)
     if (argc < 3) {
         std::fprintf(
             stderr,
-            "usage: realism GAMES SEED [--data DIR] [--flow] [--csv FILE] [--maxframes N] [--check]\n");
+            "usage: realism GAMES SEED [--data DIR] [--flow [--tiles [--week N]]] [--csv FILE] [--maxframes N] "
+            "[--check]\n");
         return 2;
     }
     realism::RunOptions o;
@@ -610,8 +526,14 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--csv") == 0 && i + 1 < argc) csvPath = argv[++i];
         else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) o.dataDir = argv[++i];
         else if (std::strcmp(argv[i], "--flow") == 0) flow = true;
+        else if (std::strcmp(argv[i], "--tiles") == 0) o.tiles = true;
         else if (std::strcmp(argv[i], "--check") == 0) o.check = true;
-        else if (std::strcmp(argv[i], "--maxframes") == 0 && i + 1 < argc) {
+        else if (std::strcmp(argv[i], "--week") == 0 && i + 1 < argc) {
+            if (!ParseCount(argv[++i], 1, 1000, o.weekGames)) {
+                std::fprintf(stderr, "realism: --week must be 1-1000\n");
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--maxframes") == 0 && i + 1 < argc) {
             long frames = 0;
             if (!ParseCount(argv[++i], 1, 100000, frames)) {
                 std::fprintf(stderr, "realism: --maxframes must be 1-100000\n");
@@ -622,6 +544,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "realism: unknown argument %s\n", argv[i]);
             return 2;
         }
+    }
+    if ((o.tiles || o.weekGames) && !flow) {
+        std::fprintf(stderr, "realism: --tiles plays through the game flow: give --flow too\n");
+        return 2;
+    }
+    if (o.weekGames && !o.tiles) {
+        std::fprintf(stderr, "realism: --week sets the games of a week of tiles: give --tiles too\n");
+        return 2;
     }
     PlatInit();
     if (csvPath) {

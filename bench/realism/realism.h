@@ -13,6 +13,8 @@ struct RunOptions {
     std::FILE* csv = nullptr;  // one row per game when set
     int maxFrames = 900;       // the shell's play-frame limit
     bool check = false;        // fail the run on a figure out of range or a breach
+    bool tiles = false;        // --flow: the games as week tiles, side by side
+    long weekGames = 0;        // games a week as tiles; 0: half the catalogue's teams
 };
 
 // Each returns the exit status: 0 done, 1 a failed check or unusable data,

@@ -320,7 +320,9 @@ Placement Project(const DISPLAY* d, int gx, int gy, int gz, int facing)
     // A point nearer than the clip inset (behind the camera, or on it) has
     // no place on the screen: projected anyway it would come out mirrored.
     const double h = u * vp.QM[0][2] + v * vp.QM[1][2] + w * vp.QM[2][2] + vp.QM[3][2];
-    p.visible = h >= vp.W_CLIP_INSET && vp.W_CLIP_INSET > 0;
+    // Nor has anything from a camera under the field: the sprites are
+    // pictures of people standing on it, seen from above.
+    p.visible = h >= vp.W_CLIP_INSET && vp.W_CLIP_INSET > 0 && vp.ZPC >= 0;
     if (p.visible) {
         int headX = 0, headY = 0;
         CameraToScreen(&vp, &p.x, &p.y, u, v, w);

@@ -380,6 +380,17 @@ TEST_F(Projection, FarObjectsAtFivePercentAndObjectsBehindTheCameraHidden)
     EXPECT_TRUE(Visible(d, 2));
 }
 
+// A camera under the field sees the players from below: it draws none.
+TEST_F(Projection, CameraUnderTheFieldDrawsNoSprite)
+{
+    DISPLAY* d = Lent(1.0);
+    cam_.Zcamera = -300;
+    ASSERT_EQ(DispSetCamera(d, &cam_), 1);
+    SetDispObject(d, 2, 0, 0, 0, 0, 0, 0);
+    Paint(d, 0);
+    EXPECT_FALSE(Visible(d, 2));
+}
+
 TEST_F(Projection, FacingChoosesSequenceAndMirror)
 {
     DISPLAY* d = Lent(1.0);

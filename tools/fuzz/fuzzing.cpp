@@ -1,7 +1,9 @@
 #include "fuzzing.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "plat/headless.h"
@@ -27,6 +29,15 @@ const std::string& Dir()
         std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
                                          ? "/dev/shm"
                                          : std::filesystem::temp_directory_path();
+        // libFuzzer may end a run without the exit handlers: directories of
+        // processes that are gone are cleared here.
+        for (const auto& e : std::filesystem::directory_iterator(base, ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("vosk_fuzz_", 0) != 0) continue;
+            const long pid = std::strtol(name.c_str() + 10, nullptr, 10);
+            if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+                std::filesystem::remove_all(e.path(), ec);
+        }
         auto path = base / ("vosk_fuzz_" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         static const std::string removeAtExit = path.string();

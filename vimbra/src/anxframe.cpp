@@ -237,7 +237,9 @@ PANXFRAMEHEADER DecodeAnxFrame(const ANXFRAMEHEADER* frame, size_t frameLimit, c
         if (uint64_t(DIB_STRIDE(scaledW)) * uint64_t(scaledH) > frame->BufSize) return nullptr;
     }
 
-    const uint64_t needed = uint64_t(head) + frame->BufSize;
+    // A frame without rectangles shows another frame and holds no pixels,
+    // whatever its header claims.
+    const uint64_t needed = uint64_t(head) + (frame->NumRects > 0 ? frame->BufSize : 0);
     if (needed > UINT32_MAX) return nullptr;
     PANXFRAMEHEADER out;
     if (!buffer) {
@@ -251,6 +253,7 @@ PANXFRAMEHEADER DecodeAnxFrame(const ANXFRAMEHEADER* frame, size_t frameLimit, c
     std::memmove(out, frame, sizeof(ANXFRAMEHEADER));
     if (frame->NumRects == 0) {
         out->Compression &= 0xFFFF0000u;
+        out->BufSize = 0;
         return out;
     }
     std::memmove(ANX_RECTS(out), ANX_RECTS(frame), head - sizeof(ANXFRAMEHEADER));

@@ -497,9 +497,17 @@ void PlaceKickTick(Game& g)
         b.kickDecided = true;
         if (code != KICK_BLOCKED) Emit(g, EV_KICK_RESULT, code, ps.kicker);
         b.z = std::max(b.z, 4.0);
+        const double vx = b.vx, vy = b.vy, vz = b.vz;
         EndPlay(g, EV_DEAD, code == KICK_GOOD ? RESULT_KICK_GOOD : RESULT_KICK_MISSED, kNone);
+        // Decided at the posts, the ball still flies on and comes down.
+        if (b.z > 4) {
+            b.vx = vx;
+            b.vy = vy;
+            b.vz = vz;
+        }
     }
 }
+
 
 void LooseTick(Game& g)
 {
@@ -571,7 +579,7 @@ void KickTriggers(Game& g)
 
 }  // namespace
 
-double PassFlightTime(double d, double speed) { return d / speed * (1.0 + 0.35 * (d / 1200.0) * (d / 1200.0)); }
+double PassFlightTime(double d, double speed) { return d / speed * (1.0 + sim::kPassHang * (d / 1200.0) * (d / 1200.0)); }
 
 void ThrowPass(Game& g, Actor& passer, int target, double lx, double ly, double pressure)
 {
@@ -790,6 +798,20 @@ void KickBall(Game& g, Actor& k, int kind)
         StartFlight(b, FLIGHT_PLACE, offset * std::min(1.0, R / Dp), by + std::min(R, Dp - 36), 4, T * R / Dp);
     } else {
         StartFlight(b, FLIGHT_PLACE, offset, sim::kPostsY, 150, T);
+    }
+}
+
+void DecidedKickFliesOn(BallSim& b)
+{
+    if (b.state != BALL_DEAD || b.flight != FLIGHT_PLACE || !b.kickDecided || b.z <= 4) return;
+    const double dt = sim::kTickSeconds;
+    b.x = Clamp(b.x + b.vx * dt, -sim::kWorldX, sim::kWorldX);
+    b.y = Clamp(b.y + b.vy * dt, -sim::kWorldY, sim::kWorldY);
+    b.vz -= kGravity * dt;
+    b.z += b.vz * dt;
+    if (b.z <= 4) {
+        b.z = 4;
+        b.vx = b.vy = b.vz = 0;
     }
 }
 

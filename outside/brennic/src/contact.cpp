@@ -110,14 +110,17 @@ bool Released(const Game& g, const Actor& bl)
 {
     if (bl.blockTicksLeft == 0) return true;
     if (!bl.driveBlock && g.ps.passThrown && g.ps.tick - g.ps.passTick >= 15) return true;
-    if (g.b.holder != kNone) {
-        const Actor& h = g.actors[g.b.holder];
-        if (h.team == bl.team && (h.y - bl.y) * AttackDir(bl.team) > 108.0) return true;
-    }
-    return false;
+    return CarrierPast(g, bl);
 }
 
 }  // namespace
+
+bool CarrierPast(const Game& g, const Actor& bl)
+{
+    if (g.b.holder == kNone) return false;
+    const Actor& h = g.actors[g.b.holder];
+    return h.team == bl.team && (h.y - bl.y) * AttackDir(bl.team) > 108.0;
+}
 
 void Engage(Game& g, Actor& bl, Actor& d, bool drive)
 {
@@ -236,7 +239,14 @@ void TackleTick(Game& g)
                 h.headingTick = 0;
             }
         }
-        if (dist > sim::kTackleRange || d.tackleCooldown > 0) continue;
+        // A pursuer just out of reach whom the carrier is not letting close
+        // dives at his legs.
+        bool dive = false;
+        if (dist > sim::kTackleRange && dist <= sim::kDiveRange && d.tackleCooldown <= 0 && hs > 30) {
+            const double closing = ((d.vx - h.vx) * dx + (d.vy - h.vy) * dy) / dist;
+            dive = closing < sim::kDiveClosing;
+        }
+        if (!dive && (dist > sim::kTackleRange || d.tackleCooldown > 0)) continue;
         d.tackleCooldown = sim::kTackleCooldown;
         // Approach angle against the carrier's path.
         double A = 0;
@@ -262,12 +272,17 @@ void TackleTick(Game& g)
                    sim::kTackleRun * (h.person.r[RATING_RUN] - 0.6) + A + G + M;
         if (h.stagger > 0) p += 0.1;
         p = Clamp(p, sim::kTackleMin, sim::kTackleMax);
+        if (dive) p *= sim::kDiveShare;
         h.contactTick = d.contactTick = true;
         if (g.rng.Test(Chance::Tackle, p)) {
             // Forward progress, or driven back by a faster head-on hit.
             double t = (behind || side) ? sim::kFallForward : sim::kFallForwardHeadOn;
             h.x += h.vx * t;
             h.y += h.vy * t;
+            // The tackler goes down with him rather than letting him through.
+            d.x += h.vx * t;
+            d.y += h.vy * t;
+            ClampToWorld(d);
             if (!behind && !side && ds > hs && hs > 1) {
                 double back = std::min(12.0, (ds - hs) * 0.05);
                 h.x -= h.vx / hs * back;

@@ -206,7 +206,7 @@ void WallBlock(Game& g, Actor& a)
     Actor& k = g.actors[best];
     double tx = k.x, ty = k.y - 20.0;
     SeekPoint(a, tx, ty, 1.0, false);
-    if (bd <= sim::kEngageRange) {
+    if (bd <= sim::kEngageRange && !CarrierPast(g, a)) {
         double p = sim::kSpaceSlipBase + sim::kSpaceSlipSlope * (k.agility - a.agility) / 240.0;
         if (g.rng.Test(Chance::Shed, Clamp(p, 0.02, 0.9))) {
             k.freeTicks = sim::kShedFreeTicks;
@@ -409,6 +409,12 @@ void DefenceThink(Game& g, Actor& a)
         if (d <= a.vmaxBase * tl + 96.0 || d < 240.0) {
             a.role = ROLE_PURSUER;
             SeekPoint(a, b.ex, b.ey, 1.0, true);
+            return;
+        }
+        // Out of reach of the ball: he rallies to where it comes down
+        // rather than standing in his zone or on a man it is not thrown to.
+        if (b.flight == FLIGHT_PASS && (b.target == kNone || a.manTarget != b.target)) {
+            SeekPoint(a, b.ex, b.ey, sim::kRallyToBall, false);
             return;
         }
     }

@@ -70,6 +70,14 @@ bool IsLocomotion(int n)
 
 bool IsStance(int n) { return n == ANIM_THREE_POINT || n == ANIM_QB_UNDER_CENTER || n == ANIM_TWO_POINT; }
 
+// The passer going back with the ball before his throw: he drops facing
+// downfield, reading the defence, and is drawn so.
+bool DroppingPasser(const Game& g, const Actor& a)
+{
+    return a.team == 0 && g.b.holder == a.gid && g.ps.passer == a.gid && !g.ps.passThrown &&
+           a.vy < -0.3 * std::hypot(a.vx, a.vy);
+}
+
 int Locomotion(const Game& g, const Actor& a)
 {
     const bool holds = g.b.holder == a.gid;
@@ -77,7 +85,7 @@ int Locomotion(const Game& g, const Actor& a)
     if (a.engaged != kNone) return a.engageBlocker ? ANIM_BLOCK_ENGAGED : ANIM_DEF_ENGAGED;
     if (holds) {
         if (sp < 30) return ANIM_STAND;
-        if (a.team == 0 && a.vy < -0.3 * sp && g.ps.passer == a.gid && !g.ps.passThrown) return ANIM_DROP_BACK;
+        if (DroppingPasser(g, a)) return ANIM_DROP_BACK;
         return ANIM_RUN_BALL;
     }
     if (sp < 30) return ANIM_STAND;
@@ -108,6 +116,8 @@ void UpdateFacing(const Game& g, Actor& a)
     if (a.engaged != kNone) {
         const Actor& o = g.actors[a.engaged];
         a.facing = FacingOf(o.x - a.x, o.y - a.y);
+    } else if (sp > 30 && DroppingPasser(g, a)) {
+        a.facing = FacingOf(0, AttackDir(a.team));
     } else if (sp > 30 && !a.backpedal) {
         a.facing = FacingOf(a.vx, a.vy);
     } else if (sp > 30 && a.backpedal) {

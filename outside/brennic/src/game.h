@@ -205,7 +205,7 @@ struct SlotState {
     bool playValid = false;
     bool lining = false;  // broke the huddle
     bool arrived = false;
-    int playArrivalTick = 0;
+    int liningTick = 0;   // when it broke the huddle
     PlayInput play;
 };
 
@@ -389,11 +389,17 @@ void BlockerThink(Game& g, Actor& a, int target, bool drive);
 void PasserThink(Game& g, Actor& a);
 void ReturnerThink(Game& g, Actor& a);
 int NearestOpponentThreat(Game& g, const Actor& a, double range);
+// Seconds until the chaser at top speed meets a target moving steadily, or
+// kNoMeeting when he never does.
+constexpr double kNoMeeting = 99.0;
 double MeetTime(const Actor& chaser, double tx, double ty, double tvx, double tvy);
+void PursuitPoint(const Game& g, const Actor& pursuer, const Actor& carrier, double& tx, double& ty);
 bool IsEligible(const Game& g, const Actor& a);
 
 // contact.cpp
 void ContactTick(Game& g);
+// His own carrier is 3 yards past him: a block there helps nobody and lets go.
+bool CarrierPast(const Game& g, const Actor& blocker);
 void Engage(Game& g, Actor& blocker, Actor& defender, bool drive);
 void Disengage(Game& g, Actor& a);
 void TackleTick(Game& g);
@@ -405,6 +411,8 @@ void ThrowAway(Game& g, Actor& passer);
 void Pitch(Game& g, Actor& from, Actor& to);
 void KickBall(Game& g, Actor& kicker, int kind);
 double PassFlightTime(double d, double speed);
+// After the whistle a place kick decided at the posts flies on to the ground.
+void DecidedKickFliesOn(BallSim& b);
 
 // motion.cpp
 void MoveActors(Game& g);

@@ -304,7 +304,6 @@ bool ReadPlay(Game& g, int slot, const void* data, int32_t size)
     ss.playValid = ok;
     if (ok) SubstituteForContext(g, slot, ss.play);
     ss.hasPlay = true;
-    ss.playArrivalTick = g.ticksSinceCmd1;
     ss.arrived = false;
     for (int i = 0; i < kPlayers; ++i) {
         EnginePlayer* p = g.st().pTeam[slot][i];

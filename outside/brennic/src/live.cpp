@@ -260,6 +260,7 @@ void DeadTick(Game& g)
         a.backpedal = false;
     }
     MoveActors(g);
+    DecidedKickFliesOn(g.b);
     if (g.b.holder != kNone) {
         // The holder stays on the spot.
         g.actors[g.b.holder].vx = g.actors[g.b.holder].vy = 0;

@@ -169,7 +169,9 @@ void MoveActors(Game& g)
                 std::max(sim::kStaminaMin, g.stamina[a.team][ClampInt(a.person.jersey, 0, 99)] -
                                                sim::kStaminaDrain * (sim::kStaminaDrainBase - a.person.r[RATING_ENDURANCE]));
     }
-    if (live) Separate(g);
+    // After the whistle too: the players coming to a stop do not walk into
+    // one another.
+    if (g.st().nEnginePhase >= ENGINE_PHASE_LIVE) Separate(g);
     // Blocks and separation move players too; nobody leaves the world.
     for (Actor& a : g.actors) ClampToWorld(a);
 }

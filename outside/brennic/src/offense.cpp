@@ -55,7 +55,8 @@ void Block(Game& g, Actor& a, int target, bool drive, bool space)
     }
     SeekPoint(a, px, py, 1.0, false);
     double dist = Dist(a.x, a.y, d.x, d.y);
-    if (dist <= sim::kEngageRange && d.engaged == kNone && d.freeTicks <= 0 && g.b.holder != d.gid) {
+    if (dist <= sim::kEngageRange && d.engaged == kNone && d.freeTicks <= 0 && g.b.holder != d.gid &&
+        !CarrierPast(g, a)) {
         if (space) {
             // In space the defender may slip round him.
             double p = sim::kSpaceSlipBase + sim::kSpaceSlipSlope * (d.agility - a.agility) / 240.0;
@@ -428,6 +429,35 @@ double HeadingScore(const Game& g, const Actor& r, double hx, double hy, double 
 
 }  // namespace
 
+// Where a pursuer runs to cut the carrier off: the point on the carrier's
+// course he can reach as soon as the carrier, or, when the carrier outruns
+// him, the carrier's point at the goal line. A pursuer of little presence
+// leads him less and takes a flatter angle.
+void PursuitPoint(const Game& g, const Actor& a, const Actor& h, double& tx, double& ty)
+{
+    const double dir = AttackDir(h.team);
+    const double sense = sim::kPursuitLeadBase + sim::kPursuitLeadPresence * a.person.r[RATING_PRESENCE];
+    double t = 0;
+    if ((a.y - h.y) * dir > 0) {
+        // Between him and the goal: at him with a lead of his own run.
+        t = Dist(a.x, a.y, h.x, h.y) / std::max(a.vmaxBase, 1.0) * sense;
+    } else {
+        // Level with him or behind: the angle that cuts him off, at the goal
+        // line at the latest.
+        // His pace read as no more than his top speed: a burst out of a cut
+        // would send the pursuer far upfield.
+        const double hs = std::hypot(h.vx, h.vy), k = hs > VMax(g, h) ? VMax(g, h) / hs : 1.0;
+        const double along = h.vy * k * dir;
+        const double toGoal = along > 1.0 ? std::max(0.0, (1800.0 - h.y * dir) / along) : 0.0;
+        t = MeetTime(a, h.x, h.y, h.vx * k, h.vy * k);
+        if (t >= kNoMeeting) t = toGoal;
+        else if (along > 1.0) t = std::min(t, toGoal);
+        t *= sense;
+    }
+    tx = h.x + h.vx * t;
+    ty = h.y + h.vy * t;
+}
+
 double MeetTime(const Actor& c, double tx, double ty, double tvx, double tvy)
 {
     // Smallest t with |T + V t - C| = (v_c t + 24).
@@ -438,14 +468,14 @@ double MeetTime(const Actor& c, double tx, double ty, double tvx, double tvy)
     double cc = rx * rx + ry * ry - 576.0;
     if (cc <= 0) return 0;
     if (std::abs(a) < 1e-9) {
-        if (b >= 0) return 99;
+        if (b >= 0) return kNoMeeting;
         return -cc / b;
     }
     double disc = b * b - 4 * a * cc;
-    if (disc < 0) return 99;
+    if (disc < 0) return kNoMeeting;
     double s = std::sqrt(disc);
     double t1 = (-b - s) / (2 * a), t2 = (-b + s) / (2 * a);
-    double t = 99;
+    double t = kNoMeeting;
     if (t1 > 0) t = t1;
     if (t2 > 0 && t2 < t) t = t2;
     return t;
@@ -491,10 +521,15 @@ void PursueThink(Game& g, Actor& a)
             EscortThink(g, a);
             return;
         }
-        double d = Dist(a.x, a.y, h.x, h.y);
-        double t = d / std::max(a.vmaxBase, 1.0) * (0.6 + 0.4 * a.person.r[RATING_PRESENCE]);
-        tx = h.x + h.vx * t;
-        ty = h.y + h.vy * t;
+        PursuitPoint(g, a, h, tx, ty);
+        // A lineman the play has left well behind trots after it.
+        const bool lineman = a.position == BRENNIC_POS_DT || a.position == BRENNIC_POS_DE || a.position == BRENNIC_POS_C ||
+                             a.position == BRENNIC_POS_G || a.position == BRENNIC_POS_OT;
+        if (lineman && (h.y - a.y) * AttackDir(h.team) > sim::kGiveUpBehind &&
+            MeetTime(a, h.x, h.y, h.vx, h.vy) > sim::kGiveUpMeetSeconds) {
+            SeekPoint(a, tx, ty, sim::kJog, false);
+            return;
+        }
     } else if (b.state == BALL_PASS_FLIGHT || (b.state == BALL_KICK_FLIGHT && !b.landed)) {
         tx = b.ex;
         ty = b.ey;
@@ -640,6 +675,14 @@ void OffenceThink(Game& g, Actor& a)
     }
     if (a.escort) {
         EscortThink(g, a);
+        return;
+    }
+    // A receiver done with his route heads for a ball thrown to another, to
+    // be near the catch, rather than standing where his route ended.
+    if (b.state == BALL_PASS_FLIGHT && b.flight == FLIGHT_PASS && b.target != kNone && a.routeDone &&
+        a.engaged == kNone && ps.tick - ps.passTick >= a.react) {
+        if (Dist(a.x, a.y, b.ex, b.ey) > sim::kRallyNear) SeekPoint(a, b.ex, b.ey, sim::kJog, false);
+        else SeekVelocity(a, 0, 0);
         return;
     }
     // Once a kick is away, everyone covers.

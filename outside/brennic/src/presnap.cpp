@@ -8,6 +8,8 @@ namespace brennic {
 namespace {
 
 constexpr double kHuddleRadius = 54.0;
+// A player this close to his start point stands on it.
+constexpr double kOnPlace = 6.0;
 
 int InferContext(const Game& g, double sx, double sy)
 {
@@ -114,7 +116,8 @@ bool WalkTo(Game& g, int slot, bool toStart, double tolerance)
         double d = Dist(a.x, a.y, tx, ty);
         if (d > tolerance) {
             all = false;
-            SeekPoint(a, tx, ty, sim::kJog, true);
+            // Far from his place he runs there; the last yards he jogs.
+            SeekPoint(a, tx, ty, d > sim::kRunToPlaceFrom ? sim::kRunToPlace : sim::kJog, true);
             a.state = toStart ? ST_TO_START : ST_HUDDLE;
         } else {
             SeekVelocity(a, 0, 0);
@@ -141,17 +144,17 @@ void ApplyPlayToRecords(Game& g, int slot)
     }
 }
 
-void PlaceOnStart(Game& g, int slot)
+// Those still short of their places stop and set where they stand.
+void SetStragglersInPlace(Game& g, int slot)
 {
     for (int i = 0; i < kPlayers; ++i) {
         Actor& a = g.actors[Gid(slot, i)];
-        a.x = a.startX;
-        a.y = a.startY;
         a.vx = a.vy = 0;
         a.desVx = a.desVy = 0;
         a.facing = slot == 0 ? 16 : 0;
         a.state = ST_SET;
-        SetAnim(a, StanceFor(g, a));
+        if (a.anim != ANIM_THREE_POINT && a.anim != ANIM_TWO_POINT && a.anim != ANIM_QB_UNDER_CENTER)
+            SetAnim(a, StanceFor(g, a));
     }
 }
 
@@ -303,6 +306,7 @@ void PresnapTick(Game& g)
                 s.bTeamReady[t] = 1;
             if (s.bTeamReady[t] && ss.hasLineup && ss.hasPlay) {
                 ss.lining = true;
+                ss.liningTick = g.ticksSinceCmd1;
                 ss.arrived = false;
                 ApplyPlayToRecords(g, t);
                 for (int i = 0; i < kPlayers; ++i) SetAnim(g.actors[Gid(t, i)], ANIM_BREAK_HUDDLE);
@@ -310,12 +314,14 @@ void PresnapTick(Game& g)
         } else {
             // A replacement play may have changed the start points.
             ApplyPlayToRecords(g, t);
-            if (!ss.arrived) ss.arrived = WalkTo(g, t, true, 6.0);
+            if (!ss.arrived) ss.arrived = WalkTo(g, t, true, kOnPlace);
             if (ss.arrived) {
                 for (int i = 0; i < kPlayers; ++i) {
                     Actor& a = g.actors[Gid(t, i)];
-                    a.x = a.startX;
-                    a.y = a.startY;
+                    if (Dist(a.x, a.y, a.startX, a.startY) <= kOnPlace) {
+                        a.x = a.startX;
+                        a.y = a.startY;
+                    }
                     a.vx = a.vy = a.desVx = a.desVy = 0;
                     a.facing = t == 0 ? 16 : 0;
                     if (a.anim != ANIM_THREE_POINT && a.anim != ANIM_TWO_POINT && a.anim != ANIM_QB_UNDER_CENTER)
@@ -328,11 +334,13 @@ void PresnapTick(Game& g)
 
     const bool bothLining = g.slot[0].lining && g.slot[1].lining;
     if (bothLining && !(g.slot[0].arrived && g.slot[1].arrived)) {
-        int later = std::max(g.slot[0].playArrivalTick, g.slot[1].playArrivalTick);
+        // The snap waits so long for stragglers, then goes with them where
+        // they are: nobody is moved onto his place in one frame.
+        int later = std::max(g.slot[0].liningTick, g.slot[1].liningTick);
         if (g.ticksSinceCmd1 - later >= sim::kLineupStragglerTicks) {
             for (int t = 0; t < 2; ++t)
                 if (!g.slot[t].arrived) {
-                    PlaceOnStart(g, t);
+                    SetStragglersInPlace(g, t);
                     g.slot[t].arrived = true;
                 }
         }

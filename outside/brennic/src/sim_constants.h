@@ -14,6 +14,8 @@ constexpr double kAgilityBase = 260.0, kAgilityPerRating = 240.0;
 constexpr double kBodyRadius = 12.0;
 constexpr double kWorldX = 1100.0, kWorldY = 2300.0;
 constexpr double kWalk = 0.35, kJog = 0.6;
+// Before the snap a player further than this from his place runs to it.
+constexpr double kRunToPlace = 0.85, kRunToPlaceFrom = 360.0;
 
 // Stamina.
 constexpr double kStaminaDrain = 0.0004, kStaminaDrainBase = 1.6;
@@ -59,6 +61,23 @@ constexpr int kWrapTicks = 20;
 // 0.15 and 0.05: every stop at the line was a loss or no gain).
 constexpr double kFallForward = 0.3, kFallForwardHeadOn = 0.2;
 
+// Pursuit: a pursuer level with the carrier or behind him runs at the point
+// where he meets him (lead times this share, by presence), or at his point at
+// the goal line when he cannot meet him before it; before, everyone
+// led by his distance over his speed and trailed a runner in the clear. A
+// lineman more than 10 yards behind a carrier he cannot meet within 2 s trots
+// after the play. A pursuer in diving reach whom the carrier pulls away from
+// (closing below kDiveClosing in/s) dives, tackling at this share of a
+// tackle's chance; at 0.6 the rushing average fell below 3.5.
+constexpr double kPursuitLeadBase = 0.75, kPursuitLeadPresence = 0.25;
+constexpr double kGiveUpBehind = 360.0, kGiveUpMeetSeconds = 2.0;
+constexpr double kDiveRange = 54.0, kDiveShare = 0.3, kDiveClosing = 0.0;
+
+// A defender who cannot reach a pass in the air runs toward where it comes
+// down at this share of his top speed; a receiver done with his route jogs
+// toward it until he is this near.
+constexpr double kRallyToBall = 0.8, kRallyNear = 180.0;
+
 // Carrier.
 constexpr int kHeadingPeriod = 6;
 constexpr double kJukeBase = 0.03, kJukeRun = 0.20, kJukeTackle = 0.15;
@@ -71,6 +90,10 @@ constexpr double kExchangeFumble = 0.002, kHandoffFumble = 0.004, kBadSnap = 0.0
 
 // Passing.
 constexpr double kArmBase = 700.0, kArmPerRating = 350.0;
+// A pass hangs longer than its straight-line time by this share of the square
+// of its length in 1200-inch units. Down from 0.35: a 64-yard ball flew 5.4 s
+// and rose 118 feet; real deep balls fly 2.5-3.5 s.
+constexpr double kPassHang = 0.1;
 // Spread of a throw grows faster than its length.
 constexpr double kThrowErrorDeep = 0.00003;
 // A deep target needs more room than a short one before he is thrown to.
@@ -105,6 +128,10 @@ constexpr double kPuntBlockChance = 0.55, kPlaceBlockChance = 0.35;
 constexpr int kPlayTickCap = 750;
 constexpr int kDeadFrames = 20;
 constexpr int kHuddleMaxTicks = 45, kHuddleMinTicks = 10;
-constexpr int kLineupStragglerTicks = 90, kSetTicks = 15;
+// The snap waits this long after the later side broke its huddle for
+// stragglers, who then set where they stand. They used to be put on their
+// places in one frame 90 ticks after the later play came in, up to 37 yards
+// on the opening kickoff.
+constexpr int kLineupStragglerTicks = 210, kSetTicks = 15;
 
 }  // namespace brennic::sim

@@ -1,6 +1,8 @@
 // The football: what plays produce, checked over seeds and with forced outcomes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 
 #include "brennic/testkit.h"
@@ -242,4 +244,170 @@ TEST(Football, DoubleTeamDrivesTheNoseBack)
     };
     const double alone = driven(false), together = driven(true);
     EXPECT_GT(together, alone + 10) << "alone " << alone << ", together " << together;
+}
+
+// A quarterback going back with the ball faces downfield, reading the defence,
+// under centre and from the shotgun alike: never his own end zone.
+TEST(Football, DroppingQuarterbackFacesDownfield)
+{
+    const std::vector<uint8_t> passes[] = {plays::IFormSlant(), plays::ShotgunVerticals()};
+    for (int k = 0; k < 4; ++k) {
+        FakeShell sh(500 + k);
+        int dropping = 0, lastY = 0, lastHolder = -1;
+        bool thrown = false;
+        sh.onFrame = [&](GameEngineState* st, int) {
+            for (int e = 0; e < st->nEvents; ++e) thrown |= st->Events[e].nType == EV_PASS;
+            const EngineBall& b = *st->pBall;
+            const int holder = b.nHolderTeam == 0 && b.nHolderIndex >= 0 &&
+                                       st->pTeam[0][b.nHolderIndex]->nPosition == BRENNIC_POS_QB
+                                   ? b.nHolderIndex
+                                   : -1;
+            if (holder >= 0 && holder == lastHolder && !thrown && st->pTeam[0][holder]->nY < lastY - 3) {
+                ++dropping;
+                const int f = st->pTeam[0][holder]->nFacing;
+                EXPECT_LE(std::abs(f - 16), 4) << "seed " << 500 + k << ": facing " << f;
+            }
+            lastHolder = holder;
+            lastY = holder >= 0 ? st->pTeam[0][holder]->nY : 0;
+        };
+        RunOne(sh, passes[k % 2], plays::Cover2());
+        EXPECT_GT(dropping, 5) << "seed " << 500 + k << ": a drop seen";
+    }
+}
+
+namespace {
+
+// A quarterback keeping the ball straight up the middle against one defender
+// of the given group at (x, y); everybody else stands far to the right.
+PlaySetup OneOnOne(int position, int x, int y)
+{
+    PlayBuilder off;
+    off.Player(BRENNIC_POS_C, 1, 0, -6).Cmd(BRENNIC_CMD_SNAP, BRENNIC_SNAP_HAND, 1);
+    off.Player(BRENNIC_POS_QB, 1, 0, -24).Cmd(BRENNIC_CMD_KEEP).Cmd(BRENNIC_CMD_CARRY_PATH, 0, 0, 1400);
+    for (int i = 2; i < 11; ++i) off.Player(BRENNIC_POS_WR, i, 250 + 20 * i, -9).Cmd(BRENNIC_CMD_WAIT, 0, 900);
+    PlayBuilder def;
+    def.Player(position, 1, x, y).Cmd(BRENNIC_CMD_PURSUE);
+    for (int i = 1; i < 11; ++i) def.Player(BRENNIC_POS_DT, i, 250 + 20 * i, 6).Cmd(BRENNIC_CMD_WAIT, 0, 900);
+    PlaySetup p;
+    p.play[0] = off.Bytes();
+    p.play[1] = def.Bytes();
+    p.lineup[0] = LineupFor(p.play[0], 1);
+    p.lineup[1] = LineupFor(p.play[1], 50);
+    return p;
+}
+
+// Nobody but the runner and his defender takes part: the others stay down
+// where they stand.
+void OnlyTheTwo(GameEngineState* st)
+{
+    if (st->nEnginePhase != ENGINE_PHASE_LIVE) return;
+    Game& g = *FromState(st);
+    for (int i = 0; i < 22; ++i)
+        if (i != 1 && i != 11) g.actors[i].inactive = 10;
+}
+
+// The tackles hold: whether they do is not the question.
+void TacklesHold(FakeShell& sh)
+{
+    Game& g = *FromState(sh.State());
+    for (int n = 0; n < 4; ++n) {
+        g.rng.Force(Chance::Tackle, true);
+        g.rng.Force(Chance::Juke, false);
+        g.rng.Force(Chance::Fumble, false);
+    }
+}
+
+}  // namespace
+
+// A runner in the clear up the middle and one faster defender starting 25
+// yards across: taking the angle that cuts him off, he brings him down sooner
+// than by running at him.
+TEST(Football, FasterPursuerCutsOffAFreeRunner)
+{
+    PlaySetup p = OneOnOne(BRENNIC_POS_CB, -450, 6);
+    p.lineup[0].Entry[1].nRatings[RATING_SPEED] = 80;
+    p.lineup[1].Entry[0].nRatings[RATING_SPEED] = 99;
+    for (int k = 0; k < 3; ++k) {
+        FakeShell sh(700 + k);
+        sh.onFrame = [](GameEngineState* st, int) { OnlyTheTwo(st); };
+        TacklesHold(sh);
+        PlayResult r = sh.RunPlay(p);
+        ASSERT_EQ(r.terminalType, EV_DEAD) << "seed " << 700 + k;
+        EXPECT_EQ(r.terminalValue & RESULT_CODE_MASK, RESULT_DOWNED) << "seed " << 700 + k;
+        // Running at him with a lead of his distance, he caught him 46 yards on.
+        EXPECT_LT(r.spotY, 430) << "seed " << 700 + k << ": caught within 42 yards";
+    }
+}
+
+// Before the snap everybody walks or runs to his place, from the sidelines
+// to the opening kickoff and from the huddle to a punt, a field goal and a
+// pass play: nobody moves further between two frames than a running stride.
+TEST(Football, NobodyJumpsToHisPlaceBeforeTheSnap)
+{
+    struct Case {
+        const char* name;
+        int context, spotY;
+        std::vector<uint8_t> offence, defence;
+    } cases[] = {
+        {"kickoff", 0, -540, plays::Kickoff(), plays::KickReturn()},
+        {"punt", 1, -1080, plays::Punt(), plays::PuntReturn()},
+        {"field goal", 1, 900, plays::FieldGoal(), plays::FieldGoalBlock()},
+        {"pass", 1, -1080, plays::ShotgunVerticals(), plays::Cover2()},
+    };
+    FakeShell sh(900);
+    for (const Case& c : cases) {
+        int last[22][2] = {}, frames = 0, worst = 0;
+        bool seen = false;
+        sh.onFrame = [&](GameEngineState* st, int) {
+            if (st->bSnap) return;
+            for (int i = 0; i < 22; ++i) {
+                const EnginePlayer* p = st->pTeam[i / 11][i % 11];
+                if (seen) worst = std::max(worst, int(std::hypot(p->nX - last[i][0], p->nY - last[i][1])));
+                last[i][0] = p->nX;
+                last[i][1] = p->nY;
+            }
+            seen = true;
+            ++frames;
+        };
+        RunOne(sh, c.offence, c.defence, c.spotY, c.context);
+        EXPECT_GT(frames, 30) << c.name;
+        // A fast man runs about 13 inches a tick; a stride is 24.
+        EXPECT_LE(worst, 24) << c.name;
+    }
+}
+
+// A defender meeting a runner head-on goes down with him: the runner's fall
+// forward never carries him through the tackler.
+TEST(Football, HeadOnTackleDoesNotPassThroughTheTackler)
+{
+    PlaySetup p = OneOnOne(BRENNIC_POS_S, 0, 300);
+    FakeShell sh(41);
+    int gap = -1000;
+    sh.onFrame = [&](GameEngineState* st, int) {
+        OnlyTheTwo(st);
+        const Game& g = *FromState(st);
+        if (st->nEnginePhase == ENGINE_PHASE_DEAD && gap == -1000) gap = int(g.actors[1].y - g.actors[11].y);
+    };
+    TacklesHold(sh);
+    PlayResult r = sh.RunPlay(p);
+    ASSERT_EQ(r.terminalType, EV_DEAD);
+    EXPECT_LE(gap, 0) << "the runner ended " << gap << " in beyond his tackler";
+}
+
+// A field goal is decided as the ball reaches the posts; the ball then flies on
+// and comes down instead of hanging in the air beside the upright.
+TEST(Football, DecidedFieldGoalComesDown)
+{
+    FakeShell sh(77);
+    int atWhistle = -1, atOver = -1;
+    sh.onFrame = [&](GameEngineState* st, int) {
+        if (st->nEnginePhase >= ENGINE_PHASE_DEAD && atWhistle < 0) atWhistle = st->pBall->nZ;
+        if (st->nEnginePhase == ENGINE_PHASE_OVER && atOver < 0) atOver = st->pBall->nZ;
+    };
+    PlayResult r = RunOne(sh, plays::FieldGoal(), plays::FieldGoalBlock(), 900, 1, [](Game& g) {
+        g.rng.Force(Chance::KickBlock, false);
+    });
+    ASSERT_EQ(Count(r, EV_KICK_RESULT), 1);
+    EXPECT_GT(atWhistle, 40) << "decided in the air";
+    EXPECT_EQ(atOver, 4) << "on the ground when the play is over";
 }

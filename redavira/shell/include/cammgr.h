@@ -101,6 +101,9 @@ int UpdateGameCamera(GameEngineState* state, CAMERA* camera, int direction);
 int GetCameraTarget(double* x, double* y, double* z);
 void ResetCameraSmoothing(int ignored, int primed);
 int GetCameraPlayPhase();
+// The picture's direction sign (1 or -1) of the frame being updated: the
+// behaviours that place the camera relative to the play turn with it.
+int GetCameraDirection();
 int SmoothCameraTarget(int* x, int* y, int* z);
 // The manager's own camera (NULL when it could not be made).
 CAMERA* GetManagerCamera();

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "plat/windows.h"
+#include "teamedit.h"
 
 struct DepthChartChunk;
 struct PlayCallSide;
@@ -51,9 +52,8 @@ bool PassesPositionFilter(const RosterPlayer* player, int filter);
 const RosterPlayer* FilteredPlayer(const RosterPlayer* roster, int count, int filter, int row);
 int CountFilteredPlayers(const RosterPlayer* roster, int count, int filter);
 
-// The mask of the checked group boxes; 0 with the output unchanged when none
-// is checked.
-int GetPositionFilter(HWND dialog, int* filter);
+// GetPositionFilter, the mask of the checked group boxes, is the team
+// editor's (teamedit.h).
 
 // Disables the depth buttons beyond the group's slots, moving a check beyond
 // them to its last depth.

@@ -51,6 +51,9 @@ void ClearPlayerShadows(void* display, DisplayState* state);
 void ShadowsOff(void* display, DisplayState* state);
 int SelectControlledPlayer(void* display, DisplayState* state, int team, int index);
 int GetPlayerDisplayIndex(DisplayState* state, int team, int index);
+// Puts every engine player's jersey number on his display object; 0 (and
+// nothing written) while the engine has no lineups yet.
+int NumberJerseysFromEngine(void* display, DisplayState* state, GameEngineState* engine);
 int SetMarker(DisplayState* state, int slot, GameEngineState* engine, void* display, int team, int index);
 int NextReceiverMarker(DisplayState* state, int slot, GameEngineState* engine, void* display);
 // The player's index 0..10 within its list, -1 when the pointer is NULL or

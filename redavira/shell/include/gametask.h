@@ -96,6 +96,9 @@ struct GameTaskSettings {
 void InitGameTasks();
 int GameTaskManager(HWND* window, int* index, int operation);
 int CreateGameTask(HWND gameWindow, int frameMode);
+// 1 when count more tasks fit the table; else 0 after a box that names the
+// count, so a week of more games than can run at once is refused whole.
+int CheckGameTaskRoom(HWND owner, int count);
 int RunGameTask(HWND gameWindow);
 int StopGameTask(HWND gameWindow);
 void DeleteGameTask(HWND gameWindow);

@@ -57,6 +57,27 @@ int32_t YardsBetween(int32_t a, int32_t b);
 
 RulesDecision DecidePlayOutcome(const RulesInput& in);
 
+// The simplified college clock that games played at engine speed use (the
+// week's other games and the realism benchmark). Between a play that keeps the
+// clock running and the next snap, the referee marks the ball ready about 9 s
+// after the whistle and the offence snaps at the end of its 25-second count;
+// after a first down the clock waits for the chains and starts again on the
+// ready signal.
+inline constexpr int kFirstDownRunoff = 25;
+inline constexpr int kInBoundsRunoff = 34;
+inline constexpr int kEngineTicksPerSecond = 30;
+
+// Game time of a play of that many engine ticks: none in a try, else the
+// ticks rounded to seconds and at least 1.
+int PlayClockSeconds(int32_t context, int32_t ticks);
+// Game time from the end of the play to the next snap: none after a try, an
+// incompletion, an out-of-bounds end, a score, a change of possession, a free
+// kick or a play after which no scrimmage down follows; else the first-down
+// or the in-bounds run-off. terminalType and terminalValue are the play's
+// dead-ball event (-1 without one).
+int RunoffSeconds(int32_t context, int32_t terminalType, int32_t terminalValue,
+                  const RulesDecision& decision);
+
 // Fills out[0..2]; out[0] describes the play itself.
 void BuildPlayResults(const RulesInput& in, const RulesDecision& decision, t_playres out[3]);
 

@@ -2,6 +2,7 @@
 // default cameras registered at start-up.
 #include "cambehav.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,6 +18,19 @@ int gZoomCounter = 0;
 // "BestView Zoom" alone.
 int gBestViewPhase = CAMPHASE_IDLE;
 
+// The game camera's look point rises with a high ball at half its height above
+// this, so the grass under the ball stays in the picture while the ball
+// itself does too.
+constexpr double kLookFullHeight = 120.0;
+// The game camera stays at least this high, and this far above its look
+// point: it never looks up at a ball against the sky, nor from under the
+// field.
+constexpr double kMinCameraHeight = 120.0;
+constexpr double kAboveLookPoint = 60.0;
+// The picture's half height holds this much more than the look point's
+// height, so the ground below the look point shows under it.
+constexpr double kGroundMargin = 1.25;
+
 void Put(double* x, double* y, double* z, double px, double py, double pz)
 {
     *x = px;
@@ -29,6 +43,15 @@ void PutPlayer(double* x, double* y, double* z, const EnginePlayer* p) { Put(x, 
 void PutBall(const GameEngineState* s, double* x, double* y, double* z)
 {
     if (s->pBall) Put(x, y, z, s->pBall->nX, s->pBall->nY, s->pBall->nZ);
+}
+
+double LookHeight(double z) { return z <= kLookFullHeight ? z : (z + kLookFullHeight) / 2; }
+
+// The game camera's look point on a ball: a high ball is followed at a lower
+// point (above).
+void PutBallLow(const GameEngineState* s, double* x, double* y, double* z)
+{
+    if (s->pBall) Put(x, y, z, s->pBall->nX, s->pBall->nY, LookHeight(s->pBall->nZ));
 }
 
 // A selector names a player 0..21 over both lists; any other value names
@@ -67,11 +90,15 @@ void RisingStart(const GameEngineState* s, double* x, double* y, double* z)
 }
 
 // ---- Position behaviours -------------------------------------------------------------
+// Beside the field and behind the play in the picture's direction of play,
+// lower as the look point rises off the ground; a look point high in the
+// air lifts the camera above it rather than sinking it under the field.
 void BestViewPosition(GameEngineState*, CameraParams* p, double* x, double* y, double* z)
 {
     int sx = 0, sy = 0, sz = 0;
     SmoothCameraTarget(&sx, &sy, &sz);
-    Put(x, y, z, ParamX(p), sy - ParamY(p), ParamZ(p) - sz);
+    const double height = std::max({ParamZ(p) - sz, sz + kAboveLookPoint, kMinCameraHeight});
+    Put(x, y, z, ParamX(p), (sy - ParamY(p)) * GetCameraDirection(), height);
 }
 
 void StaticPosition(GameEngineState*, CameraParams* p, double* x, double* y, double* z)
@@ -81,7 +108,7 @@ void StaticPosition(GameEngineState*, CameraParams* p, double* x, double* y, dou
 
 void SideLinePosition(GameEngineState* s, CameraParams*, double* x, double* y, double* z)
 {
-    if (s->pBall) Put(x, y, z, 1032.0, s->pBall->nY, 360.0);
+    if (s->pBall) Put(x, y, z, 1032.0, double(s->pBall->nY) * GetCameraDirection(), 360.0);
 }
 
 void PlayerPosition(GameEngineState* s, CameraParams* p, double* x, double* y, double* z)
@@ -113,7 +140,7 @@ void BestViewTarget(GameEngineState* s, CameraParams*, double* x, double* y, dou
     case CAMPHASE_EXCHANGE: CarrierOrBall(s, x, y, z); break;
     case CAMPHASE_GAIN:
     case CAMPHASE_KICK:
-    case CAMPHASE_IDLE: PutBall(s, x, y, z); break;
+    case CAMPHASE_IDLE: PutBallLow(s, x, y, z); break;
     default: break;
     }
 }
@@ -175,6 +202,14 @@ void BestViewZoom(GameEngineState* s, CameraParams* p, double* zoom)
     else
         gZoomCounter = gZoomCounter >= 100 ? 100 : gZoomCounter + 5;
     *zoom = Guarded(p->dZoom - gZoomCounter * 0.7 / 100);
+    // Wide enough for the grass under a high look point.
+    const CAMERA* camera = GetManagerCamera();
+    double tx = 0, ty = 0, tz = 0;
+    GetCameraTarget(&tx, &ty, &tz);
+    if (camera && tz > 0) {
+        const double halfHeight = (std::abs(camera->RenderRect.bottom - camera->RenderRect.top) + 1) / 2.0;
+        *zoom = std::min(*zoom, halfHeight / (kGroundMargin * tz));
+    }
 }
 
 void VariableZoom(GameEngineState* s, CameraParams*, double* zoom)

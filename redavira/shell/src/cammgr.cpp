@@ -114,6 +114,7 @@ struct Manager {
     double target[3] = {};
     Smoothing smooth;
     int phase = CAMPHASE_IDLE;
+    int direction = 1;  // of the frame being updated
 } gM;
 
 int CheckName(const char* name)
@@ -454,6 +455,7 @@ int UpdateGameCamera(GameEngineState* state, CAMERA* camera, int direction)
     if (!gM.current || !state) return 0;
     if (!camera) camera = gM.camera;
     if (!camera) return 0;
+    gM.direction = direction < 0 ? -1 : 1;
 
     if (!state->bSnap) gM.phase = CAMPHASE_IDLE;
     if (state->bPlayOver) gM.phase = CAMPHASE_IDLE;
@@ -500,6 +502,8 @@ int GetCameraTarget(double* x, double* y, double* z)
 void ResetCameraSmoothing(int /*ignored*/, int primed) { gM.smooth.primed = primed != 0; }
 
 int GetCameraPlayPhase() { return gM.phase; }
+
+int GetCameraDirection() { return gM.direction; }
 
 int SmoothCameraTarget(int* x, int* y, int* z)
 {

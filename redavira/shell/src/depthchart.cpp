@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lineup.h"
 #include "playcall.h"
 #include "shell.h"
 #include "teamdata.h"
+#include "teamedit.h"
 
 namespace {
 
@@ -96,37 +96,10 @@ void RosterCellText(const RosterPlayer* player, const DepthChartChunk* chart, in
                     size_t size)
 {
     if (!buffer || size == 0) return;
-    char word[40] = NO_NAME_TEXT;
-    if (player) switch (column) {
-            case ROSTER_COLUMN_NUMBER:
-                std::snprintf(word, sizeof word, "%d", player->number);
-                break;
-            case ROSTER_COLUMN_NAME:
-                std::snprintf(word, sizeof word, "%.31s", player->name);
-                break;
-            case ROSTER_COLUMN_POSITION:
-                GetPositionName(player->position, word);
-                break;
-            case ROSTER_COLUMN_DEPTH:
-                DepthText(chart, player->number, word, sizeof word);
-                break;
-            case ROSTER_COLUMN_YEAR:
-                if (player->year >= 0 && player->year < NUM_YEARS)
-                    std::strcpy(word, YearAbbrevs[player->year]);
-                break;
-            case ROSTER_COLUMN_HEIGHT:
-                std::snprintf(word, sizeof word, "%d-%d", player->height / 12, player->height % 12);
-                break;
-            case ROSTER_COLUMN_WEIGHT:
-                std::snprintf(word, sizeof word, "%d", player->weight);
-                break;
-            case ROSTER_COLUMN_GRADE:
-                if (player->position >= 0 && player->position < NUM_POSITIONS)
-                    GetPlayerGrade(player, player->position, word);
-                break;
-            default:
-                break;
-        }
+    // The team editor's cell texts, for no player as well and bounded by the
+    // caller's buffer.
+    char word[160] = NO_NAME_TEXT;
+    if (player) ::RosterCellText(player, chart, column, word);
     std::snprintf(buffer, size, "%s", word);
 }
 
@@ -149,15 +122,6 @@ int CountFilteredPlayers(const RosterPlayer* roster, int count, int filter)
     for (int i = 0; roster && i < count; ++i)
         if (PassesPositionFilter(&roster[i], filter)) ++n;
     return n;
-}
-
-int GetPositionFilter(HWND dialog, int* filter)
-{
-    int mask = 0;
-    for (int i = 0; i < POSITION_GROUP_BOXES; ++i)
-        if (IsDlgButtonChecked(dialog, IDC_POSITION_GROUP_FIRST + i) == BST_CHECKED) mask |= 0x80 >> i;
-    if (mask && filter) *filter = mask;
-    return mask;
 }
 
 void EnableDepthButtons(HWND dialog, int group)

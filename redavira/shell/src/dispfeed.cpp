@@ -197,6 +197,16 @@ int SelectControlledPlayer(void* display, DisplayState* s, int team, int index)
     return object;
 }
 
+int NumberJerseysFromEngine(void* display, DisplayState* s, GameEngineState* engine)
+{
+    if (!display || !s || !engine || !engine->pTeam[0][0] || !engine->pTeam[0][0]->nJersey) return 0;
+    for (int t = 0; t < 2; ++t)
+        for (int i = 0; i < kTeam; ++i)
+            if (const EnginePlayer* p = engine->pTeam[t][i])
+                SetDispObjectNumOnJersey(AsDisplay(display), GetPlayerDisplayIndex(s, t, i), p->nJersey, 1);
+    return 1;
+}
+
 // The marker sits on the player's own object, so it lands on the player
 // the slot names whichever list is drawn in 0-10.
 int SetMarker(DisplayState* s, int slot, GameEngineState* engine, void* display, int team, int index)

@@ -293,6 +293,18 @@ int CreateGameTask(HWND gameWindow, int frameMode)
     return 1;
 }
 
+int CheckGameTaskRoom(HWND owner, int count)
+{
+    const int room = MAX_GAME_TASKS - gTable.nCount;
+    if (count <= room) return 1;
+    char text[256];
+    wsprintf(text,
+             "This week has %d games, but only %d games can run at once.\nThe week's games were not started.",
+             count, room);
+    MessageBox(owner, text, "Week's Games", MB_OK | MB_ICONSTOP);
+    return 0;
+}
+
 int RunGameTask(HWND gameWindow)
 {
     int index = IndexOf(gameWindow);

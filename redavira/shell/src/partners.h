@@ -15,6 +15,7 @@
 #include "playcall.h"
 #include "quorvex32.h"
 #include "shell.h"
+#include "teamedit.h"
 
 #define PARTNER __attribute__((weak))
 
@@ -27,7 +28,6 @@ PARTNER LRESULT GameWndProc(HWND, UINT, WPARAM, LPARAM);
 // The screens of the season and team management, which the screen stack
 // opens, and the demo's random set-up.
 PARTNER INT_PTR CALLBACK GameSetupDlgProc(HWND, UINT, WPARAM, LPARAM);
-PARTNER INT_PTR CALLBACK TeamEditorDlgProc(HWND, UINT, WPARAM, LPARAM);
 PARTNER INT_PTR CALLBACK PracticeDlgProc(HWND, UINT, WPARAM, LPARAM);
 PARTNER HWND OpenSeasonScreen();
 PARTNER void MakeDemoGameSetup();

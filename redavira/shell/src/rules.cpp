@@ -12,8 +12,8 @@
 #include "gamesetup.h"
 #include "gametask.h"
 #include "partners.h"
-#include "playcall.h"
 #include "plat/mmsystem.h"
+#include "playcall.h"
 #include "runtimepartners.h"
 #include "teamdata.h"
 
@@ -23,9 +23,15 @@ constexpr int32_t kGoalLine = 1800;
 constexpr int32_t kKickoffSpotY = -540;
 constexpr int32_t kScrimmageSpotY = -1080;
 
-// What a record keeps beside its fixed fields: the length of its quarters.
+// What a record keeps beside its fixed fields: the length of its quarters,
+// and for a week tile's game the engine time of the play under way.
 struct RefereeExtra {
     int quarterLength = 15;
+    bool tileClock = false;  // the last tick was a week tile's
+    int playTicks = 0;       // engine ticks of the live play
+    int playSeconds = 0;     // game seconds they have taken off so far
+    int playClockTicks = 0;  // engine ticks towards the play clock's next second
+    int shownClock = -1;     // the quarter and clock the tile was last told of
 };
 std::map<const _REFEREE*, RefereeExtra> gExtras;
 
@@ -235,32 +241,108 @@ int StartScrimmage(GameTask* task)
     return 1;
 }
 
+namespace {
+
+// One second off the game clock; past 0:00 time has expired and both clocks stop.
+void GameClockSecond(_REFEREE* referee)
+{
+    if (--referee->nSeconds < 0) {
+        --referee->nMinutes;
+        referee->nSeconds = 59;
+        if (referee->nMinutes == 2) referee->uClockStatus |= CLOCK_TWO_MINUTE;
+    }
+    if (referee->nMinutes < 0) {
+        referee->uClockStatus = CLOCK_TIME_EXPIRED;
+        referee->nMinutes = referee->nSeconds = 0;
+    }
+}
+
+void PlayClockSecond(_REFEREE* referee)
+{
+    --referee->nPlayClock;
+    if (referee->nPlayClock <= 0 || (referee->uClockStatus & CLOCK_TWO_MINUTE)) {
+        referee->uClockStatus |= CLOCK_PLAY_CLOCK_OUT;
+        referee->nPlayClock = referee->nDefPlayClock;
+    }
+}
+
+void RunGameClock(_REFEREE* referee, int seconds)
+{
+    for (int i = 0; i < seconds && (referee->uClockStatus & CLOCK_GAME_RUNNING); ++i)
+        GameClockSecond(referee);
+}
+
+bool DeadBallSeen(const _REFEREE* referee)
+{
+    for (int i = 0; i < referee->nEvents; ++i)
+        if (referee->pEvent[i].event == EV_DEAD || referee->pEvent[i].event == EV_OUT_OF_BOUNDS) return true;
+    return false;
+}
+
+// A week tile's game runs many frames a second of real time, so its clocks
+// follow the engine's own time instead: the game clock runs while a play is
+// live, and the time between plays is the run-off that EndOfPlay takes.
+void TickTileClock(GameTask* task, _REFEREE* referee, RefereeExtra& extra)
+{
+    const int ticks = task->pEngine ? std::max(task->pEngine->nTicksThisFrame, 0) : 0;
+    const bool live = task->nGameState == GAMESTATE_PLAY && referee->nPlayContext != PLAYCONTEXT_TRY &&
+                      (referee->uClockStatus & CLOCK_GAME_RUNNING) && !DeadBallSeen(referee);
+    if (live) {
+        extra.playTicks += ticks;
+        const int due = extra.playTicks / kEngineTicksPerSecond - extra.playSeconds;
+        RunGameClock(referee, due);
+        extra.playSeconds += due;
+    }
+    if (referee->uClockStatus & CLOCK_PLAY_RUNNING) {
+        extra.playClockTicks += ticks;
+        for (; extra.playClockTicks >= kEngineTicksPerSecond; extra.playClockTicks -= kEngineTicksPerSecond)
+            PlayClockSecond(referee);
+    }
+    SetEngineClock(task->pEngine, referee);
+    // The tile redraws its clock when it shows something new, not on every frame.
+    const int shown = (referee->nQuarter * 60 + referee->nMinutes) * 60 + referee->nSeconds;
+    if (task->hMessageWnd && shown != extra.shownClock) {
+        extra.shownClock = shown;
+        PostMessage(task->hMessageWnd, WM_GAME_REDRAW_CLOCK, 0, reinterpret_cast<LPARAM>(referee));
+    }
+}
+
+// The rest of a tile's play time, rounded, and the run-off before the next snap.
+void EndTilePlay(_REFEREE* referee, RefereeExtra& extra, int context, const RulesDecision& decision)
+{
+    int terminalType = -1, terminalValue = -1;
+    for (int i = 0; i < referee->nEvents; ++i) {
+        const _FBEVENT& e = referee->pEvent[i];
+        if (e.event == EV_DEAD || e.event == EV_OUT_OF_BOUNDS) {
+            terminalType = e.event;
+            terminalValue = e.penalty;
+        }
+    }
+    if (context != PLAYCONTEXT_TRY) {
+        RunGameClock(referee, PlayClockSeconds(context, extra.playTicks) - extra.playSeconds);
+        RunGameClock(referee, RunoffSeconds(context, terminalType, terminalValue, decision));
+    }
+    extra.playTicks = extra.playSeconds = 0;
+}
+
+}  // namespace
+
 void TickGameClock(GameTask* task)
 {
     if (!task || !task->pReferee) return;
     _REFEREE* referee = task->pReferee;
+    RefereeExtra& extra = gExtras[referee];
+    extra.tileClock = task->nFrameMode == FRAMEMODE_TILE && !(task->dwFlags & TASK_FOREGROUND);
+    if (extra.tileClock) {
+        TickTileClock(task, referee, extra);
+        return;
+    }
     DWORD now = timeGetTime();
     // The timer may lie a little ahead of now; compare the signed distance.
     if ((task->dwFlags & TASK_FOREGROUND) && static_cast<int32_t>(now - referee->dwMSTimer) < 1000) return;
 
-    if (referee->uClockStatus & CLOCK_GAME_RUNNING) {
-        if (--referee->nSeconds < 0) {
-            --referee->nMinutes;
-            referee->nSeconds = 59;
-            if (referee->nMinutes == 2) referee->uClockStatus |= CLOCK_TWO_MINUTE;
-        }
-        if (referee->nMinutes < 0) {
-            referee->uClockStatus = CLOCK_TIME_EXPIRED;
-            referee->nMinutes = referee->nSeconds = 0;
-        }
-    }
-    if (referee->uClockStatus & CLOCK_PLAY_RUNNING) {
-        --referee->nPlayClock;
-        if (referee->nPlayClock <= 0 || (referee->uClockStatus & CLOCK_TWO_MINUTE)) {
-            referee->uClockStatus |= CLOCK_PLAY_CLOCK_OUT;
-            referee->nPlayClock = referee->nDefPlayClock;
-        }
-    }
+    if (referee->uClockStatus & CLOCK_GAME_RUNNING) GameClockSecond(referee);
+    if (referee->uClockStatus & CLOCK_PLAY_RUNNING) PlayClockSecond(referee);
     SetEngineClock(task->pEngine, referee);
     if (task->hMessageWnd)
         PostMessage(task->hMessageWnd, WM_GAME_REDRAW_CLOCK, 0, reinterpret_cast<LPARAM>(referee));
@@ -399,8 +481,12 @@ int ClampBallX(int x)
 void EndOfPlay(GameEngineState* engine, _REFEREE* referee)
 {
     if (!engine || !referee) return;
+    const int context = referee->nPlayContext;
     DWORD flags = ScanPlayEvents(referee->pEvent, referee->nEvents, referee->nPlayContext, &gOutcome);
     ApplyPlayOutcome(referee, &gOutcome, flags);
+    auto extra = gExtras.find(referee);
+    if (extra != gExtras.end() && extra->second.tileClock)
+        EndTilePlay(referee, extra->second, context, gLastDecision);
     CloseQuarter(referee);
     engine->nSpotX = ClampBallX(gOutcome.spotX);
     engine->nSpotY = gOutcome.spotY;

@@ -187,6 +187,23 @@ int32_t YardsBetween(int32_t a, int32_t b)
     return std::clamp((b - a) / 36, -99, 99);
 }
 
+int PlayClockSeconds(int32_t context, int32_t ticks)
+{
+    if (context == PLAYCONTEXT_TRY) return 0;
+    return std::max<int32_t>(1, (ticks + kEngineTicksPerSecond / 2) / kEngineTicksPerSecond);
+}
+
+int RunoffSeconds(int32_t context, int32_t terminalType, int32_t terminalValue, const RulesDecision& decision)
+{
+    if (context != PLAYCONTEXT_SCRIMMAGE) return 0;
+    const bool scored = decision.pointsVisitor || decision.pointsHome;
+    const bool stops = terminalType == EV_OUT_OF_BOUNDS ||
+                       (terminalValue & RESULT_CODE_MASK) == RESULT_INCOMPLETE || scored ||
+                       decision.possessionChange || decision.nextContext != PLAYCONTEXT_SCRIMMAGE;
+    if (stops) return 0;
+    return decision.down == 1 ? kFirstDownRunoff : kInBoundsRunoff;
+}
+
 RulesDecision DecidePlayOutcome(const RulesInput& in)
 {
     RulesDecision d{};

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "gamedata.h"
 #include "gamedriver.h"
+#include "gametask.h"
+#include "plat/headless.h"
 
 namespace {
 
@@ -66,6 +71,44 @@ TEST(Game, AWeekTileWithoutDisplayPlaysToTheEnd)
     EXPECT_TRUE(r.finished);
     EXPECT_TRUE(r.ScoresLegal());
     EXPECT_FALSE(r.plays.empty());
+}
+
+// Tiles run at engine speed: their clock follows the engine's time, so even
+// one-minute quarters hold real drives instead of a play or two a quarter.
+TEST(Game, WeekTilesRunSideBySideAndPlayFootball)
+{
+    ASSERT_FALSE(TestDataDir().empty());
+    std::vector<gamedriver::Options> week = {Game(4, FRAMEMODE_TILE), Game(5, FRAMEMODE_TILE),
+                                             Game(6, FRAMEMODE_TILE)};
+    std::vector<gamedriver::Report> reports = gamedriver::PlayWeek(week);
+    ASSERT_EQ(reports.size(), 3u);
+    for (const gamedriver::Report& r : reports) {
+        SCOPED_TRACE(r.PlayByPlay());
+        ASSERT_FALSE(r.refused);
+        EXPECT_TRUE(r.finished);
+        EXPECT_EQ(r.quarter, 4);
+        EXPECT_TRUE(r.ScoresLegal());
+        EXPECT_GE(r.plays.size(), 8u);
+    }
+    EXPECT_EQ(GetGameTaskTable()->nCount, 0);
+}
+
+TEST(Game, AWeekOfMoreGamesThanTheTaskTableHoldsIsRefusedWithABox)
+{
+    ASSERT_FALSE(TestDataDir().empty());
+    std::vector<gamedriver::Options> week;
+    for (int g = 0; g < MAX_GAME_TASKS + 1; ++g) week.push_back(Game(g + 1, FRAMEMODE_TILE));
+    const size_t before = Headless::MessageBoxes().size();
+    std::vector<gamedriver::Report> reports = gamedriver::PlayWeek(week);
+    ASSERT_EQ(reports.size(), week.size());
+    for (const gamedriver::Report& r : reports) EXPECT_TRUE(r.refused);
+    std::vector<Headless::MessageBoxRecord> boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), before + 1);
+    EXPECT_EQ(boxes.back().caption, "Week's Games");
+    EXPECT_EQ(
+        boxes.back().text,
+        "This week has 33 games, but only 32 games can run at once.\nThe week's games were not started.");
+    EXPECT_EQ(GetGameTaskTable()->nCount, 0);
 }
 
 }  // namespace

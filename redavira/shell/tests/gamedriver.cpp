@@ -1,5 +1,6 @@
 #include "gamedriver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -55,16 +56,23 @@ bool FillTeam(const std::string& dir, int index, char* teamFile, char* coachFile
            put(playbook, fields[TEAM_FIELD_PLAYBOOK_FILE]);
 }
 
-struct Recorder {
-    Report* report;
-    GameTask* task;
-    const PlayHook* onPlay;
+// One game under way: its window, set-up and task, and what it has played.
+struct Running {
+    const Options* options = nullptr;
+    Report report;
+    HWND window = nullptr;
+    GameSetup* setup = nullptr;
+    GameTask* task = nullptr;
+    bool openingSeen = false;
 };
 
 void RecordPlay(GameTask* task, const RulesInput& play, const RulesDecision& decision, void* user)
 {
-    auto* recorder = static_cast<Recorder*>(user);
-    if (task != recorder->task) return;
+    auto* runs = static_cast<std::vector<Running>*>(user);
+    Running* run = nullptr;
+    for (Running& r : *runs)
+        if (r.task == task) run = &r;
+    if (!run) return;
     PlayLine line;
     const _REFEREE* referee = task->pReferee;
     line.quarter = referee->nQuarter;
@@ -83,8 +91,104 @@ void RecordPlay(GameTask* task, const RulesInput& play, const RulesDecision& dec
     line.pointsHome = decision.pointsHome;
     line.nextSpotY = decision.spotY;
     line.change = decision.possessionChange != 0;
-    recorder->report->plays.push_back(line);
-    if (recorder->onPlay) (*recorder->onPlay)(recorder->report->plays.back(), play, decision);
+    run->report.plays.push_back(line);
+    if (run->options->onPlay) run->options->onPlay(run->report.plays.back(), play, decision);
+}
+
+// The set-up, window, objects and running task of one game; false (and
+// nothing left) when the game cannot be had.
+bool StartGame(Running& run)
+{
+    const Options& options = *run.options;
+    GameSetup* setup = NewGameSetup();
+    if (!RegisterGameClass() || !setup) {
+        if (setup) GlobalFree(GlobalHandle(setup));
+        return false;
+    }
+    bool teams = FillTeam(options.dataDir, options.homeTeam, setup->szHomeTeamFile, setup->szHomeCoachFile,
+                          setup->szHomePlaybook) &&
+                 FillTeam(options.dataDir, options.visitorTeam, setup->szVisitorTeamFile,
+                          setup->szVisitorCoachFile, setup->szVisitorPlaybook);
+    setup->nHomeTeam = options.homeTeam;
+    setup->nVisitorTeam = options.visitorTeam;
+    setup->nHomeCoachKind = setup->nVisitorCoachKind = COACH_KIND_COMPUTER;
+    setup->nHomeController = setup->nVisitorController = 2;
+
+    HWND window = CreateWindow(kWindowClass, "Game", WS_OVERLAPPEDWINDOW, 0, 0, 600, 440, nullptr, nullptr,
+                               GetModuleHandle(nullptr), nullptr);
+    Headless::SetSeed(static_cast<unsigned>(options.seed));
+    plat_srand(static_cast<unsigned>(options.seed));
+    BrennicSetNextSeed(options.seed);
+    if (!teams || !window || !InitGameObjects(window, setup, options.frameMode == FRAMEMODE_CONTROLROOM) ||
+        !CreateGameTask(window, options.frameMode)) {
+        if (window) {
+            FreeGameObjects(window);
+            DestroyWindow(window);
+        }
+        GlobalFree(GlobalHandle(setup));
+        return false;
+    }
+    RunGameTask(window);
+    if (options.frameMode == FRAMEMODE_CONTROLROOM) ActivateGameTask(window);
+    run.window = window;
+    run.setup = setup;
+    run.task = FindGameTask(window);
+    return true;
+}
+
+void NoteOpening(Running& run)
+{
+    const GameTask* task = run.task;
+    if (run.openingSeen || task->nGameState != GAMESTATE_NEXTSNAP) return;
+    run.openingSeen = true;
+    run.report.openingSpotY = task->pEngine->nSpotY;
+    run.report.openingDown = task->pReferee->nDown;
+    run.report.openingQuarter = task->pReferee->nQuarter;
+    run.report.openingMinutes = task->pReferee->nMinutes;
+    run.report.openingContext = task->pReferee->nPlayContext;
+}
+
+void EndGame(Running& run)
+{
+    Report& report = run.report;
+    GameTask* task = run.task;
+    report.finished = task->nGameState == GAMESTATE_OVER;
+    report.score[0] = task->pReferee->nScore[0];
+    report.score[1] = task->pReferee->nScore[1];
+    report.quarter = task->pReferee->nQuarter;
+    report.quarterLength = GetRefereeQuarterLength(task->pReferee);
+    if (run.options->frameMode == FRAMEMODE_CONTROLROOM) DeactivateGameTask(run.window);
+    ForgetGameFlow(task);
+    DeleteGameTask(run.window);
+    FreeGameObjects(run.window);
+    DestroyWindow(run.window);
+    GlobalFree(GlobalHandle(run.setup));
+}
+
+void PrepareRun(const Options& options)
+{
+    std::string line = "-D" + options.dataDir;
+    ParseCommandLine(line.c_str());
+    ReadIniSettings();
+    SetSeasonDataDir(options.dataDir.c_str());
+    FreeGameOpts();
+    InitGameTasks();
+    ResetGameFlow();
+    ResetCoinToss();
+}
+
+// Steps the pump until one frame has run: false when none would.
+bool OneFrame(HWND window, int msPerFrame)
+{
+    const GameTaskTable* table = GetGameTaskTable();
+    DWORD before = table->dwFrameCounter;
+    Headless::Advance(static_cast<uint32_t>(msPerFrame));
+    // In manual mode one step lets a single frame or message through.
+    for (int tries = 0; tries < 64 && table->dwFrameCounter == before; ++tries) {
+        StepTask(window);
+        PumpGameTask();
+    }
+    return table->dwFrameCounter != before;
 }
 
 }  // namespace
@@ -148,91 +252,58 @@ bool PrepareDataDir(const std::string& source, const std::string& dir, int quart
 
 Report PlayGame(const Options& options)
 {
-    Report report;
-    std::string line = "-D" + options.dataDir;
-    ParseCommandLine(line.c_str());
-    ReadIniSettings();
-    SetSeasonDataDir(options.dataDir.c_str());
-    FreeGameOpts();
-    InitGameTasks();
-    ResetGameFlow();
-    ResetCoinToss();
+    std::vector<Options> one{options};
+    return PlayWeek(one).front();
+}
 
-    GameSetup* setup = NewGameSetup();
-    if (!RegisterGameClass() || !setup) {
-        report.refused = true;
-        return report;
-    }
-    bool teams = FillTeam(options.dataDir, options.homeTeam, setup->szHomeTeamFile, setup->szHomeCoachFile,
-                          setup->szHomePlaybook) &&
-                 FillTeam(options.dataDir, options.visitorTeam, setup->szVisitorTeamFile,
-                          setup->szVisitorCoachFile, setup->szVisitorPlaybook);
-    setup->nHomeTeam = options.homeTeam;
-    setup->nVisitorTeam = options.visitorTeam;
-    setup->nHomeCoachKind = setup->nVisitorCoachKind = COACH_KIND_COMPUTER;
-    setup->nHomeController = setup->nVisitorController = 2;
-
-    HWND window = CreateWindow(kWindowClass, "Game", WS_OVERLAPPEDWINDOW, 0, 0, 600, 440, nullptr, nullptr,
-                               GetModuleHandle(nullptr), nullptr);
-    auto seed = static_cast<unsigned>(options.seed);
-    Headless::SetSeed(seed);
-    plat_srand(seed);
-    BrennicSetNextSeed(options.seed);
-    if (!teams || !window || !InitGameObjects(window, setup, options.frameMode == FRAMEMODE_CONTROLROOM) ||
-        !CreateGameTask(window, options.frameMode)) {
-        report.refused = true;
-        if (window) {
-            FreeGameObjects(window);
-            DestroyWindow(window);
+std::vector<Report> PlayWeek(const std::vector<Options>& games)
+{
+    std::vector<Running> runs(games.size());
+    for (size_t i = 0; i < games.size(); ++i) runs[i].options = &games[i];
+    auto refuseAll = [&runs]() {
+        std::vector<Report> reports;
+        for (Running& run : runs) {
+            run.report.refused = true;
+            reports.push_back(run.report);
         }
-        GlobalFree(GlobalHandle(setup));
+        return reports;
+    };
+    if (games.empty()) return {};
+    PrepareRun(games.front());
+    if (!CheckGameTaskRoom(nullptr, static_cast<int>(games.size()))) return refuseAll();
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (StartGame(runs[i])) continue;
+        for (size_t j = 0; j < i; ++j) EndGame(runs[j]);
         Headless::ClearSeed();
-        return report;
+        return refuseAll();
     }
-    RunGameTask(window);
-    if (options.frameMode == FRAMEMODE_CONTROLROOM) ActivateGameTask(window);
-    GameTask* task = FindGameTask(window);
-    Recorder recorder{&report, task, options.onPlay ? &options.onPlay : nullptr};
-    SetPlayObserver(RecordPlay, &recorder);
+    SetPlayObserver(RecordPlay, &runs);
 
-    const GameTaskTable* table = GetGameTaskTable();
-    bool openingSeen = false;
-    while (task->nGameState != GAMESTATE_OVER && report.frames < options.maxFrames) {
-        DWORD before = table->dwFrameCounter;
-        Headless::Advance(static_cast<uint32_t>(options.msPerFrame));
-        // In manual mode one step lets a single frame or message through.
-        for (int tries = 0; tries < 64 && table->dwFrameCounter == before; ++tries) {
-            StepTask(window);
-            PumpGameTask();
-        }
-        if (table->dwFrameCounter == before) break;
-        ++report.frames;
-        const _REFEREE* referee = task->pReferee;
-        if (!openingSeen && task->nGameState == GAMESTATE_NEXTSNAP) {
-            openingSeen = true;
-            report.openingSpotY = task->pEngine->nSpotY;
-            report.openingDown = referee->nDown;
-            report.openingQuarter = referee->nQuarter;
-            report.openingMinutes = referee->nMinutes;
-            report.openingContext = referee->nPlayContext;
-        }
+    // The pump runs the current task's frame; a tile hands over to the next
+    // running tile after each of its frames.
+    const int msPerFrame = games.front().msPerFrame;
+    auto over = [](const Running& r) { return r.task->nGameState == GAMESTATE_OVER; };
+    while (!std::all_of(runs.begin(), runs.end(), over)) {
+        GameTask* current = GetCurrentGameTask();
+        if (!current) break;
+        Running* run = nullptr;
+        for (Running& r : runs)
+            if (r.task == current) run = &r;
+        if (!run || run->report.frames >= run->options->maxFrames) break;
+        if (!OneFrame(current->hGameWnd, msPerFrame)) break;
+        ++run->report.frames;
+        NoteOpening(*run);
+        if (over(*run)) StopGameTask(run->window);
     }
 
     SetPlayObserver(nullptr, nullptr);
-    report.finished = task->nGameState == GAMESTATE_OVER;
-    report.score[0] = task->pReferee->nScore[0];
-    report.score[1] = task->pReferee->nScore[1];
-    report.quarter = task->pReferee->nQuarter;
-    report.quarterLength = GetRefereeQuarterLength(task->pReferee);
-
-    if (options.frameMode == FRAMEMODE_CONTROLROOM) DeactivateGameTask(window);
-    ForgetGameFlow(task);
-    DeleteGameTask(window);
-    FreeGameObjects(window);
-    DestroyWindow(window);
-    GlobalFree(GlobalHandle(setup));
+    std::vector<Report> reports;
+    for (Running& run : runs) {
+        EndGame(run);
+        reports.push_back(run.report);
+    }
     Headless::ClearSeed();
-    return report;
+    return reports;
 }
 
 }  // namespace gamedriver

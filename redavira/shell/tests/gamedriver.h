@@ -67,4 +67,12 @@ bool PrepareDataDir(const std::string& source, const std::string& dir, int quart
 
 Report PlayGame(const Options& options);
 
+// The games at once, as the tiles of a week: each a task of its options'
+// frame mode (2 for a tile), all run by the pump in turn until every one is
+// over or past its frames. A week of more games than the task table holds is
+// refused whole with a box, as are all when one cannot be set up. Each game
+// is seeded with its own seed as it is set up; the data directory and the
+// frame time of the first serve all.
+std::vector<Report> PlayWeek(const std::vector<Options>& games);
+
 }  // namespace gamedriver

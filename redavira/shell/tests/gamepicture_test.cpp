@@ -18,6 +18,7 @@
 #include "cammgr.h"
 #include "dispfeed.h"
 #include "display/display.h"
+#include "field/3dmath.h"
 #include "plat/headless_screen.h"
 #include "plat/windows.h"
 #include "referee.h"
@@ -87,13 +88,7 @@ class GamePicture : public ::testing::Test {
         ResetCameraSmoothing(0, 0);
         bool numbered = false, taken = false;
         shell.onFrame = [&](GameEngineState* s, int frame) {
-            if (!numbered && s->pTeam[0][0]->nJersey) {
-                for (int t = 0; t < 2; ++t)
-                    for (int i = 0; i < 11; ++i)
-                        SetDispObjectNumOnJersey(display_, GetPlayerDisplayIndex(state_, t, i),
-                                                 s->pTeam[t][i]->nJersey, 1);
-                numbered = true;
-            }
+            if (!numbered) numbered = NumberJerseysFromEngine(display_, state_, s);
             UpdateGameView(s, display_, state_, 0);
             if (!taken && capture(s, frame)) {
                 taken = true;
@@ -162,7 +157,7 @@ TEST_F(GamePicture, KickoffSnapAndPass)
         },
         "kickoff");
     ExpectGamePicture("kickoff");
-    EXPECT_EQ(hash_, 0x4d9ec6122ba22e6bull) << std::hex << "kickoff 0x" << hash_;
+    EXPECT_EQ(hash_, 0x2ae3086e3a93a7beull) << std::hex << "kickoff 0x" << hash_;
     EXPECT_GT(Count(155, 157), 5) << "the kicked ball";
 
     PlaySetup scrimmage;
@@ -173,7 +168,7 @@ TEST_F(GamePicture, KickoffSnapAndPass)
     Run(
         shell, scrimmage, 1, [](GameEngineState* s, int) { return s->bSnap != 0; }, "snap");
     ExpectGamePicture("snap");
-    EXPECT_EQ(hash_, 0xd6b2c6282abf62b9ull) << std::hex << "snap 0x" << hash_;
+    EXPECT_EQ(hash_, 0xc14b9019c0a59b66ull) << std::hex << "snap 0x" << hash_;
 
     PlaySetup pass;
     pass.play[0] = plays::ShotgunVerticals();
@@ -192,7 +187,7 @@ TEST_F(GamePicture, KickoffSnapAndPass)
         },
         "pass");
     ExpectGamePicture("pass");
-    EXPECT_EQ(hash_, 0xcc20964cba5c55f9ull) << std::hex << "pass 0x" << hash_;
+    EXPECT_EQ(hash_, 0xa41bb76d482c65a2ull) << std::hex << "pass 0x" << hash_;
     EXPECT_GT(Count(155, 157), 5) << "the ball in the air";
     // The camera follows the ball in the air: it is drawn near the middle.
     EXPECT_GT(std::abs(receiverY - ball_.nY), 400) << "a throw downfield";
@@ -202,6 +197,62 @@ TEST_F(GamePicture, KickoffSnapAndPass)
     ASSERT_GT(n, 0);
     EXPECT_NEAR(sx / n, kWidth / 2, kWidth / 4);
     EXPECT_NEAR(sy / n, kHeight / 2, kHeight / 4);
+}
+
+// The game camera on a long ball: above the ground, behind the play in the
+// picture's direction of play, and with the grass under the ball's line in
+// the picture, on every frame of a deep pass, a punt and a kickoff, with
+// either side's offence.
+TEST_F(GamePicture, GameCameraKeepsTheFieldInViewOnLongBalls)
+{
+    struct Case {
+        const char* name;
+        int context, spotY;
+        std::vector<uint8_t> offence, defence;
+        int peak;  // the ball rises at least so high
+    } cases[] = {
+        {"deep pass", 1, -1080, plays::ShotgunVerticals(), plays::Cover2(), 200},
+        {"punt", 1, -1080, plays::Punt(), plays::PuntReturn(), 600},
+        {"kickoff", 0, -540, plays::Kickoff(), plays::KickReturn(), 600},
+    };
+    SelectGameCamera("BESTVIEW");
+    for (const Case& c : cases)
+        for (int possession = 0; possession < 2; ++possession) {
+            _REFEREE r{};
+            r.nQuarter = 1;
+            r.nPossession = possession;
+            SetDisplayMapping(&r, state_);
+            const int d = state_->nDirection;
+            ResetCameraSmoothing(0, 0);
+            PlaySetup setup;
+            setup.context = c.context;
+            setup.spotY = c.spotY;
+            setup.play[0] = c.offence;
+            setup.play[1] = c.defence;
+            setup.lineup[0] = LineupFor(setup.play[0], 1);
+            setup.lineup[1] = LineupFor(setup.play[1], 40);
+            FakeShell shell(2);
+            int highest = 0, bad = 0;
+            shell.onFrame = [&](GameEngineState* s, int frame) {
+                UpdateGameView(s, display_, state_, 0);
+                if (!s->bSnap) return;
+                highest = std::max(highest, int(s->pBall->nZ));
+                const CAMERA& cam = *display_->pCamera;
+                int sx = -1, sy = -1;
+                const bool onScreen = WorldToScreen(&display_->Vantage, &sx, &sy, int(cam.Xtarget),
+                                                    int(cam.Ytarget), 0) &&
+                                      sx >= 0 && sx < kWidth && sy >= 0 && sy < kHeight;
+                const bool ok = cam.Zcamera >= 100 && onScreen && (cam.Ycamera - cam.Ytarget) * d < 0;
+                if (!ok && bad++ < 3)
+                    ADD_FAILURE() << c.name << ", possession " << possession << ", frame " << frame
+                                  << ": camera at " << cam.Xcamera << ", " << cam.Ycamera << ", " << cam.Zcamera
+                                  << " looking at " << cam.Xtarget << ", " << cam.Ytarget << ", " << cam.Ztarget
+                                  << "; the ground under it at " << sx << ", " << sy;
+            };
+            shell.RunPlay(setup);
+            shell.onFrame = nullptr;
+            EXPECT_GT(highest, c.peak) << c.name << ": a ball high in the air";
+        }
 }
 
 // Every animation in every direction the display asks for has a sequence in

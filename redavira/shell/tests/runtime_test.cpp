@@ -159,6 +159,77 @@ TEST_F(RulesFixture, ForegroundClockTicksOncePerSecond)
     EXPECT_EQ(referee->nSeconds, 59);
 }
 
+// A week tile runs at engine speed: its game clock follows the engine's ticks
+// while a play is live and takes the run-off of the simplified college clock
+// between plays, never a second a frame.
+TEST_F(RulesFixture, TileClockRunsOnEngineTimeAndRunsOffBetweenPlays)
+{
+    enum End { kShort, kFirstDown, kIncomplete, kOut };
+    struct Case {
+        const char* what;
+        int context, liveTicks, clockBefore;
+        End end;
+        int wantClock, wantQuarter;
+    } cases[] = {
+        {"short gain", PLAYCONTEXT_SCRIMMAGE, 95, 600, kShort, 600 - 3 - 34, 1},
+        {"first down", PLAYCONTEXT_SCRIMMAGE, 106, 600, kFirstDown, 600 - 4 - 25, 1},
+        {"incomplete", PLAYCONTEXT_SCRIMMAGE, 140, 600, kIncomplete, 600 - 5, 1},
+        {"out of bounds", PLAYCONTEXT_SCRIMMAGE, 60, 600, kOut, 600 - 2, 1},
+        {"a snap and a fall", PLAYCONTEXT_SCRIMMAGE, 5, 600, kShort, 600 - 1 - 34, 1},
+        {"a try", PLAYCONTEXT_TRY, 90, 600, kIncomplete, 600, 1},
+        // Time that runs out in the run-off ends the quarter there.
+        {"the quarter's last play", PLAYCONTEXT_SCRIMMAGE, 90, 20, kShort,
+         60 * GetRefereeQuarterLength(referee), 2},
+    };
+    task.nFrameMode = FRAMEMODE_TILE;
+    task.dwFlags = TASK_RUNNING;
+    engine->nTicksThisFrame = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        referee->nGameState = GAMESTATE_NEXTSNAP;
+        ResetPlayEvents(referee);
+        referee->nQuarter = 1;
+        referee->nPlayContext = c.context;
+        referee->nDown = 1;
+        referee->nToGo = 360;
+        referee->nYardsToGo = 10;
+        referee->ptLOS = POINT{0, -1000};
+        referee->nMinutes = c.clockBefore / 60;
+        referee->nSeconds = c.clockBefore % 60;
+        referee->uClockStatus = CLOCK_GAME_RUNNING;
+        // Between plays the engine's time is not game time.
+        task.nGameState = GAMESTATE_NEXTSNAP;
+        for (int i = 0; i < 200; ++i) TickGameClock(&task);
+        EXPECT_EQ(referee->nMinutes * 60 + referee->nSeconds, c.clockBefore);
+
+        task.nGameState = GAMESTATE_PLAY;
+        for (int i = 0; i < c.liveTicks; ++i) TickGameClock(&task);
+        if (c.context != PLAYCONTEXT_TRY && c.clockBefore > 30) {
+            EXPECT_EQ(referee->nMinutes * 60 + referee->nSeconds, c.clockBefore - c.liveTicks / 30);
+        }
+        switch (c.end) {
+            case kShort:
+                DownedAt(-1000 + 3 * 36);
+                break;
+            case kFirstDown:
+                DownedAt(-1000 + 12 * 36);
+                break;
+            case kIncomplete:
+                Event(EV_DEAD, RESULT_INCOMPLETE, nullptr);
+                break;
+            case kOut:
+                Event(EV_OUT_OF_BOUNDS, RESULT_DOWNED, engine->pTeam[0][3]);
+                break;
+        }
+        engine->nEvents = 0;
+        // The frames from the whistle to the end of the play cost nothing.
+        for (int i = 0; i < 20; ++i) TickGameClock(&task);
+        EndOfPlay(engine, referee);
+        EXPECT_EQ(referee->nMinutes * 60 + referee->nSeconds, c.wantClock);
+        EXPECT_EQ(referee->nQuarter, c.wantQuarter);
+    }
+}
+
 TEST_F(RulesFixture, QuartersEndAfterThePlayAndTheFourthEndsTheGame)
 {
     struct Case {

@@ -119,11 +119,14 @@ TEST(Decoder, FrameWithoutRectanglesIsItsHeader)
     h.cHeaderSize = 32;
     h.Compression = 0x00050001;
     h.iDataFrame = 3;
+    h.BufSize = 0x57FFFFE0;  // damaged: no pixels to hold, however many it claims
     WORD t[256] = {1};
     PANXFRAMEHEADER out = AnxUnFHARLEFrame(&h, nullptr, t, nullptr, 0, 100, 0, 0, FALSE, ANX_DECODE_LINES);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(out->Compression, 0x00050000u);
     EXPECT_EQ(out->iDataFrame, 3);
+    EXPECT_EQ(out->BufSize, 0u);
+    EXPECT_EQ(GlobalSize(GlobalHandle(out)), sizeof(ANXFRAMEHEADER));
     DeleteAnxFrame(out);
 }
 

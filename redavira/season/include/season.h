@@ -1,0 +1,144 @@
+// The season: its teams, the schedule of games and how it is generated, and
+// the saved season "season.bin" in the data directory.
+//
+// All season state is process-wide while the season screen is open: the
+// season-name list (field 0 of "teams.inf") of W names, W season teams of
+// which the first n play, the SeasonInfo with its games, the number of weeks,
+// the maximum number of meetings of two teams and the specific matchups. A
+// team's key is its index in the season-name list; W is the key of the
+// phantom opponent of the team that rests in a week when n is odd.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "weather.h"
+
+#pragma pack(push, 1)
+
+#define SEASON_WEEKS 20
+#define SEASON_FILE_CHARS 16
+
+// Stored raw in "season.bin".
+struct SeasonTeam {
+    int32_t key;
+    char name[64];
+    char playbook[SEASON_FILE_CHARS];
+    char coach[SEASON_FILE_CHARS];
+    char teamDataFile[SEASON_FILE_CHARS];
+    int32_t statistic[SEASON_WEEKS];  // one value a week, read by the standings
+};
+static_assert(sizeof(SeasonTeam) == 196);
+static_assert(offsetof(SeasonTeam, playbook) == 68);
+static_assert(offsetof(SeasonTeam, coach) == 84);
+static_assert(offsetof(SeasonTeam, teamDataFile) == 100);
+static_assert(offsetof(SeasonTeam, statistic) == 116);
+
+// Stored raw; words 10-22 are the result, 0 from the generator.
+struct SeasonGame {
+    int32_t specific;  // 1 for a specific matchup
+    int32_t visitor;   // keys
+    int32_t home;
+    int32_t visitorController;  // the set-up's controller codes; 2 (computer) when generated
+    int32_t homeController;
+    int32_t week;  // from 0
+    int32_t setupWord;
+    WeatherRecord weather;
+    int32_t winner;
+    int32_t loser;
+    int32_t visitorScore[5];
+    int32_t homeScore[5];
+    int32_t state;  // 5 once played
+};
+static_assert(sizeof(SeasonGame) == 92);
+static_assert(offsetof(SeasonGame, week) == 20);
+static_assert(offsetof(SeasonGame, weather) == 28);
+static_assert(offsetof(SeasonGame, winner) == 40);
+static_assert(offsetof(SeasonGame, visitorScore) == 48);
+static_assert(offsetof(SeasonGame, homeScore) == 68);
+static_assert(offsetof(SeasonGame, state) == 88);
+
+#define SEASON_GAME_PLAYED 5
+
+// In memory the games pointer is pointer-sized; in "season.bin" the record is
+// SEASON_INFO_FILE_SIZE bytes with 0 in the pointer's 4-byte slot at 76.
+struct SeasonInfo {
+    int32_t weeks;
+    int32_t currentWeek;  // from 0: the week the season dialog shows
+    int32_t teams;        // n when the schedule was built, 0 without one
+    int32_t reserved;
+    uint8_t unused[60];
+    SeasonGame* games;
+};
+static_assert(offsetof(SeasonInfo, reserved) == 12);
+static_assert(offsetof(SeasonInfo, unused) == 16);
+static_assert(offsetof(SeasonInfo, games) == 76);
+#define SEASON_INFO_FILE_SIZE 80
+
+struct SeasonMatchup {
+    int32_t visitor;  // keys
+    int32_t home;
+    int32_t week;  // from 0; -1 marks the end of the list
+};
+static_assert(sizeof(SeasonMatchup) == 12);
+
+#pragma pack(pop)
+
+#define SEASON_FILE "season.bin"
+#define SEASON_ERROR_FILE "TEAMS.ERR"
+
+// The generator starts the whole schedule again when a week cannot be
+// repaired; after this many fresh starts it gives up.
+#define SEASON_SCHEDULE_RESTARTS 200
+
+// Builds the season-name list and one SeasonTeam per name; n = W. 0 when the
+// list or the array cannot be had (the season is left as it was).
+int BuildSeasonTeams();
+// Frees the games and resets the SeasonInfo; 1.
+int ResetSeasonData();
+// Frees everything the season holds (at the season screen's destruction).
+void FreeSeasonData();
+
+// The process-wide SeasonInfo.
+SeasonInfo* GetSeasonInfo();
+const char* GetSeasonTeamNameList();
+int GetTeamListCount();
+// n, and the array through the pointer (NULL before BuildSeasonTeams).
+int GetSeasonTeams(SeasonTeam** out);
+// When count is not 0: n = count and W records are copied from the source.
+void SetSeasonTeams(int count, const SeasonTeam* source);
+int FindSeasonTeam(int key);
+int IsSeasonTeam(int key);
+
+int GetSeasonWeeks();
+void SetSeasonWeeks(int weeks);
+int GetMaxMeetings();
+void SetMaxMeetings(int maximum);
+
+int GetGamesPerWeek(const SeasonInfo* info);
+int GetSeasonGameCount(const SeasonInfo* info);
+int GetMaxSeasonMatchups();
+int GetCurrentSeasonWeek(const SeasonInfo* info);
+
+// The matchup list has room for GetMaxSeasonMatchups() entries and one more.
+// Allocates it on first use and stores its address; without games returns 0
+// (and keeps 0), else fills it from the games whose word 0 is 1 and returns
+// and keeps their count.
+int CollectSpecificMatchups(SeasonMatchup** out);
+void SetSpecificMatchupCount(int count);
+int GetSpecificMatchupCount();
+
+// The opponent of the team in its game of that week, among the n/2 + extra
+// games of each week (extra is 1 for a working schedule with rest games),
+// storing the game; -1 when the team has none.
+int FindWeekOpponent(int key, SeasonGame* games, SeasonGame** game, int week, int extra);
+
+// Generates the schedule of the season's teams for the season's weeks into
+// the SeasonInfo, with the weather drawn from the table (RCDATA 200, may be
+// NULL). 1, or 0 after a box with the SeasonInfo left as it was.
+int ScheduleSeason(SeasonInfo* info, const int16_t* weatherTable);
+
+// "season.bin": 1 written / read, 0 after a box. A refused file leaves the
+// season as it was.
+int SaveSeason();
+int LoadSeason();

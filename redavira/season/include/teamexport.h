@@ -1,0 +1,119 @@
+// Exported team files (".FTD"): a fixed header naming up to four files (the
+// team data file, the playbook, the coach personality and the fight song),
+// followed by those files' bytes one after another in that order.
+//
+// An import only ever creates files: each embedded file lands in the data
+// directory under the base name of its stored name, is written under a
+// temporary name and renamed into place, and a file that already exists is
+// kept untouched. A file that is not whole, or an import that fails part-way,
+// leaves nothing behind.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "plat/commdlg.h"
+#include "plat/windows.h"
+#include "teamdata.h"
+
+#define FTD_HEADER_SIZE 2132
+#define FTD_ENTRIES 4
+
+#pragma pack(push, 1)
+struct ExportedTeamHeader {
+    uint16_t headerSize;  // FTD_HEADER_SIZE; anything else is not an exported team
+    char teamName[64];    // the school name of the team's "TEXT"
+    char teamFile[514];   // as in "teams.inf" field 2
+    uint32_t teamSize;    // 0: not included
+    char playbookFile[512];
+    uint32_t playbookSize;
+    char coachFile[512];
+    uint32_t coachSize;
+    char fightSong[512];  // as stored in "TEXT"
+    uint32_t fightSongSize;
+};
+#pragma pack(pop)
+static_assert(sizeof(ExportedTeamHeader) == FTD_HEADER_SIZE);
+static_assert(offsetof(ExportedTeamHeader, teamName) == 2);
+static_assert(offsetof(ExportedTeamHeader, teamFile) == 66);
+static_assert(offsetof(ExportedTeamHeader, teamSize) == 580);
+static_assert(offsetof(ExportedTeamHeader, playbookFile) == 584);
+static_assert(offsetof(ExportedTeamHeader, playbookSize) == 1096);
+static_assert(offsetof(ExportedTeamHeader, coachFile) == 1100);
+static_assert(offsetof(ExportedTeamHeader, coachSize) == 1612);
+static_assert(offsetof(ExportedTeamHeader, fightSong) == 1616);
+static_assert(offsetof(ExportedTeamHeader, fightSongSize) == 2128);
+
+// Entry k (0 team, 1 playbook, 2 coach, 3 fight song) of a header.
+struct ExportedTeamEntry {
+    char* name;
+    int nameSize;
+    uint32_t* size;
+};
+ExportedTeamEntry GetExportedTeamEntry(ExportedTeamHeader* header, int k);
+
+// Which members an export carries (the export dialog's check boxes).
+#define EXPORT_TEAM 1
+#define EXPORT_PLAYBOOK 2
+#define EXPORT_COACH 4
+#define EXPORT_FIGHT_SONG 8
+
+// Export dialog (template 11031) and its check boxes.
+#define IDD_EXPORT_TEAM 11031
+#define IDC_EXPORT_TEAM 1100
+#define IDC_EXPORT_PLAYBOOK 1408
+#define IDC_EXPORT_COACH 1409
+#define IDC_EXPORT_FIGHT_SONG 1108
+
+// The window that owns the team screens' file boxes and messages: the main
+// window unless another is set.
+HWND TeamScreensOwner();
+void SetTeamScreensOwner(HWND owner);
+
+// The colours of the team dialogs' edit fields and of a system-class
+// dialog's background: gold on night blue through the master palette. The
+// brush to answer a colour message with.
+INT_PTR DarkControlColours(HDC dc);
+
+// A name of a catalogue or of "TEXT" as a path: relative names lie in the
+// data directory, absolute ones stay as they are.
+void BuildMemberPath(const char* name, char* out, int outSize);
+
+// Clears the record and fills in its size, the owner, the file buffer of 260
+// characters and nothing else.
+void InitFileDialog(OPENFILENAME* ofn, char* file);
+
+// Copies the named file whole to the end of the open output: the number of
+// bytes written, or -1 when the file does not open or a read or write fails.
+long AppendFileTo(const char* path, HANDLE out);
+
+// Writes an exported team file of the chosen members of the team whose
+// set-up name is given; text is the team editor's "TEXT" (team name and
+// fight song). 1 written; 0 after a message when the file cannot be made or
+// a chosen member cannot be read, with nothing left at the path.
+int ExportTeamFiles(const char* ftdPath, const char* setupName, int members, const TeamTextChunk* text);
+// The same with the members checked in the export dialog.
+int ExportTeam(HWND dialog, const char* ftdPath, const char* setupName, const TeamTextChunk* text);
+
+// The export dialog's procedure; its parameter is an ExportRequest.
+struct ExportRequest {
+    const char* setupName;
+    const TeamTextChunk* text;
+};
+INT_PTR CALLBACK ExportDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Unpacks the next size bytes of the open ".FTD" as the data directory's
+// file of that base name: 1 written; 0 when a file of that name exists
+// (after asking, it is kept and the bytes are skipped); -1 when writing
+// fails (nothing is left of it).
+int ExtractEmbeddedFile(HANDLE ftd, const char* baseName, uint32_t size);
+
+// Reads the exported team file at the path into header and unpacks its
+// members. The number of files written, or -1 when the file is not a whole
+// exported team (after the "Invalid File" box) or unpacking failed (every
+// file this import wrote is removed again).
+int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header);
+
+// Asks for an ".FTD" (again while the name has another extension) and
+// imports it. Always 0.
+int ImportTeam(ExportedTeamHeader* header);

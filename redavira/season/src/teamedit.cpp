@@ -1,0 +1,504 @@
+#include "teamedit.h"
+
+#include <cstring>
+
+#include "catalog.h"
+#include "coachedit.h"
+#include "holmtar.h"
+#include "jurvel.h"
+#include "lineup.h"
+#include "playedit.h"
+#include "seasonenv.h"
+#include "teamexport.h"
+#include "utils.h"
+
+namespace {
+
+EditedTeam team = {nullptr, 0,       nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr, nullptr, -1,      {},      {},      255};
+
+constexpr const char* kAppCaption = "Vosklund!";
+constexpr int kDividers[TEAM_GRID_COLUMNS - 1] = {30, 140, 190, 235, 270, 310, 350};
+constexpr int kLogoX = 444, kLogoY = 15;
+
+// The team's chunks in the order they are saved.
+struct ChunkSlot {
+    const char* type;
+    HGLOBAL EditedTeam::*block;
+};
+constexpr ChunkSlot kChunks[] = {
+    {"DPTH", &EditedTeam::depth},   {"TEXT", &EditedTeam::text},  {"STAD", &EditedTeam::stadium},
+    {"SMLG", &EditedTeam::logo},    {"STRT", &EditedTeam::start}, {"UNIF", &EditedTeam::uniform},
+    {"IMAG", &EditedTeam::artwork},
+};
+
+int Ask(HWND owner, const char* format, const char* name)
+{
+    char text[WSPRINTF_LIMIT + 1];
+    wsprintf(text, format, name);
+    return MessageBox(owner, text, kAppCaption, MB_YESNO | MB_ICONQUESTION);
+}
+
+void Warn(HWND owner, const char* text)
+{
+    MessageBox(owner, text, kAppCaption, MB_OK | MB_ICONWARNING);
+}
+
+// The sub-editors work on the loaded blocks; a team that did not load has
+// none, and they refuse.
+bool Loaded(HWND owner)
+{
+    if (team.roster && team.depth && team.text && team.logo && team.uniform) return true;
+    Warn(owner, "No team is loaded: choose a team whose data file opens.");
+    return false;
+}
+
+// The display name chosen in a combo box.
+bool ChosenText(HWND dialog, int id, char* out, int size)
+{
+    HWND combo = GetDlgItem(dialog, id);
+    int sel = int(SendMessage(combo, CB_GETCURSEL, 0, 0));
+    if (sel < 0 || SendMessage(combo, CB_GETLBTEXTLEN, WPARAM(sel), 0) >= size) return false;
+    return SendMessage(combo, CB_GETLBTEXT, WPARAM(sel), LPARAM(out)) > 0;
+}
+
+void FillCombo(HWND dialog, int id, const char* list)
+{
+    for (int k = 0; const char* name = GetListItem(list, k); ++k)
+        SendDlgItemMessage(dialog, id, CB_ADDSTRING, 0, LPARAM(name));
+    SendDlgItemMessage(dialog, id, CB_SETCURSEL, 0, 0);
+}
+
+// Selects the catalogue's display name of a team's file in a combo box.
+void SelectCatalogueEntry(HWND dialog, int id, const char* catalogue, int field)
+{
+    char file[TEAM_INFO_ENTRY], display[TEAM_INFO_ENTRY];
+    if (LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, team.setupName, field, file, sizeof file) != 0) return;
+    if (GetCatalogueDisplayName(catalogue, file, display, sizeof display) != 0) return;
+    LRESULT at = SendDlgItemMessage(dialog, id, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(display));
+    if (at != CB_ERR) SendDlgItemMessage(dialog, id, CB_SETCURSEL, WPARAM(at), 0);
+}
+
+// The data file path of the entry chosen in a catalogue combo (playbook or
+// coach).
+bool ChosenCatalogueFile(HWND dialog, int id, const char* catalogue, char* path, int size)
+{
+    char display[TEAM_INFO_ENTRY], file[TEAM_INFO_ENTRY];
+    if (!ChosenText(dialog, id, display, sizeof display)) return false;
+    if (GetCatalogueFileName(catalogue, file, sizeof file, display) != 0) return false;
+    BuildMemberPath(file, path, size);
+    return true;
+}
+
+void SetUpGrid(HWND grid)
+{
+    int dividers[TEAM_GRID_COLUMNS - 1];
+    std::memcpy(dividers, kDividers, sizeof dividers);
+    SendMessage(grid, JM_SETCOLUMNS, TEAM_GRID_COLUMNS - 1, LPARAM(dividers));
+    SendMessage(grid, JM_SETTEXTCOLOR, 0x07D3E7, 0);
+    SendMessage(grid, JM_SETBKCOLOR, 0x732737, 0);
+    SendMessage(grid, JM_SETSELTEXTCOLOR, 0xFFFFFF, 0);
+    SendMessage(grid, JM_SETSELBKCOLOR, 0xBB4300, 0);
+    SendMessage(grid, JM_COLUMNLINES, 0, 0);
+    SendMessage(grid, JM_ROWLINES, 0, 0);
+    SendMessage(grid, JM_ROWSELECT, 0, 0);
+    SendMessage(grid, WM_PAINT, 0, 0);
+}
+
+void RefreshGrid(HWND dialog)
+{
+    HWND grid = GetDlgItem(dialog, IDC_TEAM_GRID);
+    SetRosterGridRowCount(grid);
+    InvalidateRect(grid, nullptr, TRUE);
+}
+
+void AnswerCell(HWND grid)
+{
+    auto* req = reinterpret_cast<JURVELCELLREQ*>(SendMessage(grid, JM_GETCELLREQ, 0, 0));
+    if (!req || !team.roster) return;
+    int index = FilteredPlayerIndex(req->row, team.filter);
+    if (index < 0) return;
+    auto* roster = static_cast<RosterPlayer*>(GlobalLock(team.roster));
+    auto* depth = team.depth ? static_cast<DepthChartChunk*>(GlobalLock(team.depth)) : nullptr;
+    RosterCellText(&roster[index], depth, req->column, req->text);
+    if (depth) GlobalUnlock(team.depth);
+    GlobalUnlock(team.roster);
+}
+
+void EditPlayer(HWND dialog, int row)
+{
+    if (!Loaded(dialog)) return;
+    int index = FilteredPlayerIndex(row, team.filter);
+    if (index < 0) return;
+    auto* roster = static_cast<RosterPlayer*>(GlobalLock(team.roster));
+    auto* depth = static_cast<DepthChartChunk*>(GlobalLock(team.depth));
+    PlayerEditRequest request{&roster[index], depth, -1, -1};
+    FindPlayerDepth(depth, roster[index].number, &request.depthPosition, &request.depth);
+    INT_PTR regroup = DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_PLAYER_EDITOR), dialog,
+                                     PlayerEditorDlgProc, LPARAM(&request));
+    GlobalUnlock(team.depth);
+    GlobalUnlock(team.roster);
+    HWND grid = GetDlgItem(dialog, IDC_TEAM_GRID);
+    if (regroup > 0) SetRosterGridRowCount(grid);
+    InvalidateRect(grid, nullptr, TRUE);
+}
+
+// Asks whether to save a changed team and saves it on Yes. False only when
+// the save was wanted and failed.
+bool OfferSave(HWND dialog)
+{
+    if (!TeamEditorChanged || team.loaded < 0) return true;
+    if (Ask(dialog, "Save changes to %s?", team.setupName) != IDYES) return true;
+    HCURSOR arrow = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    int saved = SaveEditedTeam();
+    SetCursor(arrow);
+    return saved != 0;
+}
+
+void SwitchTeam(HWND dialog)
+{
+    if (!OfferSave(dialog)) {
+        // The edits stay loaded; the combo shows their team again.
+        SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_SETCURSEL, WPARAM(team.loaded), 0);
+        return;
+    }
+    FreeEditedTeam();
+    LoadEditedTeam(dialog);
+    TeamEditorChanged = false;
+    RefreshGrid(dialog);
+}
+
+void Export(HWND dialog)
+{
+    if (!Loaded(dialog)) return;
+    char name[TEAM_INFO_ENTRY];
+    if (!ChosenText(dialog, IDC_TEAM_TEAMS, name, sizeof name)) return;
+    auto* text = static_cast<TeamTextChunk*>(GlobalLock(team.text));
+    ExportRequest request{name, text};
+    DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_EXPORT_TEAM), dialog, ExportDlgProc,
+                   LPARAM(&request));
+    GlobalUnlock(team.text);
+}
+
+void Delete(HWND dialog)
+{
+    char name[TEAM_INFO_ENTRY];
+    if (!ChosenText(dialog, IDC_TEAM_TEAMS, name, sizeof name)) return;
+    if (Ask(dialog, "Remove %s from the Vosklund team lists?", name) != IDYES) return;
+    RemoveCatalogueLine(TEAM_INFO_FILE, name);
+    RemoveCatalogueLine(TEAMDATA_INFO_FILE, name);
+}
+
+void Close(HWND dialog)
+{
+    if (TeamEditorChanged && team.loaded >= 0 &&
+        Ask(dialog, "Cancel changes to %s?", team.setupName) != IDYES)
+        return;
+    ShowWindow(dialog, SW_HIDE);
+    DestroyWindow(dialog);
+    if (HWND main = TeamScreensOwner()) PostMessage(main, WM_USER + 103, WPARAM(-1), 0);
+}
+
+}  // namespace
+
+EditedTeam* GetEditedTeam()
+{
+    return &team;
+}
+
+bool PassesFilter(const RosterPlayer* p, int filter)
+{
+    if (p->position == EMPTY_POSITION) return true;
+    return p->position >= 0 && p->position < NUM_POSITIONS && (PositionFilterBits[p->position] & filter);
+}
+
+int CountFilteredPlayers(int filter)
+{
+    if (!team.roster) return 0;
+    auto* roster = static_cast<RosterPlayer*>(GlobalLock(team.roster));
+    int n = 0;
+    for (int i = 0; i < team.count; ++i) n += PassesFilter(&roster[i], filter);
+    GlobalUnlock(team.roster);
+    return n;
+}
+
+int FilteredPlayerIndex(int row, int filter)
+{
+    if (!team.roster || row < 0) return -1;
+    auto* roster = static_cast<RosterPlayer*>(GlobalLock(team.roster));
+    int found = -1;
+    for (int i = 0; i < team.count && found < 0; ++i)
+        if (PassesFilter(&roster[i], filter) && row-- == 0) found = i;
+    GlobalUnlock(team.roster);
+    return found;
+}
+
+void FindPlayerDepth(const DepthChartChunk* depth, int number, int* position, int* rank)
+{
+    *position = -1;
+    *rank = -1;
+    int slot = depth ? FindDepthSlot(depth, number) : -1;
+    if (slot < 0) return;
+    *position = DepthSlotPosition(slot);
+    *rank = slot - DepthGroupStarts[*position] + 1;
+}
+
+void RosterCellText(const RosterPlayer* p, const DepthChartChunk* depth, int column, char* out)
+{
+    const bool known = p->position >= 0 && p->position < NUM_POSITIONS;
+    if (column != 1 && !known) {
+        lstrcpy(out, "--");
+        return;
+    }
+    switch (column) {
+        case 1:
+            wsprintf(out, "%d", p->number);
+            break;
+        case 2:
+            lstrcpyn(out, p->name, sizeof p->name);
+            break;
+        case 3:
+            lstrcpy(out, PositionAbbrevs[p->position]);
+            break;
+        case 4: {
+            int position, rank;
+            FindPlayerDepth(depth, p->number, &position, &rank);
+            if (position < 0)
+                lstrcpy(out, "--");
+            else
+                wsprintf(out, "%s%d", PositionAbbrevs[position], rank);
+            break;
+        }
+        case 5:
+            lstrcpy(out, p->year >= 0 && p->year < NUM_YEARS ? YearAbbrevs[p->year] : "--");
+            break;
+        case 6:
+            FormatHeight(p->height, out);
+            break;
+        case 7:
+            wsprintf(out, "%d", p->weight);
+            break;
+        case 8:
+            GetPlayerGrade(p, p->position, out);
+            break;
+        default:
+            out[0] = 0;
+    }
+}
+
+void SetRosterGridRowCount(HWND grid)
+{
+    SendMessage(grid, JM_SETROWS, WPARAM(CountFilteredPlayers(team.filter)), 1);
+}
+
+void PaintTeamLogo(HDC dc)
+{
+    if (team.logo) DrawGlobalDIBRGB(dc, kLogoX, kLogoY, SMLG_WIDTH, SMLG_HEIGHT, 0, 0, team.logo);
+}
+
+int GetPositionFilter(HWND dialog, int* mask)
+{
+    int m = 0;
+    for (int id = IDC_TEAM_GROUP_FIRST; id <= IDC_TEAM_GROUP_LAST; ++id)
+        if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) m |= 128 >> (id - IDC_TEAM_GROUP_FIRST);
+    if (m) *mask = m;
+    return m;
+}
+
+void FreeEditedTeam()
+{
+    if (team.roster) GlobalFree(team.roster);
+    for (const ChunkSlot& c : kChunks)
+        if (team.*c.block) GlobalFree(team.*c.block);
+    for (const ChunkSlot& c : kChunks) team.*c.block = nullptr;
+    team.roster = nullptr;
+    team.count = 0;
+    team.loaded = -1;
+}
+
+int LoadTeamByName(const char* setupName)
+{
+    FreeEditedTeam();
+    char file[TEAM_INFO_ENTRY] = "";
+    lstrcpyn(team.setupName, setupName, sizeof team.setupName);
+    if (LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, setupName, TEAM_FIELD_DATA_FILE, file, sizeof file) != 0) {
+        SeasonMessage("No Team Data File!", "Unable to open team data file for %s (%s)", setupName, file);
+        return 0;
+    }
+    BuildMemberPath(file, team.dataFile, sizeof team.dataFile);
+    HMMIO h = mmioOpen(team.dataFile, nullptr, MMIO_READWRITE);
+    if (h) {
+        team.roster = TeamGetRoster(h, nullptr, &team.count);
+        for (const ChunkSlot& c : kChunks) team.*c.block = TeamFetchChunk(h, nullptr, c.type);
+        mmioClose(h, 0);
+    }
+    if (!team.roster) {
+        FreeEditedTeam();
+        SeasonMessage("No Team Data File!", "Unable to open team data file for %s (%s)", setupName, file);
+        return 0;
+    }
+    return 1;
+}
+
+int LoadEditedTeam(HWND dialog)
+{
+    char name[TEAM_INFO_ENTRY];
+    int chosen = int(SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETCURSEL, 0, 0));
+    if (!ChosenText(dialog, IDC_TEAM_TEAMS, name, sizeof name) || !LoadTeamByName(name)) {
+        InvalidateRect(dialog, nullptr, TRUE);
+        return 0;
+    }
+    team.loaded = chosen;
+    SelectCatalogueEntry(dialog, IDC_TEAM_PLAYBOOKS, PLAYBOOK_INFO_FILE, TEAM_FIELD_PLAYBOOK_FILE);
+    SelectCatalogueEntry(dialog, IDC_TEAM_COACHES, COACH_INFO_FILE, TEAM_FIELD_COACH_FILE);
+    InvalidateRect(dialog, nullptr, TRUE);
+    return 1;
+}
+
+int SaveEditedTeam()
+{
+    if (!team.roster) return 0;
+    HMMIO h = mmioOpen(team.dataFile, nullptr, MMIO_READWRITE);
+    if (!h) {
+        SeasonMessage("Save Team", "Could not open the team data file %s.\nThe changes were not saved.",
+                      team.dataFile);
+        return 0;
+    }
+    bool ok = true;
+    auto* roster = static_cast<RosterPlayer*>(GlobalLock(team.roster));
+    for (int i = 0; i < team.count && ok; ++i) ok = TeamModifyPlayer(h, nullptr, &roster[i]);
+    GlobalUnlock(team.roster);
+    for (const ChunkSlot& c : kChunks)
+        if (ok) ok = TeamModifyResource(h, nullptr, c.type, team.*c.block);
+    ok = mmioClose(h, 0) == 0 && ok;
+    if (!ok) {
+        SeasonMessage("Save Team", "Could not write the team data file %s.\nThe changes were not saved.",
+                      team.dataFile);
+        return 0;
+    }
+    TeamEditorChanged = false;
+    return 1;
+}
+
+int StartPlaybookEditor(const char* playbookFile)
+{
+    // Quoted as one argument; a name that a quote would break is refused.
+    char command[MAX_PATH + 32];
+    if (!playbookFile || std::strchr(playbookFile, '"') || lstrlen(playbookFile) > MAX_PATH) return 0;
+    wsprintf(command, "editor.exe -F \"%s\"", playbookFile);
+    if (WinExec(command, SW_SHOWNORMAL) > 31) return 1;
+    Warn(nullptr, "The playbook editor (editor.exe) could not be started.");
+    return 0;
+}
+
+INT_PTR CALLBACK TeamEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+        case WM_INITDIALOG: {
+            TeamEditorChanged = false;
+            int count = 0;
+            if (char* teams = BuildTeamInfoList(TEAM_FIELD_SETUP_NAME, &count)) {
+                FillCombo(dialog, IDC_TEAM_TEAMS, teams);
+                FreeNameList(teams);
+            }
+            static const struct {
+                int id;
+                const char* catalogue;
+            } kCatalogues[] = {{IDC_TEAM_PLAYBOOKS, PLAYBOOK_INFO_FILE}, {IDC_TEAM_COACHES, COACH_INFO_FILE}};
+            for (auto& c : kCatalogues) {
+                char* list = nullptr;
+                if (BuildCatalogueList(c.catalogue, &list) >= 0 && list) {
+                    FillCombo(dialog, c.id, list);
+                    FreeNameList(list);
+                }
+            }
+            for (int id = IDC_TEAM_GROUP_FIRST; id <= IDC_TEAM_GROUP_LAST; ++id)
+                CheckDlgButton(dialog, id, BST_CHECKED);
+            team.filter = ALL_POSITION_GROUPS;
+            LoadEditedTeam(dialog);
+            HWND grid = GetDlgItem(dialog, IDC_TEAM_GRID);
+            SetRosterGridRowCount(grid);
+            SetUpGrid(grid);
+            return TRUE;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(dialog, &ps);
+            PaintTeamLogo(dc);
+            EndPaint(dialog, &ps);
+            return TRUE;
+        }
+        case WM_COMMAND: {
+            int id = LOWORD(wParam), code = HIWORD(wParam);
+            if (id == IDC_TEAM_GRID) {
+                if (code == JN_CELLTEXT) AnswerCell(reinterpret_cast<HWND>(lParam));
+                if (code == JN_DBLCLK) {
+                    LRESULT sel = SendMessage(reinterpret_cast<HWND>(lParam), JM_GETSEL, 0, 0);
+                    if (LOWORD(sel) != 0xFFFF) EditPlayer(dialog, LOWORD(sel));
+                }
+                return TRUE;
+            }
+            if (id >= IDC_TEAM_GROUP_FIRST && id <= IDC_TEAM_GROUP_LAST) {
+                if (GetPositionFilter(dialog, &team.filter)) {
+                    RefreshGrid(dialog);
+                } else {
+                    MessageBox(dialog, "You have to show at least SOME players, for God's Sake!",
+                               "Where'd they all go!?", MB_OK | MB_ICONEXCLAMATION);
+                    CheckDlgButton(dialog, id, BST_CHECKED);
+                }
+                return TRUE;
+            }
+            switch (id) {
+                case IDC_TEAM_TEAMS:
+                    // Only a new choice switches: opening or closing the list does not.
+                    if (code == CBN_SELCHANGE) SwitchTeam(dialog);
+                    return TRUE;
+                case IDC_TEAM_SAVE:
+                    OfferSave(dialog);
+                    return TRUE;
+                case IDC_TEAM_PLAYBOOK_EDITOR: {
+                    char path[MAX_PATH];
+                    if (ChosenCatalogueFile(dialog, IDC_TEAM_PLAYBOOKS, PLAYBOOK_INFO_FILE, path,
+                                            sizeof path))
+                        StartPlaybookEditor(path);
+                    return TRUE;
+                }
+                case IDC_TEAM_COACH_EDITOR: {
+                    char path[MAX_PATH];
+                    bool found =
+                        ChosenCatalogueFile(dialog, IDC_TEAM_COACHES, COACH_INFO_FILE, path, sizeof path);
+                    ShowWindow(dialog, SW_HIDE);
+                    if (!OpenCoachEditor(TeamScreensOwner(), found ? path : nullptr, dialog))
+                        ShowWindow(dialog, SW_SHOW);
+                    return TRUE;
+                }
+                case IDC_TEAM_CUSTOMIZE:
+                    Loaded(dialog);
+                    return TRUE;
+                case IDC_TEAM_EXPORT:
+                    Export(dialog);
+                    return TRUE;
+                case IDC_TEAM_IMPORT:
+                    ImportTeam(nullptr);
+                    return TRUE;
+                case IDC_TEAM_DELETE:
+                    Delete(dialog);
+                    return TRUE;
+                case IDC_TEAM_CLOSE:
+                case IDCANCEL:
+                    Close(dialog);
+                    return TRUE;
+                case IDC_TEAM_NEW:
+                case IDC_TEAM_DEFAULTS:
+                case IDC_TEAM_PRINT:
+                    return TRUE;
+            }
+            break;
+        }
+        case WM_DESTROY:
+            FreeEditedTeam();
+            TeamEditorChanged = false;
+            return TRUE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,171 @@
+#include "coachedit.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "plat/headless.h"
+#include "seasonenv.h"
+#include "teamtest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using teamtest::Record;
+auto& messages = teamtest::Messages();
+
+using Bytes = std::vector<char>;
+
+class CoachEditor : public ::testing::Test {
+   protected:
+    void SetUp() override
+    {
+        teamtest::PrepareDialogs();
+        dir_ = fs::temp_directory_path() / ("coachedit_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        SetSeasonMessageSink(Record);
+        messages.clear();
+        Headless::Reset();
+        // A name with bytes after its NUL, and bytes 70, 71 and 75 that no
+        // control shows.
+        file_.assign(76, 0);
+        std::strcpy(file_.data(), "Genius");
+        file_[40] = 'j';
+        const char values[12] = {8, 6, 6, 3, 6, 6, 6, 6, 7, 7, 5, 9};
+        std::memcpy(file_.data() + 64, values, 12);
+        file_[70] = 1;
+        file_[71] = 10;
+        file_[75] = 9;
+        path_ = (dir_ / "GENIUS.CPF").string();
+        std::ofstream(path_, std::ios::binary).write(file_.data(), 76);
+        opener_ =
+            CreateWindow("STATIC", "team editor", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        if (dialog_ && IsWindow(dialog_)) DestroyWindow(dialog_);
+        DestroyWindow(opener_);
+        SetSeasonMessageSink(nullptr);
+        fs::remove_all(dir_);
+    }
+    Bytes ReadFile() const
+    {
+        std::ifstream in(path_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    int Value(int k) const
+    {
+        return int(SendDlgItemMessage(dialog_, IDC_COACH_FIRST_SCROLL + k, SBM_GETPOS, 0, 0));
+    }
+    void Scroll(int k, int code, int thumb = 0)
+    {
+        SendMessage(dialog_, WM_HSCROLL, MAKELONG(code, thumb),
+                    LPARAM(GetDlgItem(dialog_, IDC_COACH_FIRST_SCROLL + k)));
+    }
+    std::string Text(int id) const
+    {
+        char text[80] = {};
+        GetDlgItemText(dialog_, id, text, sizeof text);
+        return text;
+    }
+    fs::path dir_;
+    std::string path_;
+    Bytes file_;
+    HWND opener_ = nullptr;
+    HWND dialog_ = nullptr;
+};
+
+TEST_F(CoachEditor, SavingUnchangedRewritesTheSameBytes)
+{
+    dialog_ = OpenCoachEditor(nullptr, path_.c_str(), opener_);
+    ASSERT_NE(dialog_, nullptr);
+    EXPECT_EQ(Text(IDC_COACH_NAME), "Genius");
+    EXPECT_EQ(Value(0), 8);
+    EXPECT_EQ(Text(1002), "8");
+    EXPECT_EQ(Value(10), 5);
+    std::ofstream(path_, std::ios::binary | std::ios::in).write("XXXX", 4);  // proves the save writes
+    SendMessage(dialog_, WM_COMMAND, IDC_COACH_SAVE, 0);
+    EXPECT_FALSE(IsWindow(dialog_));
+    EXPECT_EQ(ReadFile(), file_);
+    EXPECT_TRUE(IsWindowVisible(opener_));
+}
+
+TEST_F(CoachEditor, ScrollingStaysWithinOneToTenAndNeverWritesIntoTheName)
+{
+    dialog_ = OpenCoachEditor(nullptr, path_.c_str(), opener_);
+    ASSERT_NE(dialog_, nullptr);
+    struct {
+        int k, code, thumb, expect;
+    } cases[] = {
+        {0, SB_LINERIGHT, 0, 9},        {0, SB_PAGERIGHT, 0, 10}, {0, SB_LINERIGHT, 0, 10},
+        {3, SB_LINELEFT, 0, 2},         {3, SB_LEFT, 0, 1},       {3, SB_PAGELEFT, 0, 1},
+        {9, SB_RIGHT, 0, 10},           {9, SB_THUMBTRACK, 4, 4}, {10, SB_LINERIGHT, 0, 6},
+        {10, SB_THUMBPOSITION, 10, 10},
+    };
+    for (auto c : cases) {
+        Scroll(c.k, c.code, c.thumb);
+        EXPECT_EQ(Value(c.k), c.expect) << c.k << " " << c.code;
+        if (c.k != 10) {
+            EXPECT_EQ(Text(IDC_COACH_FIRST_STATIC + c.k), std::to_string(c.expect));
+        }
+    }
+    EXPECT_EQ(Text(IDC_COACH_NAME), "Genius");
+    SetDlgItemText(dialog_, IDC_COACH_NAME, "Rethought");
+    SendMessage(dialog_, WM_COMMAND, IDC_COACH_SAVE, 0);
+    Bytes saved = ReadFile();
+    ASSERT_EQ(saved.size(), 76u);
+    EXPECT_STREQ(saved.data(), "Rethought");
+    EXPECT_EQ(saved[40], 0);  // a new name is written whole
+    EXPECT_EQ(saved[64], 10);
+    EXPECT_EQ(saved[67], 1);
+    EXPECT_EQ(saved[73], 4);
+    EXPECT_EQ(saved[74], 10);
+    EXPECT_EQ(saved[70], 1);
+    EXPECT_EQ(saved[75], 9);
+}
+
+TEST_F(CoachEditor, ANewCoachWithoutAFileSaysNothingWasSaved)
+{
+    for (bool missingFile : {false, true}) {
+        messages.clear();
+        Headless::Reset();
+        std::string gone = (dir_ / "GONE.CPF").string();
+        dialog_ = OpenCoachEditor(nullptr, missingFile ? gone.c_str() : nullptr, opener_);
+        ASSERT_NE(dialog_, nullptr);
+        EXPECT_EQ(messages.size(), missingFile ? 1u : 0u);
+        if (missingFile) {
+            EXPECT_EQ(messages[0], "Bad file open|Unable to open coaching personality file");
+        }
+        EXPECT_EQ(Text(IDC_COACH_NAME), "New Coach");
+        for (int k : {0, 1, 2, 3, 4, 5, 8, 9, 10}) EXPECT_EQ(Value(k), 5) << k;
+        EXPECT_STREQ(EditedCoach()->szName, "New Coach");
+        EXPECT_EQ(EditedCoach()->bDeepThought, 5);
+        SendMessage(dialog_, WM_COMMAND, IDC_COACH_SAVE, 0);
+        EXPECT_FALSE(IsWindow(dialog_));
+        auto boxes = Headless::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find("nothing was saved"), std::string::npos);
+        EXPECT_FALSE(fs::exists(gone));
+    }
+}
+
+TEST_F(CoachEditor, AShortFileIsANewCoachAndIsNotWrittenOver)
+{
+    std::ofstream(path_, std::ios::binary | std::ios::trunc).write("Half", 4);
+    dialog_ = OpenCoachEditor(nullptr, path_.c_str(), opener_);
+    ASSERT_NE(dialog_, nullptr);
+    EXPECT_EQ(Text(IDC_COACH_NAME), "New Coach");
+    SendMessage(dialog_, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(IsWindow(dialog_));
+    EXPECT_EQ(ReadFile(), Bytes({'H', 'a', 'l', 'f'}));
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+#include "custom.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "plat/headless.h"
+#include "teamdata.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+Rgb At(const RGBQUAD* table, int entry)
+{
+    return {table[entry].rgbRed, table[entry].rgbGreen, table[entry].rgbBlue};
+}
+
+class UniformColours : public ::testing::Test {
+   protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 256; ++i) table_[i] = RGBQUAD{1, 2, 3, 0};
+    }
+    // Entries that differ from the untouched table.
+    std::vector<int> Changed() const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < 256; ++i)
+            if (!(At(table_, i) == Rgb{3, 2, 1})) out.push_back(i);
+        return out;
+    }
+    RGBQUAD table_[256];
+};
+
+TEST_F(UniformColours, AJerseyRampFallsSixteenAShadeAndStopsAtZero)
+{
+    ApplyUniformRamp(table_, UNIFORM_JERSEY, UNIFORM_HOME, 200, 100, 50);
+    const Rgb expect[10] = {{200, 100, 50}, {184, 84, 34}, {168, 68, 18}, {152, 52, 2}, {136, 36, 0},
+                            {120, 20, 0},   {104, 4, 0},   {88, 0, 0},    {72, 0, 0},   {56, 0, 0}};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(At(table_, 70 + k), expect[k]) << 70 + k;
+    std::vector<int> changed = Changed();
+    ASSERT_EQ(changed.size(), 10u);
+    EXPECT_EQ(changed.front(), 70);
+    EXPECT_EQ(changed.back(), 79);
+}
+
+TEST_F(UniformColours, EachPartWritesItsOwnEntries)
+{
+    struct {
+        int part, side;
+        Rgb colour;
+        std::vector<int> entries;
+    } cases[] = {
+        {UNIFORM_HELMET, UNIFORM_AWAY, {200, 100, 150}, {67, 68, 69, 195, 196, 197}},
+        {UNIFORM_NUMBERS, UNIFORM_AWAY, {9, 9, 9}, {245}},
+        {UNIFORM_NUMBERS, UNIFORM_HOME, {9, 9, 9}, {244}},
+        {UNIFORM_PANTS, UNIFORM_AWAY, {90, 90, 90}, {208, 209, 210, 211, 212, 213, 214, 215, 216, 217}},
+        {UNIFORM_SHOES, UNIFORM_AWAY, {250, 250, 250}, {218, 219, 220, 221, 222, 223}},
+        {UNIFORM_SHOES, UNIFORM_HOME, {100, 100, 100}, {90, 91, 92, 93, 94, 95}},
+    };
+    for (auto& c : cases) {
+        SetUp();
+        ApplyUniformRamp(table_, c.part, c.side, c.colour.r, c.colour.g, c.colour.b);
+        EXPECT_EQ(Changed(), c.entries) << c.part << " " << c.side;
+    }
+    // The helmet's second and third shades, on both sets.
+    SetUp();
+    ApplyUniformRamp(table_, UNIFORM_HELMET, UNIFORM_HOME, 200, 100, 150);
+    EXPECT_EQ(At(table_, 68), (Rgb{130, 60, 90}));
+    EXPECT_EQ(At(table_, 197), (Rgb{60, 20, 30}));
+    EXPECT_EQ(UniformPartEntry(UNIFORM_HELMET, UNIFORM_AWAY), 67);
+}
+
+TEST_F(UniformColours, TheShoesContrastIsBlackOnLightShoesAndWhiteOnDark)
+{
+    struct {
+        Rgb shoes;
+        Rgb contrast;
+    } cases[] = {{{250, 250, 250}, {0, 0, 0}},
+                 {{100, 100, 100}, {255, 255, 255}},
+                 {{128, 128, 128}, {255, 255, 255}},
+                 {{128, 128, 129}, {0, 0, 0}}};
+    for (auto& c : cases) {
+        ApplyUniformRamp(table_, UNIFORM_SHOES, UNIFORM_HOME, c.shoes.r, c.shoes.g, c.shoes.b);
+        EXPECT_EQ(At(table_, 95), c.contrast) << c.shoes.r << " " << c.shoes.b;
+        EXPECT_EQ(At(table_, 94).r, std::max(0, c.shoes.r - 4 * 44));
+    }
+}
+
+// Bitmap files built byte by byte, so each fault stands alone.
+struct Bmp {
+    int width = SMLG_WIDTH, height = SMLG_HEIGHT, bits = 8, compression = 0, colours = 0;
+    int gap = 0;  // bytes between the colour table and the rows
+    int cut = 0;  // bytes missing at the end
+    BYTE fill = 7;
+    std::vector<char> Bytes() const
+    {
+        int stride = (width * bits / 8 + 3) & ~3;
+        int rows = stride * (height < 0 ? -height : height);
+        std::vector<char> b(14 + 40 + 1024 + gap + rows, 0);
+        auto put32 = [&](size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); };
+        auto put16 = [&](size_t at, uint16_t v) { std::memcpy(b.data() + at, &v, 2); };
+        b[0] = 'B';
+        b[1] = 'M';
+        put32(2, uint32_t(b.size()));
+        put32(10, uint32_t(14 + 40 + 1024 + gap));
+        put32(14, 40);
+        put32(18, uint32_t(width));
+        put32(22, uint32_t(height));
+        put16(26, 1);
+        put16(28, uint16_t(bits));
+        put32(30, uint32_t(compression));
+        put32(46, uint32_t(colours));
+        for (int i = 0; i < 1024; ++i) b[54 + i] = char(i & 0xFF);
+        std::memset(b.data() + 14 + 40 + 1024 + gap, fill, size_t(rows));
+        b.resize(b.size() - size_t(cut));
+        return b;
+    }
+};
+
+class ArtImport : public ::testing::Test {
+   protected:
+    void SetUp() override
+    {
+        Headless::Reset();
+        dir_ = fs::temp_directory_path() / ("artimport_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        logo_ = Block(PACKED_DIB_HEADER + SMLG_WIDTH * SMLG_HEIGHT);
+        artwork_ = Block(PACKED_DIB_HEADER + IMAG_WIDTH * IMAG_HEIGHT);
+    }
+    void TearDown() override
+    {
+        GlobalFree(logo_);
+        GlobalFree(artwork_);
+        fs::remove_all(dir_);
+        EXPECT_TRUE(Headless::LiveBlocks().empty());
+    }
+    static HGLOBAL Block(size_t n)
+    {
+        HGLOBAL h = GlobalAlloc(GHND, n);
+        std::memset(GlobalLock(h), 0xEE, n);
+        GlobalUnlock(h);
+        return h;
+    }
+    static std::vector<BYTE> Contents(HGLOBAL h)
+    {
+        auto* p = static_cast<BYTE*>(GlobalLock(h));
+        std::vector<BYTE> v(p, p + GlobalSize(h));
+        GlobalUnlock(h);
+        return v;
+    }
+    int Import(const Bmp& bmp)
+    {
+        std::vector<char> b = bmp.Bytes();
+        fs::path p = dir_ / "art.bmp";
+        std::ofstream(p, std::ios::binary | std::ios::trunc).write(b.data(), std::streamsize(b.size()));
+        return ImportArtFile(p.c_str(), logo_, artwork_);
+    }
+    fs::path dir_;
+    HGLOBAL logo_ = nullptr, artwork_ = nullptr;
+};
+
+TEST_F(ArtImport, ALogoOrArtworkOfTheRightKindReplacesItsBlockWhole)
+{
+    Bmp logo;
+    logo.gap = 6;  // rows found where the file header says
+    ASSERT_EQ(Import(logo), 1);
+    std::vector<BYTE> l = Contents(logo_);
+    EXPECT_EQ(l[0], 40);
+    EXPECT_EQ(l[4], SMLG_WIDTH);
+    EXPECT_EQ(l[40 + 5], 5);  // the colour table
+    EXPECT_EQ(l[PACKED_DIB_HEADER], 7);
+    EXPECT_EQ(l.back(), 7);
+    EXPECT_EQ(Contents(artwork_)[0], 0xEE);
+
+    Bmp art;
+    art.width = IMAG_WIDTH;
+    art.height = IMAG_HEIGHT;
+    art.colours = 256;
+    art.fill = 9;
+    ASSERT_EQ(Import(art), 1);
+    EXPECT_EQ(Contents(artwork_).back(), 9);
+    EXPECT_TRUE(Headless::MessageBoxes().empty());
+}
+
+TEST_F(ArtImport, AnythingElseIsRefusedWithABoxAndChangesNothing)
+{
+    auto with = [](auto change) {
+        Bmp b;
+        change(b);
+        return b;
+    };
+    struct {
+        const char* what;
+        Bmp bmp;
+        const char* text;
+    } cases[] = {
+        {"45 wide", with([](Bmp& b) { b.width = 45; }), "valid dimensions"},
+        {"top-down", with([](Bmp& b) { b.height = -SMLG_HEIGHT; }), "valid dimensions"},
+        {"4 bits", with([](Bmp& b) { b.bits = 4; }), "256-color"},
+        {"compressed", with([](Bmp& b) { b.compression = 1; }), "256-color"},
+        {"16 colours", with([](Bmp& b) { b.colours = 16; }), "256-color"},
+        {"a byte short", with([](Bmp& b) { b.cut = 1; }), "256-color"},
+        {"header only", with([](Bmp& b) { b.cut = 44 * 36 + 1024; }), "256-color"},
+    };
+    std::vector<BYTE> before = Contents(logo_);
+    for (auto& c : cases) {
+        Headless::Reset();
+        EXPECT_EQ(Import(c.bmp), 0) << c.what;
+        auto boxes = Headless::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
+        EXPECT_EQ(boxes[0].caption, "Vosklund!");
+        EXPECT_NE(boxes[0].text.find(c.text), std::string::npos) << c.what << ": " << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("art.bmp"), std::string::npos);
+    }
+    EXPECT_EQ(Contents(logo_), before);
+    EXPECT_EQ(ImportArtFile((dir_ / "missing.bmp").c_str(), logo_, artwork_), 0);
+    EXPECT_EQ(ImportArtFile((dir_ / "art.bmp").c_str(), nullptr, nullptr), 0);
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "catalog.h"
+#include "plat/headless.h"
+#include "plat/headless_commdlg.h"
+#include "seasonenv.h"
+#include "teamexport.h"
+#include "teamtest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using teamtest::Record;
+auto& messages = teamtest::Messages();
+
+using Bytes = std::vector<char>;
+
+class TeamFiles : public ::testing::Test {
+   protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() / ("teamexport_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        dir_ = root_ / "data";
+        fs::create_directories(dir_);
+        SetSeasonDataDir(dir_.c_str());
+        SetSeasonMessageSink(Record);
+        ResetTeamInfoLookup();
+        messages.clear();
+        Headless::Reset();
+        std::strcpy(text_.schoolName, "Testing University");
+        std::strcpy(text_.fightSong, "FIGHT3.WAV");
+        Write("teams.inf", "[Teams]\n0=Testing,Testing U,TEST.TDF,TEST.CPF,TEST.PBK\n");
+        files_ = {{"TEST.TDF", Bytes(3000, 't')},
+                  {"TEST.PBK", Bytes(1536, 'p')},
+                  {"TEST.CPF", Bytes(76, 'c')},
+                  {"FIGHT3.WAV", Bytes(70000, 'w')}};
+        for (auto& [name, bytes] : files_) Write(name.c_str(), bytes);
+    }
+    void TearDown() override
+    {
+        SetSeasonMessageSink(nullptr);
+        SetSeasonDataDir(nullptr);
+        fs::remove_all(root_);
+        EXPECT_TRUE(Headless::LiveBlocks().empty());
+    }
+    void Write(const char* name, const std::string& s) const { Write(name, Bytes(s.begin(), s.end())); }
+    void Write(const char* name, const Bytes& b) const
+    {
+        std::ofstream(dir_ / name, std::ios::binary).write(b.data(), std::streamsize(b.size()));
+    }
+    static Bytes Read(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::vector<std::string> Listing(const fs::path& d) const
+    {
+        std::vector<std::string> names;
+        for (auto& e : fs::recursive_directory_iterator(d))
+            names.push_back(fs::relative(e.path(), root_).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string Export(int members)
+    {
+        std::string path = (root_ / "team.FTD").string();
+        EXPECT_EQ(ExportTeamFiles(path.c_str(), "Testing U", members, &text_), 1);
+        return path;
+    }
+    // Moves the data directory's members away so an import recreates them.
+    void EmptyDataDir()
+    {
+        for (auto& [name, bytes] : files_) fs::remove(dir_ / name);
+    }
+    // An exported file built by hand: the header, then the bytes.
+    std::string Forge(const ExportedTeamHeader& h, const Bytes& body, uint16_t sizeWord = FTD_HEADER_SIZE)
+    {
+        ExportedTeamHeader copy = h;
+        copy.headerSize = sizeWord;
+        Bytes b(reinterpret_cast<const char*>(&copy), reinterpret_cast<const char*>(&copy) + sizeof copy);
+        b.insert(b.end(), body.begin(), body.end());
+        fs::path p = root_ / "forged.FTD";
+        std::ofstream(p, std::ios::binary).write(b.data(), std::streamsize(b.size()));
+        return p.string();
+    }
+    fs::path root_, dir_;
+    TeamTextChunk text_{};
+    std::vector<std::pair<std::string, Bytes>> files_;
+};
+
+TEST_F(TeamFiles, AnExportOfTheTeamAloneHoldsTheHeaderAndTheTeamFile)
+{
+    Bytes ftd = Read(Export(EXPORT_TEAM));
+    ASSERT_EQ(ftd.size(), FTD_HEADER_SIZE + 3000u);
+    ExportedTeamHeader h;
+    std::memcpy(&h, ftd.data(), sizeof h);
+    EXPECT_EQ(h.headerSize, FTD_HEADER_SIZE);
+    EXPECT_STREQ(h.teamName, "Testing University");
+    EXPECT_STREQ(h.teamFile, "TEST.TDF");
+    EXPECT_EQ(h.teamSize, 3000u);
+    EXPECT_EQ(h.playbookSize, 0u);
+    EXPECT_EQ(h.coachSize, 0u);
+    EXPECT_EQ(h.fightSongSize, 0u);
+    EXPECT_EQ(Bytes(ftd.begin() + FTD_HEADER_SIZE, ftd.end()), files_[0].second);
+}
+
+TEST_F(TeamFiles, AllFourMembersTravelAndComeBackWithTheirOwnBytes)
+{
+    std::string ftd = Export(EXPORT_TEAM | EXPORT_PLAYBOOK | EXPORT_COACH | EXPORT_FIGHT_SONG);
+    EmptyDataDir();
+    ExportedTeamHeader h;
+    EXPECT_EQ(ImportTeamFile(ftd.c_str(), &h), 4);
+    for (auto& [name, bytes] : files_) EXPECT_EQ(Read(dir_ / name), bytes) << name;
+    EXPECT_EQ(Listing(dir_).size(), 5u);  // the four and teams.inf: no temporary left
+    EXPECT_TRUE(Headless::MessageBoxes().empty());
+}
+
+TEST_F(TeamFiles, AnExistingMemberIsKeptAndTheOthersStillUnpack)
+{
+    std::string ftd = Export(EXPORT_TEAM | EXPORT_PLAYBOOK | EXPORT_COACH | EXPORT_FIGHT_SONG);
+    EmptyDataDir();
+    Write("TEST.PBK", std::string("mine"));
+    ExportedTeamHeader h;
+    EXPECT_EQ(ImportTeamFile(ftd.c_str(), &h), 3);
+    EXPECT_EQ(Read(dir_ / "TEST.PBK"), Bytes({'m', 'i', 'n', 'e'}));
+    EXPECT_EQ(Read(dir_ / "TEST.CPF"), files_[2].second);
+    EXPECT_EQ(Read(dir_ / "FIGHT3.WAV"), files_[3].second);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The TEST.PBK file for this team already exists. Overwrite or Rename?");
+    EXPECT_EQ(boxes[0].caption, "Vosklund!");
+}
+
+TEST_F(TeamFiles, ExportFailuresAreReportedAndLeaveNoFile)
+{
+    struct Case {
+        const char* what;
+        const char* missing;  // a member removed before the export
+        std::string ftd;
+    } cases[] = {
+        {"member missing", "TEST.CPF", (root_ / "a.FTD").string()},
+        {"song missing", "FIGHT3.WAV", (root_ / "b.FTD").string()},
+        {"no folder", nullptr, (root_ / "nowhere" / "c.FTD").string()},
+    };
+    for (auto& c : cases) {
+        SetUp();
+        if (c.missing) fs::remove(dir_ / c.missing);
+        messages.clear();
+        EXPECT_EQ(ExportTeamFiles(c.ftd.c_str(), "Testing U", EXPORT_TEAM | EXPORT_COACH | EXPORT_FIGHT_SONG,
+                                  &text_),
+                  0)
+            << c.what;
+        EXPECT_FALSE(fs::exists(c.ftd)) << c.what;
+        ASSERT_EQ(messages.size(), 1u) << c.what;
+        EXPECT_NE(messages[0].find(c.missing ? c.missing : c.ftd.c_str()), std::string::npos) << messages[0];
+    }
+    // A team the catalogue does not know has no team file to export.
+    EXPECT_EQ(ExportTeamFiles((root_ / "d.FTD").c_str(), "Nobody", EXPORT_TEAM, &text_), 0);
+    EXPECT_FALSE(fs::exists(root_ / "d.FTD"));
+}
+
+TEST_F(TeamFiles, StoredNamesLandInTheDataDirectoryUnderTheirBaseNames)
+{
+    ExportedTeamHeader h{};
+    std::strcpy(h.teamFile, "..\\..\\escape.TDF");
+    h.teamSize = 4;
+    std::strcpy(h.playbookFile, "/tmp/absolute.PBK");
+    h.playbookSize = 4;
+    std::strcpy(h.coachFile, "C:coach.CPF");
+    h.coachSize = 4;
+    std::memset(h.fightSong, 'x', sizeof h.fightSong);  // no NUL in the field: its last byte becomes one
+    std::memcpy(h.fightSong + sizeof h.fightSong - 10, "\\LONG.WAVE", 10);
+    h.fightSongSize = 4;
+    std::string ftd = Forge(h, Bytes(16, 'z'));
+    EmptyDataDir();
+    ExportedTeamHeader read;
+    EXPECT_EQ(ImportTeamFile(ftd.c_str(), &read), 4);
+    EXPECT_TRUE(fs::exists(dir_ / "escape.TDF"));
+    EXPECT_TRUE(fs::exists(dir_ / "absolute.PBK"));
+    EXPECT_TRUE(fs::exists(dir_ / "coach.CPF"));
+    EXPECT_EQ(read.fightSong[sizeof read.fightSong - 1], 0);
+    EXPECT_TRUE(fs::exists(dir_ / "LONG.WAV"));
+    EXPECT_FALSE(fs::exists(root_ / "escape.TDF"));
+    EXPECT_EQ(Listing(root_).size(), 7u);  // data, teams.inf, the four, forged.FTD
+}
+
+TEST_F(TeamFiles, AFileThatIsNotAWholeExportedTeamWritesNothing)
+{
+    ExportedTeamHeader good{};
+    std::strcpy(good.teamFile, "NEW.TDF");
+    good.teamSize = 10;
+    std::strcpy(good.coachFile, "NEW.CPF");
+    good.coachSize = 10;
+    ExportedTeamHeader dots = good;
+    std::strcpy(dots.coachFile, "dir\\..");
+    ExportedTeamHeader huge = good;
+    huge.coachSize = 0xFFFFFFF8u;  // wraps a 32-bit sum back under the length
+    struct Case {
+        const char* what;
+        ExportedTeamHeader header;
+        size_t body;
+        uint16_t sizeWord;
+    } cases[] = {
+        {"size word", good, 20, 2131},
+        {"short by one", good, 19, FTD_HEADER_SIZE},
+        {"dot name", dots, 20, FTD_HEADER_SIZE},
+        {"huge size", huge, 20, FTD_HEADER_SIZE},
+    };
+    for (auto& c : cases) {
+        Headless::Reset();
+        std::string ftd = Forge(c.header, Bytes(c.body, 'n'), c.sizeWord);
+        ExportedTeamHeader h;
+        EXPECT_EQ(ImportTeamFile(ftd.c_str(), &h), -1) << c.what;
+        EXPECT_FALSE(fs::exists(dir_ / "NEW.TDF")) << c.what;
+        EXPECT_EQ(Listing(dir_).size(), 5u) << c.what;
+        auto boxes = Headless::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
+        EXPECT_EQ(boxes[0].caption, "Invalid File");
+        EXPECT_EQ(boxes[0].text, "This file is not a valid Vosklund Team Data File");
+        EXPECT_EQ(boxes[0].flags & MB_ICONWARNING, UINT(MB_ICONWARNING));
+    }
+    // Shorter than a header.
+    std::ofstream(root_ / "tiny.FTD", std::ios::binary).write("\x54\x08", 2);
+    ExportedTeamHeader h;
+    EXPECT_EQ(ImportTeamFile((root_ / "tiny.FTD").c_str(), &h), -1);
+}
+
+TEST_F(TeamFiles, TheImportBoxInsistsOnTheFtdExtension)
+{
+    std::string ftd = Export(EXPORT_COACH);
+    fs::remove(dir_ / "TEST.CPF");
+    fs::copy_file(ftd, dir_ / "team.txt");
+    ASSERT_TRUE(Headless::Script("answer file \"" + (dir_ / "team.txt").string() + "\"\nanswer file \"" +
+                                 ftd + "\"\nanswer cancel"));
+    EXPECT_EQ(ImportTeam(nullptr), 0);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Invalid Extension");
+    EXPECT_EQ(boxes[0].text, "The file name for this exported team must have the .FTD extension.");
+    auto dialogs = Headless::CommonDialogs();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].kind, "open");
+    EXPECT_EQ(dialogs[1].initial, "*.FTD");
+    EXPECT_EQ(dialogs[1].filter, "Vosklund Team Data File (*.FTD)|*.FTD");
+    EXPECT_EQ(Read(dir_ / "TEST.CPF"), files_[2].second);
+    // Cancel ends the import without a word.
+    ASSERT_TRUE(Headless::Script("answer cancel"));
+    EXPECT_EQ(ImportTeam(nullptr), 0);
+    EXPECT_EQ(Headless::MessageBoxes().size(), 1u);
+}
+
+// The export dialog, driven by its own check boxes and the save box.
+void CALLBACK ExportAll(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    HWND dlg = FindWindow(nullptr, "Export Team");
+    if (!dlg) return;
+    for (int box : {IDC_EXPORT_PLAYBOOK, IDC_EXPORT_COACH}) CheckDlgButton(dlg, box, BST_CHECKED);
+    SendMessage(dlg, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(TeamFiles, TheExportDialogWritesTheCheckedMembers)
+{
+    std::string ftd = (root_ / "out.FTD").string();
+    ASSERT_TRUE(Headless::Script("answer file \"" + (root_ / "out.txt").string() + "\"\nanswer file \"" +
+                                 ftd + "\""));
+    SetTimer(nullptr, 0, 100, ExportAll);
+    ExportRequest request{"Testing U", &text_};
+    DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_EXPORT_TEAM), nullptr, ExportDlgProc,
+                   LPARAM(&request));
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Invalid Extension");
+    auto dialogs = Headless::CommonDialogs();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].kind, "save");
+    EXPECT_NE(dialogs[1].flags & OFN_OVERWRITEPROMPT, 0u);
+    Bytes bytes = Read(ftd);
+    ASSERT_EQ(bytes.size(), FTD_HEADER_SIZE + 3000u + 1536u + 76u);
+    ExportedTeamHeader h;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    EXPECT_EQ(h.teamSize, 3000u);
+    EXPECT_EQ(h.playbookSize, 1536u);
+    EXPECT_EQ(h.coachSize, 76u);
+    EXPECT_EQ(h.fightSongSize, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+#include "teamedit.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "catalog.h"
+#include "holmtar.h"
+#include "jurvel.h"
+#include "plat/headless.h"
+#include "plat/headless_commdlg.h"
+#include "playedit.h"
+#include "seasonenv.h"
+#include "teamexport.h"
+#include "teamtest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+HGLOBAL Block(size_t n, BYTE fill = 0)
+{
+    HGLOBAL h = GlobalAlloc(GHND, n);
+    std::memset(GlobalLock(h), fill, n);
+    GlobalUnlock(h);
+    return h;
+}
+
+// A packed picture of the given size, every pixel one index.
+HGLOBAL Picture(int w, int h, BYTE index)
+{
+    HGLOBAL block = Block(PACKED_DIB_HEADER + size_t((w + 3) & ~3) * size_t(h), index);
+    auto* info = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
+    std::memset(info, 0, PACKED_DIB_HEADER);
+    info->biSize = 40;
+    info->biWidth = w;
+    info->biHeight = h;
+    info->biPlanes = 1;
+    info->biBitCount = 8;
+    auto* colours = reinterpret_cast<RGBQUAD*>(info + 1);
+    for (int i = 0; i < 256; ++i) colours[i] = RGBQUAD{BYTE(i), BYTE(255 - i), 128, 0};
+    GlobalUnlock(block);
+    return block;
+}
+
+class TeamEditor : public ::testing::Test {
+   protected:
+    void SetUp() override
+    {
+        teamtest::PrepareDialogs();
+        Headless::Reset();
+        dir_ = fs::temp_directory_path() / ("teamedit_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        SetSeasonDataDir(dir_.c_str());
+        SetSeasonMessageSink(teamtest::Record);
+        ResetTeamInfoLookup();
+        teamtest::Messages().clear();
+        Write("teams.inf",
+              "[Teams]\n0=Alpha,Alpha U,ALPHA.TDF,ALPHA.CPF,ALPHA.PBK\n"
+              "1=Beta,Beta U,BETA.TDF,BETA.CPF,ALPHA.PBK\n2=Gone,Gone U,GONE.TDF,BETA.CPF,ALPHA.PBK\n");
+        Write("playbook.inf", "ALPHA.PBK,Alpha Book");
+        Write("coach.inf", "ALPHA.CPF,Alpha Coach\nBETA.CPF,Beta Coach");
+        MakeTeam("ALPHA.TDF", "Alpha University", 40);
+        MakeTeam("BETA.TDF", "Beta College", 120);
+    }
+    void TearDown() override
+    {
+        if (dialog_ && IsWindow(dialog_)) DestroyWindow(dialog_);
+        FreeEditedTeam();
+        SetSeasonMessageSink(nullptr);
+        SetSeasonDataDir(nullptr);
+        fs::remove_all(dir_);
+    }
+    void Write(const char* name, const std::string& s) const { std::ofstream(dir_ / name) << s; }
+    // Players 1..n: receivers first (numbers 1-5, depths 1-5), then the
+    // rest as linebackers; player n is an empty record.
+    void MakeTeam(const char* file, const char* school, int players)
+    {
+        std::string path = (dir_ / file).string();
+        HMMIO h = mmioOpen(path.data(), nullptr, MMIO_CREATE | MMIO_READWRITE);
+        ASSERT_NE(h, nullptr);
+        DepthChartChunk depth{};
+        for (int i = 1; i <= players; ++i) {
+            RosterPlayer p{};
+            wsprintf(p.name, "P. Player%d", i);
+            p.number = int16_t(i);
+            p.position = int16_t(i == players ? EMPTY_POSITION : i <= 5 ? 7 : 12);
+            p.height = 74;
+            p.weight = 200;
+            p.speed = 80;
+            ASSERT_TRUE(TeamModifyPlayer(h, nullptr, &p));
+            if (i <= 5) depth.slot[DepthGroupStarts[7] + i - 1] = int16_t(i);
+        }
+        depth.slot[DepthGroupStarts[12]] = 6;
+        HGLOBAL text = Block(sizeof(TeamTextChunk));
+        std::strcpy(static_cast<TeamTextChunk*>(GlobalLock(text))->schoolName, school);
+        GlobalUnlock(text);
+        HGLOBAL d = Block(sizeof depth);
+        std::memcpy(GlobalLock(d), &depth, sizeof depth);
+        GlobalUnlock(d);
+        HGLOBAL blocks[] = {text,
+                            d,
+                            Block(96),
+                            Picture(SMLG_WIDTH, SMLG_HEIGHT, 40),
+                            Picture(32, 32, 70),
+                            Block(32),
+                            Picture(IMAG_WIDTH, IMAG_HEIGHT, 50)};
+        const char* types[] = {"TEXT", "DPTH", "STAD", "SMLG", "UNIF", "STRT", "IMAG"};
+        for (int k = 0; k < 7; ++k) {
+            EXPECT_TRUE(TeamModifyResource(h, nullptr, types[k], blocks[k]));
+            GlobalFree(blocks[k]);
+        }
+        mmioClose(h, 0);
+    }
+    void Open()
+    {
+        dialog_ = CreateDialogParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_TEAM_EDITOR), nullptr,
+                                    TeamEditorDlgProc, 0);
+        ASSERT_NE(dialog_, nullptr);
+        grid_ = GetDlgItem(dialog_, IDC_TEAM_GRID);
+    }
+    std::string Cell(int row, int column)
+    {
+        EditedTeam* t = GetEditedTeam();
+        int index = FilteredPlayerIndex(row, t->filter);
+        if (index < 0) return "<none>";
+        auto* roster = static_cast<RosterPlayer*>(GlobalLock(t->roster));
+        auto* depth = static_cast<DepthChartChunk*>(GlobalLock(t->depth));
+        char text[128];
+        RosterCellText(&roster[index], depth, column, text);
+        GlobalUnlock(t->depth);
+        GlobalUnlock(t->roster);
+        return text;
+    }
+    void Check(int id, bool on)
+    {
+        CheckDlgButton(dialog_, id, on ? BST_CHECKED : BST_UNCHECKED);
+        SendMessage(dialog_, WM_COMMAND, MAKELONG(id, BN_CLICKED), LPARAM(GetDlgItem(dialog_, id)));
+    }
+    void Choose(int team, int code = CBN_SELCHANGE)
+    {
+        HWND combo = GetDlgItem(dialog_, IDC_TEAM_TEAMS);
+        SendMessage(combo, CB_SETCURSEL, WPARAM(team), 0);
+        SendMessage(dialog_, WM_COMMAND, MAKELONG(IDC_TEAM_TEAMS, code), LPARAM(combo));
+    }
+    fs::path dir_;
+    HWND dialog_ = nullptr, grid_ = nullptr;
+};
+
+TEST_F(TeamEditor, RowsFollowTheGroupsAndEmptyRecordsShowUnderEvery)
+{
+    Open();
+    EXPECT_EQ(GetEditedTeam()->count, 40);
+    EXPECT_EQ(CountFilteredPlayers(ALL_POSITION_GROUPS), 40);
+    // Receivers only: five receivers and the empty record.
+    for (int id = IDC_TEAM_GROUP_FIRST; id <= IDC_TEAM_GROUP_LAST; ++id)
+        if (id != IDC_TEAM_GROUP_FIRST + 2) Check(id, false);
+    EXPECT_EQ(GetEditedTeam()->filter, 32);
+    EXPECT_EQ(CountFilteredPlayers(GetEditedTeam()->filter), 6);
+    EXPECT_EQ(Cell(1, 1), "2");
+    EXPECT_EQ(Cell(1, 2), "P. Player2");
+    EXPECT_EQ(Cell(1, 3), "WR");
+    EXPECT_EQ(Cell(1, 4), "WR2");
+    EXPECT_EQ(Cell(1, 6), "6-2");
+    EXPECT_EQ(Cell(1, 7), "200");
+    EXPECT_NE(Cell(1, 8), "");
+    EXPECT_EQ(Cell(5, 1), "40");
+    for (int column = 2; column <= 8; ++column) EXPECT_EQ(Cell(5, column), "--") << column;
+    // The last box cannot be unchecked.
+    Check(IDC_TEAM_GROUP_FIRST + 2, false);
+    EXPECT_EQ(IsDlgButtonChecked(dialog_, IDC_TEAM_GROUP_FIRST + 2), UINT(BST_CHECKED));
+    EXPECT_EQ(GetEditedTeam()->filter, 32);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Where'd they all go!?");
+}
+
+TEST_F(TeamEditor, SaveWritesEveryPlayerAndTheArtworkAndKeepsTheFlagOnFailure)
+{
+    Open();
+    Choose(1);  // Beta: 120 records
+    ASSERT_EQ(GetEditedTeam()->count, 120);
+    EditedTeam* t = GetEditedTeam();
+    auto* roster = static_cast<RosterPlayer*>(GlobalLock(t->roster));
+    roster[110].weight = 333;
+    GlobalUnlock(t->roster);
+    std::memset(static_cast<BYTE*>(GlobalLock(t->artwork)) + PACKED_DIB_HEADER, 99, 16);
+    GlobalUnlock(t->artwork);
+    TeamEditorChanged = true;
+    ASSERT_TRUE(Headless::Script("answer box \"Save changes to Beta U?\" IDYES"));
+    SendMessage(dialog_, WM_COMMAND, IDC_TEAM_SAVE, 0);
+    EXPECT_FALSE(TeamEditorChanged);
+
+    std::string beta = (dir_ / "BETA.TDF").string();
+    int count = 0;
+    HGLOBAL saved = TeamGetRoster(nullptr, beta.c_str(), &count);
+    ASSERT_EQ(count, 120);
+    EXPECT_EQ(static_cast<RosterPlayer*>(GlobalLock(saved))[110].weight, 333);
+    GlobalUnlock(saved);
+    GlobalFree(saved);
+    HGLOBAL art = TeamFetchChunk(nullptr, beta.c_str(), "IMAG");
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(static_cast<BYTE*>(GlobalLock(art))[PACKED_DIB_HEADER], 99);
+    GlobalUnlock(art);
+    GlobalFree(art);
+
+    // The file gone: the failure is told and the edits stay marked.
+    fs::remove(beta);
+    fs::create_directories(beta);  // a folder where the file was cannot be opened
+    TeamEditorChanged = true;
+    teamtest::Messages().clear();
+    ASSERT_TRUE(Headless::Script("answer box \"Save changes*\" IDYES"));
+    SendMessage(dialog_, WM_COMMAND, IDC_TEAM_SAVE, 0);
+    EXPECT_TRUE(TeamEditorChanged);
+    ASSERT_EQ(teamtest::Messages().size(), 1u);
+    EXPECT_NE(teamtest::Messages()[0].find("not saved"), std::string::npos);
+}
+
+TEST_F(TeamEditor, OnlyANewTeamChoiceAsksToSaveTheOldTeam)
+{
+    Open();
+    TeamEditorChanged = true;
+    Choose(1, CBN_DROPDOWN);
+    Choose(0, CBN_CLOSEUP);
+    EXPECT_TRUE(Headless::MessageBoxes().empty());
+    EXPECT_TRUE(TeamEditorChanged);
+    EXPECT_EQ(GetEditedTeam()->count, 40);
+
+    ASSERT_TRUE(Headless::Script("answer box \"Save changes to Alpha U?\" IDNO"));
+    Choose(1);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Save changes to Alpha U?");
+    EXPECT_EQ(GetEditedTeam()->count, 120);
+    EXPECT_FALSE(TeamEditorChanged);
+}
+
+TEST_F(TeamEditor, ATeamThatDidNotLoadIsNotEdited)
+{
+    Open();
+    Choose(2);  // its file is missing
+    ASSERT_FALSE(teamtest::Messages().empty());
+    EXPECT_EQ(teamtest::Messages().back(),
+              "No Team Data File!|Unable to open team data file for Gone U (GONE.TDF)");
+    EXPECT_EQ(CountFilteredPlayers(ALL_POSITION_GROUPS), 0);
+    size_t before = Headless::MessageBoxes().size();
+    for (int id : {IDC_TEAM_EXPORT, IDC_TEAM_CUSTOMIZE}) SendMessage(dialog_, WM_COMMAND, id, 0);
+    SendMessage(dialog_, WM_COMMAND, MAKELONG(IDC_TEAM_GRID, JN_DBLCLK), LPARAM(grid_));
+    auto boxes = Headless::MessageBoxes();
+    boxes.erase(boxes.begin(), boxes.begin() + long(before));
+    ASSERT_GE(boxes.size(), 2u);
+    for (auto& b : boxes) EXPECT_NE(b.text.find("No team is loaded"), std::string::npos) << b.text;
+    EXPECT_TRUE(Headless::CommonDialogs().empty());
+}
+
+TEST_F(TeamEditor, ThePlaybookEditorGetsTheFileAsItsOwnArgument)
+{
+    Open();
+    // Only the program's own folder and the data directory are searched.
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", dir_.c_str(), 1);
+    SendMessage(dialog_, WM_COMMAND, IDC_TEAM_PLAYBOOK_EDITOR, 0);
+    setenv("PATH", path.c_str(), 1);
+    auto commands = Headless::WinExecCommands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0], "editor.exe -F \"" + dir_.string() + "\\ALPHA.PBK\"");
+    // No editor.exe beside the tests: the player is told.
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("editor.exe"), std::string::npos);
+    EXPECT_EQ(StartPlaybookEditor("bad\"name.PBK"), 0);
+    EXPECT_EQ(Headless::WinExecCommands().size(), 1u);
+}
+
+}  // namespace
