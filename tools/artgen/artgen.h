@@ -36,6 +36,8 @@ bool WriteResourcePictures(const std::string& dir, const std::vector<ResourcePic
 // The game program's bitmaps by resource id: the title art, the palette
 // chart, the captions and strips, the skin's elements and the dialog tile.
 std::vector<ResourcePicture> ProgramBitmaps();
+// The coin toss's weather pictures 9300-9307 and stadiums 9310, 9311.
+std::vector<ResourcePicture> CoinTossBitmaps();
 // Icon 56 at 32 x 32 and 16 x 16.
 std::vector<genlib::Image> ProgramIcon();
 // Writes <id>.bmp for each of ProgramBitmaps and 56.ico into dir.

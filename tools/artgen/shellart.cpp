@@ -335,6 +335,7 @@ bool WriteResourcePictures(const std::string& dir, const std::vector<ResourcePic
 bool WriteProgramResources(const std::string& dir)
 {
     bool ok = WriteResourcePictures(dir, ProgramBitmaps());
+    ok = WriteResourcePictures(dir, CoinTossBitmaps()) && ok;
     return genlib::WriteWholeFile(dir + "/56.ico", genlib::IcoFile(ProgramIcon(), genlib::MasterPalette())) &&
            ok;
 }

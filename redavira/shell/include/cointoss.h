@@ -15,7 +15,7 @@ struct CoinTossResult {
 enum { GOAL_NORTH = 0, GOAL_EAST = 1, GOAL_SOUTH = 2, GOAL_WEST = 3 };
 
 // 1 when the toss finished; 0 when it was abandoned (the owner window went
-// away) or refused (a human side, whose dialogs this build does not have).
+// away). Human coaches answer dialogs, computer coaches message boxes.
 int CoinToss(HWND owner, LPCSTR homeName, LPCSTR visitorName, int homeCoachKind, int visitorCoachKind,
              LPCSTR homeTeamFile, int weather, int windSpeed, int windDirection);
 int RunCoinTossSteps();

@@ -30,11 +30,11 @@ enum {
 
 struct PlayCallSide {
     PBK_REF* playbook;
-    uint8_t sideNumber;  // 1 home, 0 visitor
-    char name[32];       // "Home" or "Visitors"
-    char school[32];     // "Home School" or "Visiting School"
-    int32_t offense;     // 0 on offence, 1 on defence: the play list in use
-    int32_t chosenPlay;  // index in the play list in use
+    uint8_t sideNumber;    // 1 home, 0 visitor
+    char name[32];         // "Home" or "Visitors"
+    char school[32];       // "Home School" or "Visiting School"
+    int32_t offense;       // 0 on offence, 1 on defence: the play list in use
+    int32_t chosenPlay;    // index in the play list in use
     t_playdef* playBlock;  // the retrieved play, or NULL
     int32_t filter;
     int32_t showPlays;
@@ -53,10 +53,10 @@ struct PlayCallSide {
     HGLOBAL hHistoryResults;
     HWND hGameWnd;
     _REFEREE* pReferee;
-    int32_t advice;  // the coach's advised play, -1 when not asked
-    int32_t rosterFilter;
-    int32_t selectedPlayer;
-    int32_t unused;
+    int32_t advice;          // the coach's advised play, -1 when not asked
+    int32_t rosterFilter;    // position-group bits of the roster pane, 0xFF at the start
+    int32_t selectedPlayer;  // index of the roster pane's selected record, -1 for none
+    int32_t selectedSlot;    // his depth-chart slot, -1 when he is not in it
 };
 
 // The visitor first, then the home side.
@@ -80,7 +80,8 @@ PLAYLIST* SidePlayList(const PlayCallSide* side, int* count);
 int RequestPlay(PlayCallSide* side, _REFEREE* referee, HWND gameWindow);
 // The coach's advised play for the side, retrieved (the caller frees it).
 t_playdef* GetCoachAdvice(PlayCallSide* side);
-// "The play you should call is ..." in a new 2048-byte block.
+// "The play you should call is ..." in a new 2048-byte block; NULL without a
+// play (the coach could not advise one).
 HGLOBAL HintText(PlayCallSide* side, t_playdef* play, void* advice);
 // The offence flag of one side (home 1, visitor 0); -1 without a record.
 int PlayCallingOffenseFlag(const PlayCalling* calling, int home);

@@ -2,20 +2,35 @@
 // and each step is announced in a message box owned by the game's view.
 #include "cointoss.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "gamesetup.h"
 #include "plat/crt.h"
 #include "shell.h"
+#include "skin.h"
 #include "teamdata.h"
+#include "utils.h"
 
 namespace {
 
 constexpr const char* kGoalNames[4] = {"North", "East", "South", "West"};
 
-enum { STEP_WAIT = 0, STEP_START = 1, STEP_PASS = 2, STEP_UNUSED = 3, STEP_CALL = 4, STEP_FLIP = 5,
-       STEP_RESULT = 6, STEP_WINNER = 7, STEP_CHOICE = 8, STEP_GOAL = 9, STEP_RECAP = 10 };
+enum {
+    STEP_WAIT = 0,
+    STEP_START = 1,
+    STEP_PASS = 2,
+    STEP_UNUSED = 3,
+    STEP_CALL = 4,
+    STEP_FLIP = 5,
+    STEP_RESULT = 6,
+    STEP_WINNER = 7,
+    STEP_CHOICE = 8,
+    STEP_GOAL = 9,
+    STEP_RECAP = 10
+};
 
 struct TossState {
     HWND owner = nullptr;
@@ -47,6 +62,184 @@ const char* WinnerName()
     return gRecord.winner ? gToss.visitorName.c_str() : gToss.homeName.c_str();
 }
 
+// ---- The dialogs of human coaches ----------------------------------------------
+// Each is modeless on the owner; the toss waits (step 0) while one is open,
+// and the step that follows is set when it is destroyed.
+
+enum { IDD_TOSS_CALL = 11027, IDD_TOSS_CHOICE = 11028, IDD_TOSS_GOAL_NS = 11029, IDD_TOSS_GOAL_EW = 11030 };
+enum { IDC_TOSS_TEXT = 1208, IDC_HEADS = 1200, IDC_TAILS = 1201, IDC_KICK = 1202, IDC_RECEIVE = 1203 };
+enum {
+    IDC_GOAL_TEXT = 1211,
+    IDC_WIND = 2023,
+    IDC_NORTH = 1204,
+    IDC_SOUTH = 1205,
+    IDC_WEST = 1206,
+    IDC_EAST = 1207
+};
+
+struct GoalPictures {
+    HGLOBAL stadium = nullptr, weather = nullptr;
+    int eastWest = 0;
+} gGoal;
+
+bool HomeKicks()
+{
+    return gRecord.receiving == 0;
+}
+
+// The side that picks the goal is the kicking side, whoever won the toss.
+bool ChooserIsHome()
+{
+    return HomeKicks();
+}
+
+HGLOBAL FixedBitmap(int id)
+{
+    HGLOBAL bitmap = LoadDIBRes(GetShellInstance(), MAKEINTRESOURCE(id));
+    if (bitmap) NormalizeColorTableRes(static_cast<LPBITMAPINFOHEADER>(LockResource(bitmap)));
+    return bitmap;
+}
+
+void PaintPicture(HDC dc, HGLOBAL bitmap, int x, int y)
+{
+    auto* header = bitmap ? static_cast<const BITMAPINFOHEADER*>(LockResource(bitmap)) : nullptr;
+    if (header) DisplayDIBRes(dc, x, y, header->biWidth, header->biHeight, 0, 0, bitmap);
+}
+
+// The home goal for a goal button: the goal the chooser defends, turned
+// round when the visitor chooses.
+int GoalOfButton(int id)
+{
+    int goal = id == IDC_NORTH   ? GOAL_NORTH
+               : id == IDC_SOUTH ? GOAL_SOUTH
+               : id == IDC_WEST  ? GOAL_WEST
+                                 : GOAL_EAST;
+    return ChooserIsHome() ? goal : (goal + 2) % 4;
+}
+
+void InitTossDialog(HWND dialog, int id, LPARAM param)
+{
+    char text[256];
+    if (id == IDD_TOSS_CALL) {
+        std::snprintf(text, sizeof text, "%s, you are Visitor.  Call Heads or Tails.",
+                      gToss.visitorName.c_str());
+        SetDlgItemText(dialog, IDC_TOSS_TEXT, text);
+        plat_srand(static_cast<unsigned>(plat_time(nullptr)));
+    } else if (id == IDD_TOSS_CHOICE) {
+        std::snprintf(text, sizeof text, "%s,  Do you wish to kick or receive?", WinnerName());
+        SetDlgItemText(dialog, IDC_TOSS_TEXT, text);
+    } else {
+        gGoal.eastWest = static_cast<int>(param);
+        gGoal.stadium = FixedBitmap(param ? 9311 : 9310);
+        gGoal.weather = FixedBitmap(gToss.weather >= 1 && gToss.weather <= 7 ? 9300 + gToss.weather : 9300);
+        const std::string& chooser = ChooserIsHome() ? gToss.homeName : gToss.visitorName;
+        std::snprintf(text, sizeof text, "%s, You will kick.", chooser.c_str());
+        SetDlgItemText(dialog, IDC_GOAL_TEXT, text);
+        std::snprintf(text, sizeof text, "%d mph", gToss.windSpeed);
+        SetDlgItemText(dialog, IDC_WIND, text);
+    }
+}
+
+// Over the middle of the game's view, kept on the screen.
+void CentreOnOwner(HWND dialog)
+{
+    RECT box{}, over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    GetWindowRect(dialog, &box);
+    RECT owner{};
+    if (gToss.owner && GetWindowRect(gToss.owner, &owner) && owner.right - owner.left > 0) over = owner;
+    int w = box.right - box.left, h = box.bottom - box.top;
+    int x = std::clamp<int>((over.left + over.right - w) / 2, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - w));
+    int y = std::clamp<int>((over.top + over.bottom - h) / 2, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - h));
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// True when the button ends the dialog.
+bool TossButton(int id)
+{
+    switch (id) {
+        case IDC_HEADS:
+            gRecord.call = 1;
+            return true;
+        case IDC_TAILS:
+            gRecord.call = 0;
+            return true;
+        case IDC_KICK:
+            gRecord.receiving = gRecord.winner;
+            return true;
+        case IDC_RECEIVE:
+            gRecord.receiving = 1 - gRecord.winner;
+            return true;
+        case IDC_NORTH:
+        case IDC_SOUTH:
+        case IDC_WEST:
+        case IDC_EAST:
+            gRecord.homeGoal = GoalOfButton(id);
+            return true;
+        default:
+            return false;
+    }
+}
+
+INT_PTR CALLBACK TossDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The template's id is kept for the messages after creation.
+    int id = static_cast<int>(GetWindowLongPtr(dialog, GWLP_USERDATA));
+    switch (message) {
+        case WM_INITDIALOG: {
+            auto* start = reinterpret_cast<const std::pair<int, LPARAM>*>(lParam);
+            SetWindowLongPtr(dialog, GWLP_USERDATA, start->first);
+            InitTossDialog(dialog, start->first, start->second);
+            CentreOnOwner(dialog);
+            return TRUE;
+        }
+        case WM_COMMAND:
+            if (TossButton(LOWORD(wParam))) DestroyWindow(dialog);
+            return TRUE;
+        case WM_PAINT: {
+            if (id != IDD_TOSS_GOAL_NS && id != IDD_TOSS_GOAL_EW) return FALSE;
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(dialog, &ps);
+            SelectMasterPalette(dc);
+            if (gGoal.eastWest)
+                PaintPicture(dc, gGoal.stadium, 40, 68);
+            else
+                PaintPicture(dc, gGoal.stadium, 20, 78);
+            PaintPicture(dc, gGoal.weather, 187, 78);
+            EndPaint(dialog, &ps);
+            return TRUE;
+        }
+        case WM_DESTROY:
+            if (id == IDD_TOSS_CALL) gToss.step = STEP_FLIP;
+            if (id == IDD_TOSS_CHOICE) gToss.step = STEP_GOAL;
+            if (id == IDD_TOSS_GOAL_NS || id == IDD_TOSS_GOAL_EW) {
+                for (HGLOBAL* bitmap : {&gGoal.stadium, &gGoal.weather}) {
+                    if (*bitmap) FreeResource(*bitmap);
+                    *bitmap = nullptr;
+                }
+                gToss.step = STEP_RECAP;
+            }
+            return FALSE;
+        default:
+            if (IsColourMessage(message)) {
+                SelectMasterPalette(reinterpret_cast<HDC>(wParam));
+                return FALSE;
+            }
+            return FALSE;
+    }
+}
+
+// Opens a toss dialog and waits for it; false when it cannot be made, and
+// the computer answers for the side instead.
+bool OpenTossDialog(int id, LPARAM param = 0)
+{
+    std::pair<int, LPARAM> start{id, param};
+    gToss.step = STEP_WAIT;
+    if (CreateDialogParam(GetShellInstance(), MAKEINTRESOURCE(id), gToss.owner, TossDlgProc,
+                          reinterpret_cast<LPARAM>(&start)))
+        return true;
+    return false;
+}
+
 // One step; 0 ends the toss.
 int RunStep()
 {
@@ -58,8 +251,10 @@ int RunStep()
             gToss.step = STEP_CALL;
             return 1;
         case STEP_CALL:
+            if (gToss.visitorHuman && OpenTossDialog(IDD_TOSS_CALL)) return 1;
             gRecord.call = 1;
-            Box("Visitor Calls Coin in air", Format("%s is the visitor.  They call HEADS.", gToss.visitorName.c_str()));
+            Box("Visitor Calls Coin in air",
+                Format("%s is the visitor.  They call HEADS.", gToss.visitorName.c_str()));
             gToss.step = STEP_FLIP;
             return 1;
         case STEP_FLIP:
@@ -76,25 +271,35 @@ int RunStep()
             gToss.step = STEP_CHOICE;
             return 1;
         case STEP_CHOICE:
+            if ((gRecord.winner ? gToss.visitorHuman : gToss.homeHuman) && OpenTossDialog(IDD_TOSS_CHOICE))
+                return 1;
             gRecord.receiving = gRecord.winner ? 0 : 1;
             Box(gRecord.receiving == 0 ? "Visitor Will Receive" : "Home Team Will Receive",
                 Format("%s  has elected to receive.", WinnerName()));
             gToss.step = STEP_GOAL;
             return 1;
-        case STEP_GOAL:
-            gRecord.homeGoal = ChooseDefendedGoal(gRecord.receiving == 0);
+        case STEP_GOAL: {
+            int eastWest = TestStadiumOrientation(gToss.homeTeamFile.c_str());
+            if ((HomeKicks() ? gToss.homeHuman : gToss.visitorHuman) &&
+                OpenTossDialog(eastWest ? IDD_TOSS_GOAL_EW : IDD_TOSS_GOAL_NS, eastWest))
+                return 1;
+            gRecord.homeGoal = ChooseDefendedGoal(HomeKicks());
             gToss.step = STEP_RECAP;
             return 1;
+        }
         case STEP_RECAP:
             if (gRecord.receiving == 1)
-                Box("Coin Toss Recap", Format("%s will receive.  %s will defend the %s goal", gToss.homeName.c_str(),
-                                              gToss.visitorName.c_str(), kGoalNames[(gRecord.homeGoal + 2) % 4]));
+                Box("Coin Toss Recap",
+                    Format("%s will receive.  %s will defend the %s goal", gToss.homeName.c_str(),
+                           gToss.visitorName.c_str(), kGoalNames[(gRecord.homeGoal + 2) % 4]));
             else
-                Box("Coin Toss Recap", Format("%s will receive.  %s will defend the %s goal", gToss.visitorName.c_str(),
-                                              gToss.homeName.c_str(), kGoalNames[gRecord.homeGoal & 3]));
+                Box("Coin Toss Recap",
+                    Format("%s will receive.  %s will defend the %s goal", gToss.visitorName.c_str(),
+                           gToss.homeName.c_str(), kGoalNames[gRecord.homeGoal & 3]));
             return 0;
+        case STEP_WAIT:
+            return 1;  // a dialog is open
         default:
-            // The dialog steps are not in this build; a toss never waits here.
             return 0;
     }
 }
@@ -113,11 +318,6 @@ int CoinToss(HWND owner, LPCSTR homeName, LPCSTR visitorName, int homeCoachKind,
     gToss.weather = weather;
     gToss.windSpeed = windSpeed;
     gToss.windDirection = windDirection;
-    if (gToss.homeHuman || gToss.visitorHuman) {
-        MessageBox(owner, "A human coach cannot take part in the coin toss in this version.", "Coin Toss",
-                   MB_OK | MB_ICONSTOP);
-        return 0;
-    }
     gToss.step = STEP_START;
     return RunCoinTossSteps();
 }

@@ -485,7 +485,7 @@ void StepTask(HWND gameWindow)
 void SideReady(int offense)
 {
     GameTask* task = gTable.pCurrent;
-    if (!task || !task->pPlayCalling || !PlayCallingOffenseFlag) return;
+    if (!task || !task->pPlayCalling) return;
     int* subStates[2] = {&task->nVisitorCallState, &task->nHomeCallState};
     for (int home = 0; home < 2; ++home) {
         if (PlayCallingOffenseFlag(task->pPlayCalling, home) == offense) {

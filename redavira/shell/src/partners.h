@@ -12,6 +12,7 @@
 
 #include "gametask.h"
 #include "plat/windows.h"
+#include "playcall.h"
 #include "quorvex32.h"
 #include "shell.h"
 #include "teamedit.h"
@@ -41,9 +42,6 @@ PARTNER extern GameFlowStateFn GameFlowStates[GAMESTATE_COUNT];
 PARTNER void TickGameClock(GameTask* task);
 PARTNER void UpdateGameView(GameEngineState* state, void* display, DisplayState* displayState, int unused);
 PARTNER int ResetDisplaySelection(DisplayState* displayState, int unused);
-// The offense flag (0 on offense, 1 on defense) of one side of the play
-// calling (home 1, visitor 0); -1 when there is no such record.
-PARTNER int PlayCallingOffenseFlag(const PlayCalling* calling, int home);
 
 // Control room.
 PARTNER HWND GetControlRoomWindow(int part);

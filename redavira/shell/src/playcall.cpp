@@ -8,6 +8,8 @@
 #include "debugout.h"
 #include "gamesetup.h"
 #include "ombrek.h"
+#include "playpane.h"
+#include "playsel.h"
 #include "referee.h"
 #include "teamdata.h"
 #include "zorbel.h"
@@ -75,6 +77,9 @@ bool OpenSide(PlayCallSide& side, int home, LPCSTR playbook, LPCSTR teamFile, in
     side.showPlays = 1;
     side.coachKind = coachKind;
     side.advice = -1;
+    side.rosterFilter = 0xFF;
+    side.selectedPlayer = -1;
+    side.selectedSlot = -1;
 
     side.playbook = OpenPlaybook(playbook, nullptr);
     if (!side.playbook) {
@@ -107,7 +112,8 @@ PlayCalling* NewPlayCalling(GameSetup* setup)
     if (!setup) return nullptr;
     if (setup->nHomeCoachKind == COACH_KIND_HUMAN || setup->nVisitorCoachKind == COACH_KIND_HUMAN) {
         DebugPrintf("Play calling: a human coach needs the play-calling screens, which this version lacks");
-        MessagePrintf("Play Calling", "This version plays computer coaches only.  Choose \"Computer\" for both teams.");
+        MessagePrintf("Play Calling",
+                      "This version plays computer coaches only.  Choose \"Computer\" for both teams.");
         return nullptr;
     }
     HGLOBAL block = GlobalAlloc(GHND, sizeof(PlayCalling));
@@ -119,8 +125,9 @@ PlayCalling* NewPlayCalling(GameSetup* setup)
     InitPlayView(nullptr);
     PlayCallSide& home = calling->side[SIDE_HOME];
     PlayCallSide& visitor = calling->side[SIDE_VISITOR];
-    bool ok = OpenSide(home, 1, setup->szHomePlaybook, setup->szHomeTeamFile, setup->nHomeCoachKind) &&
-              OpenSide(visitor, 0, setup->szVisitorPlaybook, setup->szVisitorTeamFile, setup->nVisitorCoachKind);
+    bool ok =
+        OpenSide(home, 1, setup->szHomePlaybook, setup->szHomeTeamFile, setup->nHomeCoachKind) &&
+        OpenSide(visitor, 0, setup->szVisitorPlaybook, setup->szVisitorTeamFile, setup->nVisitorCoachKind);
     if (!ok) {
         ReleaseSide(home, true);
         ReleaseSide(visitor, true);
@@ -131,6 +138,9 @@ PlayCalling* NewPlayCalling(GameSetup* setup)
     }
     if (setup->nHomeCoachKind == COACH_KIND_COMPUTER || setup->nVisitorCoachKind == COACH_KIND_COMPUTER)
         home.computerPlays = visitor.computerPlays = 1;
+    // A computer side never shows its panes; they stay for the demo's picks.
+    CreatePlayCallPanes(&home);
+    CreatePlayCallPanes(&visitor);
     return calling;
 }
 
@@ -139,7 +149,10 @@ int FreePlayCalling(PlayCalling* calling)
     if (!calling) return 0;
     // The playbooks stay open: the coach borrows them until its shutdown, and
     // the game's objects close them after it.
-    for (PlayCallSide& side : calling->side) ReleaseSide(side, false);
+    for (PlayCallSide& side : calling->side) {
+        DestroyPlayCallPanes(&side);
+        ReleaseSide(side, false);
+    }
     HGLOBAL block = GlobalHandle(calling);
     GlobalUnlock(block);
     if (GlobalFree(block)) return 0;
@@ -189,6 +202,8 @@ void SwapOffense(PlayCallSide* a, PlayCallSide* b)
     a->offense = aDefends ? 0 : 1;
     b->offense = aDefends ? 1 : 0;
     a->chosenPlay = b->chosenPlay = 0;
+    RefreshPlayList(a);
+    RefreshPlayList(b);
 }
 
 PLAYLIST* SidePlayList(const PlayCallSide* side, int* count)
@@ -204,7 +219,16 @@ int RequestPlay(PlayCallSide* side, _REFEREE* referee, HWND gameWindow)
     if (!side) return 0;
     side->hGameWnd = gameWindow;
     side->pReferee = referee;
-    if (side->coachKind != COACH_KIND_COMPUTER) return 0;
+    if (side->coachKind != COACH_KIND_COMPUTER) {
+        // A human side calls its play in its Call Play pane.
+        if (side->hFrame) {
+            CheckRadioButton(side->hFrame, 3000, 3005, 3000);
+            ShowWindow(side->hFrame, SW_SHOW);
+        }
+        if (side->hPanes[0]) ShowWindow(side->hPanes[0], SW_SHOW);
+        ClearDemoPick(side);
+        return 0;
+    }
     HGLOBAL coach = CoachOf(gameWindow);
     side->chosenPlay = side->offense == 1 ? CallDefensivePlay(coach, side->sideNumber, referee, 0)
                                           : CallOffensivePlay(coach, side->sideNumber, referee);
@@ -227,9 +251,11 @@ t_playdef* GetCoachAdvice(PlayCallSide* side)
 
 HGLOBAL HintText(PlayCallSide* side, t_playdef* play, void* advice)
 {
+    if (!play) return nullptr;  // no advised play: there is nothing to name
     HGLOBAL block = GlobalAlloc(GHND, 2048);
     if (auto* text = Lock<char>(block)) {
-        std::snprintf(text, 2048, "The play you should call is %s\r\n...trust me....\r\n", play ? play->szPlayName : "");
+        std::snprintf(text, 2048, "The play you should call is %.63s\r\n...trust me....\r\n",
+                      play->szPlayName);
         GlobalUnlock(block);
     }
     return block;

@@ -18,6 +18,7 @@
 #include "seasonenv.h"
 #include "shell.h"
 #include "teamdata.h"
+#include "windowtest.h"
 
 namespace {
 
@@ -326,13 +327,43 @@ TEST(CoinToss, ComputerCoachesTossThroughBoxesAndTheWinnerReceives)
     DestroyWindow(owner);
 }
 
-TEST(CoinToss, AHumanSideIsRefusedAndLeavesNoResult)
+// Two human coaches answer the three dialogs: the visitor calls tails, the
+// winner elects to kick and then picks the goal he defends.
+TEST(CoinToss, HumanCoachesAnswerTheDialogsAndTheKickerPicksTheGoal)
 {
     ResetCoinToss();
-    HWND owner = CreateWindow("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(CoinToss(owner, "Home U", "Away St", COACH_KIND_HUMAN, COACH_KIND_COMPUTER, "", 0, 0, 0), 0);
-    EXPECT_EQ(GetCoinTossResult(), nullptr);
-    EXPECT_EQ(Headless::MessageBoxes().size(), 1u);
+    SetUpSkin();
+    UseMasterPalette();
+    ASSERT_EQ(LoadControlLibraries(), 1);
+    AddFontResource(TestDataFile("fdlg.fon").c_str());
+    const std::string team = TestDataFile("ARROWMER.TDF");
+    const bool eastWest = TestStadiumOrientation(team.c_str()) == 1;
+    const int firstGoalButton = eastWest ? 1206 : 1204;  // West or North
+    std::filesystem::create_directories(PICTURE_DIR);
+    std::string script =
+        "when \"Coin Toss\" click control 1201 in \"Coin Toss\"\n"
+        "advance 200\n"
+        "when \"Coin Toss\" click control 1202 in \"Coin Toss\"\n"
+        "advance 200\n"
+        "when \"Choose Your Goal\" screenshot \"" +
+        std::string(PICTURE_DIR) + "/goaldialog\"\n" + "click control " + std::to_string(firstGoalButton) +
+        " in \"Choose Your Goal\"\n";
+    ASSERT_TRUE(Headless::Script(script));
+    HWND owner = CreateWindow("STATIC", "", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    size_t boxes = Headless::MessageBoxes().size();
+    ASSERT_EQ(
+        CoinToss(owner, "Home U", "Away St", COACH_KIND_HUMAN, COACH_KIND_HUMAN, team.c_str(), 2, 12, 0), 1);
+    const CoinTossResult* r = GetCoinTossResult();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->call, 0);
+    EXPECT_EQ(r->winner, r->toss == 0 ? 1 : 0);
+    EXPECT_EQ(r->receiving, r->winner);  // the winner kicks
+    // The winner chose the goal he defends.
+    const int chosen = eastWest ? GOAL_WEST : GOAL_NORTH;
+    EXPECT_EQ(r->homeGoal, r->winner ? (chosen + 2) % 4 : chosen);
+    auto all = Headless::MessageBoxes();
+    ASSERT_GT(all.size(), boxes);
+    EXPECT_EQ(all.back().caption, "Coin Toss Recap");
     DestroyWindow(owner);
 }
 

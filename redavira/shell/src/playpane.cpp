@@ -1,0 +1,171 @@
+// A side's play-calling frame, its panes and their places in the control
+// room; the Advice, History, Trends and Statistics panes.
+#include "playpane.h"
+
+#include <cstdio>
+#include <string>
+
+#include "debugout.h"
+#include "gamesetup.h"
+#include "gametask.h"
+#include "partners.h"
+#include "playcall.h"
+#include "playsel.h"
+#include "referee.h"
+#include "zorbel.h"
+
+namespace {
+
+constexpr int kEditAdvice = 3002, kEditHistory = 3003, kEditTrends = 3004, kEditStatistics = 3005;
+constexpr int kControlRoomFrame = 1;
+constexpr int kVisitorOffset = 320;
+
+const DLGPROC kPaneProcs[PLAYCALL_PANES] = {PlaySelectDlgProc,  RosterPaneProc,    TextPaneProc,
+                                            TextPaneProc,       TextPaneProc,      TextPaneProc,
+                                            DepthChartPaneProc, AttributesPaneProc};
+
+PlayCallSide* SideOf(HWND window)
+{
+    return reinterpret_cast<PlayCallSide*>(GetWindowLongPtr(window, GWLP_USERDATA));
+}
+
+HWND ControlRoomFrame()
+{
+    return GetControlRoomWindow ? GetControlRoomWindow(kControlRoomFrame) : nullptr;
+}
+
+void ShowTab(HWND frame, PlayCallSide* side, int tab)
+{
+    for (int i = PANE_CALL_PLAY; i <= PANE_STATISTICS; ++i)
+        if (side->hPanes[i]) ShowWindow(side->hPanes[i], i == tab ? SW_SHOW : SW_HIDE);
+    for (int i : {PANE_DEPTH_CHART, PANE_ATTRIBUTES})
+        if (side->hPanes[i] && IsWindowVisible(side->hPanes[i])) ShowWindow(side->hPanes[i], SW_HIDE);
+    (void)frame;
+}
+
+// One paragraph per play, oldest first; the text is as long as the history.
+std::string HistoryText(const PlayCallSide* side)
+{
+    const PlayCallSide* visitor = side - side->sideNumber;  // the history is kept on the visitor's half
+    std::string text;
+    auto* situations = visitor->hHistorySituations
+                           ? static_cast<const _REFEREE*>(GlobalLock(visitor->hHistorySituations))
+                           : nullptr;
+    auto* plays =
+        visitor->hHistoryPlays ? static_cast<const int32_t*>(GlobalLock(visitor->hHistoryPlays)) : nullptr;
+    for (int i = 0; situations && plays && i < visitor->historyCount; ++i) {
+        const _REFEREE& r = situations[i];
+        char entry[320];
+        std::snprintf(
+            entry, sizeof entry,
+            "Quarter: %d, Minutes: %d, Seconds: %d\r\nDown: %d, To Go %d, LOS %d\r\n"
+            "Home Play: %d\r\nVisitingPlay: %d\r\nNo results available as of yet\r\n------------\r\n",
+            r.nQuarter, r.nMinutes, r.nSeconds, r.nDown, r.nYardsToGo, r.nBallPosition, plays[3 * i],
+            plays[3 * i + 1]);
+        text += entry;
+    }
+    if (plays) GlobalUnlock(visitor->hHistoryPlays);
+    if (situations) GlobalUnlock(visitor->hHistorySituations);
+    return text;
+}
+
+void ShowAdvice(HWND pane, PlayCallSide* side)
+{
+    t_playdef* play = GetCoachAdvice(side);
+    if (!play) return;  // no advice to give: the pane keeps its text
+    HGLOBAL block = HintText(side, play, nullptr);
+    GlobalFree(GlobalHandle(play));
+    if (!block) return;
+    if (auto* text = static_cast<const char*>(GlobalLock(block))) {
+        SetDlgItemText(pane, kEditAdvice, text);
+        GlobalUnlock(block);
+    }
+    GlobalFree(block);
+}
+
+}  // namespace
+
+int CreatePlayCallPanes(PlayCallSide* side)
+{
+    if (!side) return 0;
+    int base = side->computerPlays ? PLAYCALL_TEMPLATES_COMPUTER : PLAYCALL_TEMPLATES_HUMAN;
+    HINSTANCE instance = GetShellInstance();
+    LPARAM param = reinterpret_cast<LPARAM>(side);
+    side->hFrame =
+        CreateDialogParam(instance, MAKEINTRESOURCE(base), ControlRoomFrame(), PlayCallFrameProc, param);
+    if (!side->hFrame) {
+        DebugPrintf("Play calling: frame dialog %d cannot be made", base);
+        return 0;
+    }
+    for (int i = 0; i < PLAYCALL_PANES; ++i)
+        side->hPanes[i] =
+            CreateDialogParam(instance, MAKEINTRESOURCE(base + 1 + i), side->hFrame, kPaneProcs[i], param);
+    return 1;
+}
+
+void DestroyPlayCallPanes(PlayCallSide* side)
+{
+    if (!side) return;
+    for (HWND& pane : side->hPanes) {
+        if (pane) DestroyWindow(pane);
+        pane = nullptr;
+    }
+    if (side->hFrame) DestroyWindow(side->hFrame);
+    side->hFrame = nullptr;
+}
+
+void PlacePlayCallFrames(HWND frame, HWND reference)
+{
+    RECT at;
+    if (!reference || !GetWindowRect(reference, &at)) return;
+    if (!frame) return;  // the game's frames are placed as each is shown
+    const PlayCallSide* side = SideOf(frame);
+    int x = at.left;
+    if (side && side->sideNumber == 0) {
+        const PlayCallSide* home = side + 1;
+        bool visitorHumanHomeComputer =
+            side->coachKind != COACH_KIND_COMPUTER && home->coachKind == COACH_KIND_COMPUTER;
+        if (!visitorHumanHomeComputer) x += kVisitorOffset;
+    }
+    SetWindowPos(frame, nullptr, x, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+INT_PTR CALLBACK PlayCallFrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtr(frame, GWLP_USERDATA, lParam);
+        CheckRadioButton(frame, IDC_FRAME_CALL_PLAY, IDC_FRAME_LAST, IDC_FRAME_CALL_PLAY);
+        return TRUE;
+    }
+    PlayCallSide* side = SideOf(frame);
+    if (!side) return FALSE;
+    switch (message) {
+        case WM_COMMAND: {
+            int id = LOWORD(wParam);
+            if (id >= IDC_FRAME_CALL_PLAY && id <= IDC_FRAME_LAST)
+                ShowTab(frame, side, id - IDC_FRAME_CALL_PLAY);
+            return TRUE;
+        }
+        case WM_SHOWWINDOW:
+            if (wParam) PlacePlayCallFrames(frame, ControlRoomFrame());
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+INT_PTR CALLBACK TextPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtr(pane, GWLP_USERDATA, lParam);
+        SetDlgItemText(pane, kEditHistory, "Click on 'Update' to update the game history");
+        SetDlgItemText(pane, kEditTrends, "Not enough data to display trends");
+        SetDlgItemText(pane, kEditStatistics, "Statistics not available yet");
+        return TRUE;
+    }
+    PlayCallSide* side = SideOf(pane);
+    if (!side || message != WM_COMMAND || LOWORD(wParam) != IDOK) return FALSE;
+    if (GetDlgItem(pane, kEditAdvice)) ShowAdvice(pane, side);
+    if (GetDlgItem(pane, kEditHistory)) SetDlgItemText(pane, kEditHistory, HistoryText(side).c_str());
+    return TRUE;
+}

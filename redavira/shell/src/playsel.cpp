@@ -1,0 +1,382 @@
+// The Call Play pane. While it is up the side's chosen play holds the list
+// row the user has picked; calling a play turns it into the play's number.
+#include "playsel.h"
+
+#include <algorithm>
+
+#include "plat/crt.h"
+#include "playcall.h"
+#include "shell.h"
+#include "zorbel.h"
+
+const PlayFilterBox PlayFilterBoxes[PLAY_FILTER_BOXES] = {
+    {1202, 0x1},   {1203, 0x2},   {1211, 0x4},    {1204, 0x8},    {1207, 0x100},
+    {1206, 0x200}, {1205, 0x400}, {1208, 0x1000}, {1209, 0x2000}, {1210, 0x4000}};
+
+namespace {
+
+constexpr int kOffensiveString = 568;  // "Offensive", then "Defensive"
+constexpr int kCaptionString = 570;    // "Call %s Play"
+constexpr int kFrameCallPlay = 3000;
+constexpr int kFrameLast = 3005;
+constexpr UINT_PTR kDemoTimer = 1;
+constexpr UINT kDemoTick = 1000;
+
+PlayCallSide* SideOf(HWND dialog)
+{
+    return reinterpret_cast<PlayCallSide*>(GetWindowLongPtr(dialog, GWLP_USERDATA));
+}
+
+int YardageBit(uint32_t yards)
+{
+    if (yards >= 15) return 0x4000;
+    if (yards >= 5) return 0x2000;
+    if (yards >= 1) return 0x1000;
+    return 0;
+}
+
+int ListCount(HWND dialog)
+{
+    return static_cast<int>(SendDlgItemMessage(dialog, IDC_PLAY_LIST, LB_GETCOUNT, 0, 0));
+}
+
+int ListSelection(HWND dialog)
+{
+    return static_cast<int>(SendDlgItemMessage(dialog, IDC_PLAY_LIST, LB_GETCURSEL, 0, 0));
+}
+
+HWND View(HWND dialog, int k)
+{
+    return GetDlgItem(dialog, IDC_PLAY_VIEW_FIRST + k);
+}
+
+// The play number of a list row, -1 when the playbook has no play of its name.
+int RowPlay(HWND dialog, const PlayCallSide* side, int row)
+{
+    char name[sizeof(t_playdef::szPlayName)] = {};
+    if (row < 0 || row >= ListCount(dialog) ||
+        SendDlgItemMessage(dialog, IDC_PLAY_LIST, LB_GETTEXTLEN, row, 0) >= static_cast<LRESULT>(sizeof name))
+        return -1;
+    SendDlgItemMessage(dialog, IDC_PLAY_LIST, LB_GETTEXT, row, reinterpret_cast<LPARAM>(name));
+    return GetPlayId(side->playbook, side->offense, name);
+}
+
+int FirstRow(HWND dialog)
+{
+    return FirstShownRow(ListSelection(dialog), ListCount(dialog), CountPlayViews(dialog));
+}
+
+void SetViewRange(HWND dialog, int count, int views)
+{
+    SetScrollRange(GetDlgItem(dialog, IDC_PLAY_SCROLL), SB_CTL, 0, count ? std::max(count - views, 1) : 0,
+                   TRUE);
+}
+
+// The list row holding a name, -1 when none.
+int FindRow(HWND dialog, const char* name)
+{
+    LRESULT row = SendDlgItemMessage(dialog, IDC_PLAY_LIST, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(name));
+    return row == LB_ERR ? -1 : static_cast<int>(row);
+}
+
+void Refill(HWND dialog, PlayCallSide* side)
+{
+    FillPlayListBox(side->playbook, side->offense, side->filter, GetDlgItem(dialog, IDC_PLAY_LIST));
+    SetViewRange(dialog, ListCount(dialog), CountPlayViews(dialog));
+    SetScrollPos(GetDlgItem(dialog, IDC_PLAY_SCROLL), SB_CTL, 0, TRUE);
+    if (side->showPlays) FillPlayViews(dialog, side);
+}
+
+void Select(HWND dialog, PlayCallSide* side, int row)
+{
+    SendDlgItemMessage(dialog, IDC_PLAY_LIST, LB_SETCURSEL, row, 0);
+    SetScrollPos(GetDlgItem(dialog, IDC_PLAY_SCROLL), SB_CTL, FirstRow(dialog), TRUE);
+    if (side->showPlays) FillPlayViews(dialog, side);
+}
+
+void CallPlay(HWND dialog, PlayCallSide* side)
+{
+    int play = RowPlay(dialog, side, side->chosenPlay);
+    if (play < 0) return;
+    if (side->pSubState) *side->pSubState = CALLSTATE_CHOSEN;
+    side->advice = -1;
+    side->chosenPlay = play;
+    ShowWindow(dialog, SW_HIDE);
+    if (side->hFrame) ShowWindow(side->hFrame, SW_HIDE);
+}
+
+void Hint(HWND dialog, PlayCallSide* side)
+{
+    t_playdef* play = GetCoachAdvice(side);
+    if (!play) return;
+    int row = FindRow(dialog, play->szPlayName);
+    GlobalFree(GlobalHandle(play));
+    if (row < 0) return;
+    side->chosenPlay = row;
+    Select(dialog, side, row);
+}
+
+// Notifications of view k: the row it shows is the first shown row + k, for
+// a double click as for a click.
+void ViewNotice(HWND dialog, PlayCallSide* side, int k, int code)
+{
+    HWND view = View(dialog, k);
+    if (!view || SendMessage(view, PVM_GETSTATE, 0, 0) == PVS_CLEARED) return;
+    int row = FirstRow(dialog) + k;
+    if (code == PVN_DOUBLECLICKED) {
+        side->chosenPlay = row;
+        CallPlay(dialog, side);
+        return;
+    }
+    for (int i = 0; i < CountPlayViews(dialog); ++i)
+        if (i != k && SendMessage(View(dialog, i), PVM_GETSTATE, 0, 0) != PVS_CLEARED)
+            SendMessage(View(dialog, i), PVM_SETSTATE, 0, 0);
+    SendMessage(view, PVM_SETSTATE, PVS_SELECTED, 0);
+    side->chosenPlay = row;
+}
+
+void Scroll(HWND dialog, PlayCallSide* side, int request, int thumb)
+{
+    int views = CountPlayViews(dialog);
+    int selection = std::max(ListSelection(dialog), 0);
+    int step = std::max(views / 3, 1);
+    switch (request) {
+        case SB_LINEUP:
+            selection -= step;
+            break;
+        case SB_LINEDOWN:
+            selection += step;
+            break;
+        case SB_PAGEUP:
+            selection -= views;
+            break;
+        case SB_PAGEDOWN:
+            selection += views;
+            break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK:
+            selection = thumb;
+            break;
+        default:
+            return;
+    }
+    selection = FirstShownRow(selection, ListCount(dialog), views);
+    if (ListCount(dialog) == 0 || selection == ListSelection(dialog)) return;
+    Select(dialog, side, selection);
+}
+
+void Command(HWND dialog, PlayCallSide* side, int id, int code);
+
+// The demo's automatic picks, process-wide by side number: a side acts while
+// its flag is clear (a play was asked of it), on one tick in three: the hint
+// first, then the call, then it is done.
+int gPicked[2] = {1, 1};
+int gPickCount[2] = {0, 0};
+
+void DemoPick(HWND dialog, PlayCallSide* side)
+{
+    int me = side->sideNumber ? 1 : 0;
+    if (gPicked[me] || plat_rand() % 3 != 0) return;
+    switch (++gPickCount[me]) {
+        case 1:
+            Command(dialog, side, IDC_PLAY_HINT, BN_CLICKED);
+            break;
+        case 2: {
+            // The home side calls only once the visitor's play is loaded.
+            const PlayCallSide* visitor = side - side->sideNumber;
+            if (me == 1 && !(visitor->pSubState && *visitor->pSubState == CALLSTATE_LOADED)) {
+                --gPickCount[me];
+                break;
+            }
+            Command(dialog, side, IDC_CALL_PLAY, BN_CLICKED);
+            break;
+        }
+        default:
+            gPicked[me] = 1;
+            if (gPicked[0] && gPicked[1]) gPickCount[0] = gPickCount[1] = 0;
+            break;
+    }
+}
+
+void Init(HWND dialog, PlayCallSide* side)
+{
+    SetWindowLongPtr(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(side));
+    SetPlayCallCaption(dialog, side);
+    for (const PlayFilterBox& box : PlayFilterBoxes)
+        CheckDlgButton(dialog, box.id, (side->filter & box.bit) ? BST_CHECKED : BST_UNCHECKED);
+    FillPlayListBox(side->playbook, side->offense, side->filter, GetDlgItem(dialog, IDC_PLAY_LIST));
+    int count = 0;
+    PLAYLIST* list = SidePlayList(side, &count);
+    if (list && side->chosenPlay >= 0 && side->chosenPlay < count) {
+        int row = FindRow(dialog, list[side->chosenPlay].playDef.szPlayName);
+        if (row >= 0) SendDlgItemMessage(dialog, IDC_PLAY_LIST, LB_SETCURSEL, row, 0);
+    }
+    side->chosenPlay = 0;
+    SetViewRange(dialog, ListCount(dialog), CountPlayViews(dialog));
+    SetScrollPos(GetDlgItem(dialog, IDC_PLAY_SCROLL), SB_CTL, 0, TRUE);
+    CheckDlgButton(dialog, IDC_SHOW_PLAYS, side->showPlays ? BST_CHECKED : BST_UNCHECKED);
+    ShowPlayViews(dialog, side->showPlays);
+    side->advice = -1;
+    if (side->showPlays) FillPlayViews(dialog, side);
+    if (IsDemoMode()) SetTimer(dialog, kDemoTimer, kDemoTick, nullptr);
+}
+
+void Command(HWND dialog, PlayCallSide* side, int id, int code)
+{
+    for (const PlayFilterBox& box : PlayFilterBoxes)
+        if (id == box.id) {
+            side->filter ^= box.bit;
+            side->chosenPlay = 0;
+            Refill(dialog, side);
+            return;
+        }
+    if (id >= IDC_PLAY_VIEW_FIRST && id < IDC_PLAY_VIEW_FIRST + PLAY_VIEWS_MAX) {
+        if (code == PVN_CLICKED || code == PVN_DOUBLECLICKED)
+            ViewNotice(dialog, side, id - IDC_PLAY_VIEW_FIRST, code);
+        return;
+    }
+    switch (id) {
+        case IDC_PLAY_LIST:
+            if (code == LBN_SELCHANGE || code == LBN_DBLCLK) side->chosenPlay = ListSelection(dialog);
+            if (code == LBN_DBLCLK) CallPlay(dialog, side);
+            break;
+        case IDC_CALL_PLAY:
+            CallPlay(dialog, side);
+            break;
+        case IDC_PLAY_HINT:
+            Hint(dialog, side);
+            break;
+        case IDC_SHOW_PLAYS:
+            side->showPlays = IsDlgButtonChecked(dialog, IDC_SHOW_PLAYS) == BST_CHECKED;
+            ShowPlayViews(dialog, side->showPlays);
+            if (!side->showPlays) {
+                SendDlgItemMessage(dialog, IDC_PLAY_LIST, LB_SETCURSEL, side->chosenPlay, 0);
+            } else {
+                side->chosenPlay = ListSelection(dialog);
+                SetScrollPos(GetDlgItem(dialog, IDC_PLAY_SCROLL), SB_CTL, FirstRow(dialog), TRUE);
+                FillPlayViews(dialog, side);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+bool PlayPassesFilter(const t_playdef* play, int filter)
+{
+    return play && (play->bPlayType & filter) && ((play->bHashMarks << 8) & filter) &&
+           (YardageBit(play->dwGoalYardage) & filter);
+}
+
+int FillPlayListBox(PBK_REF* playbook, int kind, int filter, HWND listBox)
+{
+    SendMessage(listBox, LB_RESETCONTENT, 0, 0);
+    if (!playbook || kind < 0 || kind > 1 || !playbook->plList[kind]) return 0;
+    for (int i = 0; i < playbook->nPlays[kind]; ++i) {
+        const t_playdef& play = playbook->plList[kind][i].playDef;
+        if (PlayPassesFilter(&play, filter))
+            SendMessage(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(play.szPlayName));
+    }
+    int count = static_cast<int>(SendMessage(listBox, LB_GETCOUNT, 0, 0));
+    if (count > 0) SendMessage(listBox, LB_SETCURSEL, 0, 0);
+    return count;
+}
+
+int FirstShownRow(int selection, int count, int views)
+{
+    return std::clamp(selection, 0, std::max(count - views, 0));
+}
+
+int CountPlayViews(HWND dialog)
+{
+    return GetDlgItem(dialog, IDC_PLAY_VIEW_FIRST + 3) ? 6 : 3;
+}
+
+void ShowPlayViews(HWND dialog, int show)
+{
+    ShowWindow(GetDlgItem(dialog, IDC_PLAY_LIST), show ? SW_HIDE : SW_SHOW);
+    ShowWindow(GetDlgItem(dialog, IDC_PLAY_SCROLL), show ? SW_SHOW : SW_HIDE);
+    for (int k = 0; k < PLAY_VIEWS_MAX; ++k)
+        if (HWND view = View(dialog, k)) ShowWindow(view, show ? SW_SHOW : SW_HIDE);
+}
+
+void FillPlayViews(HWND dialog, PlayCallSide* side)
+{
+    int views = CountPlayViews(dialog);
+    int count = ListCount(dialog);
+    if (!side || ListSelection(dialog) < 0) {
+        for (int k = 0; k < views; ++k) SendMessage(View(dialog, k), PVM_CLEAR, 0, 0);
+        SetViewRange(dialog, 0, views);
+        return;
+    }
+    int listCount = 0;
+    PLAYLIST* list = SidePlayList(side, &listCount);
+    int first = FirstRow(dialog);
+    for (int k = 0; k < views; ++k) {
+        int row = first + k;
+        int play = row < count ? RowPlay(dialog, side, row) : -1;
+        t_playdef* block =
+            list && play >= 0 && play < listCount ? RetrievePlay(side->playbook, &list[play]) : nullptr;
+        if (!block) {
+            SendMessage(View(dialog, k), PVM_CLEAR, 0, 0);
+            continue;
+        }
+        SendMessage(View(dialog, k), PVM_SETPLAY, side->offense, reinterpret_cast<LPARAM>(block));
+        if (row == side->chosenPlay) SendMessage(View(dialog, k), PVM_SETSTATE, PVS_SELECTED, 0);
+        GlobalFree(GlobalHandle(block));
+    }
+    SetViewRange(dialog, count, views);
+}
+
+void SetPlayCallCaption(HWND dialog, const PlayCallSide* side)
+{
+    if (!dialog || !side) return;
+    char role[32] = "", format[64] = "", caption[96];
+    LoadString(GetShellInstance(), kOffensiveString + (side->offense == 1 ? 1 : 0), role, sizeof role);
+    LoadString(GetShellInstance(), kCaptionString, format, sizeof format);
+    wsprintf(caption, format, role);
+    SetWindowText(dialog, caption);
+}
+
+void ClearDemoPick(const PlayCallSide* side)
+{
+    if (side) gPicked[side->sideNumber ? 1 : 0] = 0;
+}
+
+void RefreshPlayList(PlayCallSide* side)
+{
+    HWND dialog = side ? side->hPanes[0] : nullptr;
+    if (!dialog) return;
+    SetPlayCallCaption(dialog, side);
+    Refill(dialog, side);
+}
+
+INT_PTR CALLBACK PlaySelectDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        if (auto* side = reinterpret_cast<PlayCallSide*>(lParam)) Init(dialog, side);
+        return TRUE;
+    }
+    PlayCallSide* side = SideOf(dialog);
+    if (!side) return FALSE;
+    switch (message) {
+        case WM_COMMAND:
+            Command(dialog, side, LOWORD(wParam), HIWORD(wParam));
+            return TRUE;
+        case WM_TIMER:
+            if (wParam == kDemoTimer) DemoPick(dialog, side);
+            return TRUE;
+        case WM_DESTROY:
+            KillTimer(dialog, kDemoTimer);
+            return FALSE;
+        case WM_VSCROLL:
+            if (reinterpret_cast<HWND>(lParam) == GetDlgItem(dialog, IDC_PLAY_SCROLL))
+                Scroll(dialog, side, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}

@@ -1,0 +1,225 @@
+#include "playsel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "playcall.h"
+#include "zorbel.h"
+
+namespace {
+
+struct PlayHead {
+    const char* name;
+    uint8_t type;
+    uint8_t hash;
+    uint32_t yards;
+};
+
+// A play block with eleven players and no commands.
+std::vector<uint8_t> MakePlay(const PlayHead& h)
+{
+    std::vector<uint8_t> block(sizeof(t_playdef) + PBK_PLAYERS * sizeof(PLAYER_CONTROL_TAG));
+    auto* head = reinterpret_cast<t_playdef*>(block.data());
+    head->nStructSize = sizeof(t_playdef);
+    head->nPlaySize = static_cast<int16_t>(PBK_PLAYERS * sizeof(PLAYER_CONTROL_TAG));
+    std::strncpy(head->szPlayName, h.name, sizeof head->szPlayName - 1);
+    head->bPlayType = h.type;
+    head->bHashMarks = h.hash;
+    head->dwGoalYardage = h.yards;
+    for (int i = 0; i < PBK_PLAYERS; ++i) {
+        PLAYER_CONTROL_TAG pc{static_cast<int16_t>(i), 1, static_cast<int16_t>(20 * i - 100), -9, 0};
+        std::memcpy(block.data() + sizeof(t_playdef) + i * sizeof pc, &pc, sizeof pc);
+    }
+    return block;
+}
+
+const PlayHead kOffence[] = {{"Deep Middle", 2, 2, 15}, {"Dive", 1, 5, 3},        {"Option Left", 4, 4, 4},
+                             {"Out", 2, 1, 7},          {"Sweep", 1, 5, 6},       {"Slant", 2, 5, 8},
+                             {"Draw", 1, 5, 5},         {"Field Goal", 8, 5, 131}};
+const PlayHead kDefence[] = {{"Zone", 2, 5, 8}};
+
+// A side with its own playbook and a Call Play pane built from plain
+// windows: list, scroll bar, the filter boxes, "Show Plays" and the views.
+class PlaySelect : public ::testing::TestWithParam<int> {
+   protected:
+    void SetUp() override
+    {
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("playsel_" + std::to_string(::getpid()) + "_" + std::to_string(GetParam()) + ".PBK"))
+                    .string();
+        PBK_REF* book = NewPlaybook(path_.c_str(), "Test");
+        ASSERT_NE(book, nullptr);
+        for (const PlayHead& h : kOffence) {
+            auto block = MakePlay(h);
+            ASSERT_GE(SavePlay(book, nullptr, 0, reinterpret_cast<t_playdef*>(block.data())), 0) << h.name;
+        }
+        for (const PlayHead& h : kDefence) {
+            auto block = MakePlay(h);
+            ASSERT_GE(SavePlay(book, nullptr, 1, reinterpret_cast<t_playdef*>(block.data())), 0);
+        }
+        InitPlayView(nullptr);
+        side_.playbook = book;
+        side_.filter = 0xFFFF;
+        side_.showPlays = 1;
+        side_.offense = 0;
+        side_.pSubState = &subState_;
+        other_.offense = 1;
+        dialog_ = CreateWindow("STATIC", "", WS_VISIBLE, 0, 0, 600, 440, nullptr, nullptr, nullptr, nullptr);
+        Child("LISTBOX", IDC_PLAY_LIST, LBS_NOTIFY);
+        Child("SCROLLBAR", IDC_PLAY_SCROLL, SBS_VERT);
+        for (const PlayFilterBox& box : PlayFilterBoxes) Child("BUTTON", box.id, BS_AUTOCHECKBOX);
+        Child("BUTTON", IDC_SHOW_PLAYS, BS_AUTOCHECKBOX);
+        for (int k = 0; k < GetParam(); ++k) Child(PLAYVIEW_CLASS, IDC_PLAY_VIEW_FIRST + k, 0);
+        side_.hPanes[0] = dialog_;
+        PlaySelectDlgProc(dialog_, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&side_));
+    }
+    void TearDown() override
+    {
+        DestroyWindow(dialog_);
+        if (side_.playbook) ClosePlaybook(side_.playbook);
+        TerminatePlayView();
+        std::filesystem::remove(path_);
+    }
+    void Child(const char* cls, int id, DWORD style)
+    {
+        CreateWindow(cls, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 100, dialog_,
+                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    }
+    void Command(int id, int code = BN_CLICKED)
+    {
+        PlaySelectDlgProc(dialog_, WM_COMMAND, MAKEWPARAM(id, code), 0);
+    }
+    void ClickBox(int id)
+    {
+        CheckDlgButton(dialog_, id,
+                       IsDlgButtonChecked(dialog_, id) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+        Command(id);
+    }
+    int Box(const char* name)
+    {
+        static const char* names[] = {"Run",    "Pass", "Option", "Special", "Right",
+                                      "Middle", "Left", "Short",  "Medium",  "Long"};
+        for (int i = 0; i < PLAY_FILTER_BOXES; ++i)
+            if (!std::strcmp(names[i], name)) return PlayFilterBoxes[i].id;
+        return 0;
+    }
+    std::vector<std::string> Listed()
+    {
+        std::vector<std::string> out;
+        int n = static_cast<int>(SendDlgItemMessage(dialog_, IDC_PLAY_LIST, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char name[80] = {};
+            SendDlgItemMessage(dialog_, IDC_PLAY_LIST, LB_GETTEXT, i, reinterpret_cast<LPARAM>(name));
+            out.push_back(name);
+        }
+        return out;
+    }
+    bool IsListed(const char* name)
+    {
+        for (const auto& n : Listed())
+            if (n == name) return true;
+        return false;
+    }
+    int ViewState(int k)
+    {
+        return static_cast<int>(SendDlgItemMessage(dialog_, IDC_PLAY_VIEW_FIRST + k, PVM_GETSTATE, 0, 0));
+    }
+    int Selection()
+    {
+        return static_cast<int>(SendDlgItemMessage(dialog_, IDC_PLAY_LIST, LB_GETCURSEL, 0, 0));
+    }
+    void Scroll(int request)
+    {
+        PlaySelectDlgProc(dialog_, WM_VSCROLL, MAKEWPARAM(request, 0),
+                          reinterpret_cast<LPARAM>(GetDlgItem(dialog_, IDC_PLAY_SCROLL)));
+    }
+    std::string path_;
+    PlayCallSide side_{}, other_{};
+    int subState_ = CALLSTATE_CALLING;
+    HWND dialog_ = nullptr;
+};
+
+TEST_P(PlaySelect, FilterBoxesPickThePlays)
+{
+    EXPECT_EQ(Listed().size(), std::size(kOffence));
+    EXPECT_TRUE(IsListed("Deep Middle"));
+    for (const char* box : {"Long", "Middle"}) {
+        ClickBox(Box(box));
+        EXPECT_FALSE(IsListed("Deep Middle")) << box;
+        ClickBox(Box(box));
+        EXPECT_TRUE(IsListed("Deep Middle")) << box;
+    }
+    ClickBox(Box("Option"));
+    EXPECT_TRUE(IsListed("Deep Middle"));
+    EXPECT_FALSE(IsListed("Option Left"));
+    EXPECT_TRUE(IsListed("Field Goal"));  // 131 yards counts as long
+
+    for (const PlayFilterBox& box : PlayFilterBoxes)
+        if (IsDlgButtonChecked(dialog_, box.id) == BST_CHECKED) ClickBox(box.id);
+    EXPECT_EQ(side_.filter & 0x770F, 0);
+    EXPECT_TRUE(Listed().empty());
+    for (int k = 0; k < GetParam(); ++k) EXPECT_EQ(ViewState(k), PVS_CLEARED) << k;
+}
+
+TEST_P(PlaySelect, ScrollingStaysWithinTheRowsTheViewsCanShow)
+{
+    const int views = GetParam(), last = static_cast<int>(std::size(kOffence)) - views;
+    EXPECT_EQ(CountPlayViews(dialog_), views);
+    Scroll(SB_LINEUP);
+    EXPECT_EQ(Selection(), 0);
+    for (int i = 0; i < 4; ++i) Scroll(SB_PAGEDOWN);
+    EXPECT_EQ(Selection(), last);
+    for (int k = 0; k < views; ++k) EXPECT_NE(ViewState(k), PVS_CLEARED) << k;
+    Scroll(SB_LINEDOWN);
+    EXPECT_EQ(Selection(), last);
+    EXPECT_EQ(FirstShownRow(5, 2, 6), 0);
+    EXPECT_EQ(FirstShownRow(-1, 8, 3), 0);
+}
+
+// The list selects a row near the end: the views show the last rows, and a
+// double click on one calls the play it shows.
+TEST_P(PlaySelect, ADoubleClickedViewCallsThePlayItShows)
+{
+    const int count = static_cast<int>(std::size(kOffence));
+    SendDlgItemMessage(dialog_, IDC_PLAY_LIST, LB_SETCURSEL, count - 1, 0);
+    Command(IDC_PLAY_LIST, LBN_SELCHANGE);
+    FillPlayViews(dialog_, &side_);
+    const int k = 1, row = count - GetParam() + k;
+    Command(IDC_PLAY_VIEW_FIRST + k, PVN_CLICKED);
+    EXPECT_EQ(ViewState(k), PVS_SELECTED);
+    EXPECT_EQ(side_.chosenPlay, row);
+    Command(IDC_PLAY_VIEW_FIRST + k, PVN_DOUBLECLICKED);
+    EXPECT_EQ(subState_, CALLSTATE_CHOSEN);
+    EXPECT_EQ(side_.chosenPlay, GetPlayId(side_.playbook, 0, Listed()[row].c_str()));
+    EXPECT_EQ(side_.playbook->plList[0][side_.chosenPlay].playDef.szPlayName, Listed()[row]);
+}
+
+TEST_P(PlaySelect, ARowThePlaybookLacksCallsNothing)
+{
+    SendDlgItemMessage(dialog_, IDC_PLAY_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("No Such Play"));
+    SendDlgItemMessage(dialog_, IDC_PLAY_LIST, LB_SETCURSEL, std::size(kOffence), 0);
+    Command(IDC_PLAY_LIST, LBN_SELCHANGE);
+    Command(IDC_CALL_PLAY);
+    EXPECT_EQ(subState_, CALLSTATE_CALLING);
+    EXPECT_EQ(HintText(&side_, nullptr, nullptr), nullptr);
+}
+
+TEST_P(PlaySelect, TheCaptionAndListFollowTheRole)
+{
+    char caption[64];
+    GetWindowText(dialog_, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Call Offensive Play");
+    SwapOffense(&side_, &other_);
+    GetWindowText(dialog_, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Call Defensive Play");
+    EXPECT_EQ(Listed(), std::vector<std::string>{"Zone"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, PlaySelect, ::testing::Values(3, 6));
+
+}  // namespace
