@@ -1,15 +1,19 @@
 // artgen --data <directory>: writes the data directory's pictures and clip.
+// artgen --controlroom <directory>: writes the control room's bitmaps.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "artgen.h"
+#include "controlroomart.h"
 #include "glyphs.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || std::strcmp(argv[1], "--data") != 0) {
-        std::fprintf(stderr, "usage: artgen --data <directory>\n");
+    bool data = argc == 3 && std::strcmp(argv[1], "--data") == 0;
+    bool controlRoom = argc == 3 && std::strcmp(argv[1], "--controlroom") == 0;
+    if (!data && !controlRoom) {
+        std::fprintf(stderr, "usage: artgen --data <directory> | --controlroom <directory>\n");
         return 2;
     }
     std::string fault;
@@ -17,5 +21,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "artgen: %s\n", fault.c_str());
         return 1;
     }
+    if (controlRoom) return artgen::WriteControlRoomPictures(argv[2]) ? 0 : 1;
     return artgen::WriteDataPictures(argv[2]) ? 0 : 1;
 }
