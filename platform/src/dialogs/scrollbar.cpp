@@ -308,12 +308,13 @@ void RunTrack(HWND hwnd, int bar, POINT screen)
             loop.ended = true;
             return false;
         }
-        if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
+        UINT msg = plat::user::AsClientMouse(m.message);
+        if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) {
             t.last = m.pt;
-            if (m.message == WM_MOUSEMOVE) {
+            if (msg == WM_MOUSEMOVE) {
                 if (t.part == Thumb) Drag(t, m.pt);
                 Info(hwnd, bar).pressed = (t.part != Thumb && PartUnder(t, m.pt) == t.part) ? t.part : None;
-            } else if (m.message == WM_LBUTTONUP) {
+            } else if (msg == WM_LBUTTONUP) {
                 releasedAt = m.pt;
                 released = true;
                 loop.ended = true;

@@ -403,8 +403,7 @@ bool IsPickButton(const Tracker& t, UINT msg, bool down)
 
 bool Filter(Tracker& t, MSG& m)
 {
-    UINT msg = m.message;
-    if (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK) msg += WM_MOUSEMOVE - WM_NCMOUSEMOVE;
+    UINT msg = AsClientMouse(m.message);
     if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) {
         auto [li, index] = Under(t, m.pt);
         if (msg == WM_MOUSEMOVE) {

@@ -37,4 +37,11 @@ bool RunModalLoop(ModalLoop& loop);
 // True while any modal loop runs (the script's answers look at it).
 int ModalDepth();
 
+// Mouse messages queued before a loop took the capture still name the
+// frame; the loops that hold the mouse read them all as client messages.
+inline UINT AsClientMouse(UINT m)
+{
+    return m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK ? m + (WM_MOUSEMOVE - WM_NCMOUSEMOVE) : m;
+}
+
 }  // namespace plat::user

@@ -9,13 +9,6 @@ namespace plat::user {
 
 namespace {
 
-// Mouse messages queued before the loop took the capture still name the
-// frame; the loops read them all as client messages.
-UINT AsClientMouse(UINT m)
-{
-    return m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK ? m + (WM_MOUSEMOVE - WM_NCMOUSEMOVE) : m;
-}
-
 // The move, size and caption-button loops hold the mouse. `take` sees each
 // message first, mouse messages read as client ones, and ends the loop by
 // setting `ended`; the mouse and key messages it leaves are swallowed.

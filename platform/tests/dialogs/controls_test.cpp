@@ -412,6 +412,17 @@ TEST_F(Controls, WindowBarPressScrollsTheWindowWithNoBarHandle)
     RunScript();
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
     EXPECT_EQ(GetScrollPos(list, SB_VERT), 1);
+
+    // Input queued all at once (a script, or a busy program) reaches the bar
+    // before its press takes the capture: the release still ends the drag.
+    std::string x = std::to_string(r.right - 9);
+    std::string thumb = x + " " + std::to_string(r.top + 1 + 16 + 6);
+    std::string lower = x + " " + std::to_string(r.top + 1 + 16 + 36);
+    ASSERT_TRUE(Headless::Script("down " + thumb + "\nmove " + lower + "\nup " + lower));
+    RunScript();
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_GT(SendMessage(list, LB_GETTOPINDEX, 0, 0), 5);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), SendMessage(list, LB_GETTOPINDEX, 0, 0));
 }
 
 // ---- Static and colours ----
