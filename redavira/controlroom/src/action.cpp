@@ -153,18 +153,17 @@ void ControlRoomPanel::OnRButtonDown(UINT flags, CPoint pt)
 
 void ControlRoomPanel::OnNcPaint()
 {
+    // Two one-pixel frames, so the green border is two pixels wide on every
+    // side, wholly inside the window.
     CWindowDC dc(this);
     CRect rect;
     GetWindowRect(&rect);
     rect.OffsetRect(-rect.left, -rect.top);
-    CPen pen(PS_SOLID, kFrameWidth, RGB(0, 255, 0));
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(rect.left, rect.top);
-    dc.LineTo(rect.right, rect.top);
-    dc.LineTo(rect.right, rect.bottom);
-    dc.LineTo(rect.left, rect.bottom);
-    dc.LineTo(rect.left, rect.top);
-    dc.SelectObject(old);
+    CBrush green(RGB(0, 255, 0));
+    for (int i = 0; i < kFrameWidth; ++i) {
+        ::FrameRect(dc.m_hDC, rect, (HBRUSH)green.m_hObject);
+        rect.DeflateRect(1, 1);
+    }
 }
 
 void ControlRoomPanel::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params)

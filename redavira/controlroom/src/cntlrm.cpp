@@ -175,34 +175,31 @@ void StartQuickStatsTransition(int transition, int layout)
 }
 
 // ---- the sound facade ------------------------------------------------------------------
+// The frame exists from start-up to exit; a test program that runs games
+// without one simply hears nothing.
 
 int InitSoundEffects()
 {
-    ASSERT(gControlRoomFrame);
     return gControlRoomFrame ? gControlRoomFrame->InitSound() : 0;
 }
 
 int LoadSoundEffect(int key)
 {
-    ASSERT(gControlRoomFrame);
     return gControlRoomFrame ? gControlRoomFrame->LoadSoundEffect(key) : 0;
 }
 
 int ReleaseSoundEffects()
 {
-    ASSERT(gControlRoomFrame);
     return gControlRoomFrame ? gControlRoomFrame->ReleaseSoundEffects() : 0;
 }
 
 int PlaySoundEffect(int key)
 {
-    ASSERT(gControlRoomFrame);
     return gControlRoomFrame ? gControlRoomFrame->PlaySoundEffect(key) : 0;
 }
 
 int StopSoundEffect(int key)
 {
-    ASSERT(gControlRoomFrame);
     return gControlRoomFrame ? gControlRoomFrame->StopSoundEffect(key) : 0;
 }
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "frame.h"
+#include "crgame.h"
 #include "shelltest.h"
 
 class ControlRoomDirTest : public ShellDirTest {
@@ -18,30 +18,3 @@ class ControlRoomDirTest : public ShellDirTest {
         UseSettings("");
     }
 };
-
-// The window classes the frame's children are made on, registered once.
-inline void RegisterProgramClasses()
-{
-    static bool done = false;
-    if (!done) done = RegisterShellClasses(GetModuleHandle(nullptr)) != 0;
-}
-
-// A frame like the one start-up makes, hidden, as gControlRoomFrame.
-inline ControlRoomFrame* MakeFrame()
-{
-    RegisterProgramClasses();
-    auto* frame = new ControlRoomFrame;
-    if (!frame->Create(nullptr, "Control Room", WS_POPUP, CRect(0, 0, 640, 480), nullptr, nullptr)) {
-        delete frame;
-        return nullptr;
-    }
-    frame->ShowWindow(SW_HIDE);
-    gControlRoomFrame = frame;
-    return frame;
-}
-
-inline void DeleteFrame()
-{
-    delete gControlRoomFrame;
-    gControlRoomFrame = nullptr;
-}

@@ -6,10 +6,8 @@
 #include <string>
 
 #include "cammgr.h"
-#include "catalog.h"
 #include "cointoss.h"
 #include "crtest.h"
-#include "dispfeed.h"
 #include "gamedata.h"
 #include "gameflow.h"
 #include "gameopts.h"
@@ -22,44 +20,7 @@
 #include "sound.h"
 #include "utils.h"
 
-// The program's colour table, which the main window keeps: here the master
-// palette of the generated picture chart.
-RGBQUAD gTestColors[256];
-LPRGBQUAD GetColorTable()
-{
-    return gTestColors;
-}
-
 namespace {
-
-// The display feed is reached from the game flow only through weak
-// references: naming it here links it into the test program, as into the game.
-__attribute__((used)) void (*const kDisplayFeed)(GameEngineState*, void*, DisplayState*,
-                                                 int) = &UpdateGameView;
-
-bool LoadMasterColors()
-{
-    FILE* f = std::fopen((TestDataDir() + "/pal.bmp").c_str(), "rb");
-    if (!f) return false;
-    std::fseek(f, 54, SEEK_SET);
-    bool ok = std::fread(gTestColors, sizeof(RGBQUAD), 256, f) == 256;
-    std::fclose(f);
-    return ok;
-}
-
-// Two computer coaches from the catalogue's first two teams.
-bool FillSide(int team, char* teamFile, char* coachFile, char* playbook)
-{
-    char entry[TEAM_INFO_ENTRY];
-    if (!ReadTeamInfoEntry(team, entry)) return false;
-    char fields[5][TEAM_INFO_ENTRY] = {};
-    for (int k = 4; k >= 0; --k)
-        if (!GetCommaField(entry, k, fields[k], TEAM_INFO_ENTRY)) return false;
-    std::strcpy(teamFile, fields[TEAM_FIELD_DATA_FILE]);
-    std::strcpy(coachFile, fields[TEAM_FIELD_COACH_FILE]);
-    std::strcpy(playbook, fields[TEAM_FIELD_PLAYBOOK_FILE]);
-    return true;
-}
 
 class Exhibition : public ::testing::Test {
    protected:
@@ -77,23 +38,15 @@ class Exhibition : public ::testing::Test {
         ResetGameFlow();
         ResetCoinToss();
         Headless::SetSeed(3);
-        ASSERT_TRUE(LoadMasterColors());
-        HPALETTE* master = GetMasterPaletteSlot();
-        if (!*master) *master = BuildCustomPalette(gTestColors, 10, 245);
+        ASSERT_TRUE(UseMasterPalette(TestDataDir()));
         InitCameraManager(0, 0);
         static bool fonts = false;
         if (!fonts) AddShellFonts();
         fonts = true;
         frame = MakeFrame();
         ASSERT_NE(frame, nullptr);
-        setup = NewGameSetup();
-        ASSERT_TRUE(FillSide(0, setup->szHomeTeamFile, setup->szHomeCoachFile, setup->szHomePlaybook));
-        ASSERT_TRUE(
-            FillSide(1, setup->szVisitorTeamFile, setup->szVisitorCoachFile, setup->szVisitorPlaybook));
-        setup->nHomeTeam = 0;
-        setup->nVisitorTeam = 1;
-        setup->nHomeCoachKind = setup->nVisitorCoachKind = COACH_KIND_COMPUTER;
-        setup->nHomeController = setup->nVisitorController = 2;
+        setup = NewComputerGame(0, 1);
+        ASSERT_NE(setup, nullptr);
     }
     void TearDown() override
     {
@@ -272,6 +225,33 @@ TEST_F(Exhibition, ScoreBarShowsTheGameInTheRoom)
         EXPECT_EQ(markAt(8) > 0, possession == 0) << possession;
         EXPECT_EQ(markAt(268) > 0, possession == 1) << possession;
     }
+}
+
+TEST_F(Exhibition, TheLeaveButtonAsksToSaveAndCancelKeepsTheGame)
+{
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    HWND bar = GetControlRoomWindow(CRPART_COMMAND_BAR);
+    HWND game = gControlRoomGameWindow;
+    Headless::Script("answer box \"Save the game in progress?\" IDCANCEL");
+    SendMessage(bar, WM_COMMAND, MAKEWPARAM(IDC_COMMAND_LEAVE, BN_CLICKED), 0);
+    EXPECT_EQ(gControlRoomMode, CRMODE_EXHIBITION);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    RunFrames(3);
+    EXPECT_NE(FindGameTask(game), nullptr);
+    Headless::Script("answer box \"Save the game in progress?\" IDYES");
+    SendMessage(bar, WM_COMMAND, MAKEWPARAM(IDC_COMMAND_LEAVE, BN_CLICKED), 0);
+    EXPECT_EQ(gControlRoomMode, 0);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_EQ(FindGameTask(game), nullptr);
+    // The other buttons only ask, in boxes captioned "Control".
+    size_t before = Headless::MessageBoxes().size();
+    for (int id = IDC_COMMAND_FIRST; id <= IDC_COMMAND_FIRST + 8; ++id)
+        if (id != IDC_COMMAND_LEAVE) SendMessage(bar, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), before + 5);
+    EXPECT_EQ(boxes[before].text, "Save Game ?");
+    EXPECT_EQ(boxes.back().text, "Load Game ?");
+    for (size_t i = before; i < boxes.size(); ++i) EXPECT_EQ(boxes[i].caption, "Control");
 }
 
 }  // namespace

@@ -53,7 +53,9 @@ PARTNER int ResetDisplaySelection(DisplayState* displayState, int unused);
 // calling (home 1, visitor 0); -1 when there is no such record.
 PARTNER int PlayCallingOffenseFlag(const PlayCalling* calling, int home);
 
-// Control room.
+// Control room: its own header checks these calls; they stay weak only
+// because the shell's test programs run games without it.
+#include "controlroom.h"
 PARTNER HWND GetControlRoomWindow(int part);
 PARTNER void UpdateRadarPanels(GameEngineState* state);
 PARTNER int PlaySoundEffect(int key);
