@@ -8,6 +8,7 @@
 #include "cammgr.h"
 #include "cointoss.h"
 #include "crtest.h"
+#include "display/display.h"
 #include "gamedata.h"
 #include "gameflow.h"
 #include "gameopts.h"
@@ -252,6 +253,43 @@ TEST_F(Exhibition, TheLeaveButtonAsksToSaveAndCancelKeepsTheGame)
     EXPECT_EQ(boxes[before].text, "Save Game ?");
     EXPECT_EQ(boxes.back().text, "Load Game ?");
     for (size_t i = before; i < boxes.size(); ++i) EXPECT_EQ(boxes[i].caption, "Control");
+}
+
+TEST_F(Exhibition, AWatchedWeekGameComesInAndGoesBackToItsTileAlive)
+{
+    // A week's games dialog stand-in holding one running tile.
+    HWND week =
+        CreateWindow("GAME_WNDCLASS", "week", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    HWND tile = CreateWindow("GAME_WNDCLASS", "", WS_CHILD | WS_VISIBLE, 10, 10, 120, 90, week, nullptr,
+                             nullptr, nullptr);
+    ASSERT_TRUE(tile);
+    ASSERT_EQ(InitGameObjects(tile, setup, 0), 1);
+    ASSERT_EQ(CreateGameTask(tile, FRAMEMODE_TILE), 1);
+    ASSERT_EQ(RunGameTask(tile), 1);
+    auto* display = reinterpret_cast<DISPLAY*>(GetGameWindowSlot(tile, GAMESLOT_DISPLAY));
+    ASSERT_NE(display, nullptr);
+
+    ASSERT_EQ(SetControlRoom(nullptr, tile, CRMODE_SEASON), 1);
+    EXPECT_EQ(GetParent(tile), frame->m_hWnd);
+    EXPECT_EQ(GetControlRoomWindow(CRPART_GAME), tile);
+    EXPECT_EQ(display->nMode, DISPMODE_DRAWING);
+    EXPECT_EQ(display->nWidth, 480);
+    EXPECT_EQ(display->nHeight, 336);
+    EXPECT_EQ(frame->Sound()->m_nCount, 0);
+    EXPECT_EQ(FindGameTask(tile)->nFrameMode, FRAMEMODE_TILE_INSIDE);
+    RunFrames(5);
+
+    EXPECT_EQ(LeaveControlRoom(1), 1);
+    EXPECT_EQ(GetParent(tile), week);
+    EXPECT_TRUE(IsWindow(tile));
+    ASSERT_NE(FindGameTask(tile), nullptr);
+    EXPECT_EQ(FindGameTask(tile)->nFrameMode, FRAMEMODE_TILE);
+    EXPECT_EQ(display->nMode, DISPMODE_COUNTING);
+    EXPECT_EQ(GetControlRoomWindow(CRPART_GAME), nullptr);
+
+    DeleteGameTask(tile);
+    FreeGameObjects(tile);
+    DestroyWindow(week);
 }
 
 }  // namespace
