@@ -21,4 +21,14 @@ genlib::AviClip StadiumVision();
 // Writes field.bmp, field1.bmp, pal.bmp and redavira.avi into dir.
 bool WriteDataPictures(const std::string& dir);
 
+// A bitmap resource of a module, by id.
+struct ResourcePicture {
+    int id;
+    genlib::Image image;
+};
+// yantic32's bitmaps in id order; WriteControlPictures writes each as
+// <id>.bmp into dir.
+std::vector<ResourcePicture> ControlPictures();
+bool WriteControlPictures(const std::string& dir);
+
 }  // namespace artgen

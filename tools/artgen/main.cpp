@@ -1,4 +1,5 @@
 // artgen --data <directory>: writes the data directory's pictures and clip.
+// artgen --yantic32 <directory>: writes the controls' bitmaps.
 // artgen --controlroom <directory>: writes the control room's bitmaps.
 #include <cstdio>
 #include <cstring>
@@ -11,9 +12,12 @@
 int main(int argc, char** argv)
 {
     bool data = argc == 3 && std::strcmp(argv[1], "--data") == 0;
+    bool controls = argc == 3 && std::strcmp(argv[1], "--yantic32") == 0;
     bool controlRoom = argc == 3 && std::strcmp(argv[1], "--controlroom") == 0;
-    if (!data && !controlRoom) {
-        std::fprintf(stderr, "usage: artgen --data <directory> | --controlroom <directory>\n");
+    if (!data && !controls && !controlRoom) {
+        std::fprintf(
+            stderr,
+            "usage: artgen --data <directory> | --yantic32 <directory> | --controlroom <directory>\n");
         return 2;
     }
     std::string fault;
@@ -21,6 +25,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "artgen: %s\n", fault.c_str());
         return 1;
     }
+    if (controls) return artgen::WriteControlPictures(argv[2]) ? 0 : 1;
     if (controlRoom) return artgen::WriteControlRoomPictures(argv[2]) ? 0 : 1;
     return artgen::WriteDataPictures(argv[2]) ? 0 : 1;
 }

@@ -58,6 +58,22 @@ Token TokenStream::Next()
 
 namespace {
 
+// Parentheses and unary operators nest by recursion; a script is refused
+// well before the nesting could exhaust the stack.
+constexpr int kMaxNesting = 256;
+int nesting = 0;
+
+struct NestingGuard {
+    explicit NestingGuard(const Token& at)
+    {
+        if (nesting >= kMaxNesting) throw Error(at.where, "expression nested too deeply");
+        ++nesting;
+    }
+    ~NestingGuard() { --nesting; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
 Value ParseUnary(TokenStream& ts, const SymbolLookup& lookup);
 
 Value ParsePrimary(TokenStream& ts, const SymbolLookup& lookup)
@@ -91,6 +107,7 @@ Value ParsePrimary(TokenStream& ts, const SymbolLookup& lookup)
 Value ParseUnary(TokenStream& ts, const SymbolLookup& lookup)
 {
     const Token& t = ts.Peek();
+    NestingGuard guard(t);
     if (t.kind == Tok::Punct && (t.text == "-" || t.text == "+" || t.text == "~" || t.text == "!")) {
         std::string op = ts.Next().text;
         Value v = ParseUnary(ts, lookup);

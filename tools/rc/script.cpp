@@ -636,11 +636,14 @@ private:
                 m.id = Word("menu item id");
                 m.flags = MenuFlags();
             } else if (IsKeyword(kw, "POPUP")) {
+                // Pop-ups nest by recursion: refused long before the stack ends.
+                if (++menuDepth_ > kMaxMenuDepth) throw Error(kw.where, "pop-up menus nested too deeply");
                 m.popup = true;
                 m.text = String("the pop-up text");
                 m.flags = MenuFlags();
                 ExpectBegin("the pop-up");
                 m.children = MenuItems("the pop-up \"" + m.text + "\"");
+                --menuDepth_;
                 if (m.children.empty()) throw Error(kw.where, "the pop-up \"" + m.text + "\" has no items");
             } else {
                 throw Error(kw.where, "expected MENUITEM or POPUP, found " + Describe(kw));
@@ -722,6 +725,8 @@ private:
     std::map<std::string, Location> defined_;
     uint16_t nextIconId_ = 1;
     Location fileWhere_;
+    static constexpr int kMaxMenuDepth = 64;
+    int menuDepth_ = 0;
 };
 
 }  // namespace

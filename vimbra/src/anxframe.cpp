@@ -135,6 +135,24 @@ bool RectBlockBytes(const ANXFRAMEHEADER* frame, int index, size_t& offset, size
     return offset + bytes <= frame->BufSize;
 }
 
+// The most pixel bytes a coded frame can decode to: its rectangles' blocks
+// (or its crop box, which the line decoder fills) and no more than the
+// longest runs its stream could code. A header claiming more is damaged.
+bool DecodedSizeFits(const ANXFRAMEHEADER* frame, size_t frameLimit)
+{
+    uint64_t geometry = 0;
+    for (int i = 0; i < frame->NumRects; ++i) {
+        const OLDRECT& r = ANX_RECTS(frame)[i];
+        const int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
+        if (w > 0 && h > 0) geometry += uint64_t(DIB_STRIDE(w)) * uint64_t(h);
+    }
+    const int cropW = CropWidth(frame), cropH = CropHeight(frame);
+    if (cropW > 0 && cropH > 0) geometry = std::max(geometry, uint64_t(DIB_STRIDE(cropW)) * uint64_t(cropH));
+    if (frame->BufSize > geometry) return false;
+    // One code byte stands for at most 255 pixels (and a line's padding).
+    return frameLimit == kUnknownLimit || frame->BufSize <= 256 * uint64_t(frameLimit - AnxHeadBytes(frame));
+}
+
 }  // namespace
 
 namespace vimbra {
@@ -187,6 +205,7 @@ PANXFRAMEHEADER DecodeAnxFrame(const ANXFRAMEHEADER* frame, size_t frameLimit, c
     if (head > frameLimit) return nullptr;
     const bool coded = (frame->Compression & 0xFFFF) != 0 && frame->NumRects > 0;
     if (coded && (!table || (mode != ANX_DECODE_PLAIN && mode != ANX_DECODE_LINES))) return nullptr;
+    if (coded && !DecodedSizeFits(frame, frameLimit)) return nullptr;
     // A raw frame's pixels must all be there to be copied.
     if (!coded && frame->NumRects > 0 && head + uint64_t(frame->BufSize) > frameLimit) return nullptr;
 

@@ -78,8 +78,11 @@ int RegisterSequence(ANIMLIBINST* inst, DWORD id, const BYTE* image, size_t limi
     const BYTE* imageFrames = image + SEQIMAGE_HEAD + skip;
     for (size_t i = 0; i < n; ++i) {
         const uint64_t at = framesStart + ReadU32(imageFrames + 4 * i);
-        if (at + sizeof(ANXFRAMEHEADER) > limit ||
-            at + AnxHeadBytes(reinterpret_cast<const ANXFRAMEHEADER*>(image + at)) > limit) {
+        const auto* frame = reinterpret_cast<const ANXFRAMEHEADER*>(image + at);
+        // A raw frame's blocks are read in place, so all its pixels must be
+        // in the file.
+        if (at + sizeof(ANXFRAMEHEADER) > limit || at + AnxHeadBytes(frame) > limit ||
+            (!IsCoded(frame) && frame->NumRects > 0 && at + AnxHeadBytes(frame) + frame->BufSize > limit)) {
             FREE(block);
             return -1;
         }

@@ -74,6 +74,9 @@ bool ReadForm(HMMIO h, Form& form)
         if (r == MMIOERR_CHUNKNOTFOUND) break;
         if (r != 0 || ck.cksize > kMaxChunk) return false;
         if (size_t(ck.dwDataOffset) + ck.cksize > size_t(riff.dwDataOffset) + riff.cksize) return false;
+        // A "LIST" or "RIFF" subchunk is left after its form type; its bytes
+        // are kept whole, from the start of its data.
+        if (mmioSeek(h, LONG(ck.dwDataOffset), SEEK_SET) != LONG(ck.dwDataOffset)) return false;
         Chunk c{ck.ckid, std::vector<char>(ck.cksize)};
         if (mmioRead(h, c.data.data(), LONG(ck.cksize)) != LONG(ck.cksize)) return false;
         if (mmioAscend(h, &ck, 0) != 0) return false;

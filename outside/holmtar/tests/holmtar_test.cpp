@@ -253,6 +253,23 @@ TEST_F(Holmtar, WritingThroughAPathLeavesExactlyTheForm)
     EXPECT_EQ(bytes, std::vector<char>(expected.begin(), expected.end()));
 }
 
+TEST_F(Holmtar, AListChunkIsKeptByteForByteThroughEveryWrite)
+{
+    // A team whose last chunk is a "LIST" form of its own.
+    fs::copy_file("tests/data/list_last.TDF", path_, fs::copy_options::overwrite_existing);
+    const std::vector<char> original = FileBytes();
+    const std::string list(original.end() - 34, original.end());
+    ASSERT_EQ(list.substr(0, 4), "LIST");
+
+    ASSERT_TRUE(TeamModifyPlayer(nullptr, path_.c_str(), AsPlayer(Player(21, "R. Changed"))));
+    ASSERT_TRUE(TeamModifyPlayer(nullptr, path_.c_str(), AsPlayer(Player(30, "S. Added"))));
+    std::vector<char> bytes = FileBytes();
+    EXPECT_EQ(std::string(bytes.end() - 34, bytes.end()), list);
+    std::vector<Record> roster = Roster(nullptr, path_.c_str());
+    ASSERT_EQ(roster.size(), 2u);
+    EXPECT_EQ(roster[0], Player(21, "R. Changed"));
+}
+
 TEST(HolmtarModule, ExportsAreFoundByNameAndOrdinal)
 {
     HMODULE module = LoadLibrary("HOLMTAR.DLL");

@@ -108,6 +108,8 @@ std::vector<std::shared_ptr<BitmapFace>> ParseFontFile(const std::vector<BYTE>& 
     if (U16(d, ne) != 0x454E) return faces;
     size_t table = ne + U16(d, ne + 0x24);
     unsigned shift = U16(d, table);
+    // Offsets are 16-bit values shifted left; a shift this large is damage.
+    if (shift >= 32) return faces;
     size_t at = table + 2;
     while (at + 8 <= d.size()) {
         uint16_t type = U16(d, at);
@@ -134,11 +136,19 @@ std::vector<std::shared_ptr<BitmapFace>> ParseFontFile(const std::vector<BYTE>& 
             f->defaultChar = fnt[97];
             size_t faceOff = U32(fnt, 105);
             for (size_t p = faceOff; p < fnt.size() && fnt[p]; ++p) f->name += char(fnt[p]);
+            if (f->last < f->first) continue;
             size_t n = size_t(f->last - f->first) + 1;
             size_t entries = 118;
-            for (size_t c = 0; c < n; ++c) {
+            bool whole = true;
+            for (size_t c = 0; c < n && whole; ++c) {
                 int w = U16(fnt, entries + c * 4);
                 size_t bits = U16(fnt, entries + c * 4 + 2);
+                // A glyph's columns lie in the font's own bytes, which bounds
+                // its size; one that claims more is damaged.
+                if (bits + size_t((w + 7) / 8) * size_t(f->height) > fnt.size()) {
+                    whole = false;
+                    break;
+                }
                 std::vector<BYTE> mask(size_t(w) * size_t(f->height), 0);
                 int columns = (w + 7) / 8;
                 for (int col = 0; col < columns; ++col)
@@ -151,7 +161,7 @@ std::vector<std::shared_ptr<BitmapFace>> ParseFontFile(const std::vector<BYTE>& 
                 f->widths.push_back(w);
                 f->masks.push_back(std::move(mask));
             }
-            if (f->height > 0 && !f->name.empty()) faces.push_back(f);
+            if (whole && f->height > 0 && !f->name.empty()) faces.push_back(f);
         }
     }
     return faces;
@@ -198,6 +208,7 @@ public:
             ppem = std::max(1, int(std::lround(double(cell) * units / std::max(1, asc + desc))));
         }
         FT_Set_Pixel_Sizes(face_, 0, FT_UInt(ppem));
+        ppem_ = ppem;
         ascent = int(std::lround(double(asc) * ppem / units));
         descent = int(std::lround(double(desc) * ppem / units));
         if (isDefault && cellHeight == 0 && charHeight == 0) {
@@ -228,6 +239,10 @@ protected:
         if (!face_ || FT_Load_Char(face_, c, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME)) return g;
         FT_GlyphSlot slot = face_->glyph;
         const FT_Bitmap& bm = slot->bitmap;
+        // No sound glyph is many times its cell; a damaged font's can be
+        // thousands of pixels across, and is left out.
+        const unsigned limit = unsigned(std::max(64, 8 * ppem_));
+        if (bm.width > limit || bm.rows > limit) return g;
         g.width = int(bm.width);
         g.height = int(bm.rows);
         g.left = slot->bitmap_left;
@@ -249,6 +264,7 @@ private:
 
     std::shared_ptr<const OutlineFile> file_;
     FT_Face face_ = nullptr;
+    int ppem_ = 0;
 };
 
 // ---- The face registry -------------------------------------------------------

@@ -57,7 +57,7 @@ class HandleTable {
     }
     void Erase(const void* handle) { items_.erase(reinterpret_cast<uintptr_t>(handle)); }
 
-   private:
+private:
     uintptr_t tag_;
     uintptr_t next_ = 1;
     std::map<uintptr_t, std::unique_ptr<T>> items_;
@@ -135,6 +135,7 @@ struct DCState {
     HBRUSH brush = nullptr;
     HFONT font = nullptr;
     HPALETTE palette = nullptr;
+    bool paletteBackground = false;  // selected to map to the hardware colours
     HBITMAP bitmap = nullptr;
     COLORREF textColour = RGB(0, 0, 0);
     COLORREF bkColour = RGB(255, 255, 255);
@@ -206,6 +207,8 @@ public:
     void Pixel(int x, int y, BYTE index) { Span(y, x, x + 1, index); }
     void FillRegion(const Region& r, BYTE index);  // r in device coordinates
     void SetRop(int rop2) { rop_ = rop2; }
+    // The box that spans can reach, in the DC's coordinates.
+    RECT Bounds() const;
 
 private:
     DC& dc_;

@@ -132,11 +132,13 @@ COLORREF GetNearestColor(HDC handle, COLORREF colour)
     return RGB(e.peRed, e.peGreen, e.peBlue);
 }
 
-HPALETTE SelectPalette(HDC handle, HPALETTE pal, BOOL)
+HPALETTE SelectPalette(HDC handle, HPALETTE pal, BOOL forceBackground)
 {
     DC* dc = FindDC(handle);
     if (!dc || !Find<Palette>(pal, OBJ_PAL)) return nullptr;
-    return SelectInto(*dc, pal);
+    HPALETTE old = SelectInto(*dc, pal);
+    if (old) dc->state.paletteBackground = forceBackground != FALSE;
+    return old;
 }
 
 UINT RealizePalette(HDC handle)
@@ -146,7 +148,8 @@ UINT RealizePalette(HDC handle)
     auto* pal = Find<Palette>(dc->state.palette, OBJ_PAL);
     if (!pal || pal->stock) return 0;
     Screen& s = TheScreen();
-    if (pal->entries.size() != 256 || !InForeground(*dc)) {
+    // A background palette takes the colours already in the hardware.
+    if (pal->entries.size() != 256 || !InForeground(*dc) || dc->state.paletteBackground) {
         pal->MapToNearest();
         return 0;
     }

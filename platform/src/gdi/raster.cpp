@@ -10,6 +10,13 @@ namespace plat::gdi {
 
 Painter::Painter(DC& dc) : dc_(dc), surface_(dc.Target()), clip_(dc.EffectiveClip()), rop_(dc.state.rop2) {}
 
+RECT Painter::Bounds() const
+{
+    RECT box = clip_.Box();
+    return RECT{box.left - dc_.origin.x, box.top - dc_.origin.y, box.right - dc_.origin.x,
+                box.bottom - dc_.origin.y};
+}
+
 void Painter::Span(int y, int x0, int x1, BYTE index)
 {
     if (!surface_.bits || rop_ == R2_NOP) return;

@@ -49,10 +49,21 @@ void DrawRun(DC& dc, SizedFont& font, int x, int y, std::string_view text, int u
         for (int yy = y; yy < y + font.Height(); ++yy) span(yy, x, x + width, bg);
     int pen = x;
     int baseline = y + font.ascent;
+    // Only the part of a glyph that can show is walked.
+    RECT reach = paint.Bounds();
+    if (clipTo) {
+        reach.left = std::max(reach.left, clipTo->left);
+        reach.top = std::max(reach.top, clipTo->top);
+        reach.right = std::min(reach.right, clipTo->right);
+        reach.bottom = std::min(reach.bottom, clipTo->bottom);
+    }
     for (size_t i = 0; i < text.size(); ++i) {
         const Glyph& g = font.Get(BYTE(text[i]));
-        for (int gy = 0; gy < g.height; ++gy)
-            for (int gx = 0; gx < g.width; ++gx)
+        const int left = pen + g.left, top = baseline - g.top;
+        const int gy0 = std::max(0, int(reach.top) - top), gy1 = std::min(g.height, int(reach.bottom) - top);
+        const int gx0 = std::max(0, int(reach.left) - left), gx1 = std::min(g.width, int(reach.right) - left);
+        for (int gy = gy0; gy < gy1; ++gy)
+            for (int gx = gx0; gx < gx1; ++gx)
                 if (g.mask[size_t(gy * g.width + gx)]) {
                     int px = pen + g.left + gx, py = baseline - g.top + gy;
                     span(py, px, px + 1, fg);

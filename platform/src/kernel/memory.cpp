@@ -3,7 +3,8 @@
 // handle) is caught here instead of corrupting the heap. Blocks keep their
 // exact requested size and only move in GlobalReAlloc, where they always
 // move when the size changes so that stale pointers show under the
-// sanitizers.
+// sanitizers; a fixed or locked block without GMEM_MOVEABLE only shrinks in
+// place.
 #include <dlfcn.h>
 
 #include <cstdint>
@@ -215,6 +216,16 @@ HGLOBAL ReAlloc(HGLOBAL h, DWORD_PTR bytes, UINT flags, const char* call)
         if (f.kind == Kind::Block) {
             Block& b = *f.block;
             if (bytes == b.size) return HandleOf(b, f.index);
+            if (!(flags & GMEM_MOVEABLE) && (b.fixed || b.locks > 0)) {
+                // The caller holds a pointer into the block: it may shrink
+                // where it is, but cannot move to grow.
+                if (bytes > b.size) {
+                    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+                    return nullptr;
+                }
+                b.size = bytes;
+                return HandleOf(b, f.index);
+            }
             void* data = std::malloc(bytes);
             if (!data) {
                 SetLastError(ERROR_NOT_ENOUGH_MEMORY);

@@ -140,8 +140,14 @@ DWORD ErrorFromErrno(int err)
 
 bool MatchPattern(const char* pattern, const char* name)
 {
-    if (std::strcmp(pattern, "*.*") == 0) return true;
-    // Iterative match with one backtrack point for the last star.
+    return std::strcmp(pattern, "*.*") == 0 || MatchWildcards(pattern, name);
+}
+
+bool MatchWildcards(const char* pattern, const char* name)
+{
+    // Iterative match with one backtrack point for the last star: a star
+    // that matched never needs to be tried again, so the time stays bounded
+    // by the product of the two lengths.
     const char* p = pattern;
     const char* n = name;
     const char* star = nullptr;

@@ -21,5 +21,7 @@ DWORD ErrorFromErrno(int err);
 
 // Case-insensitive ASCII wildcard match of * and ?; "*.*" matches every name.
 bool MatchPattern(const char* pattern, const char* name);
+// The same match without the special case.
+bool MatchWildcards(const char* pattern, const char* name);
 
 }  // namespace plat

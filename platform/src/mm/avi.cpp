@@ -189,6 +189,7 @@ ClipError ParseClip(const std::vector<BYTE>& file, Clip* out)
     std::snprintf(prefix, sizeof prefix, "%02u", unsigned(index));
     const DWORD plain = Four((std::string(prefix) + "db").c_str());
     const DWORD packed = Four((std::string(prefix) + "dc").c_str());
+    const DWORD paletteChange = Four((std::string(prefix) + "pc").c_str());
     const size_t frameBytes = size_t(clip.Stride()) * size_t(clip.height);
     ClipError error = ClipError::None;
     std::vector<BYTE> current(frameBytes, 0);
@@ -196,8 +197,33 @@ ClipError ParseClip(const std::vector<BYTE>& file, Clip* out)
     // Frames in file order; "rec " lists are looked into.
     std::function<bool(const Chunk&)> visit = [&](const Chunk& c) -> bool {
         if (c.id == Four("LIST") && c.type == Four("rec ")) return EachChunk(in, c.data + 4, c.data + c.size, visit);
+        if (c.id == paletteChange) {
+            // First entry, entry count (0 for 256), flags, then the new
+            // entries as red, green, blue, flags; later frames show with them.
+            const size_t first = c.size >= 4 ? file[c.data] : 256;
+            const size_t count = c.size >= 4 && file[c.data + 1] ? file[c.data + 1] : 256;
+            if (c.size < 4 + 4 * count || first + count > 256) {
+                error = ClipError::BadFrame;
+                return false;
+            }
+            if (clip.frames.size() * frameBytes + (clip.changes.size() + 1) * sizeof(clip.colours) >
+                kMaxClipBytes) {
+                error = ClipError::TooLarge;
+                return false;
+            }
+            std::array<RGBQUAD, 256> table;
+            std::copy(std::begin(clip.colours), std::end(clip.colours), table.begin());
+            if (!clip.changes.empty()) table = clip.changes.back();
+            for (size_t i = 0; i < count; ++i) {
+                const BYTE* e = &file[c.data + 4 + 4 * i];
+                table[first + i] = RGBQUAD{e[2], e[1], e[0], 0};
+            }
+            clip.changes.push_back(table);
+            return true;
+        }
         if (c.id != plain && c.id != packed) return true;
-        if ((clip.frames.size() + 1) * frameBytes > kMaxClipBytes) {
+        if ((clip.frames.size() + 1) * frameBytes + clip.changes.size() * sizeof(clip.colours) >
+            kMaxClipBytes) {
             error = ClipError::TooLarge;
             return false;
         }
@@ -220,6 +246,7 @@ ClipError ParseClip(const std::vector<BYTE>& file, Clip* out)
             }
         }
         clip.frames.push_back(current);
+        clip.frameColours.push_back(uint32_t(clip.changes.size()));
         return true;
     };
     if (!EachChunk(in, movi.data + 4, movi.data + movi.size, visit)) return error != ClipError::None ? error : ClipError::NotAvi;

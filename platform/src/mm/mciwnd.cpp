@@ -66,7 +66,8 @@ void Draw(HWND hwnd, HDC dc, const Player& p)
         old = SelectPalette(dc, p.palette, FALSE);
         RealizePalette(dc);
     } else {
-        std::copy(std::begin(p.clip.colours), std::end(p.clip.colours), info.colours);
+        const RGBQUAD* colours = p.clip.ColoursOf(p.frame);
+        std::copy(colours, colours + 256, info.colours);
     }
     RECT client{};
     GetClientRect(hwnd, &client);

@@ -665,6 +665,23 @@ UINT MapVirtualKey(UINT code, UINT type)
     return 0;
 }
 
+HWND WindowFromPoint(POINT pt)
+{
+    return HitIn(TopLevelWindows(), pt).hwnd;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT pt)
+{
+    Window* p = Find(parent);
+    if (!p) return nullptr;
+    POINT o = ClientOrigin(p);
+    POINT screen{pt.x + o.x, pt.y + o.y};
+    // Hidden and disabled children count too; the first in z-order wins.
+    for (HWND h : p->children)
+        if (Window* c = Find(h); c && In(ScreenWindowRect(c), screen)) return h;
+    return In(ScreenWindowRect(p), screen) ? parent : nullptr;
+}
+
 BOOL GetCursorPos(LPPOINT pt)
 {
     if (!pt) return FALSE;

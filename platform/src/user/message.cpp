@@ -136,7 +136,8 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT remove, bool wa
             return true;
         }
         if (again) continue;
-        if (s.quitPending && InRange(WM_QUIT, first, last)) {
+        // WM_QUIT comes whatever the filter, as on Win32.
+        if (s.quitPending) {
             *out = MSG{nullptr, WM_QUIT, WPARAM(s.quitCode), 0, NowMs(), CursorPos()};
             if (remove & PM_REMOVE) s.quitPending = false;
             s.last = *out;

@@ -145,6 +145,34 @@ TEST_F(Gdi, AnimatePaletteChangesTheShownColourWithoutRedrawing)
     EXPECT_GT(Headless::PresentCount(), presents);
 }
 
+TEST_F(Gdi, ABackgroundPaletteMapsToTheHardwareColours)
+{
+    std::vector<BYTE> buf(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+    auto* log = reinterpret_cast<LOGPALETTE*>(buf.data());
+    log->palVersion = 0x300;
+    log->palNumEntries = 256;
+    for (int i = 0; i < 256; ++i) log->palPalEntry[i] = {250, 0, 0, 0};
+    HPALETTE red = CreatePalette(log);
+    const auto before = Headless::HardwarePalette();
+
+    ASSERT_EQ(SelectPalette(dc, red, TRUE), palette);
+    EXPECT_EQ(RealizePalette(dc), 0u);
+    const auto after = Headless::HardwarePalette();
+    EXPECT_EQ(std::memcmp(after.data(), before.data(), 256 * sizeof(PALETTEENTRY)), 0);
+    SetPixel(dc, 0, 0, PALETTEINDEX(100));
+    const PALETTEENTRY shown = before[Headless::ScreenIndex(0, 0)];
+    EXPECT_GT(shown.peRed, 128);
+    EXPECT_LT(shown.peGreen + shown.peBlue, 128);
+
+    // Selected for the foreground, the same palette takes the hardware.
+    SelectPalette(dc, red, FALSE);
+    EXPECT_GT(RealizePalette(dc), 0u);
+    EXPECT_EQ(Headless::HardwarePalette()[100].peRed, 250);
+    SelectPalette(dc, palette, FALSE);
+    RealizePalette(dc);
+    DeleteObject(red);
+}
+
 TEST_F(Gdi, ColourReferencesResolveThroughTheSelectedPalette)
 {
     const struct {
@@ -370,6 +398,62 @@ TEST(GdiDevice, ReportsAnEightBitPaletteDisplay)
     Headless::SetScreenBitsPerPixel(4);
     EXPECT_EQ(GetDeviceCaps(nullptr, BITSPIXEL), 4);
     EXPECT_FALSE(GetDeviceCaps(nullptr, RASTERCAPS) & RC_PALETTE);
+}
+
+}  // namespace
+
+// An outline font whose units per em were damaged from 2048 to 16 draws
+// every glyph 128 times too large: such glyphs are left out rather than
+// walked pixel by pixel.
+TEST_F(Gdi, OutsizedOutlineGlyphsAreLeftOut)
+{
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
+    std::vector<char> ttf{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(ttf.size(), 12u);
+    auto be16 = [&](size_t at) { return unsigned(BYTE(ttf[at])) << 8 | BYTE(ttf[at + 1]); };
+    auto be32 = [&](size_t at) { return be16(at) << 16 | be16(at + 2); };
+    size_t head = 0;
+    for (unsigned i = 0; i < be16(4); ++i)
+        if (std::memcmp(&ttf[12 + 16 * i], "head", 4) == 0) head = be32(12 + 16 * i + 8);
+    ASSERT_NE(head, 0u);
+    const std::string damaged = testing::TempDir() + "outsized.ttf";
+    ttf[head + 18] = 0;
+    ttf[head + 19] = 16;
+    std::ofstream(damaged, std::ios::binary).write(ttf.data(), std::streamsize(ttf.size()));
+
+    ASSERT_EQ(AddFontResource(damaged.c_str()), 1);
+    HFONT font = CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans Mono");
+    HGDIOBJ old = SelectObject(dc, font);
+    SetTextColor(dc, PALETTEINDEX(37));
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 20, 20, "W", 1);
+    int ink = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x) ink += Headless::ScreenIndex(x, y) == 37;
+    EXPECT_EQ(ink, 0);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    EXPECT_TRUE(RemoveFontResource(damaged.c_str()));
+}
+
+namespace {
+
+TEST(FontFiles, DamagedBitmapFontsAreRefused)
+{
+    struct Case {
+        const char* file;
+        int faces;
+    };
+    const Case cases[] = {
+        {"tests/gdi/data/good.fon", 1},
+        {"tests/gdi/data/last_below_first.fon", 0},  // the glyph count would wrap
+        {"tests/gdi/data/huge_glyph.fon", 0},        // 65535 x 65535, far beyond its bytes
+        {"tests/gdi/data/shift_64.fon", 0},          // offsets shifted past their width
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AddFontResource(c.file), c.faces) << c.file;
+        EXPECT_EQ(RemoveFontResource(c.file), c.faces > 0) << c.file;
+    }
 }
 
 }  // namespace

@@ -107,6 +107,29 @@ TEST(GlobalMemory, ReAllocKeepsHandleContentAndZeroFillsGrowth)
     GlobalFree(h);
 }
 
+TEST(GlobalMemory, ReAllocWithoutMoveableNeverMovesAHeldBlock)
+{
+    HGLOBAL moveable = GlobalAlloc(GHND, 100);
+    HGLOBAL fixed = GlobalAlloc(GPTR, 100);
+    for (HGLOBAL h : {moveable, fixed}) {
+        auto* p = static_cast<unsigned char*>(GlobalLock(h));
+        p[0] = 42;
+        EXPECT_EQ(GlobalReAlloc(h, 200, 0), nullptr);  // growing would move it
+        EXPECT_EQ(GlobalSize(h), 100u);
+        EXPECT_EQ(GlobalReAlloc(h, 50, 0), h);
+        EXPECT_EQ(GlobalSize(h), 50u);
+        EXPECT_EQ(GlobalLock(h), p);
+        EXPECT_EQ(p[0], 42);
+        GlobalUnlock(h);
+        GlobalUnlock(h);
+    }
+    // An unlocked moveable block may still move.
+    EXPECT_EQ(GlobalReAlloc(moveable, 200, 0), moveable);
+    EXPECT_EQ(GlobalSize(moveable), 200u);
+    GlobalFree(moveable);
+    GlobalFree(fixed);
+}
+
 TEST(GlobalMemory, ZeroAndAbsurdSizesAreRefused)
 {
     EXPECT_EQ(GlobalAlloc(GHND, 0), nullptr);

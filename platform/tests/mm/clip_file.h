@@ -22,6 +22,8 @@ struct ClipSpec {
     DWORD compression = 0;  // BI_RGB or BI_RLE8
     // The chunk of frame k (rows bottom-up, or RLE8 data).
     std::function<std::string(int)> frame;
+    // Whole chunks placed in "movi" before frame k.
+    std::function<std::string(int)> before;
 };
 
 // Pixel (x, row-from-bottom) of frame k of the test clip: master indices.
@@ -54,6 +56,7 @@ inline std::string ClipFile(const ClipSpec& s)
     std::string movi = "movi";
     std::string idx1;
     for (int k = 0; k < s.frames; ++k) {
+        if (s.before) movi += s.before(k);
         std::string data = s.frame ? s.frame(k) : PlainFrame(s.width, s.height, k);
         idx1 += std::string(s.compression ? "00dc" : "00db") + Le32(0x10) + Le32(DWORD(movi.size())) +
                 Le32(DWORD(data.size()));

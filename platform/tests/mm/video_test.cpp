@@ -33,6 +33,46 @@ TEST(Clip, ReadsTheStadiumClipLayout)
     EXPECT_EQ(clip.colours[40].rgbRed, genlib::MasterPalette()[40].r);
 }
 
+// A palette change: first entry, count, flags, then red, green, blue, flags.
+std::string PaletteChange(int first, int count, const std::string& entries)
+{
+    return Chunk("00pc", std::string{char(first), char(count), 0, 0} + entries);
+}
+
+TEST(Clip, PaletteChangesColourTheFramesAfterThem)
+{
+    ClipSpec s;
+    s.width = 4;
+    s.height = 2;
+    s.frames = 3;
+    s.before = [](int k) {
+        if (k == 1) return PaletteChange(40, 2, std::string("\x01\x02\x03\0\x04\x05\x06\0", 8));
+        if (k == 2) return PaletteChange(41, 1, std::string("\x07\x08\x09\0", 4));
+        return std::string();
+    };
+    Clip clip;
+    ASSERT_EQ(ParseClip(Bytes(ClipFile(s)), &clip), ClipError::None);
+    ASSERT_EQ(clip.frames.size(), 3u);
+    auto rgb = [&](int frame, int i) {
+        const RGBQUAD& c = clip.ColoursOf(size_t(frame))[i];
+        return std::array<int, 3>{c.rgbRed, c.rgbGreen, c.rgbBlue};
+    };
+    const auto& master = genlib::MasterPalette();
+    EXPECT_EQ(rgb(0, 40), (std::array<int, 3>{master[40].r, master[40].g, master[40].b}));
+    EXPECT_EQ(rgb(1, 40), (std::array<int, 3>{1, 2, 3}));
+    EXPECT_EQ(rgb(1, 41), (std::array<int, 3>{4, 5, 6}));
+    EXPECT_EQ(rgb(2, 40), (std::array<int, 3>{1, 2, 3}));
+    EXPECT_EQ(rgb(2, 41), (std::array<int, 3>{7, 8, 9}));
+    EXPECT_EQ(rgb(2, 42), (std::array<int, 3>{master[42].r, master[42].g, master[42].b}));
+
+    // Changes that run past the table or past their chunk are refused.
+    for (const std::string& bad : {PaletteChange(200, 100, std::string(400, '\0')),
+                                   PaletteChange(0, 2, "abcd"), Chunk("00pc", "ab")}) {
+        s.before = [&](int k) { return k == 1 ? bad : std::string(); };
+        EXPECT_EQ(ParseClip(Bytes(ClipFile(s)), &clip), ClipError::BadFrame);
+    }
+}
+
 TEST(Clip, Rle8FramesBuildOnTheFrameBefore)
 {
     ClipSpec s;

@@ -210,6 +210,18 @@ TEST_F(Frames, ScriptedAnswerThatTheBoxDoesNotHaveFallsBackToTheDefault)
     EXPECT_NE(Headless::DebugText().find("not one of the box's buttons"), std::string::npos);
 }
 
+TEST_F(Frames, ScriptedBoxPatternsMatchWholeTextsInLinearTime)
+{
+    const std::string text(60, 'a');
+    // No match, however the stars fall: the box takes its default button.
+    Headless::Script("answer box \"a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b\" IDNO");
+    EXPECT_EQ(MessageBox(nullptr, text.c_str(), "Info", MB_YESNO), IDYES);
+    for (const char* pattern : {"A*A?A*", "*a", "?*"}) {
+        Headless::Script(std::string("answer box \"") + pattern + "\" IDNO");
+        EXPECT_EQ(MessageBox(nullptr, text.c_str(), "Info", MB_YESNO), IDNO) << pattern;
+    }
+}
+
 TEST_F(Frames, AcceleratorTakesItsKeysForTheFrame)
 {
     HACCEL table = LoadAccelerators(GetModuleHandle(nullptr), MAKEINTRESOURCE(20));

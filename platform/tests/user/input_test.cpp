@@ -255,3 +255,17 @@ TEST_F(Input, MapVirtualKeyToCharacters)
 }
 
 }  // namespace
+
+TEST_F(Input, WindowAndChildFromPoint)
+{
+    HWND top = Top(100, 100, 200, 150, WS_POPUP | WS_VISIBLE);
+    HWND a = Child(top, 1, 10, 10, 50, 30);
+    HWND hidden = Child(top, 2, 100, 10, 50, 30, WS_CHILD);
+    EXPECT_EQ(WindowFromPoint(POINT{115, 115}), a);
+    EXPECT_EQ(WindowFromPoint(POINT{205, 115}), top);  // a hidden child is passed over
+    EXPECT_EQ(WindowFromPoint(POINT{400, 400}), nullptr);
+    EXPECT_EQ(ChildWindowFromPoint(top, POINT{15, 15}), a);
+    EXPECT_EQ(ChildWindowFromPoint(top, POINT{105, 15}), hidden);
+    EXPECT_EQ(ChildWindowFromPoint(top, POINT{150, 120}), top);
+    EXPECT_EQ(ChildWindowFromPoint(top, POINT{500, 15}), nullptr);
+}

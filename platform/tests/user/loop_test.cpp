@@ -106,8 +106,15 @@ TEST_F(Loops, QuitInsideANestedPeekLoopEndsTheOuterLoop)
         if (m != WM_USER) return std::nullopt;
         PostQuitMessage(5);
         MSG inner;
-        // A nested loop that does not look for WM_QUIT must not lose it...
-        while (PeekMessage(&inner, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE)) DispatchMessage(&inner);
+        // A nested loop receives WM_QUIT whatever its filter, and passes it
+        // outward by posting it again...
+        while (PeekMessage(&inner, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE)) {
+            if (inner.message == WM_QUIT) {
+                PostQuitMessage(int(inner.wParam));
+                break;
+            }
+            DispatchMessage(&inner);
+        }
         return 0;
     };
     PostMessage(w, WM_USER, 0, 0);
@@ -122,6 +129,25 @@ TEST_F(Loops, QuitInsideANestedPeekLoopEndsTheOuterLoop)
     EXPECT_EQ(m.wParam, 5u);
     // ...and only the loop that takes it ends: WM_QUIT comes once.
     EXPECT_FALSE(PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(Loops, QuitIsRetrievedWhateverTheFilter)
+{
+    HWND w = Top();
+    PostMessage(w, WM_USER, 0, 0);
+    PostQuitMessage(7);
+    MSG m;
+    // A message inside the range comes first, then WM_QUIT, once.
+    ASSERT_TRUE(PeekMessage(&m, w, WM_USER, WM_USER, PM_NOREMOVE));
+    EXPECT_EQ(m.message, UINT(WM_USER));
+    ASSERT_TRUE(PeekMessage(&m, w, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+    EXPECT_EQ(m.message, UINT(WM_QUIT));
+    EXPECT_EQ(m.wParam, 7u);
+    PostQuitMessage(8);
+    EXPECT_EQ(GetMessage(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST), 0);
+    EXPECT_EQ(m.wParam, 8u);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+    EXPECT_TRUE(PeekMessage(&m, w, WM_USER, WM_USER, PM_REMOVE));
 }
 
 TEST_F(Loops, QuitInsideAModalLoopIsPassedOutward)

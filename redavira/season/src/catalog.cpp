@@ -12,9 +12,9 @@ namespace {
 
 const char kTeamsSection[] = "Teams";
 
-// One line without its newline (and the CR of a CRLF file); false at the end
-// of the file. Lines may be of any length.
-bool ReadLine(FILE* f, std::string& line)
+// One line without its newline; false at the end of the file. Lines may be
+// of any length.
+bool ReadRawLine(FILE* f, std::string& line)
 {
     line.clear();
     int c;
@@ -24,8 +24,20 @@ bool ReadLine(FILE* f, std::string& line)
         if (c == '\n') break;
         line.push_back(char(c));
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     return any;
+}
+
+// A line's text: without the CR of a CRLF file.
+std::string LineText(const std::string& raw)
+{
+    return !raw.empty() && raw.back() == '\r' ? raw.substr(0, raw.size() - 1) : raw;
+}
+
+bool ReadLine(FILE* f, std::string& line)
+{
+    if (!ReadRawLine(f, line)) return false;
+    line = LineText(line);
+    return true;
 }
 
 // The catalogue's entries: up to the end or the first empty line.
@@ -94,11 +106,13 @@ int RewriteCatalogue(const char* catalogue, Drop drop)
 {
     FILE* in = nullptr;
     if (OpenInfFile(catalogue, &in, "rb") != 0) return -1;
+    // Kept lines are written back as read, CR and all, so a rewrite changes
+    // nothing but the dropped lines.
     std::vector<std::string> kept;
     bool removed = false;
     std::string line;
-    while (ReadLine(in, line)) {
-        if (drop(line))
+    while (ReadRawLine(in, line)) {
+        if (drop(LineText(line)))
             removed = true;
         else
             kept.push_back(line);
@@ -346,15 +360,28 @@ int RemoveCatalogueFile(const char* catalogue, const char* fileName)
 int AppendCatalogueLine(const char* catalogue, const char* fileName, const char* displayName)
 {
     if (!fileName || !displayName) return -3;
-    std::vector<std::string> lines;
-    if (!ReadEntries(catalogue, lines)) return -3;
-    for (const std::string& line : lines)
-        if (FilePart(line) == fileName) return -1;
-    for (const std::string& line : lines)
-        if (HasDisplayPart(line) && DisplayPart(line) == displayName) return -2;
     FILE* f = nullptr;
+    if (OpenInfFile(catalogue, &f, "rb") != 0) return -3;
+    std::vector<std::string> lines;
+    std::string line;
+    bool endsInNewline = false, reachable = true;
+    while (ReadRawLine(f, line)) {
+        // Listing stops at the first empty line, so nothing after one would
+        // ever be seen.
+        if (!reachable || LineText(line).empty())
+            reachable = false;
+        else
+            lines.push_back(LineText(line));
+        endsInNewline = !std::feof(f);
+    }
+    std::fclose(f);
+    if (!reachable) return -3;
+    for (const std::string& entry : lines)
+        if (FilePart(entry) == fileName) return -1;
+    for (const std::string& entry : lines)
+        if (HasDisplayPart(entry) && DisplayPart(entry) == displayName) return -2;
     if (OpenInfFile(catalogue, &f, "ab") != 0) return -3;
-    std::string line = std::string("\n") + fileName + "," + displayName;
+    line = std::string(lines.empty() || endsInNewline ? "" : "\n") + fileName + "," + displayName;
     bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
     return std::fclose(f) == 0 && ok ? 0 : -3;
 }

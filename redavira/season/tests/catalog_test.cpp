@@ -205,4 +205,41 @@ TEST_F(Catalog, AppendingRefusesNamesAlreadyListed)
     EXPECT_EQ(Read("coach.inf"), "A.CPF,Alpha\nB.CPF,Beta");
 }
 
+TEST_F(Catalog, AnAppendedLineIsListedOrRefused)
+{
+    struct Case {
+        const char* before;
+        const char* after;  // nullptr: refused, file unchanged
+    };
+    const Case cases[] = {
+        {"", "N.CPF,New"},
+        {"A.CPF,Alpha\n", "A.CPF,Alpha\nN.CPF,New"},
+        {"A.CPF,Alpha\r\n", "A.CPF,Alpha\r\nN.CPF,New"},
+        {"A.CPF,Alpha", "A.CPF,Alpha\nN.CPF,New"},
+        {"A.CPF,Alpha\n\nB.CPF,Beta", nullptr},  // would land after the end of the list
+        {"A.CPF,Alpha\n\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        Write("coach.inf", c.before);
+        EXPECT_EQ(AppendCatalogueLine(COACH_INFO_FILE, "N.CPF", "New"), c.after ? 0 : -3) << c.before;
+        EXPECT_EQ(Read("coach.inf"), c.after ? c.after : c.before);
+        char* list = nullptr;
+        BuildCatalogueList(COACH_INFO_FILE, &list);
+        EXPECT_EQ(IndexInNameList(list, "New") >= 0, c.after != nullptr) << c.before;
+        FreeNameList(list);
+    }
+}
+
+TEST_F(Catalog, ARewriteKeepsTheLinesItKeepsByteForByte)
+{
+    Write("coach.inf", "A.CPF,Alpha\r\r\nB.CPF,Beta\r\nC.CPF,Gamma\r\n");
+    char before[64] = "";
+    ASSERT_EQ(GetCatalogueFileName(COACH_INFO_FILE, before, sizeof before, "Alpha\r"), 0);
+    EXPECT_EQ(RemoveCatalogueLine(COACH_INFO_FILE, "Beta"), 0);
+    EXPECT_EQ(Read("coach.inf"), "A.CPF,Alpha\r\r\nC.CPF,Gamma\r");
+    char after[64] = "";
+    EXPECT_EQ(GetCatalogueFileName(COACH_INFO_FILE, after, sizeof after, "Alpha\r"), 0);
+    EXPECT_STREQ(after, "A.CPF");
+}
+
 }  // namespace

@@ -146,8 +146,18 @@ void TakeUniformColors(LPCSTR teamFile, RGBQUAD* scratch, RGBQUAD* shared, int f
 {
     HGLOBAL chunk = TeamFetchChunk(nullptr, teamFile, "UNIF");
     auto* dib = chunk ? static_cast<const BITMAPINFOHEADER*>(GlobalLock(chunk)) : nullptr;
-    if (!dib) DebugPrintf("\r\nERROR Locking Team Resource");
-    GetColorsFromPDIB(dib, scratch, 10, 245);
+    if (!dib) {
+        DebugPrintf("\r\nERROR Locking Team Resource");
+        GetColorsFromPDIB(dib, scratch, 10, 245);
+    } else if (dib->biSize == sizeof(BITMAPINFOHEADER) &&
+               GlobalSize(chunk) >= sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)) {
+        GetColorsFromPDIB(dib, scratch, 10, 245);
+    } else {
+        // The colour table sits where the header's own size says; a damaged
+        // size would send the copy outside the chunk, so the team keeps the
+        // table's colours as they stand.
+        DebugPrintf("\r\nERROR Team uniform picture is damaged");
+    }
     CopyEntries(shared, scratch, first, last);
     shared[numbers] = scratch[numbers];
     if (dib) GlobalUnlock(chunk);

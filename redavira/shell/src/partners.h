@@ -12,6 +12,7 @@
 
 #include "gametask.h"
 #include "plat/windows.h"
+#include "quorvex32.h"
 #include "shell.h"
 #include "skinsetup.h"
 
@@ -34,10 +35,6 @@ PARTNER LPRGBQUAD GetColorTable();
 
 // Control bar.
 PARTNER int RegisterCntlbarClass(HINSTANCE instance);
-
-// Custom controls (quorvex32 exports).
-extern "C" PARTNER int CCGetDefault(void** table);
-extern "C" PARTNER int CCLoadResource(HMODULE module);
 
 // Camera manager and joystick.
 PARTNER int InitCameraManager(int maxCameras, int maxBehaviours);

@@ -241,11 +241,9 @@ int RegisterShellClasses(HINSTANCE instance)
 
 int LoadControlLibraries()
 {
-    if (CCGetDefault && CCLoadResource) {
-        void* defaults = nullptr;
-        if (!CCGetDefault(&defaults)) return 0;
-        if (!CCLoadResource(nullptr)) return 0;
-    }
+    LPCCDEFAULTDATA defaults = nullptr;
+    if (!CCGetDefault(&defaults)) return 0;
+    if (!CCLoadResource(nullptr)) return 0;
     ShellState().hGridLibrary = LoadLibrary("JURVEL.DLL");
     return ShellState().hGridLibrary ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "cointoss.h"
@@ -8,6 +9,7 @@
 #include "gameflow.h"
 #include "gameopts.h"
 #include "gamesetup.h"
+#include "holmtar.h"
 #include "lineup.h"
 #include "plat/headless.h"
 #include "plat/mmsystem.h"
@@ -386,6 +388,44 @@ TEST_F(GameWindow, AFailedObjectRollsEverythingBack)
         EXPECT_EQ(LiveBlocks(), before) << c.name;
     }
     EXPECT_EQ(Headless::MessageBoxes().size(), 2u);
+}
+
+TEST_F(GameWindow, ADamagedUniformPictureKeepsTheTableColours)
+{
+    // The home team's uniform picture claims a header of 1 GiB, which would
+    // put its colour table far outside the chunk.
+    GameSetup setup{};
+    FillSetup(&setup);
+    std::string damaged = (std::filesystem::temp_directory_path() / "damaged_unif.TDF").string();
+    std::filesystem::copy_file(setup.szHomeTeamFile, damaged,
+                               std::filesystem::copy_options::overwrite_existing);
+    HGLOBAL unif = TeamFetchChunk(nullptr, damaged.c_str(), "UNIF");
+    ASSERT_NE(unif, nullptr);
+    static_cast<BITMAPINFOHEADER*>(GlobalLock(unif))->biSize = 0x40000000;
+    GlobalUnlock(unif);
+    ASSERT_TRUE(TeamModifyResource(nullptr, damaged.c_str(), "UNIF", unif));
+    GlobalFree(unif);
+    std::strncpy(setup.szHomeTeamFile, damaged.c_str(), 511);
+
+    HGLOBAL visitor = TeamFetchChunk(nullptr, setup.szVisitorTeamFile, "UNIF");
+    ASSERT_NE(visitor, nullptr);
+    auto* colours = reinterpret_cast<const RGBQUAD*>(static_cast<const BYTE*>(GlobalLock(visitor)) + 40);
+
+    SetGameWindowSlot(window, GAMESLOT_SETUP, reinterpret_cast<LONG_PTR>(&setup));
+    SetGamePalette(window);
+    SetGameWindowSlot(window, GAMESLOT_SETUP, 0);
+    HPALETTE* master = GetMasterPaletteSlot();
+    ASSERT_TRUE(master && *master);
+    PALETTEENTRY e[256];
+    ASSERT_EQ(GetPaletteEntries(*master, 0, 256, e), 256u);
+    for (int i = 64; i <= 95; ++i) EXPECT_EQ(e[i].peRed | e[i].peGreen | e[i].peBlue, 0) << i;
+    for (int i = 192; i <= 223; ++i) {
+        EXPECT_EQ(e[i].peRed, colours[i].rgbRed) << i;
+        EXPECT_EQ(e[i].peBlue, colours[i].rgbBlue) << i;
+    }
+    GlobalUnlock(visitor);
+    GlobalFree(visitor);
+    std::filesystem::remove(damaged);
 }
 
 TEST_F(GameWindow, DebugCommandsAndTheSaveQuestion)

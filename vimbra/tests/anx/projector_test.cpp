@@ -194,6 +194,23 @@ TEST_F(Projector, MalformedFilesLoadNothing)
     EXPECT_EQ(LoadMultiAnim(inst, "no-such.men", ids, 2, 1, 0), -1);
 }
 
+// Damaged difference sequences: a coded key frame whose header claims 2 GB
+// once decoded, and a raw key frame of 100 x 100 pixels that the file holds
+// only 4 bytes of. Neither may be shown.
+TEST_F(Projector, AKeyFrameLargerThanItsFileIsRefused)
+{
+    for (const char* name : {"../data/huge_decoded.men", "../data/short_key_frame.men"}) {
+        const DWORD id = 0x20470000;
+        const int m = LoadMultiAnim(inst, name, &id, 1, 1, 0);
+        if (m < 0) continue;
+        const int obj = GetAnimObject(inst);
+        EXPECT_EQ(SetAnimObjectAnim(inst, obj, id, 0, 0), 0) << name;
+        EXPECT_EQ(ProjectFrame(inst, obj, 0, 0, 1), 0) << name;
+        DestroyAnimObject(inst, obj);
+        EXPECT_EQ(DestroyMultiAnim(inst, m), 1);
+    }
+}
+
 // A difference sequence: key frames 0 and 2 (whole pictures), difference
 // frames 1 and 3 (a 2 x 2 block each), all coded as one stream.
 TEST_F(Projector, SeekingForwardRestartsFromACodedKeyFrame)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "kernel/path.h"
 #include "plat/headless.h"
 #include "plat/headless_screen.h"
 #include "user/user_internal.h"
@@ -68,26 +69,13 @@ std::string Upper(std::string s)
     return s;
 }
 
-bool Glob(const char* p, const char* s)
-{
-    for (; *p; ++p, ++s) {
-        if (*p == '*') {
-            for (const char* t = s;; ++t) {
-                if (Glob(p + 1, t)) return true;
-                if (!*t) return false;
-            }
-        }
-        if (!*s || (*p != '?' && *p != *s)) return false;
-    }
-    return !*s;
-}
-
 // A pattern with * or ? must match the whole caption or text; any other
 // pattern is looked for inside them. Case never matters.
 bool PatternMatches(const std::string& pattern, const std::string& caption, const std::string& text)
 {
     std::string p = Upper(pattern), c = Upper(caption), t = Upper(text);
-    if (p.find_first_of("*?") != std::string::npos) return Glob(p.c_str(), c.c_str()) || Glob(p.c_str(), t.c_str());
+    if (p.find_first_of("*?") != std::string::npos)
+        return MatchWildcards(p.c_str(), c.c_str()) || MatchWildcards(p.c_str(), t.c_str());
     return c.find(p) != std::string::npos || t.find(p) != std::string::npos;
 }
 

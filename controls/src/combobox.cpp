@@ -1,0 +1,379 @@
+// CC20ComboBox: an edit showing the choice, a bitmap drop button and a
+// top-most CC20ComboList that drops down below (or above) the combo. The
+// combo answers the CB_ messages through its list and posts CBN_ notices.
+#include <cstring>
+#include <string>
+
+#include "internal.h"
+
+namespace quorvex {
+
+namespace {
+
+enum Slot { kEdit, kButton, kList };
+constexpr int kEditId = 100, kButtonId = 30030, kListId = 102;
+
+// Set while a combo holds the non-client capture that began with a press
+// on its drop button.
+bool gCaptured = false;
+
+HWND Part(HWND combo, int slot)
+{
+    return reinterpret_cast<HWND>(GetSlot(combo, 0, slot));
+}
+
+bool DropDownList(HWND combo)
+{
+    return (GetWindowLong(combo, GWL_STYLE) & 3) == CBS_DROPDOWNLIST;
+}
+
+void Notify(HWND combo, int code)
+{
+    PostMessage(GetParent(combo), WM_COMMAND, MAKELONG(GetDlgCtrlID(combo), code),
+                reinterpret_cast<LPARAM>(combo));
+}
+
+// The edit hands the keys that work the list to its combo box.
+LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_KEYDOWN &&
+        (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_UP || wParam == VK_DOWN)) {
+        SendMessage(GetParent(hwnd), msg, wParam, lParam);
+        return 0;
+    }
+    return CallWindowProc(EditClassProc(), hwnd, msg, wParam, lParam);
+}
+
+std::string ItemText(HWND list, int index)
+{
+    LRESULT n = SendMessage(list, LB_GETTEXTLEN, WPARAM(index), 0);
+    if (n < 0) return {};
+    std::string text(size_t(n) + 1, '\0');
+    SendMessage(list, LB_GETTEXT, WPARAM(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(strnlen(text.c_str(), text.size()));
+    return text;
+}
+
+std::string EditText(HWND edit)
+{
+    std::string text(size_t(GetWindowTextLength(edit)) + 1, '\0');
+    WindowText(edit, text.data(), int(text.size()));
+    text.resize(strnlen(text.c_str(), text.size()));
+    return text;
+}
+
+// The list's screen place for a combo point: below, or above when it
+// would leave the screen and there is room there.
+POINT ListPlace(HWND combo, int belowY, int listHeight)
+{
+    POINT pt{0, belowY};
+    ClientToScreen(combo, &pt);
+    RECT desk;
+    GetClientRect(GetDesktopWindow(), &desk);
+    if (pt.y + listHeight > desk.bottom && pt.y >= listHeight) {
+        pt = {0, -listHeight};
+        ClientToScreen(combo, &pt);
+    }
+    return pt;
+}
+
+void Open(HWND combo)
+{
+    HWND list = Part(combo, kList), edit = Part(combo, kEdit);
+    RECT er{}, lr{};
+    if (edit) GetWindowRect(edit, &er);
+    GetWindowRect(list, &lr);
+    POINT pt = ListPlace(combo, int(er.bottom - er.top) + 1, int(lr.bottom - lr.top));
+    SetWindowPos(list, HWND_TOPMOST, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    SendMessage(Part(combo, kButton), BM_SETCHECK, 1, 0);
+    ShowWindow(list, SW_SHOWNA);
+    Notify(combo, CBN_DROPDOWN);
+}
+
+void Close(HWND combo)
+{
+    HWND button = Part(combo, kButton);
+    SendMessage(button, BM_SETCHECK, 0, 0);
+    SendMessage(button, WM_LBUTTONUP, 0, 0);
+    ShowWindow(Part(combo, kList), SW_HIDE);
+    if (RegisteredCombo() == combo) CCUnhookMouse();
+    Notify(combo, CBN_CLOSEUP);
+}
+
+void CopySelection(HWND combo)
+{
+    HWND list = Part(combo, kList), edit = Part(combo, kEdit);
+    LRESULT sel = SendMessage(list, LB_GETCURSEL, 0, 0);
+    if (sel < 0) return;
+    SetWindowText(edit, ItemText(list, int(sel)).c_str());
+    if ((GetWindowLong(combo, GWL_STYLE) & 3) == CBS_DROPDOWN) SendMessage(edit, EM_SETSEL, 0, -1);
+    Notify(combo, CBN_EDITCHANGE);
+}
+
+void Pick(HWND combo)
+{
+    Notify(combo, CBN_SELCHANGE);
+    CopySelection(combo);
+}
+
+void OpenByButton(HWND combo)
+{
+    HWND list = Part(combo, kList), edit = Part(combo, kEdit);
+    std::string text = EditText(edit);
+    if (!text.empty()) {
+        LRESULT found = SendMessage(list, LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(text.c_str()));
+        SendMessage(list, LB_SETCURSEL, WPARAM(found < 0 ? 0 : found), 0);
+    }
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    Open(combo);
+    if (gCaptured) {
+        CWReleaseNCCapture();
+        CCUnhookMouse();
+        gCaptured = false;
+    }
+    CCHookMouse(combo);
+    if (!gCaptured) {
+        CWSetNCCapture(combo);
+        gCaptured = true;
+    }
+}
+
+void HandOver(HWND combo, POINT screen)
+{
+    HWND list = Part(combo, kList);
+    CWReleaseNCCapture();
+    gCaptured = false;
+    SendMessage(Part(combo, kButton), WM_CANCELMODE, 0, 0);
+    SetCapture(list);
+    ScreenToClient(list, &screen);
+    SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(WORD(screen.x), WORD(screen.y)));
+}
+
+// The list's item area in screen coordinates.
+RECT ListItemArea(HWND list)
+{
+    RECT r;
+    GetWindowRect(list, &r);
+    auto calc = Defaults().lpListBoxNcCalc;
+    if (calc && calc(list, &r, Defaults().nScrollWidth)) return r;
+    if (GetWindowLong(list, GWL_STYLE) & WS_BORDER)
+        InflateRect(&r, -Defaults().nBorderWidth, -Defaults().nBorderWidth);
+    r.right -= Defaults().nScrollWidth;
+    return r;
+}
+
+LRESULT OnCreate(HWND combo, LPARAM lParam)
+{
+    auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+    auto inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtr(combo, GWL_HINSTANCE));
+    const CCDEFAULTDATA& d = Defaults();
+    int w = d.nScrollWidth;
+    DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ES_NOHIDESEL;
+    if ((cs->style & 3) == CBS_DROPDOWNLIST) editStyle |= ES_READONLY;
+    HWND edit = CreateWindowEx(0, "EDIT", "", editStyle, 0, 0, cs->cx - w - 1, 0, combo,
+                               reinterpret_cast<HMENU>(INT_PTR(kEditId)), inst, nullptr);
+    if (edit) SetWindowLongPtr(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(ComboEditProc));
+    HWND button = CreateWindowEx(
+        0, "CC20Button", "COMBOBOXBTN", WS_CHILD | WS_VISIBLE | CCBS_BITMAP | BS_CHECKBOX, cs->cx - w, 1, w,
+        d.nComboHeight, combo, reinterpret_cast<HMENU>(INT_PTR(kButtonId)), inst, nullptr);
+    POINT at = ListPlace(combo, d.nComboHeight + 1, cs->cy);
+    HWND list = CreateWindowEx(WS_EX_TOPMOST, "CC20ComboList", "COMBOLIST",
+                               WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_HASSTRINGS, at.x, at.y, cs->cx, cs->cy,
+                               GetDesktopWindow(), reinterpret_cast<HMENU>(INT_PTR(kListId)), inst, combo);
+    SetSlot(combo, 0, kEdit, reinterpret_cast<LONG_PTR>(edit));
+    SetSlot(combo, 0, kButton, reinterpret_cast<LONG_PTR>(button));
+    SetSlot(combo, 0, kList, reinterpret_cast<LONG_PTR>(list));
+    SetWindowPos(combo, nullptr, 0, 0, cs->cx, d.nComboHeight + 2,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
+
+void PlaceEdit(HWND combo)
+{
+    HWND edit = Part(combo, kEdit);
+    if (!edit) return;
+    RECT client;
+    GetClientRect(combo, &client);
+    MoveWindow(edit, 0, 0, client.right - Defaults().nScrollWidth, FontTextHeight(edit) + 2, TRUE);
+}
+
+void OnKeyDown(HWND combo, WPARAM key)
+{
+    HWND list = Part(combo, kList), edit = Part(combo, kEdit);
+    bool open = IsWindowVisible(list);
+    if (key == VK_RETURN) {
+        if (open) {
+            Pick(combo);
+            Close(combo);
+        }
+        return;
+    }
+    if (key != VK_UP && key != VK_DOWN) return;
+    if (open || DropDownList(combo)) {
+        SendMessage(list, WM_KEYDOWN, key, 0);
+        LRESULT sel = SendMessage(list, LB_GETCURSEL, 0, 0);
+        if (sel >= 0) {
+            SetWindowText(edit, ItemText(list, int(sel)).c_str());
+            SendMessage(edit, EM_SETSEL, 0, -1);
+            Notify(combo, CBN_EDITCHANGE);
+        }
+        return;
+    }
+    Open(combo);
+    CCHookMouse(combo);
+    SetFocus(list);
+}
+
+void OnHookNotice(HWND combo, UINT m, HWND target)
+{
+    if (target == Part(combo, kEdit) || m == WM_MOUSEMOVE || m == WM_NCMOUSEMOVE) return;
+    if (target == Part(combo, kList)) {
+        if (m == WM_LBUTTONUP) {
+            Pick(combo);
+            Close(combo);
+        }
+        return;
+    }
+    if (target == Part(combo, kButton) && m == WM_LBUTTONDOWN) {
+        Close(combo);
+        ReleaseCapture();
+    }
+    if (m == WM_NCLBUTTONDOWN || m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK) {
+        Close(combo);
+        SendMessage(Part(combo, kEdit), EM_SETSEL, 0, -1);
+    }
+}
+
+void OnDestroy(HWND combo)
+{
+    if (RegisteredCombo() == combo) CCUnhookMouse();
+    if (gCaptured) {
+        ReleaseCaptureOf(combo);
+        gCaptured = false;
+    }
+    // The list is a child of the desktop: it would outlive the combo and
+    // send its colour messages to a dead window.
+    if (HWND list = Part(combo, kList)) {
+        SetSlot(combo, 0, kList, 0);
+        DestroyWindow(list);
+    }
+}
+
+bool ForwardedToList(UINT msg)
+{
+    return (msg >= CB_GETEDITSEL && msg <= CB_FINDSTRING) ||
+           (msg >= CB_SHOWDROPDOWN && msg <= CB_GETITEMHEIGHT) || msg == CB_FINDSTRINGEXACT;
+}
+
+}  // namespace
+
+LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const CCDEFAULTDATA& d = Defaults();
+    if (ForwardedToList(msg)) return SendMessage(Part(hwnd, kList), msg, wParam, lParam);
+    if (IsColourMessage(msg)) return ForwardColour(GetParent(hwnd), msg, wParam, lParam);
+    switch (msg) {
+        case WM_CREATE:
+            return OnCreate(hwnd, lParam);
+        case WM_MOVE:
+        case WM_SIZE:
+            PlaceEdit(hwnd);
+            return 0;
+        case WM_WINDOWPOSCHANGING: {
+            auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+            pos->cy = d.nComboHeight + 2;
+            return DefWindowProc(hwnd, msg, wParam, lParam);
+        }
+        case WM_SETFOCUS:
+            if (HWND edit = Part(hwnd, kEdit)) SetFocus(edit);
+            return 0;
+        case WM_SETFONT:
+            SendMessage(Part(hwnd, kButton), msg, wParam, lParam);
+            return SendMessage(Part(hwnd, kEdit), msg, wParam, lParam);
+        case WM_GETDLGCODE:
+            return SendMessage(Part(hwnd, kEdit), msg, wParam, lParam);
+        case WM_DESTROY:
+            OnDestroy(hwnd);
+            return 0;
+        case WM_ACTIVATEAPP:
+            if (!wParam && IsWindowVisible(Part(hwnd, kList))) Close(hwnd);
+            return 0;
+        case WM_NCCALCSIZE:
+            if (GetWindowLong(hwnd, GWL_STYLE) & WS_BORDER) {
+                RECT* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                                 : reinterpret_cast<RECT*>(lParam);
+                InflateRect(r, -d.nBorderWidth, -d.nBorderWidth);
+            }
+            return WVR_REDRAW;
+        case WM_NCHITTEST: {
+            RECT w;
+            GetWindowRect(hwnd, &w);
+            POINT pt{short(LOWORD(lParam)), short(HIWORD(lParam))};
+            return PtInRect(&w, pt) ? HTCLIENT : HTNOWHERE;
+        }
+        case WM_NCPAINT:
+            if (GetWindowLong(hwnd, GWL_STYLE) & WS_BORDER) PaintBorder(hwnd, d.nScrollWidth, 0);
+            return 0;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED) SetFocus(Part(hwnd, kEdit));
+            return 0;
+        case CB_SELECTSTRING: {
+            LRESULT r = SendMessage(Part(hwnd, kList), msg, wParam, lParam);
+            if (r != CB_ERR) Pick(hwnd);
+            return r;
+        }
+        case CB_SETCURSEL: {
+            LRESULT r = SendMessage(Part(hwnd, kList), msg, wParam, lParam);
+            CopySelection(hwnd);
+            return r;
+        }
+        case WM_PARENTNOTIFY:
+            if (LOWORD(wParam) == WM_CREATE) {
+                gCaptured = false;
+            } else if (LOWORD(wParam) == WM_LBUTTONDOWN && !IsWindowVisible(Part(hwnd, kList))) {
+                POINT pt{short(LOWORD(lParam)), short(HIWORD(lParam))};
+                HWND button = Part(hwnd, kButton);
+                RECT br;
+                GetWindowRect(button, &br);
+                ClientToScreen(hwnd, &pt);
+                if (button && PtInRect(&br, pt)) OpenByButton(hwnd);
+            }
+            return 0;
+        case WM_KEYDOWN:
+            OnKeyDown(hwnd, wParam);
+            return 0;
+        case WM_NCMOUSEMOVE: {
+            POINT pt{short(LOWORD(lParam)), short(HIWORD(lParam))};
+            RECT area = ListItemArea(Part(hwnd, kList));
+            if (wParam == HTNOWHERE && gCaptured && PtInRect(&area, pt)) HandOver(hwnd, pt);
+            return 0;
+        }
+        case WM_NCLBUTTONUP: {
+            HWND button = Part(hwnd, kButton);
+            SendMessage(button, WM_CANCELMODE, 0, 0);
+            CWReleaseNCCapture();
+            gCaptured = false;
+            POINT pt{short(LOWORD(lParam)), short(HIWORD(lParam))};
+            if (button && WindowFromPoint(pt) == button) {
+                ScreenToClient(button, &pt);
+                SendMessage(button, WM_LBUTTONUP, 0, MAKELONG(WORD(pt.x), WORD(pt.y)));
+            } else {
+                Close(hwnd);
+            }
+            return 0;
+        }
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+            return 0;
+        case CWM_NCNOTIFY:
+            OnHookNotice(hwnd, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+            return 0;
+        case CB_SETEXTENDEDUI:
+        case CB_GETEXTENDEDUI:
+        case CB_GETDROPPEDSTATE:
+            break;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace quorvex

@@ -1,0 +1,263 @@
+// CC20ListBox and CC20ComboList: the system list box with a picture scroll
+// bar drawn in its frame. The combo list also answers the combo messages
+// for its combo box and reports colours to it.
+#include <algorithm>
+#include <cstring>
+
+#include "internal.h"
+
+namespace quorvex {
+
+namespace {
+
+enum Slot { kScroll, kOwner };
+
+int Base()
+{
+    return ListBoxBase().extra;
+}
+
+LRESULT CallBase(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return CallWindowProc(ListBoxBase().proc, hwnd, msg, wParam, lParam);
+}
+
+bool IsComboList(HWND hwnd)
+{
+    char name[32];
+    return GetClassName(hwnd, name, sizeof name) && lstrcmpi(name, "CC20ComboList") == 0;
+}
+
+DWORD Style(HWND hwnd)
+{
+    return DWORD(GetWindowLong(hwnd, GWL_STYLE));
+}
+
+HWND ScrollChild(HWND hwnd)
+{
+    return reinterpret_cast<HWND>(GetSlot(hwnd, Base(), kScroll));
+}
+
+// A list has a bar when its style asks for one and the child exists.
+HWND Bar(HWND hwnd)
+{
+    return (Style(hwnd) & (WS_VSCROLL | WS_HSCROLL)) ? ScrollChild(hwnd) : nullptr;
+}
+
+bool OnBand(WPARAM hit)
+{
+    return hit == HTBORDER || hit == HTNOWHERE;
+}
+
+// The bar's range follows the items: one step for every item that does
+// not fit. A list that shows all its items has nothing to scroll.
+void UpdateRange(HWND hwnd)
+{
+    HWND bar = ScrollChild(hwnd);
+    if (!bar) return;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    int itemHeight = int(CallBase(hwnd, LB_GETITEMHEIGHT, 0, 0));
+    int rows = itemHeight > 0 ? int(client.bottom / itemHeight) : 1;
+    if (rows <= 0) rows = 1;
+    int count = int(CallBase(hwnd, LB_GETCOUNT, 0, 0));
+    SendMessage(bar, CWM_SETRANGE, 0, std::clamp(count - rows, 0, 0xFFFF));
+}
+
+void RefreshBar(HWND hwnd)
+{
+    HWND bar = Bar(hwnd);
+    if (!bar) return;
+    SendMessage(bar, CWM_SETVALUE, WPARAM(GetScrollPos(hwnd, SB_VERT)), 0);
+    SendMessage(bar, WM_PAINT, 0, 0);
+}
+
+LRESULT OnCreate(HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
+    auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+    if (cs->style & (WS_VSCROLL | WS_HSCROLL)) {
+        DWORD style = WS_CHILD | CCSBS_INFRAME | ((cs->style & WS_VSCROLL) ? SBS_VERT : 0);
+        HWND bar =
+            CreateWindowEx(0, "CC20Scroll", "", style, 0, 0, 0, 0, hwnd, nullptr,
+                           reinterpret_cast<HINSTANCE>(GetWindowLongPtr(hwnd, GWL_HINSTANCE)), nullptr);
+        SetSlot(hwnd, Base(), kScroll, reinterpret_cast<LONG_PTR>(bar));
+    }
+    if (IsComboList(hwnd)) SetSlot(hwnd, Base(), kOwner, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    return CallBase(hwnd, WM_CREATE, wParam, lParam);
+}
+
+LRESULT OnNcCalcSize(HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
+    RECT* r =
+        wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+    RECT proposed = *r;
+    DWORD style = Style(hwnd);
+    bool combo = IsComboList(hwnd);
+    int border = Defaults().nBorderWidth, w = Defaults().nScrollWidth;
+    if (style & WS_BORDER) {
+        InflateRect(r, -border, -border);
+        if (combo) r->right -= 1;
+    }
+    auto calc = Defaults().lpListBoxNcCalc;
+    if (!calc || !calc(hwnd, r, w)) {
+        if (combo) {
+            r->right += 1 - w;
+            r->bottom += 1 - w;
+        } else {
+            if (style & WS_VSCROLL) r->right -= w;
+            if (style & WS_HSCROLL) r->bottom -= w;
+        }
+    }
+    if (r->right > r->left && r->bottom > r->top) return 0;
+    *r = proposed;
+    return CallBase(hwnd, WM_NCCALCSIZE, wParam, lParam);
+}
+
+LRESULT OnNcHitTest(HWND hwnd, LPARAM lParam)
+{
+    int x = LOWORD(lParam), y = HIWORD(lParam);
+    RECT w;
+    GetWindowRect(hwnd, &w);
+    if (Bar(hwnd)) {
+        int thick = Defaults().nScrollWidth;
+        auto test = Defaults().lpNcHitTest;
+        bool vertical = Style(hwnd) & WS_VSCROLL;
+        if ((test && test(hwnd, &w, thick, x, y)) || (vertical && x >= w.right - thick) ||
+            (!vertical && y >= w.bottom - thick))
+            return HTBORDER;
+    }
+    return (x >= w.left && x < w.right && y >= w.top && y < w.bottom) ? HTCLIENT : HTNOWHERE;
+}
+
+UINT ListMessageOf(UINT cb)
+{
+    switch (cb) {
+        case CB_ADDSTRING:
+            return LB_ADDSTRING;
+        case CB_DELETESTRING:
+            return LB_DELETESTRING;
+        case CB_INSERTSTRING:
+            return LB_INSERTSTRING;
+        case CB_RESETCONTENT:
+            return LB_RESETCONTENT;
+        case CB_GETCOUNT:
+            return LB_GETCOUNT;
+        case CB_GETCURSEL:
+            return LB_GETCURSEL;
+        case CB_GETLBTEXT:
+            return LB_GETTEXT;
+        case CB_GETLBTEXTLEN:
+            return LB_GETTEXTLEN;
+        case CB_FINDSTRING:
+            return LB_FINDSTRING;
+        case CB_SELECTSTRING:
+            return LB_SELECTSTRING;
+        case CB_SETCURSEL:
+            return LB_SETCURSEL;
+        case CB_GETITEMDATA:
+            return LB_GETITEMDATA;
+        case CB_SETITEMDATA:
+            return LB_SETITEMDATA;
+        case CB_SETITEMHEIGHT:
+            return LB_SETITEMHEIGHT;
+        case CB_GETITEMHEIGHT:
+            return LB_GETITEMHEIGHT;
+        case CB_FINDSTRINGEXACT:
+            return LB_FINDSTRINGEXACT;
+    }
+    return 0;
+}
+
+bool ChangesItems(UINT lb)
+{
+    return lb == LB_ADDSTRING || lb == LB_INSERTSTRING || lb == LB_DELETESTRING || lb == LB_RESETCONTENT;
+}
+
+}  // namespace
+
+}  // namespace quorvex
+
+using namespace quorvex;
+
+extern "C" LRESULT BMListWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    bool combo = IsComboList(hwnd);
+    if (combo) {
+        if (UINT lb = ListMessageOf(msg)) {
+            LRESULT r = CallBase(hwnd, lb, wParam, lParam);
+            if (ChangesItems(lb)) UpdateRange(hwnd);
+            return r;
+        }
+    }
+    switch (msg) {
+        case WM_CREATE:
+            return OnCreate(hwnd, wParam, lParam);
+        case WM_PAINT: {
+            LRESULT r = CallBase(hwnd, msg, wParam, lParam);
+            RefreshBar(hwnd);
+            return r;
+        }
+        case WM_NCPAINT: {
+            RefreshBar(hwnd);
+            if (Style(hwnd) & WS_BORDER) {
+                int w = Defaults().nScrollWidth;
+                int cut = combo ? w : (ScrollChild(hwnd) ? w : 0);
+                PaintBorder(hwnd, combo ? w : Defaults().nScrollbarHalfSize, cut);
+            }
+            return 0;
+        }
+        case WM_NCCALCSIZE:
+            return OnNcCalcSize(hwnd, wParam, lParam);
+        case WM_NCHITTEST:
+            return OnNcHitTest(hwnd, lParam);
+        case WM_NCLBUTTONDOWN:
+            if (!Bar(hwnd) || !OnBand(wParam)) return 0;
+            if (!combo) {
+                // A scroll gesture in a list ends any open combo box's hold
+                // on the mouse.
+                CCUnhookMouse();
+                CWReleaseNCCapture();
+            }
+            CWSetNCCapture(hwnd);
+            SendMessage(Bar(hwnd), msg, wParam, lParam);
+            return 0;
+        case WM_NCLBUTTONUP:
+        case WM_NCLBUTTONDBLCLK:
+            CWReleaseNCCapture();
+            if (HWND bar = Bar(hwnd)) SendMessage(bar, msg, wParam, lParam);
+            return 0;
+        case WM_NCMOUSEMOVE:
+            if (Bar(hwnd) && OnBand(wParam)) SendMessage(Bar(hwnd), msg, wParam, lParam);
+            return 0;
+        case WM_VSCROLL: {
+            LRESULT r = CallBase(hwnd, msg, wParam, lParam);
+            HWND bar = Bar(hwnd);
+            int pos = GetScrollPos(hwnd, SB_VERT);
+            if (bar && pos != int(SendMessage(bar, CWM_GETVALUE, 0, 0)))
+                SendMessage(bar, CWM_SETVALUE, WPARAM(pos), 1);
+            return r;
+        }
+        case WM_LBUTTONDOWN:
+            SendMessage(hwnd, WM_SETFOCUS, 0, 0);
+            return CallBase(hwnd, msg, wParam, lParam);
+        case WM_ACTIVATEAPP:
+            if (combo && !wParam && IsWindowVisible(hwnd)) ShowWindow(hwnd, SW_HIDE);
+            return CallBase(hwnd, msg, wParam, lParam);
+        case LB_ADDSTRING:
+        case LB_INSERTSTRING:
+        case LB_DELETESTRING:
+        case LB_RESETCONTENT: {
+            LRESULT r = CallBase(hwnd, msg, wParam, lParam);
+            if (!combo) UpdateRange(hwnd);
+            return r;
+        }
+        case WM_DESTROY:
+            ReleaseCaptureOf(hwnd);
+            break;
+    }
+    if (IsColourMessage(msg)) {
+        HWND to = combo ? reinterpret_cast<HWND>(GetSlot(hwnd, Base(), kOwner)) : GetParent(hwnd);
+        return ForwardColour(to, msg, wParam, lParam);
+    }
+    return CallBase(hwnd, msg, wParam, lParam);
+}

@@ -1,0 +1,177 @@
+// CC20ComboBox, CC20ComboList and CC20ListBox.
+#include <string>
+
+#include "host.h"
+
+namespace {
+
+using ctltest::At;
+using ctltest::Codes;
+using ctltest::ControlsTest;
+using ctltest::Drain;
+using ctltest::Notes;
+using ctltest::RunScript;
+
+class Combo : public ControlsTest {
+   protected:
+    HWND MakeCombo(int x, int y, int h, DWORD kind = CBS_DROPDOWNLIST)
+    {
+        HWND c = Make("CC20ComboBox", "", kind | WS_VSCROLL, x, y, 120, h, 60);
+        SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Alpha"));
+        SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Beta"));
+        Drain();
+        Notes().clear();
+        return c;
+    }
+    static std::string EditText(HWND combo)
+    {
+        char text[64];
+        GetWindowText(GetDlgItem(combo, 100), text, sizeof text);
+        return text;
+    }
+    static HWND List() { return FindWindow("CC20ComboList", "COMBOLIST"); }
+};
+
+TEST_F(Combo, SetCurSelCopiesTheItemAndSelectStringPicksIt)
+{
+    HWND c = MakeCombo(100, 100, 100);
+    EXPECT_EQ(SendMessage(c, CB_SETCURSEL, 1, 0), 1);
+    EXPECT_EQ(EditText(c), "Beta");
+    EXPECT_TRUE(Codes(60).empty());  // posted, not sent
+    Drain();
+    EXPECT_EQ(Codes(60), std::vector<int>{CBN_EDITCHANGE});
+    Notes().clear();
+    EXPECT_EQ(SendMessage(c, CB_SELECTSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("Al")), 0);
+    Drain();
+    EXPECT_EQ(Codes(60), (std::vector<int>{CBN_SELCHANGE, CBN_EDITCHANGE}));
+    EXPECT_EQ(EditText(c), "Alpha");
+    EXPECT_EQ(SendMessage(c, CB_GETCOUNT, 0, 0), 2);
+}
+
+TEST_F(Combo, TheListDropsUpNearTheBottomOfTheScreen)
+{
+    struct {
+        int y;
+        bool above;
+    } const cases[] = {{400, true}, {100, false}};
+    for (const auto& c : cases) {
+        HWND combo = MakeCombo(100, c.y, 150);
+        RECT cr;
+        GetWindowRect(combo, &cr);
+        EXPECT_EQ(cr.bottom - cr.top, 20);  // the edit line and button only
+        HWND drop = GetDlgItem(combo, 30030);
+        RECT br;
+        GetWindowRect(drop, &br);
+        RunScript("click " + At((br.left + br.right) / 2, (br.top + br.bottom) / 2));
+        HWND list = List();
+        ASSERT_TRUE(IsWindowVisible(list)) << c.y;
+        RECT lr;
+        GetWindowRect(list, &lr);
+        EXPECT_EQ(lr.bottom - lr.top, 150);
+        if (c.above)
+            EXPECT_LE(lr.bottom, cr.top + 1) << c.y;
+        else
+            EXPECT_GE(lr.top, cr.bottom - 2) << c.y;
+        EXPECT_EQ(Codes(60).front(), CBN_DROPDOWN);
+        DestroyWindow(combo);
+        Notes().clear();
+    }
+}
+
+TEST_F(Combo, AClickOnAnItemPicksItAndCloses)
+{
+    HWND c = MakeCombo(100, 100, 100);
+    RECT br;
+    GetWindowRect(GetDlgItem(c, 30030), &br);
+    RunScript("click " + At(br.left + 7, br.top + 8));
+    HWND list = List();
+    ASSERT_TRUE(IsWindowVisible(list));
+    RECT item;
+    SendMessage(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    POINT pt{item.left + 10, item.top + 4};
+    ClientToScreen(list, &pt);
+    RunScript("click " + At(pt.x, pt.y));
+    EXPECT_FALSE(IsWindowVisible(list));
+    EXPECT_EQ(EditText(c), "Beta");
+    auto codes = Codes(60);
+    EXPECT_EQ(codes, (std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_EDITCHANGE, CBN_CLOSEUP}));
+    // The mouse belongs to everyone again.
+    HWND b = Make("CC20Button", "", CCBS_BITMAP | BS_PUSHBUTTON, 300, 300, 72, 24, 1047);
+    RunScript("click " + At(310, 310));
+    EXPECT_EQ(Codes(1047), std::vector<int>{BN_CLICKED});
+    DestroyWindow(b);
+}
+
+TEST_F(Combo, ArrowKeysStepAClosedListOrOpenAnEditableOne)
+{
+    HWND pick = MakeCombo(100, 100, 100, CBS_DROPDOWNLIST);
+    SendMessage(pick, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_FALSE(IsWindowVisible(List()));
+    EXPECT_EQ(EditText(pick), "Alpha");
+    DestroyWindow(pick);
+    HWND typed = MakeCombo(100, 100, 100, CBS_DROPDOWN);
+    SendMessage(typed, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_TRUE(IsWindowVisible(List()));
+    EXPECT_EQ(GetFocus(), List());
+}
+
+TEST_F(Combo, TheListDiesWithItsCombo)
+{
+    HWND c = MakeCombo(100, 100, 100);
+    HWND list = List();
+    ASSERT_TRUE(IsWindow(list));
+    DestroyWindow(c);
+    EXPECT_FALSE(IsWindow(list));
+}
+
+TEST_F(Combo, ItemsLongerThanAnyBufferAreCopiedWhole)
+{
+    HWND c = MakeCombo(100, 100, 100, CBS_DROPDOWN);
+    std::string longItem(600, 'q');
+    longItem.back() = 'Z';
+    SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(longItem.c_str()));
+    SendMessage(c, CB_SETCURSEL, 2, 0);
+    std::string got(700, '\0');
+    int n = GetWindowText(GetDlgItem(c, 100), got.data(), int(got.size()));
+    EXPECT_EQ(n, 600);
+    EXPECT_EQ(got.substr(0, 600), longItem);
+    // Opening by the button reads the edit whole as well.
+    RECT br;
+    GetWindowRect(GetDlgItem(c, 30030), &br);
+    RunScript("click " + At(br.left + 7, br.top + 8));
+    EXPECT_EQ(SendMessage(List(), LB_GETCURSEL, 0, 0), 2);
+}
+
+TEST_F(ControlsTest, AListBoxBarHasOneVerticalBarAndNoWrappedMaximum)
+{
+    HWND list =
+        Make("CC20ListBox", "", WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_HASSTRINGS, 100, 100, 150, 100, 70);
+    ASSERT_NE(list, nullptr);
+    HWND bar = GetWindow(list, GW_CHILD);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(GetWindow(bar, GW_HWNDNEXT), nullptr);
+    EXPECT_TRUE(GetWindowLong(bar, GWL_STYLE) & SBS_VERT);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("One"));
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Two"));
+    EXPECT_EQ(SendMessage(bar, CWM_GETRANGE, 0, 0), 0);  // fewer items than rows: nothing to scroll
+}
+
+TEST_F(ControlsTest, TheBarInAListsFrameScrollsIt)
+{
+    HWND list = Make("CC20ListBox", "", WS_BORDER | WS_VSCROLL | LBS_HASSTRINGS, 100, 100, 150, 100, 70);
+    for (int i = 0; i < 20; ++i)
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("Item " + std::to_string(i)).c_str()));
+    HWND bar = GetWindow(list, GW_CHILD);
+    int rows = (100 - 2) / int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(SendMessage(bar, CWM_GETRANGE, 0, 0), MAKELONG(0, 20 - rows));
+    // The down arrow sits at the bottom of the list's right frame.
+    RunScript("click " + At(250 - 7, 200 - 7));
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+    EXPECT_EQ(SendMessage(bar, CWM_GETVALUE, 0, 0), 1);
+    // The gesture ended: the mouse is not held any more.
+    Make("CC20Button", "", CCBS_BITMAP | BS_PUSHBUTTON, 300, 300, 72, 24, 1047);
+    RunScript("click " + At(310, 310));
+    EXPECT_EQ(Codes(1047), std::vector<int>{BN_CLICKED});
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// CC20Scroll: values, repeats, drags, and what it draws.
+#include <vector>
+
+#include "host.h"
+
+namespace {
+
+using ctltest::At;
+using ctltest::ControlsTest;
+using ctltest::Notes;
+using ctltest::RunScript;
+
+std::vector<ctltest::Note> Scrolls()
+{
+    std::vector<ctltest::Note> out;
+    for (const auto& n : Notes())
+        if (n.msg == WM_VSCROLL || n.msg == WM_HSCROLL) out.push_back(n);
+    return out;
+}
+
+TEST_F(ControlsTest, ScrollValuesAndRanges)
+{
+    HWND bar = Make("CC20Scroll", "", SBS_VERT, 300, 50, 15, 200, 9);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(SendMessage(bar, SBM_GETRANGE, 0, 0), MAKELONG(0, 100));  // in the result, not the parameters
+    EXPECT_EQ(SendMessage(bar, CWM_SETVALUE, 500, 0), 0);
+    EXPECT_EQ(SendMessage(bar, CWM_GETVALUE, 0, 0), 100);
+    EXPECT_EQ(SendMessage(bar, SBM_SETPOS, 40, 1), 100);
+    SendMessage(bar, CWM_SETRANGE, 10, 20);
+    EXPECT_EQ(SendMessage(bar, CWM_GETRANGE, 0, 0), 0x0014000A);
+    EXPECT_EQ(SendMessage(bar, SBM_GETPOS, 0, 0), 40);  // a new range does not move the position
+}
+
+TEST_F(ControlsTest, HoldingAnArrowNoticesAtThePressThenEvery25msAfter200)
+{
+    HWND bar = Make("CC20Scroll", "", SBS_VERT, 300, 50, 15, 200, 9);
+    RunScript("down " + At(307, 57) + "\nafter 330 up " + At(307, 57));
+    auto s = Scrolls();
+    ASSERT_GE(s.size(), 4u);
+    EXPECT_EQ(s[0].wParam, WPARAM(MAKELONG(SB_LINEUP, 0)));
+    EXPECT_EQ(s[0].lParam, reinterpret_cast<LPARAM>(bar));
+    EXPECT_EQ(s[1].ms - s[0].ms, 225u);
+    for (size_t i = 2; i < s.size(); ++i) EXPECT_EQ(s[i].ms - s[i - 1].ms, 25u);
+    EXPECT_EQ(s.size(), 1u + (330 - 200) / 25);
+    EXPECT_EQ(SendMessage(bar, CWM_GETVALUE, 0, 0), 0);  // the bar never moves itself
+}
+
+TEST_F(ControlsTest, DraggingTheThumbTracksAndEndsOnlyInsideTheBand)
+{
+    Make("CC20Scroll", "", SBS_VERT, 300, 50, 15, 200, 9);
+    // Released far to the side: tracked, but no end position.
+    RunScript("down " + At(307, 70) + "\nafter 10 move " + At(307, 170) + "\nafter 10 move " + At(600, 170) +
+              "\nafter 10 up " + At(600, 170));
+    auto s = Scrolls();
+    ASSERT_FALSE(s.empty());
+    EXPECT_EQ(LOWORD(s[0].wParam), SB_THUMBTRACK);
+    for (const auto& n : s) EXPECT_NE(LOWORD(n.wParam), SB_THUMBPOSITION);
+    Notes().clear();
+    RunScript("down " + At(307, 70) + "\nafter 10 move " + At(307, 170) + "\nafter 10 up " + At(307, 170));
+    s = Scrolls();
+    ASSERT_FALSE(s.empty());
+    EXPECT_EQ(LOWORD(s.back().wParam), SB_THUMBPOSITION);
+    int pos = HIWORD(s.back().wParam);
+    EXPECT_GT(pos, 40);
+    EXPECT_LT(pos, 90);
+}
+
+TEST_F(ControlsTest, AnEmptyRangePutsTheThumbAtTheStartAndAHalfBarShowsOnlyArrows)
+{
+    HWND bar = Make("CC20Scroll", "", SBS_VERT, 300, 50, 15, 200, 9);
+    SendMessage(bar, CWM_SETRANGE, 0, 0);
+    SendMessage(bar, CWM_SETVALUE, 0, 0);
+    InvalidateRect(bar, nullptr, TRUE);
+    UpdateWindow(bar);
+    EXPECT_EQ(Headless::ScreenIndex(307, 50 + 15 + 3), 178);  // the thumb's face right below the arrow
+    EXPECT_EQ(Headless::ScreenIndex(303, 50 + 7), 170);       // the arrow's plate
+
+    HWND half = Make("CC20Scroll", "", SBS_VERT | CCSBS_HALFSIZE, 350, 50, 11, 22, 10);
+    UpdateWindow(half);
+    for (int y = 50; y < 72; ++y) {
+        BYTE i = Headless::ScreenIndex(355, y);
+        EXPECT_TRUE(i == 170 || i == 181 || i == 175 || i == 26) << y << " " << int(i);
+    }
+}
+
+}  // namespace

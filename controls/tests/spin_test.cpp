@@ -1,0 +1,159 @@
+// CC20SpinEdit: creation text, steps, typing and its change notices.
+#include <algorithm>
+#include <string>
+
+#include "host.h"
+
+namespace {
+
+using ctltest::At;
+using ctltest::Codes;
+using ctltest::ControlsTest;
+using ctltest::Notes;
+using ctltest::RunFor;
+using ctltest::RunScript;
+
+class Spin : public ControlsTest {
+   protected:
+    HWND MakeSpin(const char* text, DWORD style = 0)
+    {
+        HWND s = Make("CC20SpinEdit", text, style, 100, 100, 60, 30, 50);
+        RunFor(300);  // the first showing's own change notice
+        Notes().clear();
+        return s;
+    }
+    static std::string Shown(HWND spin)
+    {
+        char text[32];
+        GetWindowText(GetDlgItem(spin, 100), text, sizeof text);
+        return text;
+    }
+};
+
+TEST_F(Spin, UpArrowStepsAndOneChangeFollows150msLater)
+{
+    HWND s = MakeSpin("1:100:10:1");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Shown(s), "10");
+    EXPECT_EQ(SendMessage(s, CWM_GETRANGE, 0, 0), 0x00640001);
+    RECT r;
+    GetWindowRect(s, &r);
+    EXPECT_EQ(r.bottom - r.top, 22);  // two half-size arrows high
+    uint32_t clicked = ctltest::NowMs();
+    RunScript("click " + At(r.right - 5, r.top + 5));
+    EXPECT_EQ(Shown(s), "11");
+    RunFor(400);
+    ASSERT_EQ(Codes(50), std::vector<int>{CWN_CHANGE});
+    EXPECT_NEAR(double(Notes().back().ms - clicked), 150.0, 3.0);
+    EXPECT_EQ(Notes().back().lParam, reinterpret_cast<LPARAM>(s));
+}
+
+TEST_F(Spin, CreationTexts)
+{
+    struct {
+        const char* text;
+        LRESULT range, value;
+        const char* shown;
+    } const cases[] = {
+        {"1:100:10:1", 0x00640001, 10, "10"},
+        {"1:20:1", 0x00140001, 1, "1"},
+        {"5:5", 0x00640000, 0, "0"},
+        {"", 0x00640000, 0, "0"},
+        {" 0 , 255 ,128", 0x00FF0000, 128, "128"},
+    };
+    for (const auto& c : cases) {
+        HWND s = MakeSpin(c.text);
+        EXPECT_EQ(SendMessage(s, CWM_GETRANGE, 0, 0), c.range) << c.text;
+        EXPECT_EQ(SendMessage(s, CWM_GETVALUE, 0, 0), c.value) << c.text;
+        EXPECT_EQ(Shown(s), c.shown) << c.text;
+        DestroyWindow(s);
+    }
+}
+
+TEST_F(Spin, StepsStopAtTheEnds)
+{
+    HWND s = MakeSpin("0:100:98:1");
+    RECT r;
+    GetWindowRect(s, &r);
+    RunScript("down " + At(r.right - 5, r.top + 5) + "\nafter 400 up " + At(r.right - 5, r.top + 5));
+    EXPECT_EQ(SendMessage(s, CWM_GETVALUE, 0, 0), 100);
+    SendMessage(s, WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(Shown(s), "90");
+    SendMessage(s, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(Shown(s), "0");
+}
+
+TEST_F(Spin, TypedTextIsParsedAndClamped)
+{
+    struct {
+        const char* create;
+        const char* typed;
+        const char* shown;
+        LRESULT value;
+    } const cases[] = {
+        {"0:100:50:1", "-5", "100", 100},  // wraps to 65531, then clamps
+        {"0:100:50:1", "42", "42", 42},
+    };
+    for (const auto& c : cases) {
+        HWND s = MakeSpin(c.create);
+        HWND edit = GetDlgItem(s, 100);
+        SetFocus(edit);
+        SendMessage(edit, EM_SETSEL, 0, -1);
+        RunScript(std::string("type \"") + c.typed + "\"");
+        EXPECT_EQ(Shown(s), c.shown) << c.typed;
+        EXPECT_EQ(SendMessage(s, CWM_GETVALUE, 0, 0), c.value) << c.typed;
+        DestroyWindow(s);
+    }
+    // Eight digits times the range pass 32 bits on the way.
+    HWND s = MakeSpin("0:100:50:1");
+    SetWindowText(GetDlgItem(s, 100), "99999999");
+    EXPECT_EQ(Shown(s), "100");
+    EXPECT_EQ(SendMessage(s, CWM_GETVALUE, 0, 0), 100);
+}
+
+TEST_F(Spin, LettersAreRefusedWithABeep)
+{
+    HWND s = MakeSpin("0:100:50:1");
+    HWND edit = GetDlgItem(s, 100);
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 2, 2);
+    RunScript("type \"xa\"");
+    EXPECT_EQ(Shown(s), "50");
+    EXPECT_EQ(Headless::Beeps().size(), 2u);
+}
+
+TEST_F(Spin, FormattedValuesAreAskedOfTheParentAndCannotBeTyped)
+{
+    HWND s = MakeSpin("0:10:3:1", CCSES_FORMAT);
+    EXPECT_EQ(Shown(s), "#3");
+    SendMessage(s, WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(Shown(s), "#4");
+    EXPECT_EQ(SendMessage(s, CWM_GETVALUE, 0, 0), 4);
+    HWND edit = GetDlgItem(s, 100);
+    EXPECT_TRUE(GetWindowLong(edit, GWL_STYLE) & ES_READONLY);
+    SetWindowText(edit, "9");  // no parse: the value stays
+    EXPECT_EQ(SendMessage(s, CWM_GETVALUE, 0, 0), 4);
+    RunFor(300);
+    auto codes = Codes(50);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CWN_CHANGE), 0);
+}
+
+TEST_F(Spin, RangeAndValueMessages)
+{
+    HWND s = MakeSpin("0:100:50:1");
+    EXPECT_EQ(SendMessage(s, CWM_SETRANGE, WPARAM(-1), MAKELONG(10, 10)), 11);
+    EXPECT_EQ(SendMessage(s, CWM_GETRANGE, 0, 0), MAKELONG(10, 11));
+    EXPECT_EQ(Shown(s), "11");
+    ctltest::Drain();
+    EXPECT_EQ(Codes(50).front(), CWN_CHANGE);  // posted for the clamp
+    Notes().clear();
+    RunFor(300);
+    Notes().clear();
+    EXPECT_EQ(SendMessage(s, CWM_SETVALUE, 500, 0), 11);
+    uint32_t set = ctltest::NowMs();
+    RunFor(300);
+    ASSERT_EQ(Codes(50), std::vector<int>{CWN_CHANGE});
+    EXPECT_NEAR(double(Notes().back().ms - set), 150.0, 3.0);
+}
+
+}  // namespace
