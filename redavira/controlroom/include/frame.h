@@ -102,6 +102,7 @@ class CommandBar : public CWnd {
     int m_nChoices[20] = {};
     HWND m_hButtonRow = nullptr;
     CStringArray m_names;
+    CFont m_listFont;
     DECLARE_MESSAGE_MAP()
 };
 

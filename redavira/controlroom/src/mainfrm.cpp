@@ -457,7 +457,8 @@ BOOL ControlRoomFrame::OnEraseBkgnd(CDC* dc)
 
 void ControlRoomFrame::OnPaint()
 {
-    ValidateRect(nullptr);
+    // The children cover the client area; painting only erases what shows.
+    CPaintDC dc(this);
 }
 
 LRESULT ControlRoomFrame::OnMoveTo(WPARAM, LPARAM lParam)

@@ -42,7 +42,10 @@ class Exhibition : public ::testing::Test {
         ASSERT_TRUE(UseMasterPalette(TestDataDir()));
         InitCameraManager(0, 0);
         static bool fonts = false;
-        if (!fonts) AddShellFonts();
+        if (!fonts) {
+            LoadControlLibraries();
+            AddShellFonts();
+        }
         fonts = true;
         frame = MakeFrame();
         ASSERT_NE(frame, nullptr);

@@ -349,4 +349,68 @@ TEST_F(Frame, TheScoreBarRefusesAClockWithoutRecord)
     EXPECT_EQ(SendMessage(score, WM_USER + 200, 0, 0), 1);
 }
 
+// The command bar's three lists choose the panel of each slot.
+class PanelLists : public Frame {
+   protected:
+    HWND List(int slot)
+    {
+        return GetDlgItem(GetControlRoomWindow(CRPART_COMMAND_BAR), IDC_PANEL_LIST0 + slot);
+    }
+    std::string Shown(int slot)
+    {
+        char text[64] = {};
+        auto at = SendMessage(List(slot), CB_GETCURSEL, 0, 0);
+        SendMessage(List(slot), CB_GETLBTEXT, WPARAM(at), reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    // The user picks a list position.
+    void Choose(int slot, int position)
+    {
+        SendMessage(List(slot), CB_SETCURSEL, WPARAM(position), 0);
+        SendMessage(GetControlRoomWindow(CRPART_COMMAND_BAR), WM_COMMAND,
+                    MAKEWPARAM(IDC_PANEL_LIST0 + slot, CBN_SELCHANGE), reinterpret_cast<LPARAM>(List(slot)));
+    }
+};
+
+TEST_F(PanelLists, AChoiceReplacesTheSlotsPanelOrFallsBackToIt)
+{
+    EnterMode(CRMODE_EXHIBITION);
+    for (int slot = 0; slot < CR_SLOTS; ++slot) ASSERT_TRUE(List(slot)) << slot;
+    EXPECT_EQ(SendMessage(List(0), CB_GETCOUNT, 0, 0), 7);
+    EXPECT_EQ(Shown(0), "RADAR");
+    EXPECT_EQ(Shown(1), "VCR");
+    EXPECT_EQ(Shown(2), "QUICK CAMERA");
+
+    // VCR in list 2 while slot 1 shows it: refused, and list 2 names its own panel again.
+    Choose(2, 1);
+    EXPECT_EQ(SlotType(2), PANEL_QUICK_CAMERA);
+    EXPECT_EQ(Shown(2), "QUICK CAMERA");
+    EXPECT_EQ(frame->m_pCommandBar->Choice(2), 2);
+
+    // The type the slot shows already keeps its panel.
+    ControlRoomPanel* radar = frame->m_pPanels[0];
+    Choose(0, 0);
+    EXPECT_EQ(frame->m_pPanels[0], radar);
+
+    Choose(2, 5);
+    EXPECT_EQ(SlotType(2), PANEL_QUICK_STATS);
+    EXPECT_EQ(Shown(2), "QUICK STATS");
+    EXPECT_EQ(frame->m_pCommandBar->Choice(2), 5);
+}
+
+TEST_F(PanelLists, PracticeOffersSetBallInTheFourthPlace)
+{
+    EnterMode(CRMODE_PRACTICE);
+    EXPECT_EQ(SendMessage(List(0), CB_GETCOUNT, 0, 0), 4);
+    Choose(0, 3);
+    EXPECT_EQ(SlotType(0), PANEL_SET_BALL);
+    EXPECT_EQ(Shown(0), "SET BALL");
+    // Entering again in practice shows SET BALL in its list.
+    frame->PrepareShow();
+    EXPECT_EQ(Shown(0), "SET BALL");
+    // The season's lists are longer and name the season's panels.
+    EnterMode(CRMODE_SEASON);
+    EXPECT_EQ(SendMessage(List(1), CB_GETCOUNT, 0, 0), 8);
+}
+
 }  // namespace

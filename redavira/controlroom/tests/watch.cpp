@@ -31,6 +31,7 @@ int main(int argc, char** argv)
     ResetGameFlow();
     ResetCoinToss();
     InitCameraManager(0, 0);
+    LoadControlLibraries();
     AddShellFonts();
     if (!UseMasterPalette(dir) || !MakeFrame()) return 1;
     GameSetup* setup = NewComputerGame(0, 1);
