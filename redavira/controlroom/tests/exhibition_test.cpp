@@ -233,7 +233,12 @@ TEST_F(Exhibition, ScoreBarShowsTheGameInTheRoom)
 
 TEST_F(Exhibition, TheLeaveButtonAsksToSaveAndCancelKeepsTheGame)
 {
+    // The main window hides while the game is in the control room.
+    HWND main = CreateWindow("GAME_WNDCLASS", "Vosklund!", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                             nullptr, nullptr, nullptr);
+    SetMainWindow(main);
     ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    EXPECT_FALSE(IsWindowVisible(main));
     HWND bar = GetControlRoomWindow(CRPART_COMMAND_BAR);
     HWND game = gControlRoomGameWindow;
     Headless::Script("answer box \"Save the game in progress?\" IDCANCEL");
@@ -246,6 +251,9 @@ TEST_F(Exhibition, TheLeaveButtonAsksToSaveAndCancelKeepsTheGame)
     SendMessage(bar, WM_COMMAND, MAKEWPARAM(IDC_COMMAND_LEAVE, BN_CLICKED), 0);
     EXPECT_EQ(gControlRoomMode, 0);
     EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_TRUE(IsWindowVisible(main));
+    SetMainWindow(nullptr);
+    DestroyWindow(main);
     EXPECT_EQ(FindGameTask(game), nullptr);
     // The other buttons only ask, in boxes captioned "Control".
     size_t before = Headless::MessageBoxes().size();
@@ -293,6 +301,12 @@ TEST_F(Exhibition, AWatchedWeekGameComesInAndGoesBackToItsTileAlive)
     DeleteGameTask(tile);
     FreeGameObjects(tile);
     DestroyWindow(week);
+}
+
+TEST_F(Exhibition, NumberedCameraSwitchesFindNoneAmongTheDefaultCameras)
+{
+    // The default cameras have other names: every switch selects nothing.
+    for (int command : {10010, 10016, 10020, 0}) EXPECT_EQ(SwitchCameraByCommand(command), -6) << command;
 }
 
 }  // namespace

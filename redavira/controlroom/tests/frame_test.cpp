@@ -413,4 +413,26 @@ TEST_F(PanelLists, PracticeOffersSetBallInTheFourthPlace)
     EXPECT_EQ(SendMessage(List(1), CB_GETCOUNT, 0, 0), 8);
 }
 
+TEST(RadarTurf, TheCallbackFillsItsRectangleWithTheTurfColour)
+{
+    // An 8 x 8 picture; the band's rectangle has its right and bottom outside.
+    struct Picture {
+        BITMAPINFOHEADER header;
+        BYTE bits[64];
+    } picture{};
+    picture.header.biSize = sizeof(BITMAPINFOHEADER);
+    picture.header.biWidth = 8;
+    picture.header.biHeight = 8;
+    picture.header.biPlanes = 1;
+    picture.header.biBitCount = 8;
+    EXPECT_EQ(RadarDrawCallback(nullptr, &picture.header, picture.bits, 0x7FFF, 0x7FFF, 2, 3, 5, 6, nullptr),
+              1);
+    int filled = 0;
+    for (BYTE b : picture.bits) filled += b == 34;
+    EXPECT_EQ(filled, 9);
+    EXPECT_EQ(RadarDrawCallback(nullptr, &picture.header, picture.bits, 0x7FFF, 0x7FFF, 0, 0, 8, 8, nullptr),
+              1);
+    for (BYTE b : picture.bits) EXPECT_EQ(b, 34);
+}
+
 }  // namespace
