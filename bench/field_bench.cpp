@@ -2,6 +2,7 @@
 // sideline, an end-zone and an overhead camera, and FillConvexPoly alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "dravo32/dravo32.h"
@@ -20,7 +21,8 @@ struct Frame {
 };
 
 // Each frame moves the camera a little, so every frame is a full reprojection.
-void RenderFrom(benchmark::State& state, double cx, double cy, double cz, double tx, double ty, double tz, double mag)
+void RenderFrom(benchmark::State& state, double cx, double cy, double cz, double tx, double ty, double tz,
+                double mag)
 {
     SCENE* scene = InitScene();
     if (!scene) {
@@ -39,20 +41,34 @@ void RenderFrom(benchmark::State& state, double cx, double cy, double cz, double
         RenderScene(&frame.info, frame.bits.data(), &cam, scene);
         benchmark::DoNotOptimize(frame.bits.data());
     }
-    state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     DestroyScene(scene);
 }
 
-void BM_RenderSideline(benchmark::State& s) { RenderFrom(s, 2600, 0, 900, 0, 0, 0, 0.13); }
-void BM_RenderGameSideline(benchmark::State& s) { RenderFrom(s, 0, -2952, 600, 0, 0, 72, 1.0); }
-void BM_RenderEndZone(benchmark::State& s) { RenderFrom(s, 0, -3300, 900, 0, -600, 0, 0.2); }
-void BM_RenderOverhead(benchmark::State& s) { RenderFrom(s, 0, -200, 4200, 0, 0, 0, 0.15); }
+void BM_RenderSideline(benchmark::State& s)
+{
+    RenderFrom(s, 2600, 0, 900, 0, 0, 0, 0.13);
+}
+void BM_RenderGameSideline(benchmark::State& s)
+{
+    RenderFrom(s, 0, -2952, 600, 0, 0, 72, 1.0);
+}
+void BM_RenderEndZone(benchmark::State& s)
+{
+    RenderFrom(s, 0, -3300, 900, 0, -600, 0, 0.2);
+}
+void BM_RenderOverhead(benchmark::State& s)
+{
+    RenderFrom(s, 0, -200, 4200, 0, 0, 0, 0.15);
+}
 BENCHMARK(BM_RenderSideline);
 BENCHMARK(BM_RenderGameSideline);
 BENCHMARK(BM_RenderEndZone);
 BENCHMARK(BM_RenderOverhead);
 
-// A mix of random convex quads of the given mean size.
+// A mix of random convex quads of the given mean size; the pixels counted
+// are those each quad really fills, found once before the timing.
 void BM_FillConvexPoly(benchmark::State& state)
 {
     Frame frame;
@@ -60,11 +76,19 @@ void BM_FillConvexPoly(benchmark::State& state)
     std::srand(5);
     std::vector<std::vector<sSPOINT>> quads;
     for (int i = 0; i < 256; ++i) {
-        const int x = std::rand() % (640 - size), y = std::rand() % (480 - size), d = std::rand() % (size / 4 + 1);
+        const int x = std::rand() % (640 - size), y = std::rand() % (480 - size),
+                  d = std::rand() % (size / 4 + 1);
         quads.push_back({{int16_t(x + d), int16_t(y)},
                          {int16_t(x), int16_t(y + size - d)},
                          {int16_t(x + size - d), int16_t(y + size)},
                          {int16_t(x + size), int16_t(y + d)}});
+    }
+    std::vector<int64_t> filled;
+    for (const auto& q : quads) {
+        std::fill(frame.bits.begin(), frame.bits.end(), BYTE(0));
+        sFILLPOLY fill{1, 0};
+        FillConvexPoly(&frame.info.bmiHeader, frame.bits.data(), q.data(), 4, FILL_SOLID, &fill);
+        filled.push_back(std::count(frame.bits.begin(), frame.bits.end(), BYTE(1)));
     }
     int64_t pixels = 0;
     size_t i = 0;
@@ -72,7 +96,7 @@ void BM_FillConvexPoly(benchmark::State& state)
         const auto& q = quads[i++ & 255];
         sFILLPOLY fill{int32_t(i & 0xFF), 0};
         FillConvexPoly(&frame.info.bmiHeader, frame.bits.data(), q.data(), 4, FILL_SOLID, &fill);
-        pixels += int64_t(size) * size;
+        pixels += filled[(i - 1) & 255];
     }
     state.counters["pixels_per_second"] = benchmark::Counter(double(pixels), benchmark::Counter::kIsRate);
 }

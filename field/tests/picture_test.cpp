@@ -1,8 +1,10 @@
-// Renders the stadium from three cameras and writes each picture as a PNG
-// beside the test program's build files, for looking at.
+// Renders the stadium from four cameras and writes each picture as a PNG
+// beside the test program's build files, for looking at; a hash of each
+// picture pins every pixel.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <ostream>
@@ -50,9 +52,13 @@ void WritePng(const std::string& path, int w, int h, const std::vector<BYTE>& bi
 struct Shot {
     const char* name;
     double cx, cy, cz, tx, ty, tz, mag;
+    uint64_t hash;  // FNV-1a of the picture's bytes
 };
 
-void PrintTo(const Shot& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Shot& s, std::ostream* os)
+{
+    *os << s.name;
+}
 
 class Pictures : public ::testing::TestWithParam<Shot> {};
 
@@ -79,13 +85,17 @@ TEST_P(Pictures, ShowTheStadium)
     EXPECT_GT(count[32] + count[35], 640 * 480 / 10) << "grass";
     EXPECT_GT(count[37], 500) << "lines";
     EXPECT_GT(count[54] + count[43], 500) << "numbers and marks";
+    uint64_t h = 14695981039346656037ull;
+    for (BYTE b : bits) h = (h ^ b) * 1099511628211ull;
+    EXPECT_EQ(h, s.hash) << std::hex << "0x" << h;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cameras, Pictures,
-                         ::testing::Values(Shot{"sideline", 2600, 0, 900, 0, 0, 0, 0.13},
-                                           Shot{"endzone", 0, -3300, 900, 0, -600, 0, 0.2},
-                                           Shot{"overhead", 0, -200, 4200, 0, 0, 0, 0.15},
-                                           Shot{"number", 1400, 1080, 250, 492, 1080, 0, 2.0}),
+                         ::testing::Values(Shot{"sideline", 2600, 0, 900, 0, 0, 0, 0.13, 0x1a62ededf7909487},
+                                           Shot{"endzone", 0, -3300, 900, 0, -600, 0, 0.2, 0x800df7e86a38909},
+                                           Shot{"overhead", 0, -200, 4200, 0, 0, 0, 0.15, 0x1691b84272e11840},
+                                           Shot{"number", 1400, 1080, 250, 492, 1080, 0, 2.0,
+                                                0xe3db38adba3b0588}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

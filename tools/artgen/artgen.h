@@ -1,8 +1,9 @@
-// Generated pictures. For now the data directory's: the field backgrounds,
-// the palette chart and the stadium-vision clip.
+// Generated pictures: the data directory's field backgrounds, palette chart
+// and stadium-vision clip, and the game program's resource pictures.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image.h"
@@ -27,8 +28,17 @@ struct ResourcePicture {
     genlib::Image image;
 };
 // yantic32's bitmaps in id order; WriteControlPictures writes each as
-// <id>.bmp into dir.
+// <id>.bmp into dir, as WriteResourcePictures does any list.
 std::vector<ResourcePicture> ControlPictures();
 bool WriteControlPictures(const std::string& dir);
+bool WriteResourcePictures(const std::string& dir, const std::vector<ResourcePicture>& pictures);
+
+// The game program's bitmaps by resource id: the title art, the palette
+// chart, the captions and strips, the skin's elements and the dialog tile.
+std::vector<ResourcePicture> ProgramBitmaps();
+// Icon 56 at 32 x 32 and 16 x 16.
+std::vector<genlib::Image> ProgramIcon();
+// Writes <id>.bmp for each of ProgramBitmaps and 56.ico into dir.
+bool WriteProgramResources(const std::string& dir);
 
 }  // namespace artgen

@@ -524,12 +524,7 @@ std::vector<ResourcePicture> ControlPictures()
 
 bool WriteControlPictures(const std::string& dir)
 {
-    bool ok = true;
-    for (const ResourcePicture& p : ControlPictures())
-        ok = genlib::WriteWholeFile(dir + "/" + std::to_string(p.id) + ".bmp",
-                                    genlib::BmpFile(p.image, genlib::MasterPalette())) &&
-             ok;
-    return ok;
+    return WriteResourcePictures(dir, ControlPictures());
 }
 
 }  // namespace artgen

@@ -1,6 +1,6 @@
 // artgen --data <directory>: writes the data directory's pictures and clip.
 // artgen --yantic32 <directory>: writes the controls' bitmaps.
-// artgen --controlroom <directory>: writes the control room's bitmaps.
+// artgen --redavira <directory>: writes the game program's resource pictures.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,11 +13,9 @@ int main(int argc, char** argv)
 {
     bool data = argc == 3 && std::strcmp(argv[1], "--data") == 0;
     bool controls = argc == 3 && std::strcmp(argv[1], "--yantic32") == 0;
-    bool controlRoom = argc == 3 && std::strcmp(argv[1], "--controlroom") == 0;
-    if (!data && !controls && !controlRoom) {
-        std::fprintf(
-            stderr,
-            "usage: artgen --data <directory> | --yantic32 <directory> | --controlroom <directory>\n");
+    bool program = argc == 3 && std::strcmp(argv[1], "--redavira") == 0;
+    if (!data && !controls && !program) {
+        std::fprintf(stderr, "usage: artgen --data|--yantic32|--redavira <directory>\n");
         return 2;
     }
     std::string fault;
@@ -26,6 +24,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (controls) return artgen::WriteControlPictures(argv[2]) ? 0 : 1;
-    if (controlRoom) return artgen::WriteControlRoomPictures(argv[2]) ? 0 : 1;
+    if (program)
+        return artgen::WriteProgramResources(argv[2]) && artgen::WriteControlRoomPictures(argv[2]) ? 0 : 1;
     return artgen::WriteDataPictures(argv[2]) ? 0 : 1;
 }

@@ -76,7 +76,10 @@ void DecodePlain(Reader in, const WORD* t, LPBYTE out, size_t want)
     if (o < want) std::memset(out + o, 0, want - o);
 }
 
-// One coded line into line (width pixels); returns the stream after it.
+// One coded line into line (width pixels, with room for kLineSlack more);
+// returns the stream after it.
+constexpr int kLineSlack = 8;
+
 Reader DecodeLine(Reader in, const WORD* t, BYTE* line, int width)
 {
     const size_t length = in.More() ? *in.p : 0;
@@ -93,7 +96,15 @@ Reader DecodeLine(Reader in, const WORD* t, BYTE* line, int width)
         BYTE c;
         ReadCode(codes, t, true, n, c);
         const int k = std::min(n, width - x);
-        std::memset(line + x, c, size_t(k));
+        // Most runs are a few pixels: they are stored as one word of eight,
+        // whose bytes past the run the next runs write over (the line has
+        // room for them past its width).
+        if (k <= 8) {
+            const uint64_t word = 0x0101010101010101ull * c;
+            std::memcpy(line + x, &word, 8);
+        } else {
+            std::memset(line + x, c, size_t(k));
+        }
         x += k;
     }
     if (x < width) std::memset(line + x, 0, size_t(width - x));
@@ -204,6 +215,8 @@ PANXFRAMEHEADER DecodeAnxFrame(const ANXFRAMEHEADER* frame, size_t frameLimit, c
     const size_t head = AnxHeadBytes(frame);
     if (head > frameLimit) return nullptr;
     const bool coded = (frame->Compression & 0xFFFF) != 0 && frame->NumRects > 0;
+    const bool placeOnly = mode == kDecodeLinesPlaceOnly;
+    if (placeOnly) mode = ANX_DECODE_LINES;
     if (coded && (!table || (mode != ANX_DECODE_PLAIN && mode != ANX_DECODE_LINES))) return nullptr;
     if (coded && !DecodedSizeFits(frame, frameLimit)) return nullptr;
     // A raw frame's pixels must all be there to be copied.
@@ -271,7 +284,16 @@ PANXFRAMEHEADER DecodeAnxFrame(const ANXFRAMEHEADER* frame, size_t frameLimit, c
     }
 
     const size_t stride = DIB_STRIDE(scaledW);
-    BYTE line[ANX_MAX_LINE_PIXELS + 1];
+    if (placeOnly) {
+        std::memset(dst, 0, stride * size_t(scaledH));
+        return out;
+    }
+    BYTE line[ANX_MAX_LINE_PIXELS + kLineSlack];
+    // The kept columns in order; they fill each row's scaled width.
+    int kept[ANX_MAX_LINE_PIXELS];
+    int keptCount = 0;
+    for (int x = 0; x < width; ++x)
+        if (keepW[x]) kept[keptCount++] = x;
     Reader lines = in;
     int row = 0;
     for (int y = 0; y < height; ++y) {
@@ -281,13 +303,16 @@ PANXFRAMEHEADER DecodeAnxFrame(const ANXFRAMEHEADER* frame, size_t frameLimit, c
         }
         lines = DecodeLine(lines, table, line, width);
         LPBYTE o = dst + size_t(row++) * stride;
-        std::memset(o, 0, stride);
-        int k = 0;
-        for (int x = 0; x < width; ++x) {
-            if (!keepW[x]) continue;
-            o[flip ? scaledW - 1 - k : k] = line[x];
-            ++k;
-        }
+        if (keptCount == scaledW)
+            std::memset(o + scaledW, 0, stride - size_t(scaledW));
+        else
+            std::memset(o, 0, stride);
+        if (flip)
+            for (int k = 0; k < keptCount; ++k) o[scaledW - 1 - k] = line[kept[k]];
+        else if (keptCount == width)
+            std::memcpy(o, line, size_t(width));
+        else
+            for (int k = 0; k < keptCount; ++k) o[k] = line[kept[k]];
     }
 
     if (numberFrame && numberLimit >= sizeof(ANXFRAMEHEADER)) {

@@ -37,6 +37,11 @@ WORD NumberPattern(int number);
 void DrawNumberMask(LPBYTE rows, int width, int height, LONG stride, const ANXFRAMEHEADER* mask, size_t maskLimit,
                     int x, int y, int percent, bool flip, WORD pattern, BYTE colour);
 
+// A third decoding mode beside ANX_DECODE_PLAIN and ANX_DECODE_LINES: what
+// the line decoder makes of the header and rectangles, with every pixel 0,
+// for a frame placed where it is not drawn.
+constexpr int kDecodeLinesPlaceOnly = 3;
+
 // AnxUnFHARLEFrame with the bytes that may be read from the frame and from
 // the number frame given (SIZE_MAX when unknown).
 PANXFRAMEHEADER DecodeAnxFrame(const ANXFRAMEHEADER* frame, size_t frameLimit, const ANXFRAMEHEADER* numberFrame,

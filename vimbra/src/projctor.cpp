@@ -171,8 +171,15 @@ bool PutBlock(tagANIMOBJECT& o, const ANXFRAMEHEADER* frame, int r, POINT d, BYT
     return true;
 }
 
+void Forget(tagANIMOBJECT& o)
+{
+    o.bDecoded = FALSE;
+    o.bPixels = FALSE;
+}
+
 void Detach(ANIMLIBINST* inst, tagANIMOBJECT& o)
 {
+    Forget(o);
     if (tagANIMSEQUENCE* s = SequenceOf(inst, &o))
         if (s->refCount > 0) --s->refCount;
     ReleaseNumberSet(inst, o.iNumberSet);
@@ -192,6 +199,52 @@ void MarkVisible(ANIMLIBINST* inst, int sprite)
 }
 
 const WORD* TableOf(const tagANIMSEQUENCE* s, const tagANIMOBJECT& o) { return s->fharleDTable[o.colourSet ? 1 : 0]; }
+
+// Decodes frame f of a plain sequence into the object's work buffer and
+// makes it the object's image, to be placed with its anchor at (x, y). The
+// buffer is decoded again only when something it depends on changed, and
+// its pixels only once the image meets the scene rectangle: every painted
+// area lies inside that rectangle, so an image outside it is never drawn.
+const ANXFRAMEHEADER* DecodeForPlace(ANIMLIBINST* inst, tagANIMOBJECT& o, tagANIMSEQUENCE* s, int f, int x,
+                                     int y, int percent, bool flip)
+{
+    const bool numbered = (o.flags & ANIMOBJ_SHOWNUMBER) != 0;
+    const tagDECODEDKEY key{o.iSequence,
+                            f,
+                            percent,
+                            flip,
+                            o.colourSet,
+                            numbered ? o.playerNumber : -1,
+                            inst->NumberColor[o.colourSet ? 1 : 0]};
+    auto* buffer = reinterpret_cast<PANXFRAMEHEADER>(o.pWorkBuffer);
+    if (o.bDecoded && o.bPixels && o.decoded == key) return buffer;
+    auto decode = [&](int mode) {
+        size_t numberLimit = 0;
+        const ANXFRAMEHEADER* numbers = numbered ? NumberFrame(inst, o.iNumberSet, f, numberLimit) : nullptr;
+        return DecodeAnxFrame(s->pAnxFrame[f], s->frameLimit[f], numbers, numberLimit, TableOf(s, o),
+                              o.pWorkBuffer, o.workBufferSize, percent, o.playerNumber,
+                              BYTE(key.numberColour), flip, mode);
+    };
+    const ANXFRAMEHEADER* shown = o.bDecoded && o.decoded == key ? buffer : decode(kDecodeLinesPlaceOnly);
+    o.bDecoded = shown != nullptr;
+    o.bPixels = FALSE;
+    o.decoded = key;
+    if (!shown) return nullptr;
+    SetSpriteDibFromAnxFrameRect0(inst, o.iSpriteDib, buffer);
+    // Where the image lands, as the caller places it.
+    const RECT& scene = inst->rectBackground;
+    int w = 0, h = 0;
+    GetDibSize(inst, o.iSpriteDib, &w, &h);
+    const int left = x + s->offset[f].x + shown->iOffsetX + shown->cropRect.left + shown->deltaOffset.x;
+    const int top = y + s->offset[f].y + shown->iOffsetY + shown->cropRect.top + shown->deltaOffset.y;
+    const bool offScene =
+        scene.left <= scene.right && scene.top <= scene.bottom &&
+        (left + w - 1 < scene.left || left > scene.right || top + h - 1 < scene.top || top > scene.bottom);
+    if (offScene) return shown;
+    shown = decode(ANX_DECODE_LINES);
+    o.bDecoded = o.bPixels = shown != nullptr;
+    return shown;
+}
 
 // Frame 0 of a difference sequence back into the private picture.
 void RestoreKeyFrame(ANIMLIBINST* inst, tagANIMOBJECT& o, tagANIMSEQUENCE* s, int f)
@@ -457,16 +510,10 @@ int ProjectFrameScaleFlip(ANIMLIBINST* inst, int object, int x, int y, int depth
     if (s->bUsingDelta) {
         shown = DecodedFrame(s, f, table);
     } else {
-        size_t numberLimit = 0;
-        const ANXFRAMEHEADER* numbers = (o->flags & ANIMOBJ_SHOWNUMBER) ? NumberFrame(inst, o->iNumberSet, f, numberLimit)
-                                                                       : nullptr;
-        shown = DecodeAnxFrame(s->pAnxFrame[f], s->frameLimit[f], numbers, numberLimit, table, o->pWorkBuffer,
-                               o->workBufferSize, percent, o->playerNumber, inst->NumberColor[o->colourSet ? 1 : 0],
-                               flip != FALSE, ANX_DECODE_LINES);
+        shown = DecodeForPlace(inst, *o, s, f, x, y, percent, flip != FALSE);
         if (shown) {
             p.x = x + s->offset[f].x + shown->iOffsetX + shown->cropRect.left;
             p.y = y + s->offset[f].y + shown->iOffsetY + shown->cropRect.top;
-            SetSpriteDibFromAnxFrameRect0(inst, o->iSpriteDib, const_cast<PANXFRAMEHEADER>(shown));
         }
     }
     if (!shown) {
@@ -655,6 +702,9 @@ int SetFrameOffsetXY(ANIMLIBINST* inst, int object, int frame, int x, int y)
     const int dx = x - f->iOffsetX, dy = y - f->iOffsetY;
     f->iOffsetX = SHORT(x);
     f->iOffsetY = SHORT(y);
+    // Decoded copies of the frame carry the old offsets.
+    for (int i = 0; i <= inst->lastAnimObject; ++i)
+        if (inst->pAnimObjects[i].iSequence == o->iSequence) Forget(inst->pAnimObjects[i]);
     if (frame == o->FrameNum - 1 && (dx || dy)) {
         o->x += dx;
         o->y += dy;

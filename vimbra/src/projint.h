@@ -44,6 +44,14 @@ struct tagPLAYERNUMSET {
     size_t* frameLimit;
 };
 
+// Everything a decoded frame in a work buffer depends on.
+struct tagDECODEDKEY {
+    int sequence, frame, percent, flip, colourSet;
+    int number;  // -1 without a number shown
+    int numberColour;
+    bool operator==(const tagDECODEDKEY&) const = default;
+};
+
 struct tagANIMOBJECT {
     BOOL bInUse;
     DWORD dwSeqID;
@@ -62,6 +70,12 @@ struct tagANIMOBJECT {
     BOOL bUsingDelta;
     int colourSet;
     int lastWidth, lastHeight;  // the image shown last, for invalidation
+    // What the work buffer holds, so an unchanged frame is not decoded
+    // again: valid only while bDecoded is set; bPixels says whether its
+    // pixels were decoded or left 0 (the frame was placed off the scene).
+    BOOL bDecoded;
+    BOOL bPixels;
+    tagDECODEDKEY decoded;
 };
 
 #define ANIMOBJ_SHOWNUMBER 2

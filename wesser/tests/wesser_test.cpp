@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -444,6 +445,16 @@ TEST_F(FieldDemoTest, ScreenShowsTheStadiumInItsColours)
         EXPECT_GT(count[32] + count[35], area / 4) << "grass";
         EXPECT_GT(count[37], area / 100) << "lines";
         EXPECT_GT(count[63], area / 100) << "stands";
+    }
+    // Every pixel of the client areas, pinned by an FNV-1a hash.
+    const uint64_t want[] = {0x906baa34ed15c5f8, 0x906baa34ed15c5f8};
+    for (int k = 0; k < 2; ++k) {
+        const std::vector<BYTE>& screen = k ? dolly : idle;
+        uint64_t h = 14695981039346656037ull;
+        for (int y = 42; y < 42 + kClientHeight; ++y)
+            for (int x = 4; x < 4 + kClientWidth; ++x)
+                h = (h ^ screen[size_t(y) * 640 + size_t(x)]) * 1099511628211ull;
+        EXPECT_EQ(h, want[k]) << std::hex << (k ? "dolly 0x" : "idle 0x") << h;
     }
 }
 

@@ -15,7 +15,10 @@ struct Block {
     std::string site;  // where it was allocated, when known
 };
 
-// Debug output written with OutputDebugString since the last Reset.
+// Debug output written with OutputDebugString since the last Reset: the
+// last lines of it, at most kDebugTextKept bytes, so a long headless run
+// keeps a fixed amount however much it writes.
+constexpr size_t kDebugTextKept = size_t(1) << 20;
 PLATAPI std::string DebugText();
 PLATAPI void ClearDebugText();
 

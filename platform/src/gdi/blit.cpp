@@ -12,6 +12,7 @@ namespace plat::gdi {
 namespace {
 
 bool wingBottomUp = false;
+int canvasBlits = 0;
 const bool registered = (RegisterResetHook([] { wingBottomUp = false; }), true);
 
 HBITMAP NewBitmap(int width, int height, bool topDown, const RGBQUAD* colours, int nColours)
@@ -24,7 +25,8 @@ HBITMAP NewBitmap(int width, int height, bool topDown, const RGBQUAD* colours, i
     b->topDown = topDown;
     b->owned.assign(size_t((width + 3) & ~3) * size_t(height), 0);
     b->bits = b->owned.data();
-    if (colours) std::memcpy(b->colours.data(), colours, sizeof(RGBQUAD) * size_t(std::clamp(nColours, 0, 256)));
+    if (colours)
+        std::memcpy(b->colours.data(), colours, sizeof(RGBQUAD) * size_t(std::clamp(nColours, 0, 256)));
     return AddObject(std::move(b));
 }
 
@@ -55,6 +57,55 @@ void Normalise(int& start, int& extent)
     }
 }
 
+bool IsIdentity(const BYTE* map)
+{
+    for (int i = 0; i < 256; ++i)
+        if (map[i] != i) return false;
+    return true;
+}
+
+// The copies a game makes every frame: 8-bit rows copied 1:1 or doubled
+// (zoom 1 or 2), through the colour map, unflipped and with a plain source
+// copy. Each destination pixel takes the same source pixel as the general
+// loop of Stretch gives it (x * sw / dw is x / zoom here).
+void CopyZoomed(DC& dc, int dx, int dy, int dw, int dh, const Source& src, int sx, int syTop, int zoom,
+                const BYTE* map)
+{
+    Surface target = dc.Target();
+    Region clip = dc.EffectiveClip();
+    const bool identity = IsIdentity(map);
+    const int left = dx + dc.origin.x;
+    // Destination columns whose source column lies inside the picture.
+    const int inside0 = left + std::max(0, -sx) * zoom;
+    const int inside1 = left + std::max(0, src.width - sx) * zoom;
+    for (int j = 0; j < dh; ++j) {
+        const int r = syTop + j / zoom;
+        if (r < 0 || r >= src.height) continue;
+        const int ty = dy + j + dc.origin.y;
+        auto* spans = clip.Row(ty);
+        if (!spans) continue;
+        BYTE* line = target.Row(ty);
+        const BYTE* row = src.Row(r);
+        for (const auto& span : *spans) {
+            const int a = std::max({span.x0, left, inside0}), b = std::min({span.x1, left + dw, inside1});
+            if (a >= b) continue;
+            BYTE* out = line + a;
+            if (zoom == 1) {
+                const BYTE* in = row + (sx + a - left);
+                if (identity) {
+                    std::memcpy(out, in, size_t(b - a));
+                } else {
+                    for (int k = 0; k < b - a; ++k) out[k] = map[in[k]];
+                }
+            } else {
+                // Doubled: destination column left + i shows source column sx + i / 2.
+                for (int tx = a; tx < b; ++tx) *out++ = map[row[sx + ((tx - left) >> 1)]];
+            }
+        }
+    }
+    if (dc.kind != DCKind::Memory) Present();
+}
+
 // Copies the source rectangle (sx, syTop, sw, sh) — syTop counted from the
 // picture's top — onto the destination rectangle of device units,
 // nearest-neighbour. Pixels whose source lies outside the picture are left
@@ -68,6 +119,11 @@ void Stretch(DC& dc, int dx, int dy, int dw, int dh, const Source& src, int sx, 
     Normalise(dy, dh);
     Normalise(sx, sw);
     Normalise(syTop, sh);
+    if (rop == SRCCOPY && !flipX && !flipY && src.bitsPerPixel == 8) {
+        for (int zoom : {1, 2})
+            if (dw == sw * zoom && dh == sh * zoom)
+                return CopyZoomed(dc, dx, dy, dw, dh, src, sx, syTop, zoom, map);
+    }
     Surface target = dc.Target();
     Region clip = dc.EffectiveClip();
     for (int j = 0; j < dh; ++j) {
@@ -85,11 +141,21 @@ void Stretch(DC& dc, int dx, int dy, int dw, int dh, const Source& src, int sx, 
                 if (c < 0 || c >= src.width) continue;
                 BYTE v = map[src.Pixel(c, r)];
                 switch (rop) {
-                case SRCINVERT: line[tx] ^= v; break;
-                case SRCAND: line[tx] &= v; break;
-                case SRCPAINT: line[tx] |= v; break;
-                case NOTSRCCOPY: line[tx] = BYTE(~v); break;
-                default: line[tx] = v; break;
+                    case SRCINVERT:
+                        line[tx] ^= v;
+                        break;
+                    case SRCAND:
+                        line[tx] &= v;
+                        break;
+                    case SRCPAINT:
+                        line[tx] |= v;
+                        break;
+                    case NOTSRCCOPY:
+                        line[tx] = BYTE(~v);
+                        break;
+                    default:
+                        line[tx] = v;
+                        break;
                 }
             }
         }
@@ -106,8 +172,7 @@ void DIBMap(DC& dc, const BITMAPINFO* info, UINT usage, BYTE* map)
     if (usage == DIB_PAL_COLORS) {
         auto* pal = Find<Palette>(dc.state.palette, OBJ_PAL);
         auto* idx = reinterpret_cast<const WORD*>(info->bmiColors);
-        for (int i = 0; i < n; ++i)
-            map[i] = pal && idx[i] < pal->entries.size() ? pal->map[idx[i]] : 0;
+        for (int i = 0; i < n; ++i) map[i] = pal && idx[i] < pal->entries.size() ? pal->map[idx[i]] : 0;
     } else {
         for (int i = 0; i < n; ++i) {
             const RGBQUAD& q = info->bmiColors[i];
@@ -159,7 +224,8 @@ Source SourceOfDC(DC& dc)
     return src;
 }
 
-BOOL BlitDCs(HDC dstHandle, int x, int y, int w, int h, HDC srcHandle, int sx, int sy, int sw, int sh, DWORD rop)
+BOOL BlitDCs(HDC dstHandle, int x, int y, int w, int h, HDC srcHandle, int sx, int sy, int sw, int sh,
+             DWORD rop)
 {
     DC* dst = FindDC(dstHandle);
     if (!dst) return FALSE;
@@ -192,12 +258,17 @@ BOOL BlitDCs(HDC dstHandle, int x, int y, int w, int h, HDC srcHandle, int sx, i
     BYTE identity[256];
     for (int i = 0; i < 256; ++i) identity[i] = BYTE(i);
     // Device contexts share the hardware indices, so blits copy indices.
-    Stretch(*dst, dx, dy, dw, dh, s, sa.x + src->origin.x, sa.y + src->origin.y, sb.x - sa.x, sb.y - sa.y, identity,
-            rop);
+    Stretch(*dst, dx, dy, dw, dh, s, sa.x + src->origin.x, sa.y + src->origin.y, sb.x - sa.x, sb.y - sa.y,
+            identity, rop);
     return TRUE;
 }
 
 }  // namespace
+
+int CanvasBlits()
+{
+    return canvasBlits;
+}
 
 }  // namespace plat::gdi
 
@@ -232,14 +303,16 @@ HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, LPCVOID bit
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, LPVOID* bits, HANDLE, DWORD)
 {
-    if (!info || info->bmiHeader.biBitCount != 8 || info->bmiHeader.biWidth <= 0 || info->bmiHeader.biHeight == 0) {
+    if (!info || info->bmiHeader.biBitCount != 8 || info->bmiHeader.biWidth <= 0 ||
+        info->bmiHeader.biHeight == 0) {
         if (bits) *bits = nullptr;
         return nullptr;
     }
     const auto& h = info->bmiHeader;
     int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     int n = h.biClrUsed ? int(h.biClrUsed) : 256;
-    HBITMAP bm = NewBitmap(h.biWidth, height, h.biHeight < 0, usage == DIB_RGB_COLORS ? info->bmiColors : nullptr, n);
+    HBITMAP bm =
+        NewBitmap(h.biWidth, height, h.biHeight < 0, usage == DIB_RGB_COLORS ? info->bmiColors : nullptr, n);
     auto* b = Find<Bitmap>(bm, OBJ_BITMAP);
     if (bits) *bits = b ? b->bits : nullptr;
     return bm;
@@ -255,7 +328,8 @@ HBITMAP CreateDIBitmap(HDC dcHandle, const BITMAPINFOHEADER* header, DWORD init,
     HDC mem = CreateCompatibleDC(nullptr);
     if (DC* src = FindDC(dcHandle)) SelectInto(*FindDC(mem), src->state.palette);
     HGDIOBJ old = SelectObject(mem, bm);
-    SetDIBitsToDevice(mem, 0, 0, DWORD(header->biWidth), DWORD(height), 0, 0, 0, UINT(height), bits, info, usage);
+    SetDIBitsToDevice(mem, 0, 0, DWORD(header->biWidth), DWORD(height), 0, 0, 0, UINT(height), bits, info,
+                      usage);
     SelectObject(mem, old);
     DeleteDC(mem);
     return bm;
@@ -297,8 +371,8 @@ int StretchDIBits(HDC handle, int x, int y, int w, int h, int sx, int sy, int sw
     return sh < 0 ? -sh : sh;
 }
 
-int SetDIBitsToDevice(HDC handle, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT startScan, UINT scanLines,
-                      LPCVOID bits, const BITMAPINFO* info, UINT usage)
+int SetDIBitsToDevice(HDC handle, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT startScan,
+                      UINT scanLines, LPCVOID bits, const BITMAPINFO* info, UINT usage)
 {
     DC* dc = FindDC(handle);
     if (!dc || !bits || !ValidDIB(info)) return 0;
@@ -375,11 +449,13 @@ UINT WinGGetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colours)
 
 BOOL WinGBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy)
 {
+    ++canvasBlits;
     return BlitDCs(dst, x, y, w, h, src, sx, sy, w, h, SRCCOPY);
 }
 
 BOOL WinGStretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh)
 {
+    ++canvasBlits;
     return BlitDCs(dst, x, y, w, h, src, sx, sy, sw, sh, SRCCOPY);
 }
 

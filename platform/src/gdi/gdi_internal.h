@@ -33,6 +33,23 @@ Screen& TheScreen();
 void Present();
 using Presenter = void (*)(const Screen&);
 void SetPresenter(Presenter presenter);
+// How many frames a program has blitted from an off-screen canvas (the
+// WinG calls): the first marks its first drawn frame.
+int CanvasBlits();
+
+// The screen as a real window shows it: each index through the hardware
+// palette as 0xFFRRGGBB, width x height pixels, top row first. It keeps
+// what it converted last and converts again only the pixels whose index
+// changed since, or all of them after a change of the palette.
+class ArgbScreen {
+   public:
+    const uint32_t* Convert(const Screen& screen);
+
+   private:
+    std::vector<uint32_t> argb_;
+    std::vector<BYTE> indices_;  // what argb_ shows
+    std::array<uint32_t, 256> colours_{};
+};
 // The 20 static colours' hardware entries from the master palette.
 void ResetHardwarePalette();
 

@@ -1,7 +1,11 @@
 // The one 8-bit screen and its hardware palette.
 #include <png.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <cstdio>
+#include <cstring>
 
 #include "backend/backend.h"
 #include "gdi/gdi_internal.h"
@@ -51,7 +55,8 @@ void ResetHardwarePalette()
     const auto& master = genlib::MasterPalette();
     for (int i = 0; i < 256; ++i) {
         bool isStatic = i < 10 || i >= 246;
-        s.hardware[i] = isStatic ? PALETTEENTRY{master[i].r, master[i].g, master[i].b, 0} : PALETTEENTRY{0, 0, 0, 0};
+        s.hardware[i] =
+            isStatic ? PALETTEENTRY{master[i].r, master[i].g, master[i].b, 0} : PALETTEENTRY{0, 0, 0, 0};
     }
 }
 
@@ -64,6 +69,63 @@ void Present()
 void SetPresenter(Presenter p)
 {
     presenter = p;
+}
+
+namespace {
+
+bool Same64(const BYTE* a, const BYTE* b)
+{
+#if defined(__SSE2__)
+    auto eq = [&](int at) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at)));
+    };
+    return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(eq(0), eq(16)), _mm_and_si128(eq(32), eq(48)))) ==
+           0xFFFF;
+#else
+    return std::memcmp(a, b, 64) == 0;
+#endif
+}
+
+}  // namespace
+
+const uint32_t* ArgbScreen::Convert(const Screen& s)
+{
+    std::array<uint32_t, 256> colours;
+    for (size_t i = 0; i < 256; ++i)
+        colours[i] = 0xFF000000u | uint32_t(s.hardware[i].peRed) << 16 |
+                     uint32_t(s.hardware[i].peGreen) << 8 | s.hardware[i].peBlue;
+    const size_t n = s.pixels.size();
+    const BYTE* in = s.pixels.data();
+    if (colours != colours_ || indices_.size() != n) {
+        colours_ = colours;
+        indices_.assign(in, in + n);
+        argb_.resize(n);
+        for (size_t i = 0; i < n; ++i) argb_[i] = colours[in[i]];
+        return argb_.data();
+    }
+    // A game frame leaves most of the screen as it was: blocks of 64 pixels
+    // that did not change are passed over, the rest are looked at eight
+    // pixels at a time.
+    BYTE* last = indices_.data();
+    uint32_t* out = argb_.data();
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        if (Same64(in + i, last + i)) continue;
+        for (size_t j = i; j < i + 64; j += 8) {
+            uint64_t now, before;
+            std::memcpy(&now, in + j, 8);
+            std::memcpy(&before, last + j, 8);
+            if (now == before) continue;
+            std::memcpy(last + j, &now, 8);
+            for (size_t k = j; k < j + 8; ++k) out[k] = colours[in[k]];
+        }
+    }
+    for (; i < n; ++i) {
+        last[i] = in[i];
+        out[i] = colours[in[i]];
+    }
+    return out;
 }
 
 BYTE NearestHardware(BYTE r, BYTE g, BYTE b)
@@ -93,16 +155,25 @@ int GetDeviceCaps(HDC, int index)
 {
     const Screen& s = TheScreen();
     switch (index) {
-    case HORZRES: return s.width;
-    case VERTRES: return s.height;
-    case BITSPIXEL: return s.bitsPerPixel;
-    case PLANES: return 1;
-    case NUMCOLORS: return s.bitsPerPixel >= 8 ? 20 : (1 << s.bitsPerPixel);
-    case RASTERCAPS: return RC_BITBLT | RC_DIBTODEV | RC_STRETCHDIB | (s.bitsPerPixel == 8 ? RC_PALETTE : 0);
-    case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    case SIZEPALETTE: return s.bitsPerPixel == 8 ? 256 : 0;
-    case NUMRESERVED: return s.bitsPerPixel == 8 ? 20 : 0;
+        case HORZRES:
+            return s.width;
+        case VERTRES:
+            return s.height;
+        case BITSPIXEL:
+            return s.bitsPerPixel;
+        case PLANES:
+            return 1;
+        case NUMCOLORS:
+            return s.bitsPerPixel >= 8 ? 20 : (1 << s.bitsPerPixel);
+        case RASTERCAPS:
+            return RC_BITBLT | RC_DIBTODEV | RC_STRETCHDIB | (s.bitsPerPixel == 8 ? RC_PALETTE : 0);
+        case LOGPIXELSX:
+        case LOGPIXELSY:
+            return 96;
+        case SIZEPALETTE:
+            return s.bitsPerPixel == 8 ? 256 : 0;
+        case NUMRESERVED:
+            return s.bitsPerPixel == 8 ? 20 : 0;
     }
     return 0;
 }

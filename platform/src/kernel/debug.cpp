@@ -1,5 +1,6 @@
 // Debug output: one sink, kept for tests headless and written to standard
-// error in a real window when PLATFORM_DEBUG=1.
+// error in a real window when PLATFORM_DEBUG=1. Headless keeps only the last
+// lines, so a long run does not grow with what it writes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,6 +28,15 @@ bool EchoToStderr()
     return echo;
 }
 
+// Where the kept text starts: the first whole line of the last
+// kDebugTextKept bytes.
+size_t KeptFrom(const std::string& text)
+{
+    if (text.size() <= Headless::kDebugTextKept) return 0;
+    const size_t line = text.find('\n', text.size() - Headless::kDebugTextKept - 1);
+    return line == std::string::npos ? text.size() : line + 1;
+}
+
 const bool registered = (plat::RegisterResetHook([] { Sink().clear(); }), true);
 
 }  // namespace
@@ -34,17 +44,22 @@ const bool registered = (plat::RegisterResetHook([] { Sink().clear(); }), true);
 extern "C" void OutputDebugString(LPCSTR text)
 {
     if (!text) return;
-    if (plat::CurrentBackend().IsHeadless())
-        Sink() += text;
-    else if (EchoToStderr())
+    if (plat::CurrentBackend().IsHeadless()) {
+        std::string& sink = Sink();
+        sink += text;
+        // Cut only at twice the limit, so each byte is moved about once.
+        if (sink.size() > 2 * Headless::kDebugTextKept) sink.erase(0, KeptFrom(sink));
+    } else if (EchoToStderr()) {
         std::fputs(text, stderr);
+    }
 }
 
 namespace Headless {
 
 std::string DebugText()
 {
-    return Sink();
+    const std::string& sink = Sink();
+    return sink.substr(KeptFrom(sink));
 }
 
 void ClearDebugText()

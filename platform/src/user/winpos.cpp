@@ -61,6 +61,31 @@ void Maximized(Window* w, RECT* out)
     }
 }
 
+// An owned window always lies above its owner: the windows that hwnd owns,
+// directly or through others, move to just above it, in their order.
+void KeepOwnedAbove(std::vector<HWND>& sib, HWND hwnd)
+{
+    auto ownedBy = [&](HWND h) {
+        int depth = 0;
+        for (Window* o = Find(h); o && o->owner && depth < 64; o = Find(o->owner), ++depth)
+            if (o->owner == hwnd) return true;
+        return false;
+    };
+    // Nothing moves unless one of them lies below the owner.
+    size_t ownerPos = 0;
+    while (ownerPos < sib.size() && sib[ownerPos] != hwnd) ++ownerPos;
+    bool below = false;
+    for (size_t i = ownerPos + 1; i < sib.size(); ++i) below = below || ownedBy(sib[i]);
+    if (!below) return;
+    std::vector<HWND> owned, rest;
+    for (HWND h : sib) (ownedBy(h) ? owned : rest).push_back(h);
+    sib.clear();
+    for (HWND h : rest) {
+        if (h == hwnd) sib.insert(sib.end(), owned.begin(), owned.end());
+        sib.push_back(h);
+    }
+}
+
 }  // namespace
 
 void ZOrderInsert(Window* parent, HWND hwnd, HWND after)
@@ -99,6 +124,7 @@ void ZOrderInsert(Window* parent, HWND hwnd, HWND after)
         if (topLevel && !(w->exStyle & WS_EX_TOPMOST) && pos < firstPlain()) pos = firstPlain();
         sib.insert(pos, hwnd);
     }
+    if (topLevel) KeepOwnedAbove(sib, hwnd);
 }
 
 void InvalidateExposed(const Region& area, HWND except)

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "gdi/gdi_internal.h"
 #include "palette.h"
+#include "plat/headless.h"
 #include "plat/headless_screen.h"
 #include "plat/wing.h"
 
@@ -14,7 +16,7 @@ namespace {
 
 // A screen DC with the master palette realised, as the game runs.
 class ScreenFixture : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         dc = plat::gdi::CreateScreenDC();
@@ -24,7 +26,8 @@ protected:
         log->palNumEntries = 256;
         const auto& master = genlib::MasterPalette();
         for (int i = 0; i < 256; ++i)
-            log->palPalEntry[i] = {master[i].r, master[i].g, master[i].b, BYTE(i >= 10 && i < 246 ? PC_RESERVED : 0)};
+            log->palPalEntry[i] = {master[i].r, master[i].g, master[i].b,
+                                   BYTE(i >= 10 && i < 246 ? PC_RESERVED : 0)};
         palette = CreatePalette(log);
         SelectPalette(dc, palette, FALSE);
         RealizePalette(dc);
@@ -179,12 +182,9 @@ TEST_F(Gdi, ColourReferencesResolveThroughTheSelectedPalette)
         COLORREF colour;
         int index;
     } cases[] = {
-        {PALETTEINDEX(5), 5},
-        {PALETTERGB(111, 95, 167), 29},
-        {PALETTERGB(0, 255, 0), 250},
-        {RGB(226, 226, 0), 183},
-        {PALETTERGB(0, 35, 0), 31},
-        {PALETTEINDEX(0x2300), 0},  // beyond the palette
+        {PALETTEINDEX(5), 5},         {PALETTERGB(111, 95, 167), 29},
+        {PALETTERGB(0, 255, 0), 250}, {RGB(226, 226, 0), 183},
+        {PALETTERGB(0, 35, 0), 31},   {PALETTEINDEX(0x2300), 0},  // beyond the palette
     };
     for (const auto& c : cases) {
         HBRUSH b = CreateSolidBrush(c.colour);
@@ -294,6 +294,70 @@ TEST_F(Gdi, DrawTextCalcRectAndWordBreak)
     RECT tab{0, 0, 1000, 0};
     DrawText(dc, "a\tb", -1, &tab, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
     EXPECT_EQ(tab.right, 72);
+}
+
+// Whatever the zoom, each destination pixel (x, y) of the rectangle shows
+// source pixel (sx + x * sw / dw, sy + y * sh / dh) through the colour table
+// when that lies inside the picture, and pixels outside the picture, the
+// screen or the clip region are left alone: the 1:1 and doubled copies the
+// game makes every frame follow the same rule as any other stretch.
+TEST_F(Gdi, StretchesTakeTheNearestSourcePixelAtAnyZoom)
+{
+    constexpr int kW = 37, kH = 23;
+    std::vector<BYTE> px(size_t(kW * kH));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) px[size_t(y * kW + x)] = BYTE((x * 7 + y * 31) % 250 + 1);
+    struct Case {
+        const char* name;
+        int x, y, w, h, sx, sy, sw, sh;
+    };
+    const Case cases[] = {
+        {"1:1", 20, 30, kW, kH, 0, 0, kW, kH},
+        {"1:1 part", 95, 95, 20, 12, 5, 3, 20, 12},
+        {"1:1 beyond the picture", 50, 200, 30, 30, -6, -4, 30, 30},
+        {"1:1 off the screen", -10, 470, 30, 20, 0, 0, 30, 20},
+        {"2x", 90, 90, 2 * kW, 2 * kH, 0, 0, kW, kH},
+        {"2x beyond the picture", 300, 10, 60, 40, -5, 10, 30, 20},
+        {"2x off the screen", 620, -7, 40, 30, 3, 2, 20, 15},
+        {"3x", 200, 300, 3 * kW, 3 * kH, 0, 0, kW, kH},
+        {"shrunk", 400, 300, 20, 10, 0, 0, kW, kH},
+        {"mirrored", 450, 100, -kW, kH, 0, 0, kW, kH},
+    };
+    // The second table reverses the indices, so the copy must translate.
+    for (bool reversed : {false, true}) {
+        Dib d = MakeDib(kW, kH, px, true, DIB_PAL_COLORS);
+        if (reversed)
+            for (int i = 0; i < 256; ++i) reinterpret_cast<WORD*>(d.info()->bmiColors)[i] = WORD(255 - i);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reversed ? ", reversed table" : ""));
+            PatBlt(dc, 0, 0, 640, 480, BLACKNESS);
+            SaveDC(dc);
+            ExcludeClipRect(dc, 100, 100, 110, 130);
+            StretchDIBits(dc, c.x, c.y, c.w, c.h, c.sx, c.sy, c.sw, c.sh, d.bits(), d.info(), DIB_PAL_COLORS,
+                          SRCCOPY);
+            RestoreDC(dc, -1);
+            const std::vector<BYTE> shown = Headless::ScreenIndices();
+            int x0 = c.x, w = c.w, drawn = 0;
+            if (w < 0) x0 += w, w = -w;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    BYTE want = 0;
+                    const int i = x - x0, j = y - c.y;
+                    const bool clipped = x >= 100 && x < 110 && y >= 100 && y < 130;
+                    if (i >= 0 && i < w && j >= 0 && j < c.h && !clipped) {
+                        const int col = c.sx + (c.w < 0 ? w - 1 - i : i) * c.sw / w,
+                                  row = c.sy + j * c.sh / c.h;
+                        if (col >= 0 && col < kW && row >= 0 && row < kH) {
+                            const BYTE v = px[size_t(row * kW + col)];
+                            want = reversed ? BYTE(255 - v) : v;
+                        }
+                    }
+                    drawn += want != 0;
+                    ASSERT_EQ(shown[size_t(y * 640 + x)], want) << "at " << x << ", " << y;
+                }
+            EXPECT_GT(drawn, 0);
+        }
+    }
 }
 
 TEST_F(Gdi, CanvasBlitsCopyIndicesInBothOrientations)
@@ -454,6 +518,41 @@ TEST(FontFiles, DamagedBitmapFontsAreRefused)
         EXPECT_EQ(AddFontResource(c.file), c.faces) << c.file;
         EXPECT_EQ(RemoveFontResource(c.file), c.faces > 0) << c.file;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The real window's conversion keeps what it converted last: after any
+// change of pixels or palette it gives what a full conversion gives.
+TEST(ArgbScreen, FollowsEveryChangeOfPixelsAndPalette)
+{
+    plat::gdi::Screen& screen = plat::gdi::TheScreen();
+    auto full = [&] {
+        std::vector<uint32_t> want(screen.pixels.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            const PALETTEENTRY& e = screen.hardware[screen.pixels[i]];
+            want[i] = 0xFF000000u | uint32_t(e.peRed) << 16 | uint32_t(e.peGreen) << 8 | e.peBlue;
+        }
+        return want;
+    };
+    plat::gdi::ArgbScreen argb;
+    auto shown = [&] {
+        const uint32_t* p = argb.Convert(screen);
+        return std::vector<uint32_t>(p, p + screen.pixels.size());
+    };
+    for (size_t i = 0; i < screen.pixels.size(); ++i) screen.pixels[i] = BYTE(i * 7 % 251);
+    EXPECT_EQ(shown(), full());
+    // Single pixels at the edges of the blocks it passes over, and a run.
+    for (size_t at : {size_t(0), size_t(63), size_t(64), size_t(1000), screen.pixels.size() - 1})
+        screen.pixels[at] = BYTE(screen.pixels[at] + 1);
+    std::fill(screen.pixels.begin() + 5000, screen.pixels.begin() + 5300, BYTE(9));
+    EXPECT_EQ(shown(), full());
+    screen.hardware[9] = PALETTEENTRY{1, 2, 3, 0};
+    EXPECT_EQ(shown(), full());
+    EXPECT_EQ(shown(), full()) << "nothing changed";
+    Headless::Reset();
 }
 
 }  // namespace

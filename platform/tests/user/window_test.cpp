@@ -310,6 +310,31 @@ TEST_F(Windows, TopmostStaysAbove)
     EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), b);
 }
 
+// An owned window stays above its owner however the owner is raised, and a
+// modal dialog's end (which activates the owner again) leaves the owner's
+// other owned windows on top of it.
+TEST_F(Windows, OwnedWindowsStayAboveTheirOwner)
+{
+    HWND owner = Top();
+    HWND screen = CreateWindowEx(0, TestClass(), "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, owner, nullptr, nullptr,
+                                 nullptr);
+    HWND grand = CreateWindowEx(0, TestClass(), "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, screen, nullptr, nullptr,
+                                nullptr);
+    HWND other = Top();
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), other);
+    BringWindowToTop(owner);
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), grand);
+    EXPECT_EQ(GetWindow(grand, GW_HWNDNEXT), screen);
+    EXPECT_EQ(GetWindow(screen, GW_HWNDNEXT), owner);
+    EXPECT_EQ(GetWindow(owner, GW_HWNDNEXT), other);
+    SetActiveWindow(other);
+    SetActiveWindow(owner);
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), grand);
+    // A click on the owned window's place reaches it, not its owner.
+    POINT p{10, 10};
+    EXPECT_EQ(WindowFromPoint(p), grand);
+}
+
 TEST_F(Windows, ChildrenKeepCreationOrderFirstOnTop)
 {
     HWND p = Top();

@@ -1,10 +1,10 @@
 // The command bar: the bar line's alternative to the score bar, with a row of
 // game command buttons and three drop-down lists that choose the panel type
 // of each panel slot.
+#include "cntlbar.h"
 #include "frame.h"
 #include "palette.h"
 #include "shell.h"
-#include "shellparts.h"
 
 namespace {
 
@@ -71,20 +71,18 @@ CommandBar::CommandBar()
 int CommandBar::OnCreate(LPCREATESTRUCT cs)
 {
     if (CWnd::OnCreate(cs) == -1) return -1;
-    if (CreateCntlbar) {
-        CntlbarItemDesc items[kButtons] = {};
-        for (int i = 0; i < kButtons; ++i) {
-            lstrcpyn(items[i].szClass, "CC20Button", sizeof items[i].szClass);
-            items[i].nId = IDC_COMMAND_FIRST + i;
-            items[i].nPosition = -1;
-            items[i].nWidth = 32;
-            items[i].nHeight = 24;
-            items[i].dwStyle = WS_VISIBLE | 0x400;
-        }
-        CntlbarItemList list{kButtons, items};
-        m_hButtonRow = CreateCntlbar(m_hWnd, 0, nullptr, 0, 4, kListLeft, 24, 0x11, nullptr, 0,
-                                     AfxGetInstanceHandle(), nullptr, 0, 0, 0, &list);
+    CntlbarItemDesc items[kButtons] = {};
+    for (int i = 0; i < kButtons; ++i) {
+        lstrcpyn(items[i].szClass, "CC20Button", sizeof items[i].szClass);
+        items[i].nId = IDC_COMMAND_FIRST + i;
+        items[i].nPosition = -1;
+        items[i].nWidth = 32;
+        items[i].nHeight = 24;
+        items[i].dwStyle = WS_VISIBLE | 0x400;
     }
+    CntlbarItemList list{kButtons, items};
+    m_hButtonRow = CreateCntlbar(m_hWnd, 0, nullptr, 0, 4, kListLeft, 24, CNTLBAR_ROWS | 0x1, nullptr, 0,
+                                 AfxGetInstanceHandle(), nullptr, 0, 0, 0, &list);
     m_listFont.CreateFont(16, 7, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "System");
     for (int i = 0; i < m_nLists; ++i) {
         if (!m_lists[i].Create("CC20ComboBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,

@@ -1,19 +1,13 @@
 #include "crgame.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "catalog.h"
+#include "cntlbar.h"
 #include "dispfeed.h"
+#include "mainwnd.h"
 #include "shell.h"
 #include "utils.h"
-
-// The program's colour table, which the main window keeps.
-RGBQUAD gProgramColors[256];
-LPRGBQUAD GetColorTable()
-{
-    return gProgramColors;
-}
 
 namespace {
 
@@ -41,19 +35,15 @@ bool FillSide(int team, char* teamFile, char* coachFile, char* playbook)
 void RegisterProgramClasses()
 {
     static bool done = false;
-    if (!done) done = RegisterShellClasses(GetModuleHandle(nullptr)) != 0;
+    if (!done)
+        done =
+            RegisterShellClasses(GetModuleHandle(nullptr)) && RegisterCntlbarClass(GetModuleHandle(nullptr));
 }
 
-bool UseMasterPalette(const std::string& dataDir)
+bool UseMasterPalette()
 {
-    FILE* f = std::fopen((dataDir + "/pal.bmp").c_str(), "rb");
-    if (!f) return false;
-    std::fseek(f, 14 + 40, SEEK_SET);
-    bool ok = std::fread(gProgramColors, sizeof(RGBQUAD), 256, f) == 256;
-    std::fclose(f);
-    HPALETTE* master = GetMasterPaletteSlot();
-    if (ok && !*master) *master = BuildCustomPalette(gProgramColors, 10, 245);
-    return ok;
+    HPALETTE palette = LoadMainPalette(IDB_PALETTE);
+    return palette && SetMainPalette(palette);
 }
 
 ControlRoomFrame* MakeFrame()

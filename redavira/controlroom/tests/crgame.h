@@ -9,8 +9,8 @@
 #include "gamesetup.h"
 
 void RegisterProgramClasses();
-// The colour table and master palette from the data directory's palette chart.
-bool UseMasterPalette(const std::string& dataDir);
+// The program's colour table and master palette, from its palette chart.
+bool UseMasterPalette();
 // A hidden frame as gControlRoomFrame, or NULL.
 ControlRoomFrame* MakeFrame();
 void DeleteFrame();

@@ -39,7 +39,7 @@ class Exhibition : public ::testing::Test {
         ResetGameFlow();
         ResetCoinToss();
         Headless::SetSeed(3);
-        ASSERT_TRUE(UseMasterPalette(TestDataDir()));
+        ASSERT_TRUE(UseMasterPalette());
         InitCameraManager(0, 0);
         static bool fonts = false;
         if (!fonts) {

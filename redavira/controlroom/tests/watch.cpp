@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     InitCameraManager(0, 0);
     LoadControlLibraries();
     AddShellFonts();
-    if (!UseMasterPalette(dir) || !MakeFrame()) return 1;
+    if (!UseMasterPalette() || !MakeFrame()) return 1;
     GameSetup* setup = NewComputerGame(0, 1);
     int code = 1;
     if (setup && SetControlRoom(setup, nullptr, CRMODE_EXHIBITION)) {

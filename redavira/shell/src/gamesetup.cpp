@@ -5,6 +5,7 @@
 #include "brennic/brennic.h"
 #include "debugout.h"
 #include "gametask.h"
+#include "mainwnd.h"
 #include "ombrek.h"
 #include "partners.h"
 #include "playcall.h"
@@ -221,7 +222,7 @@ void SetGamePalette(HWND window)
     LPRGBQUAD scratch = CopySystemPalette(screen, 256);
     ReleaseDC(main, screen);
     if (!scratch) return;
-    LPRGBQUAD shared = GetColorTable ? GetColorTable() : nullptr;
+    LPRGBQUAD shared = GetColorTable();
     if (!shared) shared = gFallbackColors;
 
     TakeUniformColors(setup->szHomeTeamFile, scratch, shared, UNIF_HOME_FIRST, UNIF_HOME_FIRST + 31,

@@ -1,5 +1,5 @@
-// The calls the shell makes into the program's other parts: the skin, the
-// main and score windows, the control bar, the custom controls, the camera
+// The calls the shell makes into the program's other parts: the game
+// window, the season and team screens, the custom controls, the camera
 // manager, the joystick, the game runtime, the display feed and the control
 // room.
 //
@@ -14,27 +14,22 @@
 #include "plat/windows.h"
 #include "quorvex32.h"
 #include "shell.h"
-#include "skinsetup.h"
 
 #define PARTNER __attribute__((weak))
 
 // Platform calls that not every build of the platform offers yet.
 extern "C" PARTNER HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 
-// Window skin.
-PARTNER int RegisterSkin(SkinSetup* setup);
-
-// Main window, game window and the score, scoreboard and message windows.
-PARTNER int CreateMainWindow(ProgramSettings* settings);
-PARTNER LRESULT MainWndProc(HWND, UINT, WPARAM, LPARAM);
+// The game window.
 PARTNER LRESULT GameWndProc(HWND, UINT, WPARAM, LPARAM);
-PARTNER LRESULT ScoreWndProc(HWND, UINT, WPARAM, LPARAM);
-PARTNER LRESULT ScoreboardWndProc(HWND, UINT, WPARAM, LPARAM);
-PARTNER LRESULT MessageWndProc(HWND, UINT, WPARAM, LPARAM);
-PARTNER LPRGBQUAD GetColorTable();
 
-// Control bar.
-PARTNER int RegisterCntlbarClass(HINSTANCE instance);
+// The screens of the season and team management, which the screen stack
+// opens, and the demo's random set-up.
+PARTNER INT_PTR CALLBACK GameSetupDlgProc(HWND, UINT, WPARAM, LPARAM);
+PARTNER INT_PTR CALLBACK TeamEditorDlgProc(HWND, UINT, WPARAM, LPARAM);
+PARTNER INT_PTR CALLBACK PracticeDlgProc(HWND, UINT, WPARAM, LPARAM);
+PARTNER HWND OpenSeasonScreen();
+PARTNER void MakeDemoGameSetup();
 
 // Camera manager and joystick.
 PARTNER int InitCameraManager(int maxCameras, int maxBehaviours);

@@ -5,12 +5,16 @@
 
 #include <string>
 
+#include "cntlbar.h"
 #include "debugout.h"
 #include "gameopts.h"
 #include "gametask.h"
+#include "mainwnd.h"
 #include "partners.h"
+#include "scorewnd.h"
 #include "seasonenv.h"
 #include "shellstate.h"
+#include "skin.h"
 #include "utils.h"
 
 namespace {
@@ -65,8 +69,7 @@ bool EnterDataDir()
 void InstallSkin()
 {
     ShellGlobals& g = ShellState();
-    BindProgramPalette(GetColorTable ? &GetColorTable : nullptr, &g.hMasterPalette);
-    if (!RegisterSkin) return;
+    BindProgramPalette(GetColorTable, &g.hMasterPalette);
     // The skin keeps the record's values for the whole run.
     static SkinSetup setup;
     setup = {g.hInstance, &g.hMasterPalette, &g.hSkinFont, LoadDIBRes, DisplayDIBRes, NormalizeColorTableRes};
@@ -158,13 +161,10 @@ int InitShell(LPCSTR commandLine)
         return 0;
     }
     if (!LoadControlLibraries()) return 0;
-    if (RegisterCntlbarClass) RegisterCntlbarClass(g.hInstance);
+    RegisterCntlbarClass(g.hInstance);
     AddShellFonts();
 
-    if (CreateMainWindow)
-        CreateMainWindow(&g.program);
-    else
-        DebugPrintf("\r\nMain Window creation failure");
+    CreateMainWindow(&g.program);
     CreateDebugWindow(g.hMainWnd);
     if (!g.hMainWnd || !IsWindow(g.hMainWnd)) {
         StringMessageBox(IDS_CANT_LOAD, IDS_ERROR, MB_ICONWARNING);

@@ -3,10 +3,12 @@
 // through the camera manager's camera, and frames of a kickoff, a
 // scrimmage snap and a pass in flight written as PNG files for people to
 // look at. The tests check what can be checked by machine: both teams'
-// uniforms and numbers on the field, and the camera on the ball.
+// uniforms and numbers on the field, and the camera on the ball; and a hash
+// of each captured screen with its palette, so that any changed pixel fails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,7 +27,10 @@ HWND gGameView = nullptr;
 }
 
 // The control room's game view, for the feed to paint into.
-HWND GetControlRoomWindow(int part) { return part == 100 ? gGameView : nullptr; }
+HWND GetControlRoomWindow(int part)
+{
+    return part == 100 ? gGameView : nullptr;
+}
 
 namespace {
 
@@ -33,10 +38,13 @@ using namespace brennic::testkit;
 
 constexpr int kWidth = 640, kHeight = 480;
 
-LRESULT CALLBACK ViewProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
+LRESULT CALLBACK ViewProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    return DefWindowProc(w, m, wp, lp);
+}
 
 class GamePicture : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         if (!std::filesystem::exists(std::filesystem::path(GAME_DATA_DIR) / "CHUNK1.MEN"))
@@ -90,6 +98,7 @@ protected:
             if (!taken && capture(s, frame)) {
                 taken = true;
                 screen_ = Headless::ScreenIndices();
+                hash_ = ScreenHash(screen_);
                 ball_ = *s->pBall;
                 Headless::Screenshot(std::string(PICTURE_DIR) + "/" + name + ".png");
             }
@@ -98,9 +107,22 @@ protected:
         shell.onFrame = nullptr;
         ASSERT_TRUE(taken) << name;
     }
+    // FNV-1a over the indices and the hardware palette.
+    static uint64_t ScreenHash(const std::vector<BYTE>& screen)
+    {
+        uint64_t h = 14695981039346656037ull;
+        auto add = [&](const void* p, size_t n) {
+            for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const BYTE*>(p)[i]) * 1099511628211ull;
+        };
+        add(screen.data(), screen.size());
+        const std::vector<PALETTEENTRY> palette = Headless::HardwarePalette();
+        add(palette.data(), palette.size() * sizeof(PALETTEENTRY));
+        return h;
+    }
     int Count(int first, int last) const
     {
-        return int(std::count_if(screen_.begin(), screen_.end(), [&](BYTE b) { return b >= first && b <= last; }));
+        return int(
+            std::count_if(screen_.begin(), screen_.end(), [&](BYTE b) { return b >= first && b <= last; }));
     }
     // Both uniforms, the numbers and the grass on the screen.
     void ExpectGamePicture(const char* name)
@@ -114,6 +136,7 @@ protected:
     DISPLAY* display_ = nullptr;
     DisplayState* state_ = nullptr;
     std::vector<BYTE> screen_;
+    uint64_t hash_ = 0;
     EngineBall ball_{};
     char saved_[1024] = {};
 };
@@ -131,11 +154,15 @@ TEST_F(GamePicture, KickoffSnapAndPass)
     kickoff.lineup[0] = LineupFor(kickoff.play[0], 1);
     kickoff.lineup[1] = LineupFor(kickoff.play[1], 40);
     int snap = -1;
-    Run(shell, kickoff, 0, [&](GameEngineState* s, int frame) {
-        if (snap < 0 && s->bSnap) snap = frame;
-        return snap >= 0 && frame == snap + 40;
-    }, "kickoff");
+    Run(
+        shell, kickoff, 0,
+        [&](GameEngineState* s, int frame) {
+            if (snap < 0 && s->bSnap) snap = frame;
+            return snap >= 0 && frame == snap + 40;
+        },
+        "kickoff");
     ExpectGamePicture("kickoff");
+    EXPECT_EQ(hash_, 0x4d9ec6122ba22e6bull) << std::hex << "kickoff 0x" << hash_;
     EXPECT_GT(Count(155, 157), 5) << "the kicked ball";
 
     PlaySetup scrimmage;
@@ -143,8 +170,10 @@ TEST_F(GamePicture, KickoffSnapAndPass)
     scrimmage.play[1] = plays::Base43();
     scrimmage.lineup[0] = LineupFor(scrimmage.play[0], 1);
     scrimmage.lineup[1] = LineupFor(scrimmage.play[1], 40);
-    Run(shell, scrimmage, 1, [](GameEngineState* s, int) { return s->bSnap != 0; }, "snap");
+    Run(
+        shell, scrimmage, 1, [](GameEngineState* s, int) { return s->bSnap != 0; }, "snap");
     ExpectGamePicture("snap");
+    EXPECT_EQ(hash_, 0xd6b2c6282abf62b9ull) << std::hex << "snap 0x" << hash_;
 
     PlaySetup pass;
     pass.play[0] = plays::ShotgunVerticals();
@@ -153,13 +182,17 @@ TEST_F(GamePicture, KickoffSnapAndPass)
     pass.lineup[1] = LineupFor(pass.play[1], 40);
     int flight = 0, receiverY = 0;
     bool thrown = false;
-    Run(shell, pass, 1, [&](GameEngineState* s, int) {
-        for (int e = 0; e < s->nEvents; ++e) thrown |= s->Events[e].nType == EV_PASS;
-        flight = thrown && s->pBall->nBallState == BALL_PASS_FLIGHT ? flight + 1 : 0;
-        if (s->pBallTarget) receiverY = s->pBallTarget->nY;
-        return flight == 6;
-    }, "pass");
+    Run(
+        shell, pass, 1,
+        [&](GameEngineState* s, int) {
+            for (int e = 0; e < s->nEvents; ++e) thrown |= s->Events[e].nType == EV_PASS;
+            flight = thrown && s->pBall->nBallState == BALL_PASS_FLIGHT ? flight + 1 : 0;
+            if (s->pBallTarget) receiverY = s->pBallTarget->nY;
+            return flight == 6;
+        },
+        "pass");
     ExpectGamePicture("pass");
+    EXPECT_EQ(hash_, 0xcc20964cba5c55f9ull) << std::hex << "pass 0x" << hash_;
     EXPECT_GT(Count(155, 157), 5) << "the ball in the air";
     // The camera follows the ball in the air: it is drawn near the middle.
     EXPECT_GT(std::abs(receiverY - ball_.nY), 400) << "a throw downfield";
@@ -187,7 +220,8 @@ TEST_F(GamePicture, GeneratedSequencesMatchTheCountingTable)
         for (int facing = 0; facing < 32; ++facing) {
             SetDispObject(display_, 0, animation, 0, 0, 0, facing, 0);
             PaintDispObjects(display_, 0, 1, &r);
-            EXPECT_EQ(display_->pObjects[0].nFrameCount, want) << "animation " << animation << " facing " << facing;
+            EXPECT_EQ(display_->pObjects[0].nFrameCount, want)
+                << "animation " << animation << " facing " << facing;
         }
     }
     for (int facing = 0; facing < 32; ++facing) {

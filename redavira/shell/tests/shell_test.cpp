@@ -86,9 +86,13 @@ class StartupIn : public ShellDirTest {
     void TearDown() override
     {
         // The end of a run leaves these two classes registered; a later
-        // start-up in this process registers them again.
-        UnregisterClass("SCOREBOARD_CLASS", GetModuleHandle(nullptr));
-        UnregisterClass("MESSAGE_WNDCLASS", GetModuleHandle(nullptr));
+        // start-up in this process registers them again. Classes go only
+        // once their windows have.
+        Headless::Reset();
+        TerminateShell();
+        for (const char* name :
+             {"MAIN_WNDCLASS", "GAME_WNDCLASS", "SCORE_WNDCLASS", "SCOREBOARD_CLASS", "MESSAGE_WNDCLASS"})
+            UnregisterClass(name, GetModuleHandle(nullptr));
         Headless::SetScreenBitsPerPixel(8);
         ShellDirTest::TearDown();
     }
@@ -101,14 +105,20 @@ class StartupIn : public ShellDirTest {
     }
 };
 
-TEST_F(StartupIn, WithoutMainWindowStopsWithTheLoadMessage)
+TEST_F(StartupIn, EndsWithTheMainWindowInTheDataDirectory)
 {
-    EXPECT_EQ(Start(), 0);
-    auto boxes = Headless::MessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Unable to load application. Exiting...");
-    EXPECT_EQ(boxes[0].text, "Error!!");
-    EXPECT_NE(Headless::DebugText().find("\r\nMain Window creation failure"), std::string::npos);
+    EXPECT_EQ(Start(), 1);
+    EXPECT_TRUE(Headless::MessageBoxes().empty());
+    HWND main = GetMainWindow();
+    ASSERT_TRUE(IsWindow(main));
+    EXPECT_TRUE(IsWindowVisible(main));
+    // The stored 800 x 600 is capped to the screen.
+    RECT rc;
+    GetWindowRect(main, &rc);
+    EXPECT_EQ(rc.right - rc.left, 640);
+    EXPECT_EQ(rc.bottom - rc.top, 480);
+    EXPECT_TRUE(IsWindow(GetShellMessageWindow()));
+    EXPECT_FALSE(IsWindowVisible(GetShellMessageWindow()));
     char cwd[1024] = {};
     GetCurrentDirectory(sizeof cwd, cwd);
     EXPECT_EQ(std::filesystem::path(cwd), std::filesystem::path(Dir()));
@@ -134,16 +144,17 @@ TEST_F(StartupIn, ScreenDepthDecidesTheWarning)
         std::vector<std::string> captions;
     };
     const Case cases[] = {
-        {4, {"Warning!", "Unable to load application. Exiting..."}},  // OK goes on
-        {8, {"Unable to load application. Exiting..."}},
-        {24, {"Unable to load application. Exiting..."}},
+        {4, {"Warning!"}},  // OK goes on
+        {8, {}},
+        {24, {}},
     };
     for (const Case& c : cases) {
         Headless::Reset();
         Headless::SetScreenBitsPerPixel(c.bits);
+        TerminateShell();
         UnregisterClass("SCOREBOARD_CLASS", GetModuleHandle(nullptr));
         UnregisterClass("MESSAGE_WNDCLASS", GetModuleHandle(nullptr));
-        EXPECT_EQ(Start(), 0);
+        EXPECT_EQ(Start(), 1);
         EXPECT_EQ(Captions(), c.captions) << c.bits << " bits";
     }
 }
@@ -152,7 +163,7 @@ TEST_F(StartupIn, EndOfRunFreesTheGridLibraryOnce)
 {
     HMODULE ours = LoadLibrary("JURVEL.DLL");
     ASSERT_NE(ours, nullptr);
-    EXPECT_EQ(Start(), 0);  // stops at the main window and ends the run
+    EXPECT_EQ(Start(), 1);
     TerminateShell();
     TerminateShell();
     EXPECT_EQ(GetModuleHandle("JURVEL.DLL"), ours);

@@ -8,7 +8,10 @@ using namespace anx_test;
 constexpr DWORD kRun = 0x20010000, kRunSide = 0x20010020;
 constexpr int kFrames = 3, kW = 16, kH = 24, kAnchorX = 10, kAnchorY = 23;
 
-BYTE Player(int x, int y) { return y < 6 ? 68 : y < 16 ? BYTE(70 + x % 3) : x % 5 == 0 ? 160 : 82; }
+BYTE Player(int x, int y)
+{
+    return y < 6 ? 68 : y < 16 ? BYTE(70 + x % 3) : x % 5 == 0 ? 160 : 82;
+}
 
 // Two sequences of three frames with number masks on the first two frames.
 std::vector<BYTE> PlayerFile(int magic = 1)
@@ -29,7 +32,8 @@ std::vector<BYTE> PlayerFile(int magic = 1)
             masks.push_back({});
             continue;
         }
-        PANXFRAMEHEADER m = RawFrame(3, 2, [](int, int) { return BYTE(9); }, 2, 12);
+        PANXFRAMEHEADER m = RawFrame(
+            3, 2, [](int, int) { return BYTE(9); }, 2, 12);
         PANXFRAMEHEADER coded = AnxFrameLineByLine(m, nullptr, 3, 2);
         masks.push_back(FrameBlock(coded));
         DeleteAnxFrame(coded);
@@ -42,7 +46,7 @@ std::vector<BYTE> PlayerFile(int magic = 1)
 }
 
 class Projector : public vimbra_test::NoLeaks {
-protected:
+   protected:
     void SetUp() override
     {
         NoLeaks::SetUp();
@@ -59,7 +63,10 @@ protected:
         TerminateAnimate(inst);
         NoLeaks::TearDown();
     }
-    int Load(int capacity = 2) { return LoadMultiAnim(inst, path.c_str(), ids, capacity, 1, MULTIANIM_NUMBERS); }
+    int Load(int capacity = 2)
+    {
+        return LoadMultiAnim(inst, path.c_str(), ids, capacity, 1, MULTIANIM_NUMBERS);
+    }
 
     ANIMLIBINST* inst = nullptr;
     std::string path;
@@ -134,6 +141,69 @@ TEST_F(Projector, NumberShowsOnlyWhereTheSetHasAMaskAndWhenAsked)
     RewindAnx(inst, obj);
     ASSERT_EQ(ProjectFrame(inst, obj, 50, 50, 1), 1);
     EXPECT_EQ(count244(), 0);
+}
+
+// An object keeps its decoded frame while nothing it shows changes; any
+// change of frame, scale, mirroring, colour set, number or number colour
+// shows exactly what a fresh object shows, and a frame first placed off the
+// scene is decoded once it comes on.
+TEST_F(Projector, ReusedFramesFollowEveryChange)
+{
+    DupFHARLETableSetup(inst, 60, 40, 100);
+    const DWORD twoSets[2] = {kRun + 1, kRunSide + 1};
+    ASSERT_GE(LoadMultiAnim(inst, path.c_str(), twoSets, 2, 2, MULTIANIM_NUMBERS), 0);
+    ASSERT_EQ(MakeOffScreenDib(inst, 300, 300), 0);
+    struct Look {
+        int frame, percent;
+        BOOL flip;
+        int colourSet, number;
+        BOOL numbered;
+        BYTE numberColour;
+        int x;  // 1000 is off the scene
+    };
+    const Look looks[] = {
+        {0, 100, FALSE, 0, 8, TRUE, 244, 50}, {0, 100, FALSE, 0, 8, TRUE, 244, 60},
+        {1, 100, FALSE, 0, 8, TRUE, 244, 60}, {1, 60, FALSE, 0, 8, TRUE, 244, 60},
+        {1, 60, TRUE, 0, 8, TRUE, 244, 60},   {1, 60, TRUE, 1, 8, TRUE, 244, 60},
+        {1, 60, TRUE, 1, 3, TRUE, 244, 60},   {1, 60, TRUE, 1, 3, FALSE, 244, 60},
+        {0, 100, FALSE, 0, 3, TRUE, 244, 60}, {0, 100, FALSE, 0, 3, FALSE, 244, 60},
+        {0, 100, FALSE, 0, 3, TRUE, 200, 60}, {2, 100, FALSE, 0, 3, TRUE, 200, 1000},
+        {2, 100, FALSE, 0, 3, TRUE, 200, 70},
+    };
+    auto show = [&](int obj, const Look& l, int x) {
+        SetPlayerNumbersTeamColor(inst, l.colourSet, l.numberColour);
+        SetAnimObjectPlayerNumber(inst, obj, l.number, l.numbered);
+        SetFrameNum(inst, obj, l.frame);
+        EXPECT_EQ(ProjectFrameScaleFlip(inst, obj, x, 200, 10, FALSE, l.percent, l.flip), 1);
+        int w = 0, h = 0;
+        GetDibSize(inst, GetSpriteDib(inst, obj), &w, &h);
+        const BYTE* px = GetSpritePDib(inst, GetSpriteDib(inst, obj));
+        RECT r;
+        GetSpriteRect(inst, &r, GetSprite(inst, obj));
+        return std::make_pair(r, std::vector<BYTE>(px, px + DIB_STRIDE(w) * size_t(h)));
+    };
+    const int obj = GetAnimObject(inst);
+    int colourSet = -1;
+    for (const Look& l : looks) {
+        SCOPED_TRACE(::testing::Message()
+                     << "frame " << l.frame << " at " << l.percent << "%, flip " << l.flip << ", colours "
+                     << l.colourSet << ", number " << l.number << " " << l.numbered << " in "
+                     << int(l.numberColour) << ", x " << l.x);
+        if (l.colourSet != colourSet) {
+            ASSERT_EQ(SetAnimObjectAnim(inst, obj, twoSets[0], l.colourSet, 0), 1);
+        }
+        colourSet = l.colourSet;
+        const auto [rect, pixels] = show(obj, l, l.x);
+        const int fresh = GetAnimObject(inst);
+        ASSERT_EQ(SetAnimObjectAnim(inst, fresh, twoSets[0], l.colourSet, 0), 1);
+        const auto [want, wantPixels] = show(fresh, l, l.x);
+        DestroyAnimObject(inst, fresh);
+        EXPECT_EQ(std::memcmp(&rect, &want, sizeof rect), 0);
+        if (l.x < 300) {
+            EXPECT_EQ(pixels, wantPixels);
+        }
+    }
+    DestroyAnimObject(inst, obj);
 }
 
 TEST_F(Projector, MultiAnimationStaysWhileAnObjectHoldsIt)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -34,20 +35,47 @@ unsigned VirtualKey(SDL_Keycode k)
         SDL_Keycode key;
         unsigned vk;
     } table[] = {
-        {SDLK_RETURN, VK_RETURN},     {SDLK_KP_ENTER, VK_RETURN},  {SDLK_ESCAPE, VK_ESCAPE},
-        {SDLK_BACKSPACE, VK_BACK},    {SDLK_TAB, VK_TAB},          {SDLK_SPACE, VK_SPACE},
-        {SDLK_LEFT, VK_LEFT},         {SDLK_RIGHT, VK_RIGHT},      {SDLK_UP, VK_UP},
-        {SDLK_DOWN, VK_DOWN},         {SDLK_HOME, VK_HOME},        {SDLK_END, VK_END},
-        {SDLK_PAGEUP, VK_PRIOR},      {SDLK_PAGEDOWN, VK_NEXT},    {SDLK_INSERT, VK_INSERT},
-        {SDLK_DELETE, VK_DELETE},     {SDLK_LSHIFT, VK_SHIFT},     {SDLK_RSHIFT, VK_SHIFT},
-        {SDLK_LCTRL, VK_CONTROL},     {SDLK_RCTRL, VK_CONTROL},    {SDLK_LALT, VK_MENU},
-        {SDLK_RALT, VK_MENU},         {SDLK_PAUSE, VK_PAUSE},      {SDLK_CAPSLOCK, VK_CAPITAL},
-        {SDLK_KP_0, VK_NUMPAD0},      {SDLK_KP_MULTIPLY, VK_MULTIPLY}, {SDLK_KP_PLUS, VK_ADD},
-        {SDLK_KP_MINUS, VK_SUBTRACT}, {SDLK_KP_DIVIDE, VK_DIVIDE}, {SDLK_KP_PERIOD, VK_DECIMAL},
-        {SDLK_SEMICOLON, VK_OEM_1},   {SDLK_EQUALS, VK_OEM_PLUS},  {SDLK_COMMA, VK_OEM_COMMA},
-        {SDLK_MINUS, VK_OEM_MINUS},   {SDLK_PERIOD, VK_OEM_PERIOD}, {SDLK_SLASH, VK_OEM_2},
-        {SDLK_BACKQUOTE, VK_OEM_3},   {SDLK_LEFTBRACKET, VK_OEM_4}, {SDLK_BACKSLASH, VK_OEM_5},
-        {SDLK_RIGHTBRACKET, VK_OEM_6}, {SDLK_QUOTE, VK_OEM_7},
+        {SDLK_RETURN, VK_RETURN},
+        {SDLK_KP_ENTER, VK_RETURN},
+        {SDLK_ESCAPE, VK_ESCAPE},
+        {SDLK_BACKSPACE, VK_BACK},
+        {SDLK_TAB, VK_TAB},
+        {SDLK_SPACE, VK_SPACE},
+        {SDLK_LEFT, VK_LEFT},
+        {SDLK_RIGHT, VK_RIGHT},
+        {SDLK_UP, VK_UP},
+        {SDLK_DOWN, VK_DOWN},
+        {SDLK_HOME, VK_HOME},
+        {SDLK_END, VK_END},
+        {SDLK_PAGEUP, VK_PRIOR},
+        {SDLK_PAGEDOWN, VK_NEXT},
+        {SDLK_INSERT, VK_INSERT},
+        {SDLK_DELETE, VK_DELETE},
+        {SDLK_LSHIFT, VK_SHIFT},
+        {SDLK_RSHIFT, VK_SHIFT},
+        {SDLK_LCTRL, VK_CONTROL},
+        {SDLK_RCTRL, VK_CONTROL},
+        {SDLK_LALT, VK_MENU},
+        {SDLK_RALT, VK_MENU},
+        {SDLK_PAUSE, VK_PAUSE},
+        {SDLK_CAPSLOCK, VK_CAPITAL},
+        {SDLK_KP_0, VK_NUMPAD0},
+        {SDLK_KP_MULTIPLY, VK_MULTIPLY},
+        {SDLK_KP_PLUS, VK_ADD},
+        {SDLK_KP_MINUS, VK_SUBTRACT},
+        {SDLK_KP_DIVIDE, VK_DIVIDE},
+        {SDLK_KP_PERIOD, VK_DECIMAL},
+        {SDLK_SEMICOLON, VK_OEM_1},
+        {SDLK_EQUALS, VK_OEM_PLUS},
+        {SDLK_COMMA, VK_OEM_COMMA},
+        {SDLK_MINUS, VK_OEM_MINUS},
+        {SDLK_PERIOD, VK_OEM_PERIOD},
+        {SDLK_SLASH, VK_OEM_2},
+        {SDLK_BACKQUOTE, VK_OEM_3},
+        {SDLK_LEFTBRACKET, VK_OEM_4},
+        {SDLK_BACKSLASH, VK_OEM_5},
+        {SDLK_RIGHTBRACKET, VK_OEM_6},
+        {SDLK_QUOTE, VK_OEM_7},
     };
     for (const auto& e : table)
         if (e.key == k) return e.vk;
@@ -58,27 +86,34 @@ class SdlBackend;
 SdlBackend* active = nullptr;
 
 class SdlBackend : public Backend {
-public:
+   public:
     bool Open()
     {
+        // An 8-bit 640 x 480 screen scaled by a whole factor needs no GPU:
+        // SDL's software renderer, drawing straight into the window's own
+        // surface, starts in about half the time of a GPU renderer and
+        // without its libraries (a fifth of the memory). SDL_RENDER_DRIVER
+        // and SDL_FRAMEBUFFER_ACCELERATION in the environment still choose.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) return false;
         const gdi::Screen& screen = gdi::TheScreen();
         int scale = 1;
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
-            while (screen.width * (scale + 1) <= mode.w * 9 / 10 && screen.height * (scale + 1) <= mode.h * 9 / 10)
+            while (screen.width * (scale + 1) <= mode.w * 9 / 10 &&
+                   screen.height * (scale + 1) <= mode.h * 9 / 10)
                 ++scale;
-        window_ = SDL_CreateWindow("Vosklund!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width * scale,
-                                   screen.height * scale, 0);
+        window_ = SDL_CreateWindow("Vosklund!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   screen.width * scale, screen.height * scale, 0);
         if (!window_) return false;
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) return false;
         SDL_RenderSetLogicalSize(renderer_, screen.width, screen.height);
         SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen.width,
-                                     screen.height);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     screen.width, screen.height);
         if (!texture_) return false;
-        rgb_.resize(size_t(screen.width) * size_t(screen.height));
         start_ = Clock::now();
         OpenAudio();
         OpenJoysticks();
@@ -150,7 +185,7 @@ public:
         ShowIfDirty(false);
     }
 
-private:
+   private:
     void ShowIfDirty(bool now)
     {
         if (!dirty_) return;
@@ -159,58 +194,77 @@ private:
         lastShown_ = t;
         dirty_ = false;
         const gdi::Screen& s = gdi::TheScreen();
-        uint32_t colours[256];
-        for (int i = 0; i < 256; ++i)
-            colours[i] = 0xFF000000u | uint32_t(s.hardware[i].peRed) << 16 | uint32_t(s.hardware[i].peGreen) << 8 |
-                         s.hardware[i].peBlue;
-        for (size_t i = 0; i < rgb_.size(); ++i) rgb_[i] = colours[s.pixels[i]];
-        SDL_UpdateTexture(texture_, nullptr, rgb_.data(), s.width * 4);
+        SDL_UpdateTexture(texture_, nullptr, argb_.Convert(s), s.width * 4);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
+        if (!firstDrawnLogged_ && gdi::CanvasBlits() > 0) {
+            firstDrawnLogged_ = true;
+            LogFirstDrawnFrame();
+        }
+    }
+
+    // With PLATFORM_PRESENT_LOG=path, the time at which the first frame the
+    // program drew through its canvas was shown: microseconds of the
+    // system's monotonic clock, for the start-up benchmark.
+    static void LogFirstDrawnFrame()
+    {
+        const char* path = std::getenv("PLATFORM_PRESENT_LOG");
+        if (!path || !*path) return;
+        if (FILE* f = std::fopen(path, "w")) {
+            const auto now =
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch());
+            std::fprintf(f, "first_drawn_frame_us %lld\n", static_cast<long long>(now.count()));
+            std::fclose(f);
+        }
     }
 
     void Handle(const SDL_Event& e)
     {
         InputEvent in;
         switch (e.type) {
-        case SDL_QUIT: {
-            // The window's close box: the program decides, as with any
-            // close of its top-level window.
-            HWND top = GetActiveWindow();
-            if (top && IsWindow(top))
-                PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
-            else
-                PostQuitMessage(0);
-            return;
-        }
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                dirty_ = true;
-                ShowIfDirty(true);
+            case SDL_QUIT: {
+                // The window's close box: the program decides, as with any
+                // close of its top-level window.
+                HWND top = GetActiveWindow();
+                if (top && IsWindow(top))
+                    PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+                else
+                    PostQuitMessage(0);
+                return;
             }
-            return;
-        case SDL_MOUSEMOTION:
-            in.kind = InputEvent::MouseMove;
-            in.x = e.motion.x;
-            in.y = e.motion.y;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown : InputEvent::MouseUp;
-            in.x = e.button.x;
-            in.y = e.button.y;
-            in.button = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            in.kind = e.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
-            in.vk = VirtualKey(e.key.keysym.sym);
-            if (!in.vk) return;
-            break;
-        case SDL_JOYDEVICEADDED:
-        case SDL_JOYDEVICEREMOVED: OpenJoysticks(); return;
-        default: return;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    dirty_ = true;
+                    ShowIfDirty(true);
+                }
+                return;
+            case SDL_MOUSEMOTION:
+                in.kind = InputEvent::MouseMove;
+                in.x = e.motion.x;
+                in.y = e.motion.y;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown : InputEvent::MouseUp;
+                in.x = e.button.x;
+                in.y = e.button.y;
+                in.button = e.button.button == SDL_BUTTON_RIGHT    ? 1
+                            : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                   : 0;
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                in.kind = e.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
+                in.vk = VirtualKey(e.key.keysym.sym);
+                if (!in.vk) return;
+                break;
+            case SDL_JOYDEVICEADDED:
+            case SDL_JOYDEVICEREMOVED:
+                OpenJoysticks();
+                return;
+            default:
+                return;
         }
         DeliverInput(in);
     }
@@ -250,7 +304,8 @@ private:
             st.plugged = j && SDL_JoystickGetAttached(j);
             if (st.plugged) {
                 auto axis = [&](int a) {
-                    return a < SDL_JoystickNumAxes(j) ? unsigned(int(SDL_JoystickGetAxis(j, a)) + 32768) : 32767u;
+                    return a < SDL_JoystickNumAxes(j) ? unsigned(int(SDL_JoystickGetAxis(j, a)) + 32768)
+                                                      : 32767u;
                 };
                 st.x = axis(0);
                 st.y = axis(1);
@@ -267,10 +322,11 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
     std::vector<SDL_Joystick*> joysticks_;
-    std::vector<uint32_t> rgb_;
+    gdi::ArgbScreen argb_;
     Clock::time_point start_;
     uint64_t lastShown_ = 0;
     bool dirty_ = true;
+    bool firstDrawnLogged_ = false;
 };
 
 }  // namespace

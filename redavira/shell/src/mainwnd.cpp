@@ -1,0 +1,414 @@
+// The main window, its master palette, the screen stack and the title
+// screen.
+#include "mainwnd.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "debugout.h"
+#include "gametask.h"
+#include "partners.h"
+#include "prefs.h"
+#include "runtimepartners.h"
+#include "scorewnd.h"
+#include "skin.h"
+#include "utils.h"
+
+namespace {
+
+// The palette bitmap and the shared colour table that feeds the master
+// palette.
+HGLOBAL gPaletteBitmap = nullptr;
+LPRGBQUAD gColorTable = nullptr;
+bool gFirstPalette = true;
+// The title picture's colours, taken once: drawing the picture turns its
+// colour table into palette indices.
+RGBQUAD gTitleColours[256];
+bool gTitleColoursSaved = false;
+
+int gStack[SCREEN_STACK_SIZE];
+int gTop = -1;
+HWND gScreenDialog = nullptr;
+
+struct ScreenDialog {
+    int screen;
+    int templateId;
+    DLGPROC* proc;
+    int caption;
+};
+
+DLGPROC gExhibitionProc = GameSetupDlgProc;
+DLGPROC gTeamEditorProc = TeamEditorDlgProc;
+DLGPROC gPracticeProc = PracticeDlgProc;
+
+const ScreenDialog kScreenDialogs[] = {
+    {SCREEN_EXHIBITION, 11002, &gExhibitionProc, 13004},
+    {SCREEN_TEAM_EDITOR, 11010, &gTeamEditorProc, 13012},
+    {SCREEN_PRACTICE, 11001, &gPracticeProc, 13007},
+};
+constexpr int kSeasonCaption = 13005;
+
+// The title's commands that leave it for another screen.
+struct TitleExit {
+    int command;
+    int screen;
+    int mode;
+};
+const TitleExit kTitleExits[] = {
+    {IDC_TITLE_GAME, SCREEN_EXHIBITION, SCREEN_PUSH},
+    {IDC_TITLE_SEASON, SCREEN_SEASON, SCREEN_PUSH},
+    {IDC_TITLE_PRACTICE, SCREEN_PRACTICE, SCREEN_PUSH},
+    {IDC_TITLE_TEAMS, SCREEN_TEAM_EDITOR, SCREEN_PUSH},
+    {IDC_TITLE_QUIT, -1, SCREEN_POP},
+    {IDCANCEL, -1, SCREEN_POP},
+    {1313, SCREEN_SCHEDULES, SCREEN_PUSH},
+    {1308, SCREEN_STANDINGS, SCREEN_PUSH},
+    {3004, SCREEN_STANDINGS, SCREEN_PUSH},
+};
+
+HGLOBAL LoadFixedBitmap(int id)
+{
+    HGLOBAL bitmap = LoadDIBRes(GetShellInstance(), MAKEINTRESOURCE(id));
+    if (bitmap) NormalizeColorTableRes(static_cast<LPBITMAPINFOHEADER>(LockResource(bitmap)));
+    return bitmap;
+}
+
+void RealizeInMainDC(HWND window)
+{
+    HDC dc = GetDC(window);
+    SelectMasterPalette(dc);
+    ReleaseDC(window, dc);
+}
+
+void PostScreen(int screen, int mode)
+{
+    PostMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, static_cast<WPARAM>(screen), mode);
+}
+
+// The title goes and the main window is told which screen comes next.
+void LeaveTitle(HWND dialog, int screen, int mode)
+{
+    ShowWindow(dialog, SW_HIDE);
+    DestroyWindow(dialog);
+    PostScreen(screen, mode);
+    gScreenDialog = nullptr;
+}
+
+HWND CreateTitle()
+{
+    HWND title =
+        CreateDialogParam(GetShellInstance(), MAKEINTRESOURCE(IDD_TITLE), GetMainWindow(), TitleDlgProc, 0);
+    if (!title) {
+        MessageBox(nullptr, "Error Creating Title Dlg.", "Error", MB_OK | MB_ICONWARNING);
+        return nullptr;
+    }
+    SetScreenCaption(IDB_TITLE_CAPTION);
+    if (IsDemoMode()) SetTimer(title, TITLE_DEMO_TIMER, TITLE_DEMO_DELAY, nullptr);
+    return title;
+}
+
+HWND CreateScreen(int screen)
+{
+    if (screen == SCREEN_TITLE) return CreateTitle();
+    HWND dialog = nullptr;
+    int caption = 0;  // stays 0 for the screens that show nothing
+    if (screen == SCREEN_SEASON) {
+        dialog = OpenSeasonScreen ? OpenSeasonScreen() : nullptr;
+        caption = kSeasonCaption;
+    } else {
+        for (const ScreenDialog& s : kScreenDialogs) {
+            if (s.screen != screen) continue;
+            if (*s.proc)
+                dialog = CreateDialogParam(GetShellInstance(), MAKEINTRESOURCE(s.templateId), GetMainWindow(),
+                                           *s.proc, 0);
+            caption = s.caption;
+        }
+    }
+    if (dialog)
+        SetScreenCaption(caption);
+    else if (caption)
+        PostScreen(-1, SCREEN_POP);
+    return dialog;
+}
+
+void TakeTitleColours()
+{
+    LPRGBQUAD table = gColorTable;
+    if (!table) return;
+    if (!gTitleColoursSaved) {
+        LoadBitmapColors(MAKEINTRESOURCE(IDB_TITLE_ART), 10, 245);
+        std::memcpy(gTitleColours, table, sizeof gTitleColours);
+        gTitleColoursSaved = true;
+    } else {
+        std::memcpy(table, gTitleColours, sizeof gTitleColours);
+    }
+}
+
+BOOL DialogResult(HWND dialog, LRESULT result)
+{
+    SetWindowLongPtr(dialog, DWL_MSGRESULT, result);
+    return TRUE;
+}
+
+}  // namespace
+
+// ---- The main window -------------------------------------------------------------
+
+int CreateMainWindow(ProgramSettings* settings)
+{
+    ProgramSettings fallback{};
+    ProgramSettings& p = settings ? *settings : fallback;
+    p.nMainWidth = std::min(p.nMainWidth, MAIN_MAX_WIDTH);
+    p.nMainHeight = std::min(p.nMainHeight, MAIN_MAX_HEIGHT);
+    char caption[SHELL_CAPTION_SIZE];
+    LoadString(GetShellInstance(), IDS_APPNAME, caption, sizeof caption);
+    char className[SHELL_CAPTION_SIZE];
+    LoadString(GetShellInstance(), IDS_MAIN_CLASS, className, sizeof className);
+    HWND window = CreateWindowEx(0, className, caption, MAIN_WINDOW_STYLE, p.nMainX, p.nMainY, p.nMainWidth,
+                                 p.nMainHeight, nullptr, nullptr, GetShellInstance(), nullptr);
+    if (!window) {
+        DebugPrintf("\r\nMain Window creation failure");
+        return 0;
+    }
+    SetMainWindow(window);
+    // A new main window starts with no screens.
+    gTop = -1;
+    gScreenDialog = nullptr;
+    HPALETTE palette = LoadMainPalette(IDB_PALETTE);
+    SetDialogOwner(window);
+    if (!SetMainPalette(palette)) MessageBox(nullptr, "Error initializing palette!", "Palette Error", MB_OK);
+    ShowWindow(window, SW_SHOW);
+    return CreateMessageWindow();
+}
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (IsColourMessage(message)) {
+        SelectMasterPalette(reinterpret_cast<HDC>(wParam));
+        return 0;
+    }
+    switch (message) {
+        case WM_CREATE:
+            SetTimer(window, MAIN_START_TIMER, MAIN_START_DELAY, nullptr);
+            SetCaptionBitmaps(window, 0, LoadFixedBitmap(IDB_TITLE_CAPTION),
+                              LoadFixedBitmap(IDB_TITLE_CAPTION + 1));
+            SetCaptionBitmaps(window, 1, LoadFixedBitmap(IDB_MAIN_STRIP),
+                              LoadFixedBitmap(IDB_MAIN_STRIP + 1));
+            return 0;
+        case WM_TIMER:
+            if (wParam != MAIN_START_TIMER) break;
+            KillTimer(window, MAIN_START_TIMER);
+            SendMessage(window, WM_MAIN_SHOW_SCREEN, SCREEN_TITLE, SCREEN_PUSH);
+            return 0;
+        case WM_DESTROY:
+            LoadMainPalette(-1);
+            GameTaskManager(nullptr, nullptr, TASKOP_SHUTDOWN);
+            PostQuitMessage(0);
+            DebugPrintf("\r\n Terminating...");
+            return 0;
+        case WM_MOVE:
+            if (IsWindowVisible(window)) {
+                HWND frame = GetControlRoomWindow ? GetControlRoomWindow(1) : nullptr;
+                RECT rc;
+                GetWindowRect(window, &rc);
+                if (frame) SendMessage(frame, WM_MAIN_MOVE_TO, 0, reinterpret_cast<LPARAM>(&rc));
+            }
+            break;
+        case WM_GETMINMAXINFO: {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            if (!info) break;
+            info->ptMaxSize = POINT{800, 600};
+            info->ptMaxTrackSize = POINT{800, 600};
+            return 0;
+        }
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_SCREENSAVE) {
+                DebugPrintf("\r\nScreen Saver disabled!");
+                return 1;
+            }
+            break;
+        case WM_QUERYNEWPALETTE:
+            RealizeInMainDC(window);
+            return 1;
+        case WM_PALETTECHANGED:
+            RealizeInMainDC(window);
+            return 0;
+        case WM_MAIN_MOVE_TO:
+            if (auto* rc = reinterpret_cast<const RECT*>(lParam))
+                SetWindowPos(window, nullptr, rc->left, rc->top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+            return 0;
+        case WM_MAIN_SHOW_SCREEN:
+            ShowScreen(static_cast<int>(wParam), static_cast<int>(lParam));
+            return 0;
+        default:
+            break;
+    }
+    return SkinWndProc(window, message, wParam, lParam);
+}
+
+// ---- The master palette ---------------------------------------------------------
+
+HPALETTE LoadMainPalette(int bitmapId)
+{
+    if (gPaletteBitmap) FreeResource(gPaletteBitmap);
+    gPaletteBitmap = nullptr;
+    if (gColorTable) GlobalFree(GlobalHandle(gColorTable));
+    gColorTable = nullptr;
+    if (bitmapId == -1) return nullptr;
+    gPaletteBitmap = LoadDIBRes(GetShellInstance(), MAKEINTRESOURCE(bitmapId));
+    if (!gPaletteBitmap) {
+        DebugPrintf("\r\nERROR Loading Resource");
+        return nullptr;
+    }
+    auto* header = static_cast<LPBITMAPINFOHEADER>(LockResource(gPaletteBitmap));
+    if (!header) {
+        DebugPrintf("\r\nERROR Locking Resource");
+        return nullptr;
+    }
+    HDC screen = GetDC(nullptr);
+    gColorTable = CopySystemPalette(screen, 256);
+    ReleaseDC(nullptr, screen);
+    if (!gColorTable) return nullptr;
+    GetColorsFromPDIB(header, gColorTable, 10, 245);
+    NormalizeColorTableRes(header);
+    return BuildCustomPalette(gColorTable, 10, 245);
+}
+
+int SetMainPalette(HPALETTE palette)
+{
+    if (!palette) return 0;
+    HPALETTE* master = GetMasterPaletteSlot();
+    HPALETTE previous = *master;
+    *master = palette;
+    HWND main = GetMainWindow();
+    HDC dc = GetDC(main);
+    HPALETTE replaced = SelectPalette(dc, palette, FALSE);
+    if (replaced && replaced != palette && replaced != GetStockObject(DEFAULT_PALETTE))
+        DeleteObject(replaced);
+    if (!gFirstPalette && previous && previous != palette && previous != replaced) DeleteObject(previous);
+    gFirstPalette = false;
+    RealizePalette(dc);
+    ReleaseDC(main, dc);
+    InvalidateRect(main, nullptr, TRUE);
+    UpdateWindow(main);
+    GameTask* task = GetCurrentGameTask();
+    if (task && task->pDisplay && gColorTable && DispSetPaletteColors)
+        DispSetPaletteColors(static_cast<DISPLAY*>(task->pDisplay), gColorTable, 10, 236);
+    return 1;
+}
+
+LPRGBQUAD GetColorTable()
+{
+    return gColorTable;
+}
+
+// ---- Screens -------------------------------------------------------------------------
+
+void ShowScreen(int screen, int mode)
+{
+    if (gScreenDialog && IsWindow(gScreenDialog)) return;
+    gScreenDialog = nullptr;
+    if (mode == SCREEN_POP) {
+        gTop = std::max(gTop - 1, -1);
+        if (gTop == -1) {
+            PostMessage(GetMainWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+            return;
+        }
+        screen = gStack[gTop];
+    } else if (mode == SCREEN_PUSH) {
+        if (gTop + 1 >= SCREEN_STACK_SIZE) {
+            // Refused: nothing is written past the stack and nothing changes.
+            DebugPrintf("\r\nLots of PUSHing!");
+            return;
+        }
+        gStack[++gTop] = screen;
+    }
+    gScreenDialog = CreateScreen(screen);
+}
+
+void SetScreenCaption(int bitmapId)
+{
+    HWND main = GetMainWindow();
+    SetCaptionBitmaps(main, 0, LoadFixedBitmap(bitmapId), nullptr);
+    RedrawSkinSystemBox(main);
+}
+
+int GetScreenStack(int* screens, int size)
+{
+    int count = gTop + 1;
+    for (int i = 0; screens && i < count && i < size; ++i) screens[i] = gStack[i];
+    return count;
+}
+
+HWND GetScreenDialog()
+{
+    return gScreenDialog;
+}
+
+void SetScreenDialog(HWND dialog)
+{
+    gScreenDialog = dialog;
+}
+
+// ---- The title screen -----------------------------------------------------------------
+
+INT_PTR CALLBACK TitleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+        case WM_INITDIALOG:
+            TakeTitleColours();
+            return TRUE;
+        case WM_ERASEBKGND:
+            DrawBitmapWithPalette(MAKEINTRESOURCE(IDB_TITLE_ART), 0, 0, 0, 0, 620, 460, 0, 0,
+                                  reinterpret_cast<HDC>(wParam));
+            return DialogResult(dialog, 1);
+        case WM_COMMAND:
+            return TitleCommand(dialog, LOWORD(wParam));
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
+            TitleCommand(dialog, IDCANCEL);
+            return TRUE;
+        case WM_TIMER:
+            if (wParam != TITLE_DEMO_TIMER) return FALSE;
+            KillTimer(dialog, TITLE_DEMO_TIMER);
+            if (MakeDemoGameSetup) MakeDemoGameSetup();
+            LeaveTitle(dialog, SCREEN_DEMO, SCREEN_PUSH);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+int TitleCommand(HWND dialog, int command)
+{
+    for (const TitleExit& e : kTitleExits)
+        if (command == e.command) {
+            LeaveTitle(dialog, e.screen, e.mode);
+            return 1;
+        }
+    if ((command >= 40013 && command <= 40018) || (command >= 40025 && command <= 40029)) {
+        LeaveTitle(dialog, SCREEN_STANDINGS, SCREEN_PUSH);
+        return 1;
+    }
+    switch (command) {
+        case IDC_TITLE_PREFERENCES:
+            EnableWindow(dialog, FALSE);
+            ShowPreferences();
+            EnableWindow(dialog, TRUE);
+            return 1;
+        case IDOK: {
+            int top = gTop >= 0 ? gStack[gTop] : -1;
+            if (top == SCREEN_EXHIBITION) DebugPrintf("\r\nGame Ok");
+            if (top == SCREEN_SEASON) DebugPrintf("\r\nSeason Ok");
+            if (top == SCREEN_PRACTICE) DebugPrintf("\r\nPractice Ok");
+            LeaveTitle(dialog, SCREEN_DEMO, SCREEN_PUSH);
+            return 1;
+        }
+        case IDC_TITLE_HELP:
+            MessageBox(dialog, "Help Goes Here.", "Help", MB_OK | MB_ICONINFORMATION);
+            return 1;
+        default:
+            return 0;
+    }
+}

@@ -1,0 +1,259 @@
+#include "mainwnd.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "plat/headless.h"
+#include "plat/headless_screen.h"
+#include "prefs.h"
+#include "shelltest.h"
+#include "skin.h"
+#include "windowtest.h"
+
+namespace {
+
+// The program started on a data directory of the test's own.
+class MainWindow : public ShellDirTest {
+   protected:
+    void TearDown() override
+    {
+        End();
+        ShellDirTest::TearDown();
+    }
+    // Windows and classes go, so the program can start again.
+    static void End()
+    {
+        Headless::Reset();
+        TerminateShell();
+        for (const char* name :
+             {"MAIN_WNDCLASS", "GAME_WNDCLASS", "SCORE_WNDCLASS", "SCOREBOARD_CLASS", "MESSAGE_WNDCLASS"})
+            UnregisterClass(name, GetModuleHandle(nullptr));
+    }
+    void Start(const std::string& ini = "")
+    {
+        if (!ini.empty()) WriteFile("redavira.ini", ini);
+        ASSERT_EQ(ShellMain(GetModuleHandle(nullptr), nullptr, ("-D" + Dir()).c_str(), 1), 1);
+    }
+    // Runs the program's loop under the script until it ends.
+    int Run(const std::string& script)
+    {
+        std::string error;
+        EXPECT_TRUE(Headless::Script(script, &error)) << error;
+        return ShellMessageLoop();
+    }
+    static std::vector<int> Stack()
+    {
+        int screens[SCREEN_STACK_SIZE + 1] = {};
+        int n = GetScreenStack(screens, SCREEN_STACK_SIZE);
+        return std::vector<int>(screens, screens + n);
+    }
+    static void Pump()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    static bool Traced(const char* text) { return Headless::DebugText().find(text) != std::string::npos; }
+    static void Picture(const std::string& name)
+    {
+        std::filesystem::create_directories(PICTURE_DIR);
+        Headless::Screenshot(std::string(PICTURE_DIR) + "/" + name + ".png");
+    }
+};
+
+TEST_F(MainWindow, ClientAreaLiesRightOfTheStripAndBelowTheCaption)
+{
+    Start();
+    HWND main = GetMainWindow();
+    RECT window, client;
+    GetWindowRect(main, &window);
+    GetClientRect(main, &client);
+    MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    EXPECT_EQ(window.left, 0);
+    EXPECT_EQ(window.top, 0);
+    EXPECT_EQ(window.right, 640);
+    EXPECT_EQ(window.bottom, 480);
+    EXPECT_EQ(client.left, 20);
+    EXPECT_EQ(client.top, 20);
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(client.bottom, 480);
+    EXPECT_EQ(GetWindowLong(main, GWL_STYLE) & WS_SYSMENU, 0);
+}
+
+TEST_F(MainWindow, TitleComesEightHundredMillisecondsAfterStart)
+{
+    struct Case {
+        int quitAt;
+        std::vector<int> stack;
+    };
+    for (const Case& c : {Case{799, {}}, Case{801, {SCREEN_TITLE}}}) {
+        End();
+        Start();
+        Run("at " + std::to_string(c.quitAt) + " quit");
+        EXPECT_EQ(Stack(), c.stack) << c.quitAt;
+        HWND title = GetScreenDialog();
+        EXPECT_EQ(IsWindow(title) != 0, !c.stack.empty()) << c.quitAt;
+        if (!IsWindow(title)) continue;
+        RECT rc;
+        GetWindowRect(title, &rc);
+        EXPECT_EQ(rc.left, 20);
+        EXPECT_EQ(rc.top, 20);
+        EXPECT_EQ(rc.right, 640);
+        EXPECT_EQ(rc.bottom, 480);
+        EXPECT_TRUE(GetDlgItem(title, IDC_TITLE_GAME));
+        EXPECT_TRUE(GetDlgItem(title, IDC_TITLE_QUIT));
+        HGLOBAL caption = LoadDIBRes(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDB_TITLE_CAPTION));
+        EXPECT_EQ(GetSkinState(GetMainWindow())->elements[HTCAPTION].hBitmapA, caption);
+        // The title art fills the client area: its sky at the top left.
+        HGLOBAL art = LoadDIBRes(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDB_TITLE_ART));
+        EXPECT_EQ(Headless::ScreenIndex(20 + 5, 20 + 200), BitmapPixel(art, 5, 200));
+        Picture("title");
+    }
+}
+
+TEST_F(MainWindow, PressAndReleaseOnTheCloseButtonEndsTheProgram)
+{
+    struct Case {
+        const char* what;
+        const char* script;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"pressed and released on it", "at 1000 down 630 10\nafter 20 up 630 10\nafter 100 quit", true},
+        {"dragged off before release",
+         "at 1000 down 630 10\nafter 20 move 300 300\nafter 20 up 300 300\nafter 100 quit", false},
+        {"dragged off and back",
+         "at 1000 down 630 10\nafter 20 move 300 300\nafter 20 move 631 11\nafter 20 up 631 11", true},
+    };
+    for (const Case& c : cases) {
+        End();
+        Start();
+        EXPECT_EQ(Run(c.script), 0) << c.what;
+        EXPECT_EQ(IsWindow(GetMainWindow()) == 0, c.ends) << c.what;
+        EXPECT_EQ(Traced("\r\n Terminating..."), c.ends) << c.what;
+        Headless::ClearDebugText();
+    }
+}
+
+TEST_F(MainWindow, QuitOnTheTitleEmptiesTheStackAndEndsTheProgram)
+{
+    Start();
+    // The centre of the sixth gold button.
+    EXPECT_EQ(Run("at 1000 click 540 402"), 0);
+    EXPECT_TRUE(Stack().empty());
+    EXPECT_FALSE(IsWindow(GetMainWindow()));
+    EXPECT_TRUE(Traced("\r\n Terminating..."));
+}
+
+TEST_F(MainWindow, StackHoldsElevenScreensAndPopsToTheEnd)
+{
+    Start();
+    for (int i = 0; i < SCREEN_STACK_SIZE; ++i) ShowScreen(SCREEN_DEMO, SCREEN_PUSH);
+    EXPECT_FALSE(Traced("Lots of PUSHing!"));
+    ShowScreen(SCREEN_SCHEDULES, SCREEN_PUSH);
+    EXPECT_TRUE(Traced("\r\nLots of PUSHing!"));
+    EXPECT_EQ(Stack(), std::vector<int>(SCREEN_STACK_SIZE, SCREEN_DEMO));
+    for (int i = 0; i < SCREEN_STACK_SIZE - 1; ++i) ShowScreen(-1, SCREEN_POP);
+    EXPECT_EQ(Stack(), std::vector<int>{SCREEN_DEMO});
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, GetMainWindow(), WM_SYSCOMMAND, WM_SYSCOMMAND, PM_NOREMOVE));
+    ShowScreen(-1, SCREEN_POP);
+    ShowScreen(-1, SCREEN_POP);
+    EXPECT_TRUE(Stack().empty());
+    ASSERT_TRUE(PeekMessage(&msg, GetMainWindow(), WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, WPARAM(SC_CLOSE));
+}
+
+TEST_F(MainWindow, ScreensThatCannotBeMadeGoBackToTheTitle)
+{
+    Start();
+    SendMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, SCREEN_TITLE, SCREEN_PUSH);
+    HWND title = GetScreenDialog();
+    ASSERT_TRUE(IsWindow(title));
+    // A second screen while one is shown is ignored.
+    SendMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, SCREEN_DEMO, SCREEN_PUSH);
+    EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
+    EXPECT_EQ(GetScreenDialog(), title);
+    // Every command that leaves the title for a screen not built in this
+    // program comes back to a new title.
+    for (int command : {IDC_TITLE_GAME, IDC_TITLE_SEASON, IDC_TITLE_PRACTICE, IDC_TITLE_TEAMS}) {
+        EXPECT_EQ(TitleCommand(GetScreenDialog(), command), 1);
+        EXPECT_FALSE(IsWindow(title)) << command;
+        Pump();
+        EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE}) << command;
+        EXPECT_TRUE(IsWindow(GetScreenDialog())) << command;
+        title = GetScreenDialog();
+    }
+    EXPECT_TRUE(Headless::MessageBoxes().empty());
+    // Screens that show nothing stay pushed.
+    EXPECT_EQ(TitleCommand(title, 1313), 1);
+    Pump();
+    EXPECT_EQ(Stack(), (std::vector<int>{SCREEN_TITLE, SCREEN_SCHEDULES}));
+    EXPECT_EQ(GetScreenDialog(), nullptr);
+}
+
+TEST_F(MainWindow, TitleCommandsThatStay)
+{
+    Start();
+    SendMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, SCREEN_TITLE, SCREEN_PUSH);
+    HWND title = GetScreenDialog();
+    EXPECT_EQ(TitleCommand(title, IDC_TITLE_HELP), 1);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Help");
+    EXPECT_EQ(boxes[0].text, "Help Goes Here.");
+    EXPECT_EQ(boxes[0].flags, UINT(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(TitleCommand(title, 4242), 0);
+    EXPECT_EQ(GetScreenDialog(), title);
+    EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
+}
+
+TEST_F(MainWindow, DemoModePushesTheDemoScreenSevenSecondsLater)
+{
+    Start("[Demo]\r\nDemoMode=1\r\n");
+    Run("at 7700 quit");
+    EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
+    End();
+    Start("[Demo]\r\nDemoMode=1\r\n");
+    Run("at 7900 quit");
+    EXPECT_EQ(Stack(), (std::vector<int>{SCREEN_TITLE, SCREEN_DEMO}));
+    EXPECT_EQ(GetScreenDialog(), nullptr);
+}
+
+// Save stores the settings as the dialog found them, whatever the boxes say,
+// and writes the settings file.
+TEST_F(MainWindow, PreferencesSaveTheSettingsAsOpened)
+{
+    Start("[Options]\r\nmusic=7\r\nintro=0\r\n");
+    SendMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, SCREEN_TITLE, SCREEN_PUSH);
+    HWND title = GetScreenDialog();
+    std::filesystem::remove(Path("redavira.ini"));
+    ASSERT_TRUE(
+        Headless::Script("when \"Redavira Preferences\" move 0 0\n"
+                         "after 50 click control 1140 in \"Redavira Preferences\"\n"
+                         "click control 1141 in \"Redavira Preferences\"\n"
+                         "after 50 screenshot \"" PICTURE_DIR "/preferences\"\n"
+                         "click control 1047 in \"Redavira Preferences\"\n"
+                         "click control 10100 in \"Redavira Preferences\""));
+    std::filesystem::create_directories(PICTURE_DIR);
+    EXPECT_EQ(TitleCommand(title, IDC_TITLE_PREFERENCES), 1);
+    EXPECT_TRUE(IsWindowEnabled(title));
+    EXPECT_EQ(GetScreenDialog(), title);
+    EXPECT_EQ(GetPrivateProfileInt("Options", "music", -1, Path("redavira.ini").c_str()), 7);
+    EXPECT_EQ(GetPrivateProfileInt("Options", "intro", -1, Path("redavira.ini").c_str()), 0);
+}
+
+TEST_F(MainWindow, PreferencesCloseBoxEndsTheDialogAsClose)
+{
+    Start();
+    ShowWindow(GetMainWindow(), SW_SHOW);
+    ASSERT_TRUE(Headless::Script("when \"Redavira Preferences\" move 0 0\nafter 50 click 519 87"));
+    EXPECT_EQ(ShowPreferences(), IDC_PREF_CLOSE);
+}
+
+}  // namespace
