@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cammgr.h"
 #include "cointoss.h"
@@ -19,6 +20,7 @@
 #include "referee.h"
 #include "seasonenv.h"
 #include "sound.h"
+#include "teamdata.h"
 #include "utils.h"
 
 namespace {
@@ -307,6 +309,26 @@ TEST_F(Exhibition, NumberedCameraSwitchesFindNoneAmongTheDefaultCameras)
 {
     // The default cameras have other names: every switch selects nothing.
     for (int command : {10010, 10016, 10020, 0}) EXPECT_EQ(SwitchCameraByCommand(command), -6) << command;
+}
+
+TEST_F(Exhibition, AShortNameFillingItsFieldIsReadNoFurther)
+{
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    auto* texts = reinterpret_cast<TeamTexts*>(GetGameWindowSlot(gControlRoomGameWindow, GAMESLOT_TEAMTEXTS));
+    ASSERT_NE(texts, nullptr);
+    HWND score = GetControlRoomWindow(CRPART_SCORE_BAR);
+    // A name of 32 characters without its terminator; what follows it in the
+    // block must not show.
+    std::memset(texts->visitor->shortSchoolName, 'I', sizeof texts->visitor->shortSchoolName);
+    auto bar = [&] {
+        SendMessage(score, WM_USER + 200, reinterpret_cast<WPARAM>(gControlRoomGameWindow), 0);
+        auto screen = Headless::ScreenIndices();
+        return std::vector<BYTE>(screen.begin() + 448 * 640, screen.end());
+    };
+    std::memset(texts->visitor->unused, 0, sizeof texts->visitor->unused);
+    auto plain = bar();
+    std::memset(texts->visitor->unused, 'W', sizeof texts->visitor->unused - 1);
+    EXPECT_EQ(bar(), plain);
 }
 
 }  // namespace
