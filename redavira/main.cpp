@@ -1,18 +1,15 @@
-// The game program: brings the platform up and hands the program's instance
-// and its command line (the arguments joined by single blanks) to the shell.
-#include <string>
-
+// The game program. Its one application object runs the shell's start-up,
+// makes the hidden control-room frame and runs the shell's message loop.
+#include "afxwin.h"
+#include "frame.h"
 #include "plat/platform.h"
-#include "shell.h"
+
+ControlRoomApp theApp;
 
 int main(int argc, char** argv)
 {
     if (!PlatInit()) return 1;
-    std::string commandLine;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) commandLine += ' ';
-        commandLine += argv[i];
-    }
-    if (!ShellMain(GetModuleHandle(nullptr), nullptr, commandLine.c_str(), SW_SHOWNORMAL)) return 1;
-    return ShellMessageLoop();
+    int code = AfxWinMain(argc, argv);
+    // A start-up that failed has said why; the program ends with 1.
+    return theApp.m_bStarted ? code : 1;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "artgen.h"
+#include "controlroomart.h"
 #include "glyphs.h"
 
 int main(int argc, char** argv)
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (controls) return artgen::WriteControlPictures(argv[2]) ? 0 : 1;
-    if (program) return artgen::WriteProgramResources(argv[2]) ? 0 : 1;
+    if (program)
+        return artgen::WriteProgramResources(argv[2]) && artgen::WriteControlRoomPictures(argv[2]) ? 0 : 1;
     return artgen::WriteDataPictures(argv[2]) ? 0 : 1;
 }

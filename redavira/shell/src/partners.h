@@ -43,7 +43,9 @@ PARTNER void TickGameClock(GameTask* task);
 PARTNER void UpdateGameView(GameEngineState* state, void* display, DisplayState* displayState, int unused);
 PARTNER int ResetDisplaySelection(DisplayState* displayState, int unused);
 
-// Control room.
+// Control room: its own header checks these calls; they stay weak only
+// because the shell's test programs run games without it.
+#include "controlroom.h"
 PARTNER HWND GetControlRoomWindow(int part);
 PARTNER void UpdateRadarPanels(GameEngineState* state);
 PARTNER int PlaySoundEffect(int key);

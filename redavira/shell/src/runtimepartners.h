@@ -35,4 +35,5 @@ RUNTIME_PARTNER int SetMarker(DisplayState* state, int slot, GameEngineState* en
 
 // The camera manager and the control room's camera commands.
 RUNTIME_PARTNER void ResetCameraSmoothing(int ignored, int primed);
+#include "controlroom.h"
 RUNTIME_PARTNER int SwitchCameraByCommand(int command);

@@ -1,0 +1,115 @@
+// The switchable panels of the control room's three slots: the base class
+// that gives every panel its frame, background, popup menu of panel types and
+// type predicates; the owner-drawn menu; and the nine panel classes.
+#pragma once
+
+#include "afxwin.h"
+#include "controlroom.h"
+
+// Panel names as the menu and the command bar show them, by type; NULL
+// outside 600-608.
+LPCSTR PanelTypeCaption(int type);
+// The panel types a mode offers, in menu order (any other mode: the first three).
+struct PanelTypeList {
+    const int* types;
+    int count;
+};
+PanelTypeList PanelTypesOfMode(int mode);
+bool PanelTypeAllowed(int mode, int type);
+
+class PanelMenu : public CMenu {
+   public:
+    void DrawItem(LPDRAWITEMSTRUCT dis) override;
+    void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
+};
+
+class ControlRoomPanel : public CWnd {
+   public:
+    ControlRoomPanel();
+    ~ControlRoomPanel() override = default;
+
+    void BuildPanelMenu(int mode);
+    void CheckPanelItem(int type, int flag);
+    void SetSlot(int slot) { m_nSlot = slot; }
+    int GetSlot() const { return m_nSlot; }
+    PanelMenu& Menu() { return m_menu; }
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    virtual int IsRadar() { return 0; }
+    virtual int IsQuickCamera() { return 0; }
+    virtual int IsStadiumVision() { return 0; }
+    virtual int IsVcr() { return 0; }
+    virtual int IsQuickStats() { return 0; }
+    virtual int IsSetBall() { return 0; }
+    virtual int IsDetailScore() { return 0; }
+    virtual int IsGameScore() { return 0; }
+    virtual int IsDefineCamera() { return 0; }
+    // The predicate of a panel type, 0 for any other number.
+    int IsType(int type);
+
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnRButtonDown(UINT flags, CPoint pt) override;
+    void OnNcPaint() override;
+    void OnNcCalcSize(BOOL calcValid, NCCALCSIZE_PARAMS* params) override;
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
+    BOOL OnEraseBkgnd(CDC* dc) override;
+
+   protected:
+    PanelMenu m_menu;
+    int m_nSlot = 0;
+    CBrush m_brush;
+    DECLARE_MESSAGE_MAP()
+};
+
+// The nine panels. Each answers its own predicate; what they show is their own.
+class RadarPanel : public ControlRoomPanel {
+   public:
+    int IsRadar() override { return 1; }
+    void UpdateFromGame(GameEngineState*) {}
+    void LoadPlayerSymbols() {}
+    void LoadMarkers() {}
+    void FreePlayerSymbols() {}
+    void FreeMarkers() {}
+};
+class VcrPanel : public ControlRoomPanel {
+   public:
+    int IsVcr() override { return 1; }
+};
+class QuickCameraPanel : public ControlRoomPanel {
+   public:
+    int IsQuickCamera() override { return 1; }
+};
+class CameraDefinitionPanel : public ControlRoomPanel {
+   public:
+    int IsDefineCamera() override { return 1; }
+    void SetLinkFlags(int, int) {}
+};
+class StadiumVisionPanel : public ControlRoomPanel {
+   public:
+    int IsStadiumVision() override { return 1; }
+    void PlayVideo(LPCSTR file) { m_strVideo = file; }
+    CString m_strVideo;
+};
+class QuickStatsPanel : public ControlRoomPanel {
+   public:
+    int IsQuickStats() override { return 1; }
+    void LoadTeamLogos() {}
+    void SetLine(int, LPCSTR) {}
+    void StartTransition(int, int) {}
+};
+class DetailScorePanel : public ControlRoomPanel {
+   public:
+    int IsDetailScore() override { return 1; }
+};
+class GameScorePanel : public ControlRoomPanel {
+   public:
+    int IsGameScore() override { return 1; }
+};
+class SetBallPanel : public ControlRoomPanel {
+   public:
+    int IsSetBall() override { return 1; }
+};
+
+// A new panel object of the type; NULL outside 600-608.
+ControlRoomPanel* MakePanel(int type);

@@ -1,0 +1,189 @@
+// The base of the switchable panels: a 2-pixel green frame in the non-client
+// area, a dark background, the master palette and a popup menu of the panel
+// types the mode allows; choosing one replaces the panel in its slot.
+#include "palette.h"
+#include "panels.h"
+
+namespace {
+
+constexpr int kFrameWidth = 2;
+constexpr int kModeTypes[][8] = {
+    {PANEL_RADAR, PANEL_VCR, PANEL_QUICK_CAMERA},
+    {PANEL_RADAR, PANEL_VCR, PANEL_QUICK_CAMERA, PANEL_DEFINE_CAMERA, PANEL_STADIUM_VISION, PANEL_QUICK_STATS,
+     PANEL_DETAIL_SCORE},
+    {PANEL_RADAR, PANEL_VCR, PANEL_QUICK_CAMERA, PANEL_DEFINE_CAMERA, PANEL_STADIUM_VISION, PANEL_QUICK_STATS,
+     PANEL_DETAIL_SCORE, PANEL_GAME_SCORE},
+    {PANEL_RADAR, PANEL_VCR, PANEL_QUICK_CAMERA, PANEL_SET_BALL},
+    {PANEL_RADAR, PANEL_VCR, PANEL_QUICK_CAMERA, PANEL_DEFINE_CAMERA},
+};
+constexpr int kModeTypeCounts[] = {3, 7, 8, 4, 4};
+constexpr const char* kCaptions[] = {"RADAR",          "VCR",         "QUICK CAMERA", "DEFINE CAMERA",
+                                     "STADIUM VISION", "QUICK STATS", "DETAIL SCORE", "GAME SCORE",
+                                     "SET BALL"};
+
+}  // namespace
+
+LPCSTR PanelTypeCaption(int type)
+{
+    return type >= PANEL_TYPE_FIRST && type <= PANEL_TYPE_LAST ? kCaptions[type - PANEL_TYPE_FIRST] : nullptr;
+}
+
+PanelTypeList PanelTypesOfMode(int mode)
+{
+    int row = mode >= CRMODE_EXHIBITION && mode <= CRMODE_HIGHLIGHT ? mode : 0;
+    return {kModeTypes[row], kModeTypeCounts[row]};
+}
+
+bool PanelTypeAllowed(int mode, int type)
+{
+    PanelTypeList list = PanelTypesOfMode(mode);
+    for (int i = 0; i < list.count; ++i)
+        if (list.types[i] == type) return true;
+    return false;
+}
+
+ControlRoomPanel* MakePanel(int type)
+{
+    switch (type) {
+        case PANEL_RADAR:
+            return new RadarPanel;
+        case PANEL_VCR:
+            return new VcrPanel;
+        case PANEL_QUICK_CAMERA:
+            return new QuickCameraPanel;
+        case PANEL_DEFINE_CAMERA:
+            return new CameraDefinitionPanel;
+        case PANEL_STADIUM_VISION:
+            return new StadiumVisionPanel;
+        case PANEL_QUICK_STATS:
+            return new QuickStatsPanel;
+        case PANEL_DETAIL_SCORE:
+            return new DetailScorePanel;
+        case PANEL_GAME_SCORE:
+            return new GameScorePanel;
+        case PANEL_SET_BALL:
+            return new SetBallPanel;
+        default:
+            return nullptr;
+    }
+}
+
+BEGIN_MESSAGE_MAP(ControlRoomPanel, CWnd)
+ON_WM_RBUTTONDOWN()
+ON_WM_NCPAINT()
+ON_WM_NCCALCSIZE()
+ON_WM_CTLCOLOR()
+ON_WM_CREATE()
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+ControlRoomPanel::ControlRoomPanel()
+{
+    if (!m_menu.CreatePopupMenu())
+        MessageBox(nullptr, "PopUp Menu Creation Failed", "Action", MB_ICONEXCLAMATION);
+}
+
+int ControlRoomPanel::IsType(int type)
+{
+    switch (type) {
+        case PANEL_RADAR:
+            return IsRadar();
+        case PANEL_VCR:
+            return IsVcr();
+        case PANEL_QUICK_CAMERA:
+            return IsQuickCamera();
+        case PANEL_DEFINE_CAMERA:
+            return IsDefineCamera();
+        case PANEL_STADIUM_VISION:
+            return IsStadiumVision();
+        case PANEL_QUICK_STATS:
+            return IsQuickStats();
+        case PANEL_DETAIL_SCORE:
+            return IsDetailScore();
+        case PANEL_GAME_SCORE:
+            return IsGameScore();
+        case PANEL_SET_BALL:
+            return IsSetBall();
+        default:
+            return 0;
+    }
+}
+
+void ControlRoomPanel::BuildPanelMenu(int mode)
+{
+    if (!m_menu.m_hMenu) return;
+    while (m_menu.GetMenuItemCount() > 0) m_menu.DeleteMenu(0, MF_BYPOSITION);
+    PanelTypeList list = PanelTypesOfMode(mode);
+    for (int i = 0; i < list.count; ++i)
+        m_menu.AppendMenu(MF_OWNERDRAW, UINT_PTR(list.types[i]), PanelTypeCaption(list.types[i]));
+}
+
+void ControlRoomPanel::CheckPanelItem(int type, int flag)
+{
+    if (m_menu.m_hMenu) m_menu.CheckMenuItem(UINT(type), MF_BYCOMMAND | (flag ? MF_CHECKED : MF_UNCHECKED));
+}
+
+BOOL ControlRoomPanel::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    int id = LOWORD(wParam);
+    if (id >= PANEL_TYPE_FIRST && id <= PANEL_TYPE_LAST) {
+        // This panel may be deleted by the replacement: nothing of it is
+        // touched afterwards.
+        ControlRoomCommand(CRTARGET_FRAME, CRCMD_REPLACE_PANEL, WPARAM(m_nSlot), LPARAM(id));
+        return TRUE;
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+int ControlRoomPanel::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CWnd::OnCreate(cs) == -1) return -1;
+    CClientDC dc(this);
+    SelectMasterPalette(dc.m_hDC);
+    if (!m_brush.m_hObject) m_brush.CreateSolidBrush(PALETTEINDEX(6));
+    return 0;
+}
+
+void ControlRoomPanel::OnRButtonDown(UINT flags, CPoint pt)
+{
+    ClientToScreen(&pt);
+    if (m_menu.m_hMenu) m_menu.TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, this);
+    CWnd::OnRButtonDown(flags, pt);
+}
+
+void ControlRoomPanel::OnNcPaint()
+{
+    // Two one-pixel frames, so the green border is two pixels wide on every
+    // side, wholly inside the window.
+    CWindowDC dc(this);
+    CRect rect;
+    GetWindowRect(&rect);
+    rect.OffsetRect(-rect.left, -rect.top);
+    CBrush green(RGB(0, 255, 0));
+    for (int i = 0; i < kFrameWidth; ++i) {
+        ::FrameRect(dc.m_hDC, rect, (HBRUSH)green.m_hObject);
+        rect.DeflateRect(1, 1);
+    }
+}
+
+void ControlRoomPanel::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params)
+{
+    ::InflateRect(&params->rgrc[0], -kFrameWidth, -kFrameWidth);
+}
+
+HBRUSH ControlRoomPanel::OnCtlColor(CDC* dc, CWnd*, UINT)
+{
+    SelectMasterPalette(dc->m_hDC);
+    dc->SetBkColor(PALETTEINDEX(6));
+    dc->SetTextColor(PALETTEINDEX(0));
+    if (!m_brush.m_hObject) m_brush.CreateSolidBrush(PALETTEINDEX(6));
+    return (HBRUSH)m_brush.m_hObject;
+}
+
+BOOL ControlRoomPanel::OnEraseBkgnd(CDC* dc)
+{
+    CRect client;
+    GetClientRect(&client);
+    FillSolid(dc->m_hDC, client, RGB(15, 5, 5));
+    return CWnd::OnEraseBkgnd(dc);
+}

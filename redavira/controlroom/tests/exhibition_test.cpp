@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cammgr.h"
+#include "cointoss.h"
+#include "crtest.h"
+#include "display/display.h"
+#include "gamedata.h"
+#include "gameflow.h"
+#include "gameopts.h"
+#include "gamesetup.h"
+#include "gametask.h"
+#include "plat/headless.h"
+#include "plat/headless_screen.h"
+#include "referee.h"
+#include "seasonenv.h"
+#include "sound.h"
+#include "teamdata.h"
+#include "utils.h"
+
+namespace {
+
+class Exhibition : public ::testing::Test {
+   protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(TestDataDir().empty());
+        GetCurrentDirectory(sizeof saved_, saved_);
+        // The display reads its animations from the current directory.
+        ASSERT_TRUE(SetCurrentDirectory(TestDataDir().c_str()));
+        ASSERT_EQ(ParseCommandLine(("-D" + TestDataDir()).c_str()), 1);
+        ReadIniSettings();
+        SetSeasonDataDir(TestDataDir().c_str());
+        FreeGameOpts();
+        InitGameTasks();
+        ResetGameFlow();
+        ResetCoinToss();
+        Headless::SetSeed(3);
+        ASSERT_TRUE(UseMasterPalette());
+        InitCameraManager(0, 0);
+        static bool fonts = false;
+        if (!fonts) {
+            LoadControlLibraries();
+            AddShellFonts();
+        }
+        fonts = true;
+        frame = MakeFrame();
+        ASSERT_NE(frame, nullptr);
+        setup = NewComputerGame(0, 1);
+        ASSERT_NE(setup, nullptr);
+    }
+    void TearDown() override
+    {
+        if (gControlRoomMode) LeaveControlRoom(1);
+        DeleteFrame();
+        if (setup) GlobalFree(GlobalHandle(setup));
+        Headless::ClearSeed();
+        if (saved_[0]) SetCurrentDirectory(saved_);
+    }
+    // Frames of the game in the frame, one at a time ([DEBUG] manual).
+    void RunFrames(int frames)
+    {
+        const GameTaskTable* table = GetGameTaskTable();
+        for (int i = 0; i < frames; ++i) {
+            DWORD before = table->dwFrameCounter;
+            Headless::Advance(30);
+            for (int tries = 0; tries < 64 && table->dwFrameCounter == before; ++tries) {
+                StepTask(gControlRoomGameWindow);
+                PumpGameTask();
+            }
+            MSG msg;
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        }
+    }
+    // Frames until the game has judged some plays.
+    void RunPlays(int plays)
+    {
+        GameTask* task = FindGameTask(gControlRoomGameWindow);
+        ASSERT_NE(task, nullptr);
+        int seen = 0, last = -1;
+        for (int frame = 0; frame < 20000 && seen < plays; ++frame) {
+            RunFrames(1);
+            if (task->nGameState == GAMESTATE_RUNNING_PLAY && last != GAMESTATE_RUNNING_PLAY) ++seen;
+            last = task->nGameState;
+        }
+        EXPECT_GE(seen, plays);
+    }
+    int GameWindowsInFrame()
+    {
+        int count = 0;
+        for (HWND child = GetWindow(frame->m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            char name[64] = {};
+            GetClassName(child, name, sizeof name);
+            if (std::strcmp(name, "GAME_WNDCLASS") == 0) ++count;
+        }
+        return count;
+    }
+    ControlRoomFrame* frame = nullptr;
+    GameSetup* setup = nullptr;
+    char saved_[1024] = {};
+};
+
+TEST_F(Exhibition, EntriesWithoutWhatTheirModeNeedsAreRefusedSilently)
+{
+    size_t boxes = Headless::MessageBoxes().size();
+    EXPECT_EQ(SetControlRoom(nullptr, nullptr, CRMODE_EXHIBITION), 0);
+    EXPECT_EQ(SetControlRoom(setup, nullptr, CRMODE_SEASON), 0);
+    EXPECT_EQ(gControlRoomMode, 0);
+    // Leaving with no game in the room (the tile tasks' shutdown) does nothing.
+    EXPECT_EQ(LeaveControlRoom(1), 1);
+    EXPECT_EQ(LeaveControlRoom(0), 1);
+    EXPECT_EQ(Headless::MessageBoxes().size(), boxes);
+    EXPECT_FALSE(frame->IsWindowVisible());
+}
+
+TEST_F(Exhibition, TwoComputerCoachesPlayInTheControlRoom)
+{
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    EXPECT_EQ(gControlRoomMode, CRMODE_EXHIBITION);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    HWND game = GetControlRoomWindow(CRPART_GAME);
+    ASSERT_EQ(game, gControlRoomGameWindow);
+    EXPECT_EQ(GetActiveGameWindow(), game);
+    EXPECT_EQ(GetShellMessageWindow(), GetControlRoomWindow(CRPART_SCORE_BAR));
+    EXPECT_EQ(FindGameTask(game)->hMessageWnd, GetControlRoomWindow(CRPART_SCORE_BAR));
+    EXPECT_EQ(frame->Sound()->m_nCount, 3);
+
+    RunPlays(3);
+    const auto* referee = reinterpret_cast<const _REFEREE*>(GetGameWindowSlot(game, GAMESLOT_REFEREE));
+    ASSERT_NE(referee, nullptr);
+    EXPECT_GE(referee->nDown, 1);
+    UpdateWindow(frame->m_hWnd);
+    std::filesystem::create_directories(PICTURE_DIR);
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_play.png");
+    auto screen = Headless::ScreenIndices();
+    auto count = [&](int left, int top, int right, int bottom, int first, int last) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                n += screen[size_t(y * 640 + x)] >= first && screen[size_t(y * 640 + x)] <= last;
+        return n;
+    };
+    EXPECT_GT(count(0, 0, 480, 336, 64, 95) + count(0, 0, 480, 336, 192, 223), 200)
+        << "players in the game view";
+    EXPECT_GT(count(0, 336, 250, 356, 175, 182), 50) << "the home coach strip";
+    EXPECT_GT(count(20, 448, 640, 480, 11, 11), 5000) << "the scoreboard";
+
+    // Cancel keeps the game, without its effects.
+    Headless::Script("answer box \"Save the game in progress?\" IDCANCEL");
+    EXPECT_EQ(LeaveControlRoom(0), 0);
+    EXPECT_EQ(gControlRoomMode, CRMODE_EXHIBITION);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_NE(FindGameTask(game), nullptr);
+    EXPECT_EQ(PlaySoundEffect(EFFECT_COLLISION), 0);
+    RunFrames(5);
+
+    Headless::Script("answer box \"Save the game in progress?\" IDYES");
+    EXPECT_EQ(LeaveControlRoom(0), 1);
+    EXPECT_EQ(gControlRoomMode, 0);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_FALSE(IsWindow(game));
+    EXPECT_EQ(FindGameTask(game), nullptr);
+    auto boxes = Headless::MessageBoxes();
+    int asked = 0;
+    for (const auto& box : boxes)
+        if (box.text == "Save the game in progress?") {
+            EXPECT_EQ(box.caption, "Save ?");
+            EXPECT_EQ(box.flags & 0xF, UINT(MB_YESNOCANCEL));
+            ++asked;
+        }
+    EXPECT_EQ(asked, 2);
+
+    // The next game reuses the panels; only its game window is new.
+    HWND slots[3];
+    for (int s = 0; s < 3; ++s) slots[s] = GetControlRoomWindow(CRPART_SLOT0 + s);
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(GetControlRoomWindow(CRPART_SLOT0 + s), slots[s]);
+    EXPECT_NE(GetControlRoomWindow(CRPART_GAME), game);
+    RunFrames(10);
+    EXPECT_EQ(LeaveControlRoom(1), 1);
+    EXPECT_EQ(GameWindowsInFrame(), 0);
+}
+
+TEST_F(Exhibition, AFailedEntryUndoesWhatItDidSoARetryBuildsOneGameWindow)
+{
+    char good[512];
+    std::strcpy(good, setup->szHomeTeamFile);
+    std::strcpy(setup->szHomeTeamFile, "nosuchteam.tdf");
+    size_t boxes = Headless::MessageBoxes().size();
+    EXPECT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 0);
+    EXPECT_GT(Headless::MessageBoxes().size(), boxes);
+    EXPECT_EQ(gControlRoomMode, 0);
+    EXPECT_EQ(GetControlRoomWindow(CRPART_GAME), nullptr);
+    EXPECT_EQ(GameWindowsInFrame(), 0);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_EQ(GetGameTaskTable()->nCount, 0);
+
+    std::strcpy(setup->szHomeTeamFile, good);
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    EXPECT_EQ(GameWindowsInFrame(), 1);
+    EXPECT_EQ(GetGameTaskTable()->nCount, 1);
+}
+
+TEST_F(Exhibition, ScoreBarShowsTheGameInTheRoom)
+{
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    RunFrames(3);
+    HWND score = GetControlRoomWindow(CRPART_SCORE_BAR);
+    auto* referee = reinterpret_cast<_REFEREE*>(GetGameWindowSlot(gControlRoomGameWindow, GAMESLOT_REFEREE));
+    ASSERT_NE(referee, nullptr);
+    EXPECT_EQ(SendMessage(score, WM_USER + 201, 0, reinterpret_cast<LPARAM>(referee)), 1);
+    // The possession mark: at 8 for the visitor, at 268 for the home team,
+    // lit over the board's body, recesses and rims.
+    auto markAt = [&](int x) {
+        int lit = 0;
+        for (int y = 448 + 8; y < 448 + 26; ++y)
+            for (int dx = 0; dx < 8; ++dx) {
+                BYTE index = Headless::ScreenIndex(20 + x + dx, y);
+                lit += index != 11 && index != 186 && index != 160 && index != 175;
+            }
+        return lit;
+    };
+    for (int possession : {0, 1}) {
+        referee->nPossession = possession;
+        EXPECT_EQ(SendMessage(score, WM_USER + 200, reinterpret_cast<WPARAM>(gControlRoomGameWindow), 0), 1);
+        EXPECT_EQ(markAt(8) > 0, possession == 0) << possession;
+        EXPECT_EQ(markAt(268) > 0, possession == 1) << possession;
+    }
+}
+
+TEST_F(Exhibition, TheLeaveButtonAsksToSaveAndCancelKeepsTheGame)
+{
+    // The main window hides while the game is in the control room.
+    HWND main = CreateWindow("GAME_WNDCLASS", "Vosklund!", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                             nullptr, nullptr, nullptr);
+    SetMainWindow(main);
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    EXPECT_FALSE(IsWindowVisible(main));
+    HWND bar = GetControlRoomWindow(CRPART_COMMAND_BAR);
+    HWND game = gControlRoomGameWindow;
+    Headless::Script("answer box \"Save the game in progress?\" IDCANCEL");
+    SendMessage(bar, WM_COMMAND, MAKEWPARAM(IDC_COMMAND_LEAVE, BN_CLICKED), 0);
+    EXPECT_EQ(gControlRoomMode, CRMODE_EXHIBITION);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    RunFrames(3);
+    EXPECT_NE(FindGameTask(game), nullptr);
+    Headless::Script("answer box \"Save the game in progress?\" IDYES");
+    SendMessage(bar, WM_COMMAND, MAKEWPARAM(IDC_COMMAND_LEAVE, BN_CLICKED), 0);
+    EXPECT_EQ(gControlRoomMode, 0);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_TRUE(IsWindowVisible(main));
+    SetMainWindow(nullptr);
+    DestroyWindow(main);
+    EXPECT_EQ(FindGameTask(game), nullptr);
+    // The other buttons only ask, in boxes captioned "Control".
+    size_t before = Headless::MessageBoxes().size();
+    for (int id = IDC_COMMAND_FIRST; id <= IDC_COMMAND_FIRST + 8; ++id)
+        if (id != IDC_COMMAND_LEAVE) SendMessage(bar, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), before + 5);
+    EXPECT_EQ(boxes[before].text, "Save Game ?");
+    EXPECT_EQ(boxes.back().text, "Load Game ?");
+    for (size_t i = before; i < boxes.size(); ++i) EXPECT_EQ(boxes[i].caption, "Control");
+}
+
+TEST_F(Exhibition, AWatchedWeekGameComesInAndGoesBackToItsTileAlive)
+{
+    // A week's games dialog stand-in holding one running tile.
+    HWND week =
+        CreateWindow("GAME_WNDCLASS", "week", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    HWND tile = CreateWindow("GAME_WNDCLASS", "", WS_CHILD | WS_VISIBLE, 10, 10, 120, 90, week, nullptr,
+                             nullptr, nullptr);
+    ASSERT_TRUE(tile);
+    ASSERT_EQ(InitGameObjects(tile, setup, 0), 1);
+    ASSERT_EQ(CreateGameTask(tile, FRAMEMODE_TILE), 1);
+    ASSERT_EQ(RunGameTask(tile), 1);
+    auto* display = reinterpret_cast<DISPLAY*>(GetGameWindowSlot(tile, GAMESLOT_DISPLAY));
+    ASSERT_NE(display, nullptr);
+
+    ASSERT_EQ(SetControlRoom(nullptr, tile, CRMODE_SEASON), 1);
+    EXPECT_EQ(GetParent(tile), frame->m_hWnd);
+    EXPECT_EQ(GetControlRoomWindow(CRPART_GAME), tile);
+    EXPECT_EQ(display->nMode, DISPMODE_DRAWING);
+    EXPECT_EQ(display->nWidth, 480);
+    EXPECT_EQ(display->nHeight, 336);
+    EXPECT_EQ(frame->Sound()->m_nCount, 0);
+    EXPECT_EQ(FindGameTask(tile)->nFrameMode, FRAMEMODE_TILE_INSIDE);
+    RunFrames(5);
+
+    EXPECT_EQ(LeaveControlRoom(1), 1);
+    EXPECT_EQ(GetParent(tile), week);
+    EXPECT_TRUE(IsWindow(tile));
+    ASSERT_NE(FindGameTask(tile), nullptr);
+    EXPECT_EQ(FindGameTask(tile)->nFrameMode, FRAMEMODE_TILE);
+    EXPECT_EQ(display->nMode, DISPMODE_COUNTING);
+    EXPECT_EQ(GetControlRoomWindow(CRPART_GAME), nullptr);
+
+    DeleteGameTask(tile);
+    FreeGameObjects(tile);
+    DestroyWindow(week);
+}
+
+TEST_F(Exhibition, NumberedCameraSwitchesFindNoneAmongTheDefaultCameras)
+{
+    // The default cameras have other names: every switch selects nothing.
+    for (int command : {10010, 10016, 10020, 0}) EXPECT_EQ(SwitchCameraByCommand(command), -6) << command;
+}
+
+TEST_F(Exhibition, AShortNameFillingItsFieldIsReadNoFurther)
+{
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    auto* texts = reinterpret_cast<TeamTexts*>(GetGameWindowSlot(gControlRoomGameWindow, GAMESLOT_TEAMTEXTS));
+    ASSERT_NE(texts, nullptr);
+    HWND score = GetControlRoomWindow(CRPART_SCORE_BAR);
+    // A name of 32 characters without its terminator; what follows it in the
+    // block must not show.
+    std::memset(texts->visitor->shortSchoolName, 'I', sizeof texts->visitor->shortSchoolName);
+    auto bar = [&] {
+        SendMessage(score, WM_USER + 200, reinterpret_cast<WPARAM>(gControlRoomGameWindow), 0);
+        auto screen = Headless::ScreenIndices();
+        return std::vector<BYTE>(screen.begin() + 448 * 640, screen.end());
+    };
+    std::memset(texts->visitor->unused, 0, sizeof texts->visitor->unused);
+    auto plain = bar();
+    std::memset(texts->visitor->unused, 'W', sizeof texts->visitor->unused - 1);
+    EXPECT_EQ(bar(), plain);
+}
+
+}  // namespace

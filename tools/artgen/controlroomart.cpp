@@ -1,0 +1,86 @@
+// The control room's pictures: the two coach strips and the scoreboard of
+// the score bar.
+#include "controlroomart.h"
+
+#include "glyphs.h"
+
+namespace artgen {
+
+namespace {
+
+constexpr uint8_t kStripBlue = 168;
+constexpr uint8_t kGoldLight = 181;
+constexpr uint8_t kGold = 178;
+constexpr uint8_t kGoldDark = 175;
+constexpr uint8_t kOutline = 160;
+constexpr uint8_t kBoardBody = 186;
+constexpr uint8_t kRecess = 11;
+
+// A coach's whistle on its lanyard.
+void Whistle(genlib::Image& image, int x, int y)
+{
+    image.Line(x + 2, y, x + 9, y, kGoldLight);
+    image.Line(x + 2, y, x + 2, y + 5, kGoldLight);
+    image.FillEllipse(x + 7.5, y + 11.0, 5.0, 4.0, kGold);
+    image.FillRect(x + 10, y + 8, 8, 4, kGold);
+    image.Line(x + 10, y + 8, x + 17, y + 8, kGoldLight);
+    image.FillEllipse(x + 7.5, y + 11.0, 1.6, 1.6, kOutline);
+}
+
+genlib::Image CoachStrip(int width, std::string_view label)
+{
+    genlib::Image strip(width, 20, kStripBlue);
+    strip.Line(0, 0, width - 1, 0, kGoldDark);
+    strip.Line(0, 19, width - 1, 19, kGoldDark);
+    Whistle(strip, 6, 2);
+    genlib::TextStyle style;
+    style.scaleX = 2;
+    style.scaleY = 2;
+    style.colour = kGold;
+    style.shadow = kOutline;
+    genlib::DrawText(strip, label, 32, 3, style);
+    return strip;
+}
+
+}  // namespace
+
+genlib::Image HomeCoachStrip()
+{
+    return CoachStrip(250, "HOME COACH");
+}
+
+genlib::Image VisitorCoachStrip()
+{
+    return CoachStrip(228, "VISITOR COACH");
+}
+
+genlib::Image Scoreboard()
+{
+    genlib::Image board(620, 32, kBoardBody);
+    board.Line(0, 0, 619, 0, kGoldDark);
+    board.Line(0, 31, 619, 31, kGoldDark);
+    // Every text place sits in a recess from row 4 to row 29; the rows above
+    // and below carry its shading, so the patches the bar copies back stay plain.
+    struct Span {
+        int left, right;
+    };
+    constexpr Span kFields[] = {{18, 190},  {190, 222}, {226, 258}, {274, 445},
+                                {445, 477}, {480, 526}, {526, 600}, {586, 618}};
+    for (const Span& f : kFields) {
+        board.FillRect(f.left, 4, f.right - f.left, 26, kRecess);
+        board.Line(f.left, 3, f.right - 1, 3, kOutline);
+        board.Line(f.left, 30, f.right - 1, 30, kGoldDark);
+    }
+    return board;
+}
+
+bool WriteControlRoomPictures(const std::string& dir)
+{
+    const genlib::Palette& master = genlib::MasterPalette();
+    bool ok = genlib::WriteWholeFile(dir + "/9906.bmp", genlib::BmpFile(HomeCoachStrip(), master));
+    ok = genlib::WriteWholeFile(dir + "/9907.bmp", genlib::BmpFile(VisitorCoachStrip(), master)) && ok;
+    ok = genlib::WriteWholeFile(dir + "/9908.bmp", genlib::BmpFile(Scoreboard(), master)) && ok;
+    return ok;
+}
+
+}  // namespace artgen
