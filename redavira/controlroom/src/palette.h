@@ -1,17 +1,10 @@
-// The master palette selected into a device context, not forced to the
-// background, and realized: every control-room window draws by index.
+// Every control-room window draws by index through the skin's master palette
+// (SelectMasterPalette).
 #pragma once
 
 #include "afxwin.h"
 #include "shell.h"
-
-inline void SelectMasterPalette(HDC dc)
-{
-    HPALETTE* master = GetMasterPaletteSlot();
-    if (!dc || !master || !*master) return;
-    SelectPalette(dc, *master, FALSE);
-    RealizePalette(dc);
-}
+#include "skin.h"
 
 // The colour messages of windows that give their children the palette and
 // no brush.

@@ -7,6 +7,7 @@
 #include "dispfeed.h"
 #include "mainwnd.h"
 #include "shell.h"
+#include "skin.h"
 #include "utils.h"
 
 namespace {
@@ -35,9 +36,13 @@ bool FillSide(int team, char* teamFile, char* coachFile, char* playbook)
 void RegisterProgramClasses()
 {
     static bool done = false;
-    if (!done)
-        done =
-            RegisterShellClasses(GetModuleHandle(nullptr)) && RegisterCntlbarClass(GetModuleHandle(nullptr));
+    if (done) return;
+    // The skin as the program installs it: its master palette is the shell's.
+    static SkinSetup setup = {
+        GetModuleHandle(nullptr), GetMasterPaletteSlot(), GetSkinFontSlot(), LoadDIBRes, DisplayDIBRes,
+        NormalizeColorTableRes};
+    done = RegisterSkin(&setup) && RegisterShellClasses(GetModuleHandle(nullptr)) &&
+           RegisterCntlbarClass(GetModuleHandle(nullptr));
 }
 
 bool UseMasterPalette()
