@@ -38,14 +38,16 @@ class SetupScreens : public ::testing::Test {
     {
         Headless::Reset();
         AddFontResource((std::string(DATA_DIR) + "/fdlg.fon").c_str());
-        teamtest::PrepareDialogs();
         dir_ = std::filesystem::temp_directory_path() / ("setup_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
+        // The program registers its skinned dialog class; the controls come after.
         ASSERT_EQ(ShellMain(GetModuleHandle(nullptr), nullptr, ("-D" + dir_.string()).c_str(), 1), 1);
+        teamtest::PrepareDialogs();
         SetSeasonDataDir(DATA_DIR);
         SetSeasonMessageSink(teamtest::Record);
         teamtest::Messages().clear();
         gEnteredMode = 0;
+        std::filesystem::create_directories(PICTURE_DIR);
         SendMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, SCREEN_TITLE, SCREEN_PUSH);
     }
     void TearDown() override
@@ -89,7 +91,6 @@ TEST_F(SetupScreens, GameFromTheTitleEntersTheControlRoomAndCancelGoesBack)
     EXPECT_TRUE(GetDlgItem(setup, IDC_SETUP_VISITOR_TEAM));  // the exhibition's template
     EXPECT_EQ(GetScreenCaption(), 13004);
     EXPECT_TRUE(teamtest::Messages().empty());
-    std::filesystem::create_directories(PICTURE_DIR);
     ASSERT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/exhibition_setup.png"));
 
     // The controllers start on mouse and computer; both sides to the computer.
@@ -114,6 +115,29 @@ TEST_F(SetupScreens, GameFromTheTitleEntersTheControlRoomAndCancelGoesBack)
     EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
     EXPECT_TRUE(IsWindowVisible(GetScreenDialog()));
     EXPECT_EQ(GetScreenCaption(), IDB_TITLE_CAPTION);
+}
+
+// The practice has one team: it plays itself, the visitor on the stored
+// controller.
+TEST_F(SetupScreens, PracticeFromTheTitlePlaysTheTeamAgainstItself)
+{
+    EXPECT_EQ(TitleCommand(GetScreenDialog(), IDC_TITLE_PRACTICE), 1);
+    teamtest::Pump();
+    HWND setup = GetScreenDialog();
+    ASSERT_TRUE(IsWindow(setup));
+    EXPECT_FALSE(GetDlgItem(setup, IDC_SETUP_VISITOR_TEAM));
+    EXPECT_EQ(GetScreenCaption(), 13007);
+    ASSERT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/practice_setup.png"));
+    SendMessage(setup, WM_COMMAND, IDC_SETUP_GO, 0);
+    EXPECT_EQ(gEnteredMode, 3);
+    EXPECT_EQ(gEntered.nHomeTeam, gEntered.nVisitorTeam);
+    EXPECT_STREQ(gEntered.szHomeTeamFile, gEntered.szVisitorTeamFile);
+    EXPECT_STREQ(gEntered.szHomePlaybook, gEntered.szVisitorPlaybook);
+    EXPECT_GT(std::strlen(gEntered.szHomeTeamFile), 0u);
+    EXPECT_EQ(gEntered.nVisitorController, GetSetupController(0));
+    SendMessage(setup, WM_COMMAND, IDCANCEL, 0);
+    teamtest::Pump();
+    EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
 }
 
 TEST_F(SetupScreens, DemoDrawsTwoDifferentTeamsCoachedAsHumans)
