@@ -20,9 +20,6 @@ __attribute__((weak)) int SetControlRoom(GameSetup* setup, HWND window, int mode
 
 namespace {
 
-constexpr int kWeatherCombo = 2022;
-constexpr int kWindSpeedSpin = 2023;
-constexpr int kWindDirectionCombo = 2024;
 constexpr int kWindSpeedMax = 25;
 constexpr int kExhibitionMode = 1;
 constexpr int kPracticeMode = 3;
@@ -247,14 +244,14 @@ int InitSetupDialog(HWND dialog, GameSetup* setup)
     }
     CheckDlgButton(dialog, IDC_SETUP_HOME_CONTROLLER + CONTROLLER_MOUSE, BST_CHECKED);
     CheckDlgButton(dialog, IDC_SETUP_VISITOR_CONTROLLER + CONTROLLER_COMPUTER, BST_CHECKED);
-    SendDlgItemMessage(dialog, kWindSpeedSpin, CWM_SETRANGE, WPARAM(-1), MAKELONG(0, kWindSpeedMax));
+    SendDlgItemMessage(dialog, IDC_WIND_SPEED, CWM_SETRANGE, WPARAM(-1), MAKELONG(0, kWindSpeedMax));
     for (const char* name : kDirectionNames)
-        SendDlgItemMessage(dialog, kWindDirectionCombo, CB_ADDSTRING, 0, LPARAM(name));
+        SendDlgItemMessage(dialog, IDC_WIND_DIRECTION, CB_ADDSTRING, 0, LPARAM(name));
     for (const char* name : kWeatherNames)
-        SendDlgItemMessage(dialog, kWeatherCombo, CB_ADDSTRING, 0, LPARAM(name));
-    SetDlgItemInt(dialog, kWindSpeedSpin, UINT(setup->nWindSpeed), FALSE);
-    SendDlgItemMessage(dialog, kWindDirectionCombo, CB_SETCURSEL, WPARAM(setup->nWindDirection), 0);
-    SendDlgItemMessage(dialog, kWeatherCombo, CB_SETCURSEL, WPARAM(setup->nWeather), 0);
+        SendDlgItemMessage(dialog, IDC_WEATHER_TYPE, CB_ADDSTRING, 0, LPARAM(name));
+    SetDlgItemInt(dialog, IDC_WIND_SPEED, UINT(setup->nWindSpeed), FALSE);
+    SendDlgItemMessage(dialog, IDC_WIND_DIRECTION, CB_SETCURSEL, WPARAM(setup->nWindDirection), 0);
+    SendDlgItemMessage(dialog, IDC_WEATHER_TYPE, CB_SETCURSEL, WPARAM(setup->nWeather), 0);
     return 1;
 }
 
@@ -289,9 +286,9 @@ void ReadGameSetupDialog(HWND dialog, GameSetup* setup)
     ReadSide(dialog, kHomeBoxes, SideOf(setup, true), gController[1]);
     // The practice has no visitor boxes: its visitor is the same team.
     ReadSide(dialog, visitor ? kVisitorBoxes : kHomeBoxes, SideOf(setup, false), gController[0]);
-    setup->nWeather = int32_t(SendDlgItemMessage(dialog, kWeatherCombo, CB_GETCURSEL, 0, 0));
-    setup->nWindSpeed = int32_t(GetDlgItemInt(dialog, kWindSpeedSpin, nullptr, FALSE));
-    setup->nWindDirection = int32_t(SendDlgItemMessage(dialog, kWindDirectionCombo, CB_GETCURSEL, 0, 0));
+    setup->nWeather = int32_t(SendDlgItemMessage(dialog, IDC_WEATHER_TYPE, CB_GETCURSEL, 0, 0));
+    setup->nWindSpeed = int32_t(GetDlgItemInt(dialog, IDC_WIND_SPEED, nullptr, FALSE));
+    setup->nWindDirection = int32_t(SendDlgItemMessage(dialog, IDC_WIND_DIRECTION, CB_GETCURSEL, 0, 0));
 }
 
 void MakeDemoGameSetup()

@@ -98,8 +98,20 @@ TEST_F(SetupScreens, GameFromTheTitleEntersTheControlRoomAndCancelGoesBack)
     EXPECT_EQ(IsDlgButtonChecked(setup, IDC_SETUP_VISITOR_CONTROLLER + CONTROLLER_COMPUTER), BST_CHECKED);
     for (int id : {IDC_SETUP_HOME_CONTROLLER, IDC_SETUP_VISITOR_CONTROLLER})
         SendMessage(setup, WM_COMMAND, id + CONTROLLER_COMPUTER, 0);
+    // A new home team brings its own playbook and coach.
+    HWND home = GetDlgItem(setup, IDC_SETUP_HOME_TEAM);
+    int chosen = (int(SendMessage(home, CB_GETCURSEL, 0, 0)) + 1) % int(SendMessage(home, CB_GETCOUNT, 0, 0));
+    SendMessage(home, CB_SETCURSEL, WPARAM(chosen), 0);
+    SendMessage(setup, WM_COMMAND, MAKELONG(IDC_SETUP_HOME_TEAM, CBN_SELCHANGE), LPARAM(home));
     SendMessage(setup, WM_COMMAND, IDC_SETUP_GO, 0);
     EXPECT_EQ(gEnteredMode, 1);
+    EXPECT_EQ(gEntered.nHomeTeam, chosen);
+    char name[TEAM_INFO_ENTRY] = {}, playbook[TEAM_INFO_ENTRY] = {}, coach[TEAM_INFO_ENTRY] = {};
+    SendMessage(home, CB_GETLBTEXT, WPARAM(chosen), LPARAM(name));
+    LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, name, TEAM_FIELD_PLAYBOOK_FILE, playbook, sizeof playbook);
+    LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, name, TEAM_FIELD_COACH_FILE, coach, sizeof coach);
+    EXPECT_STRCASEEQ(gEntered.szHomePlaybook, playbook);
+    EXPECT_STRCASEEQ(gEntered.szHomeCoachFile, coach);
     EXPECT_NE(gEntered.nHomeTeam, gEntered.nVisitorTeam);
     EXPECT_EQ(gEntered.nHomeCoachKind, COACH_KIND_COMPUTER);
     EXPECT_EQ(gEntered.nVisitorCoachKind, COACH_KIND_COMPUTER);
