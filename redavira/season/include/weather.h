@@ -32,6 +32,11 @@ static_assert(sizeof(StateClimate) == 18);
 #define WEATHER_SNOW 3
 #define WIND_CALM 8
 
+// The weather boxes of the set-up dialogs.
+#define IDC_WEATHER_TYPE 2022
+#define IDC_WIND_SPEED 2023
+#define IDC_WIND_DIRECTION 2024
+
 #define CLIMATE_ZONES 7
 #define WEATHER_PERIODS 12
 #define WEATHER_TABLE_ID 200

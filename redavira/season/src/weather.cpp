@@ -17,11 +17,6 @@ const void* FindProgramData(int id, DWORD bytes)
     return data ? LockResource(data) : nullptr;
 }
 
-// The combo box ids of a set-up dialog's weather.
-constexpr int kWeatherCombo = 2022;
-constexpr int kWindSpeedSpin = 2023;
-constexpr int kWindDirectionCombo = 2024;
-
 }  // namespace
 
 void PickWeather(WeatherRecord* weather, const int16_t* table, int week, int zone)
@@ -86,9 +81,9 @@ void PickGameWeather(HWND dialog, WeatherRecord* weather, const char* homeTeamFi
         *weather = {WEATHER_SUN, 5, 0};
     }
     if (!dialog) return;
-    SetDlgItemInt(dialog, kWindSpeedSpin, UINT(weather->windSpeed), FALSE);
-    SendDlgItemMessage(dialog, kWindDirectionCombo, CB_SETCURSEL, WPARAM(weather->windDirection), 0);
-    SendDlgItemMessage(dialog, kWeatherCombo, CB_SETCURSEL, WPARAM(weather->type), 0);
+    SetDlgItemInt(dialog, IDC_WIND_SPEED, UINT(weather->windSpeed), FALSE);
+    SendDlgItemMessage(dialog, IDC_WIND_DIRECTION, CB_SETCURSEL, WPARAM(weather->windDirection), 0);
+    SendDlgItemMessage(dialog, IDC_WEATHER_TYPE, CB_SETCURSEL, WPARAM(weather->type), 0);
 }
 
 const int16_t* LoadWeatherTable()

@@ -63,6 +63,8 @@ LPRGBQUAD GetColorTable();
 
 void ShowScreen(int screen, int mode);
 void SetScreenCaption(int bitmapId);
+// The caption bitmap last set.
+int GetScreenCaption();
 INT_PTR CALLBACK TitleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 int TitleCommand(HWND dialog, int command);
 

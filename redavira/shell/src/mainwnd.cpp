@@ -29,6 +29,7 @@ bool gTitleColoursSaved = false;
 int gStack[SCREEN_STACK_SIZE];
 int gTop = -1;
 HWND gScreenDialog = nullptr;
+int gCaption = 0;
 
 struct ScreenDialog {
     int screen;
@@ -329,9 +330,15 @@ void ShowScreen(int screen, int mode)
 
 void SetScreenCaption(int bitmapId)
 {
+    gCaption = bitmapId;
     HWND main = GetMainWindow();
     SetCaptionBitmaps(main, 0, LoadFixedBitmap(bitmapId), nullptr);
     RedrawSkinSystemBox(main);
+}
+
+int GetScreenCaption()
+{
+    return gCaption;
 }
 
 int GetScreenStack(int* screens, int size)
@@ -372,7 +379,7 @@ INT_PTR CALLBACK TitleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         case WM_TIMER:
             if (wParam != TITLE_DEMO_TIMER) return FALSE;
             KillTimer(dialog, TITLE_DEMO_TIMER);
-            if (MakeDemoGameSetup) MakeDemoGameSetup();
+            MakeDemoGameSetup();
             LeaveTitle(dialog, SCREEN_DEMO, SCREEN_PUSH);
             return TRUE;
         default:

@@ -14,6 +14,7 @@
 #include "plat/windows.h"
 #include "playcall.h"
 #include "quorvex32.h"
+#include "setupdlg.h"
 #include "shell.h"
 #include "teamedit.h"
 
@@ -25,12 +26,8 @@ extern "C" PARTNER HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 // The game window.
 PARTNER LRESULT GameWndProc(HWND, UINT, WPARAM, LPARAM);
 
-// The screens of the season and team management, which the screen stack
-// opens, and the demo's random set-up.
-PARTNER INT_PTR CALLBACK GameSetupDlgProc(HWND, UINT, WPARAM, LPARAM);
-PARTNER INT_PTR CALLBACK PracticeDlgProc(HWND, UINT, WPARAM, LPARAM);
+// The season screen, which the screen stack opens.
 PARTNER HWND OpenSeasonScreen();
-PARTNER void MakeDemoGameSetup();
 
 // Camera manager and joystick.
 PARTNER int InitCameraManager(int maxCameras, int maxBehaviours);
