@@ -120,7 +120,12 @@ constexpr double kCatchMissPerInch = 0.010, kCatchContested = 0.12, kCatchFastBa
 constexpr double kCatchDeepPerYard = 0.03, kCatchDeepFrom = 10.0;
 
 // Kicks.
+// Seconds a deep kickoff hangs, by the kicker's rating.
+constexpr double kKickoffHangBase = 3.5, kKickoffHangPerRating = 1.0;
 constexpr double kFieldGoalReachBase = 48.0, kFieldGoalReachPerRating = 18.0;
+// Spread of a place kick's direction in degrees. Down from 3 + 5 (1 - r): an
+// average kicker made under four in five kicks from inside 30 yards.
+constexpr double kFieldGoalAimBase = 3.0, kFieldGoalAimPerRating = 5.0;
 constexpr double kPostsHalfWidth = 111.0, kPostsY = 2160.0;
 constexpr double kPuntBlockChance = 0.55, kPlaceBlockChance = 0.35;
 
