@@ -785,7 +785,9 @@ void KickBall(Game& g, Actor& k, int kind)
     double R = (sim::kFieldGoalReachBase + sim::kFieldGoalReachPerRating * rk) * 36.0 + g.rng.Normal(3.0 * 36.0);
     double theta = std::atan2(-bx, Dp);
     double sigmaDeg =
-        (sim::kFieldGoalAimBase + sim::kFieldGoalAimPerRating * (1.0 - rk)) * (1.0 + 0.25 * pressure);
+        (sim::kFieldGoalAimBase + sim::kFieldGoalAimPerRating * (1.0 - rk) +
+         sim::kFieldGoalAimPerYard * std::max(0.0, Dp / 36.0 - sim::kFieldGoalAimFrom)) *
+        (1.0 + 0.25 * pressure);
     double eps = g.rng.Normal(sigmaDeg) * M_PI / 180.0;
     double offset = bx + Dp * std::tan(theta + eps);
     int code;
