@@ -11,25 +11,52 @@ struct Figure {
     const char* name;     // in the summary
     const char* csvName;  // per team in a CSV row, after visitor_ or home_
     const char* format;
-    double low, high;     // the range a run's mean must lie in
-    bool count;           // one team's game makes a whole number of it
+    double low, high;  // the range a run's mean must lie in
+    bool count;        // one team's game makes a whole number of it
 };
 
+// The ranges are those of a recent season of top-division college football,
+// with room for the spread of 200 games.
 constexpr Figure kGated[kGatedCount] = {
-    {"points_per_team_game", "points", "%.2f", 17, 35, true},
-    {"yards_per_rush", "yards_per_rush", "%.2f", 3.5, 5.5, false},
-    {"completion_pct", "completion_pct", "%.1f", 50, 68, false},
-    {"yards_per_attempt", "yards_per_attempt", "%.2f", 5.5, 9.0, false},
-    {"interceptions_per_team_game", "interceptions", "%.2f", 0.5, 1.5, true},
-    {"fumbles_lost_per_team_game", "fumbles_lost", "%.2f", 0.3, 1.2, true},
-    {"plays_per_team_game", "plays", "%.1f", 55, 80, true},
-    {"punts_per_team_game", "punts", "%.2f", 3, 7, true},
-    {"field_goal_attempts_per_game", "field_goal_attempts", "%.2f", 1, 3, true},
+    {"points_per_team_game", "points", "%.2f", 26, 33, true},
+    {"yards_per_rush", "yards_per_rush", "%.2f", 4.0, 5.0, false},
+    {"completion_pct", "completion_pct", "%.1f", 56, 64, false},
+    {"completions_per_team_game", "completions", "%.2f", 17, 22, true},
+    {"yards_per_attempt", "yards_per_attempt", "%.2f", 6.6, 8.0, false},
+    {"yards_per_play", "yards_per_play", "%.2f", 5.3, 6.3, false},
+    {"interceptions_per_team_game", "interceptions", "%.2f", 0.6, 1.2, true},
+    {"fumbles_lost_per_team_game", "fumbles_lost", "%.2f", 0.4, 1.0, true},
+    {"plays_per_team_game", "plays", "%.1f", 65, 80, true},
+    {"punts_per_team_game", "punts", "%.2f", 3.5, 6, true},
+    {"field_goal_attempts_per_game", "field_goal_attempts", "%.2f", 1.5, 3, true},
+};
+
+// The direct mode's own figures with a range, as they are printed.
+enum ReportedGated {
+    kSacks,
+    kThirdDown,
+    kGrossPunt,
+    kFieldGoalBand0,  // the four distance bands follow in order
+    kKickReturn = kFieldGoalBand0 + ReportedStats::kBands,
+    kPuntReturn,
+    kReportedGatedCount
+};
+constexpr Figure kReportedGated[kReportedGatedCount] = {
+    {"sacks_per_team_game", nullptr, "%.2f", 1.5, 3.0, false},
+    {"third_down_pct", nullptr, "%.1f", 37, 45, false},
+    {"gross_punt_avg", nullptr, "%.1f", 39, 45, false},
+    {"field_goal_pct_under_30", nullptr, "%.1f", 85, 100, false},
+    {"field_goal_pct_30_39", nullptr, "%.1f", 70, 88, false},
+    {"field_goal_pct_40_49", nullptr, "%.1f", 50, 72, false},
+    // and below the 40-49 rate
+    {"field_goal_pct_50_plus", nullptr, "%.1f", 0, 55, false},
+    {"kick_return_avg", nullptr, "%.1f", 18, 24, false},
+    {"punt_return_avg", nullptr, "%.1f", 6, 11, false},
 };
 
 constexpr const char* kBreachNames[kBreachCount] = {
-    "terminal_events",      "play_past_maxframes", "forced_ends",      "points_outside_rules",
-    "player_outside_world", "events_per_frame",    "too_few_snaps",    "coach_call_failed",
+    "terminal_events",      "play_past_maxframes", "forced_ends",   "points_outside_rules",
+    "player_outside_world", "events_per_frame",    "too_few_snaps", "coach_call_failed",
 };
 
 // Points and scorer of each row of the outcome table: the scorer is slot 0's
@@ -42,9 +69,9 @@ struct RowScore {
 };
 constexpr RowScore kRowScores[] = {
     {0, kNobody},  // 0: no dead ball
-    {6, kSlot0},   {6, kSlot1},  {2, kSlot0},   {2, kSlot1},   {2, kSlot1},   {2, kSlot0},   {1, kEither},
-    {3, kSlot0},   {1, kSlot0},  {0, kNobody},  {0, kNobody},  {0, kNobody},  {0, kNobody},  {0, kNobody},
-    {0, kNobody},  {0, kNobody}, {0, kNobody},  {0, kNobody},  {0, kNobody},  // 10-19
+    {6, kSlot0},  {6, kSlot1},  {2, kSlot0},  {2, kSlot1},  {2, kSlot1},  {2, kSlot0},  {1, kEither},
+    {3, kSlot0},  {1, kSlot0},  {0, kNobody}, {0, kNobody}, {0, kNobody}, {0, kNobody}, {0, kNobody},
+    {0, kNobody}, {0, kNobody}, {0, kNobody}, {0, kNobody}, {0, kNobody},  // 10-19
 };
 constexpr int kRows = static_cast<int>(sizeof kRowScores / sizeof kRowScores[0]);
 
@@ -56,11 +83,38 @@ double AsPrinted(const Figure& f, double value)
     return std::strtod(text, nullptr);
 }
 
-void PrintLine(const Figure& f, double value)
+void PrintLine(const Figure& f, double value, const char* tail = "")
 {
     std::printf("%s: ", f.name);
     std::printf(f.format, value);
-    std::printf("\n");
+    std::printf("%s\n", tail);
+}
+
+// False, with a line on stderr, when the value as printed lies outside the range.
+bool InRange(const Figure& f, double value)
+{
+    const double shown = AsPrinted(f, value);
+    if (shown >= f.low && shown <= f.high) return true;
+    std::fprintf(stderr, "realism: %s %g lies outside %g-%g\n", f.name, shown, f.low, f.high);
+    return false;
+}
+
+void ReportedValues(const ReportedStats& r, int games, double out[kReportedGatedCount])
+{
+    const double teamGames = 2.0 * games;
+    // Passers tackled behind the line before throwing, per team-game.
+    out[kSacks] = Div(r.sacks, teamGames);
+    // Third-down snaps that made a first down or a touchdown.
+    out[kThirdDown] = 100.0 * Div(r.thirdDownsConverted, r.thirdDowns);
+    // Yards from the line of scrimmage to where the punt was caught or died, goal line at most.
+    out[kGrossPunt] = Div(r.puntInches / 36.0, r.punts);
+    // Field goals made per attempt by distance (kick spot to the posts).
+    for (int b = 0; b < ReportedStats::kBands; ++b)
+        out[kFieldGoalBand0 + b] = 100.0 * Div(r.fieldGoalsMade[b], r.fieldGoalsTried[b]);
+    // Yards from the catch of a free kick to the end of the return; touchbacks are no return.
+    out[kKickReturn] = Div(r.kickReturnInches / 36.0, r.kickReturns);
+    // The same for punts the receivers caught or picked up.
+    out[kPuntReturn] = Div(r.puntReturnInches / 36.0, r.puntReturns);
 }
 
 }  // namespace
@@ -85,6 +139,11 @@ void ReportedStats::Add(const ReportedStats& r)
     returnTouchdowns += r.returnTouchdowns;
     designedRuns += r.designedRuns;
     designedPasses += r.designedPasses;
+    runs += r.runs;
+    runsLost += r.runsLost;
+    runsTenPlus += r.runsTenPlus;
+    completions += r.completions;
+    completionsDeep += r.completionsDeep;
     frames += r.frames;
     snaps += r.snaps;
 }
@@ -94,7 +153,10 @@ void GatedValues(const TeamStats& s, int teamGames, int games, double out[kGated
     out[kPoints] = Div(s.points, teamGames);
     out[kYardsPerRush] = Div(s.rushInches / 36.0, s.rushes);
     out[kCompletionPct] = 100.0 * Div(s.completions, s.attempts);
+    out[kCompletions] = Div(s.completions, teamGames);
     out[kYardsPerAttempt] = Div(s.completionInches / 36.0, s.attempts);
+    // Rushing and passing yards over rushes and attempts, as the books count offence.
+    out[kYardsPerPlay] = Div((s.rushInches + s.completionInches) / 36.0, s.rushes + s.attempts);
     out[kInterceptions] = Div(s.interceptions, teamGames);
     out[kFumblesLost] = Div(s.fumblesLost, teamGames);
     out[kPlays] = Div(s.plays, teamGames);
@@ -114,22 +176,16 @@ void PrintFigures(const TeamStats& s, int games, int stalled, double secs)
 void PrintReported(const ReportedStats& r, int games)
 {
     const double teamGames = 2.0 * games;
-    // Passers tackled behind the line before throwing, per team-game.
-    std::printf("sacks_per_team_game: %.2f\n", Div(r.sacks, teamGames));
-    // Third-down snaps that made a first down or a touchdown.
-    std::printf("third_down_pct: %.1f\n", 100.0 * Div(r.thirdDownsConverted, r.thirdDowns));
-    // Yards from the line of scrimmage to where the punt was caught or died, goal line at most.
-    std::printf("gross_punt_avg: %.1f\n", Div(r.puntInches / 36.0, r.punts));
-    // Field goals made per attempt by distance (kick spot to the posts), attempts in brackets.
-    static constexpr const char* kBandNames[ReportedStats::kBands] = {"under_30", "30_39", "40_49",
-                                                                      "50_plus"};
-    for (int b = 0; b < ReportedStats::kBands; ++b)
-        std::printf("field_goal_pct_%s: %.1f (%d attempts)\n", kBandNames[b],
-                    100.0 * Div(r.fieldGoalsMade[b], r.fieldGoalsTried[b]), r.fieldGoalsTried[b]);
-    // Yards from the catch of a free kick to the end of the return; touchbacks are no return.
-    std::printf("kick_return_avg: %.1f\n", Div(r.kickReturnInches / 36.0, r.kickReturns));
-    // The same for punts the receivers caught or picked up.
-    std::printf("punt_return_avg: %.1f\n", Div(r.puntReturnInches / 36.0, r.puntReturns));
+    double v[kReportedGatedCount];
+    ReportedValues(r, games, v);
+    for (int i = 0; i < kFieldGoalBand0; ++i) PrintLine(kReportedGated[i], v[i]);
+    for (int b = 0; b < ReportedStats::kBands; ++b) {
+        char attempts[32];
+        std::snprintf(attempts, sizeof attempts, " (%d attempts)", r.fieldGoalsTried[b]);
+        PrintLine(kReportedGated[kFieldGoalBand0 + b], v[kFieldGoalBand0 + b], attempts);
+    }
+    PrintLine(kReportedGated[kKickReturn], v[kKickReturn]);
+    PrintLine(kReportedGated[kPuntReturn], v[kPuntReturn]);
     // Touchdowns of the offence on a scrimmage run, per team-game.
     std::printf("touchdowns_rushing_per_team_game: %.2f\n", Div(r.rushingTouchdowns, teamGames));
     // Touchdowns of the offence after a completed pass, per team-game.
@@ -138,6 +194,11 @@ void PrintReported(const ReportedStats& r, int games)
     std::printf("touchdowns_return_per_team_game: %.2f\n", Div(r.returnTouchdowns, teamGames));
     // Designed runs among the called scrimmage runs and passes (kicks left out).
     std::printf("run_pct: %.1f\n", 100.0 * Div(r.designedRuns, r.designedRuns + r.designedPasses));
+    // Designed runs that ended behind the line, and that gained 10 yards or more.
+    std::printf("run_loss_pct: %.1f\n", 100.0 * Div(r.runsLost, r.runs));
+    std::printf("run_10_plus_pct: %.1f\n", 100.0 * Div(r.runsTenPlus, r.runs));
+    // Completions caught 20 yards or more beyond the line of scrimmage.
+    std::printf("completion_20_plus_pct: %.1f\n", 100.0 * Div(r.completionsDeep, r.completions));
     // Engine frames from the snap to the end of the play, over every snapped play.
     std::printf("frames_per_play: %.1f\n", Div(static_cast<double>(r.frames), r.snaps));
 }
@@ -147,11 +208,25 @@ int CheckTargets(const TeamStats& s, int games)
     double v[kGatedCount];
     GatedValues(s, 2 * games, games, v);
     int failed = 0;
-    for (int i = 0; i < kGatedCount; ++i) {
-        const Figure& f = kGated[i];
-        const double shown = AsPrinted(f, v[i]);
-        if (shown >= f.low && shown <= f.high) continue;
-        std::fprintf(stderr, "realism: %s %g lies outside %g-%g\n", f.name, shown, f.low, f.high);
+    for (int i = 0; i < kGatedCount; ++i)
+        if (!InRange(kGated[i], v[i])) ++failed;
+    return failed;
+}
+
+int CheckReported(const ReportedStats& r, int games)
+{
+    double v[kReportedGatedCount];
+    ReportedValues(r, games, v);
+    int failed = 0;
+    for (int i = 0; i < kReportedGatedCount; ++i)
+        if (!InRange(kReportedGated[i], v[i])) ++failed;
+    // Long field goals are the harder ones.
+    const Figure& longest = kReportedGated[kFieldGoalBand0 + 3];
+    const double beyond50 = AsPrinted(longest, v[kFieldGoalBand0 + 3]);
+    const double from40 = AsPrinted(longest, v[kFieldGoalBand0 + 2]);
+    if (beyond50 >= from40) {
+        std::fprintf(stderr, "realism: field_goal_pct_50_plus %g is not below field_goal_pct_40_49 %g\n",
+                     beyond50, from40);
         ++failed;
     }
     return failed;

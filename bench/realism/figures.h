@@ -42,6 +42,9 @@ struct ReportedStats {
     int puntReturns = 0, puntReturnInches = 0;
     int rushingTouchdowns = 0, passingTouchdowns = 0, returnTouchdowns = 0;
     int designedRuns = 0, designedPasses = 0;
+    // Designed runs by their gain, and completions by where they were caught.
+    int runs = 0, runsLost = 0, runsTenPlus = 0;
+    int completions = 0, completionsDeep = 0;
     long long frames = 0;  // running frames of every snapped play, both teams
     int snaps = 0;
 
@@ -53,12 +56,14 @@ inline double Div(double a, double b)
     return b > 0 ? a / b : 0.0;
 }
 
-// The nine figures with a range, in printing order.
+// The figures with a range both ways of playing count, in printing order.
 enum Gated {
     kPoints,
     kYardsPerRush,
     kCompletionPct,
+    kCompletions,
     kYardsPerAttempt,
+    kYardsPerPlay,
     kInterceptions,
     kFumblesLost,
     kPlays,
@@ -73,11 +78,13 @@ void GatedValues(const TeamStats& s, int teamGames, int games, double out[kGated
 
 // One "name: value" line per figure, summed over `games` games.
 void PrintFigures(const TeamStats& s, int games, int stalled, double secs);
-// The figures without a range, after the others.
+// The figures only the direct mode counts, after the others.
 void PrintReported(const ReportedStats& r, int games);
 
 // Names every gated figure outside its range on stderr; the number of them.
 int CheckTargets(const TeamStats& s, int games);
+// The same for the ranges of the direct mode's own figures.
+int CheckReported(const ReportedStats& r, int games);
 
 // One row per game: seed, teams, score and every gated figure of each team.
 void WriteCsvHeader(std::FILE* csv);
@@ -98,13 +105,13 @@ enum Breach {
 };
 
 class Breaches {
-public:
+   public:
     void Add(Breach kind, int n = 1) { count_[kind] += n; }
     int Total() const;
     // One "realism: breach: kind: count" line on stderr for each kind that happened.
     void Report() const;
 
-private:
+   private:
     int count_[kBreachCount] = {};
 };
 

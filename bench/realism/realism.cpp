@@ -11,6 +11,8 @@
 // With --flow every game runs through the program's own game flow instead;
 // with --tiles too, as the tiles of a season's week, N games at a time with
 // --week (half the catalogue's teams without it).
+#include "realism.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -20,9 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "../../outside/brennic/src/random.h"
 #include "brennic/testkit.h"
 #include "catalog.h"
 #include "figures.h"
+#include "holmtar.h"
 #include "ombrek.h"
 #include "plat/crt.h"
 #include "plat/platform.h"
@@ -30,11 +34,8 @@
 #include "rulescore.h"
 #include "seasonenv.h"
 #include "teamdata.h"
-#include "holmtar.h"
-#include "realism.h"
 #include "teams.h"
 #include "zorbel.h"
-#include "../../outside/brennic/src/random.h"
 
 #ifndef REALISM_DATA_DIR
 #define REALISM_DATA_DIR "."
@@ -91,7 +92,7 @@ int FieldGoalBand(int yards)
 
 // One game between two catalogue teams, played straight through the engine.
 class Game {
-public:
+   public:
     Game(uint64_t seed, Team& visitor, Team& home, int maxFrames, Breaches& breaches)
         : sh_(seed), rng_(seed, 7), seed_(seed), team_{&visitor, &home}, breaches_(breaches)
     {
@@ -111,7 +112,7 @@ public:
     // The points the outcome table's rows gave over the game.
     int TablePoints() const { return tablePoints_; }
 
-private:
+   private:
     // The side's call from the coach, retrieved; an empty body when every try fails.
     std::vector<uint8_t> Call(int team, bool offense);
     void Count(const PlayResult& r, TeamStats st[2]) const;
@@ -187,7 +188,8 @@ void Game::FillReferee()
 std::vector<uint8_t> Game::Call(int team, bool offense)
 {
     for (int tries = 0; tries < 3; ++tries) {
-        int index = offense ? CallOffensivePlay(coach_, team, &ref_) : CallDefensivePlay(coach_, team, &ref_, 0);
+        int index =
+            offense ? CallOffensivePlay(coach_, team, &ref_) : CallDefensivePlay(coach_, team, &ref_, 0);
         std::vector<uint8_t> body = team_[team]->PlayBody(offense ? 0 : 1, index);
         if (!body.empty()) return body;
         breaches_.Add(realism::kCoachCallFailed);
@@ -242,11 +244,12 @@ void Game::CountReported(const PlaySetup& p, const PlayResult& r, const RulesDec
     off.snaps++;
 
     const Collected* terminal = nullptr;
-    const Collected* kick = nullptr;         // the free kick or punt
-    const Collected* kickCaught = nullptr;   // slot 1 first gains the kicked ball
-    const Collected* afterPunt = nullptr;    // the first gain after a punt
+    const Collected* kick = nullptr;        // the free kick or punt
+    const Collected* kickCaught = nullptr;  // slot 1 first gains the kicked ball
+    const Collected* afterPunt = nullptr;   // the first gain after a punt
     const Collected* placeKick = nullptr;
     const Collected* returnerFumble = nullptr;
+    const Collected* catchAt = nullptr;
     int passer = -1;
     bool passed = false, caught = false, intercepted = false, passerTackled = false;
     for (const Collected& e : r.events) {
@@ -254,7 +257,10 @@ void Game::CountReported(const PlaySetup& p, const PlayResult& r, const RulesDec
         if (e.type == EV_GAIN && e.value == GAIN_SNAP && e.team == 0 && passer < 0) passer = e.index;
         if (e.type == EV_TACKLE && e.team == 1 && e.value == passer && !passed) passerTackled = true;
         if (e.type == EV_PASS) passed = true;
-        if (e.type == EV_GAIN && e.value == GAIN_CATCH && e.team == 0 && passed) caught = true;
+        if (e.type == EV_GAIN && e.value == GAIN_CATCH && e.team == 0 && passed && !caught) {
+            caught = true;
+            catchAt = &e;
+        }
         if (e.type == EV_GAIN && e.value == GAIN_INTERCEPTION) intercepted = true;
         if ((e.type == EV_FREE_KICK || e.type == EV_PUNT) && !kick) kick = &e;
         if (e.type == EV_GAIN && kick && kick->type == EV_PUNT && !afterPunt) afterPunt = &e;
@@ -268,7 +274,11 @@ void Game::CountReported(const PlaySetup& p, const PlayResult& r, const RulesDec
 
     // A kick the receivers gained and ran back: from the catch to the end of
     // the run, a touchdown counting to the goal line.
-    if (kickCaught && code != RESULT_TOUCHBACK) {
+    // A fair catch is no return: the ball is dead where it was caught, with no
+    // tackle between the catch and the whistle.
+    const bool fairCatch = kickCaught && terminal == kickCaught + 1 && terminal->type == EV_DEAD &&
+                           code == RESULT_DOWNED && r.spotY == kickCaught->py;
+    if (kickCaught && code != RESULT_TOUCHBACK && !fairCatch) {
         const bool kept = code == RESULT_LOOSE_DEAD ? (terminal->value & RESULT_SLOT1_KEEPS) != 0
                                                     : terminal->named && terminal->team == 1;
         const Collected* end = kept ? terminal : returnerFumble;
@@ -293,6 +303,16 @@ void Game::CountReported(const PlaySetup& p, const PlayResult& r, const RulesDec
     const Design design = DesignOf(p.play[0]);
     if (design == Design::kRun) off.designedRuns++;
     if (design == Design::kPass) off.designedPasses++;
+    if (design == Design::kRun && !passed && !kick && !placeKick) {
+        const int gain = r.spotY - spotY_;
+        off.runs++;
+        if (gain < 0) off.runsLost++;
+        if (gain >= 10 * 36) off.runsTenPlus++;
+    }
+    if (catchAt && !intercepted) {
+        off.completions++;
+        if (catchAt->py - spotY_ >= 20 * 36) off.completionsDeep++;
+    }
     if (design == Design::kPass && !passed && passerTackled && terminal->type == EV_DEAD &&
         code == RESULT_DOWNED && terminal->named && terminal->team == 0 && terminal->index == passer &&
         terminal->py < spotY_)
@@ -313,9 +333,12 @@ void Game::CountReported(const PlaySetup& p, const PlayResult& r, const RulesDec
         if (d.row == 8) off.fieldGoalsMade[band]++;
     }
     if (d.row == 1) {
-        if (caught && !intercepted) off.passingTouchdowns++;
-        else if (!passed && !kick && !placeKick) off.rushingTouchdowns++;
-        else off.returnTouchdowns++;
+        if (caught && !intercepted)
+            off.passingTouchdowns++;
+        else if (!passed && !kick && !placeKick)
+            off.rushingTouchdowns++;
+        else
+            off.returnTouchdowns++;
     }
 }
 
@@ -481,7 +504,7 @@ int RunDirect(const RunOptions& o)
     std::printf("invariant_breaches: %d\n", breaches.Total());
     breaches.Report();
     if (!o.check) return 0;
-    const int outOfRange = CheckTargets(sum, games);
+    const int outOfRange = CheckTargets(sum, games) + CheckReported(reported, games);
     return outOfRange || breaches.Total() ? 1 : 0;
 }
 
@@ -502,10 +525,10 @@ bool ParseCount(const char* text, long low, long high, long& out)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(
-            stderr,
-            "usage: realism GAMES SEED [--data DIR] [--flow [--tiles [--week N]]] [--csv FILE] [--maxframes N] "
-            "[--check]\n");
+        std::fprintf(stderr,
+                     "usage: realism GAMES SEED [--data DIR] [--flow [--tiles [--week N]]] [--csv FILE] "
+                     "[--maxframes N] "
+                     "[--check]\n");
         return 2;
     }
     realism::RunOptions o;
@@ -523,11 +546,16 @@ int main(int argc, char** argv)
     o.dataDir = REALISM_DATA_DIR;
     bool flow = false;
     for (int i = 3; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--csv") == 0 && i + 1 < argc) csvPath = argv[++i];
-        else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) o.dataDir = argv[++i];
-        else if (std::strcmp(argv[i], "--flow") == 0) flow = true;
-        else if (std::strcmp(argv[i], "--tiles") == 0) o.tiles = true;
-        else if (std::strcmp(argv[i], "--check") == 0) o.check = true;
+        if (std::strcmp(argv[i], "--csv") == 0 && i + 1 < argc)
+            csvPath = argv[++i];
+        else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc)
+            o.dataDir = argv[++i];
+        else if (std::strcmp(argv[i], "--flow") == 0)
+            flow = true;
+        else if (std::strcmp(argv[i], "--tiles") == 0)
+            o.tiles = true;
+        else if (std::strcmp(argv[i], "--check") == 0)
+            o.check = true;
         else if (std::strcmp(argv[i], "--week") == 0 && i + 1 < argc) {
             if (!ParseCount(argv[++i], 1, 1000, o.weekGames)) {
                 std::fprintf(stderr, "realism: --week must be 1-1000\n");

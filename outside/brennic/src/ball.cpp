@@ -693,7 +693,7 @@ void KickBall(Game& g, Actor& k, int kind)
             hang = 3.8;
         } else {
             D = std::min(aimDist, (52.0 + 20.0 * rk) * 36.0) + g.rng.Normal(4.0 * 36.0);
-            hang = 3.5 + 1.0 * rk + g.rng.Normal(0.25);
+            hang = sim::kKickoffHangBase + sim::kKickoffHangPerRating * rk + g.rng.Normal(0.25);
         }
         dir += g.rng.Normal(3.0 * (1.3 - rk)) * M_PI / 180.0;
         D = std::max(D, 360.0);
@@ -784,7 +784,10 @@ void KickBall(Game& g, Actor& k, int kind)
     const double pressure = 0.0;
     double R = (sim::kFieldGoalReachBase + sim::kFieldGoalReachPerRating * rk) * 36.0 + g.rng.Normal(3.0 * 36.0);
     double theta = std::atan2(-bx, Dp);
-    double sigmaDeg = (3.0 + 5.0 * (1.0 - rk)) * (1.0 + 0.25 * pressure);
+    double sigmaDeg =
+        (sim::kFieldGoalAimBase + sim::kFieldGoalAimPerRating * (1.0 - rk) +
+         sim::kFieldGoalAimPerYard * std::max(0.0, Dp / 36.0 - sim::kFieldGoalAimFrom)) *
+        (1.0 + 0.25 * pressure);
     double eps = g.rng.Normal(sigmaDeg) * M_PI / 180.0;
     double offset = bx + Dp * std::tan(theta + eps);
     int code;

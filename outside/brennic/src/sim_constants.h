@@ -35,8 +35,9 @@ constexpr double kDriveSpeed = 60.0;
 constexpr double kPassSetDrift = 40.0, kPassSetDriftCap = 50.0;
 // Sheds were tuned down from 0.45 (drive) and 0.55 (pass set): the line gave
 // way within a second, a third of the runs lost yards and most drops ended in
-// a sack.
-constexpr double kShedBaseDrive = 0.15, kShedBasePass = 0.08, kShedNearCarrier = 1.5;
+// a sack. Then from 0.15, 0.08 and 1.5: a fifth of the runs still lost yards
+// and passers were sacked over three times a game.
+constexpr double kShedBaseDrive = 0.03, kShedBasePass = 0.055, kShedNearCarrier = 0.5;
 constexpr double kShedSlope = 3.0;
 constexpr int kShedFreeTicks = 15;
 constexpr double kKnockDownMargin = 0.35;
@@ -50,8 +51,9 @@ constexpr double kSpaceSlipBase = 0.15, kSpaceSlipSlope = 0.25;
 constexpr double kTackleRange = 36.0;
 constexpr int kTackleCooldown = 8;
 // Up from 0.60 with the jukes below: one defender in space missed half of his
-// tackles and a fifth of the runs went for more than 10 yards.
-constexpr double kTackleBase = 0.75, kTackleRating = 0.45, kTackleRun = 0.30;
+// tackles and a fifth of the runs went for more than 10 yards; 0.80 with the
+// longer-lasting blocks, which freed the runner more often.
+constexpr double kTackleBase = 0.80, kTackleRating = 0.45, kTackleRun = 0.30;
 constexpr double kTackleBehind = 0.12, kTackleSide = -0.10, kTacklePerHelper = 0.06, kTackleHelpCap = 0.18;
 constexpr double kTackleMass = 0.08;
 constexpr double kTackleMin = 0.12, kTackleMax = 0.95;
@@ -59,7 +61,7 @@ constexpr int kBrokenTackleDown = 20, kStaggerTicks = 9;
 constexpr int kWrapTicks = 20;
 // Seconds of his run a tackled carrier still makes as he falls forward (up from
 // 0.15 and 0.05: every stop at the line was a loss or no gain).
-constexpr double kFallForward = 0.3, kFallForwardHeadOn = 0.2;
+constexpr double kFallForward = 0.35, kFallForwardHeadOn = 0.2;
 
 // Pursuit: a pursuer level with the carrier or behind him runs at the point
 // where he meets him (lead times this share, by presence), or at his point at
@@ -111,18 +113,30 @@ constexpr double kOpenReachShort = 0.35, kOpenReachLong = 0.8;
 // A defender in front of the receiver takes the ball less often than the
 // starting 0.04 + 0.16 r: those picks came to 3 a team-game.
 constexpr double kInterceptBase = 0.02, kInterceptHands = 0.04;
-constexpr double kCatchBase = 0.50, kCatchHands = 0.60, kCatchPresence = 0.10;
+// Up from 0.50: passes were completed 54 % of the time, real college passers 60 %.
+constexpr double kCatchBase = 0.60, kCatchHands = 0.60, kCatchPresence = 0.10;
 // An average arm throws at 973 in/s, past the fast-ball line: the full 0.10
 // was taken off nearly every catch. A defender at the ball costs 0.12, not 0.22.
 constexpr double kCatchMissPerInch = 0.010, kCatchContested = 0.12, kCatchFastBall = 0.03;
 // A ball caught far downfield is a harder catch: tracking it over the shoulder
-// with a defender closing. Without it two long balls in three were caught.
-constexpr double kCatchDeepPerYard = 0.03, kCatchDeepFrom = 10.0;
+// with a defender closing. Without it two long balls in three were caught;
+// at 0.03 a completion gained 14.8 yards.
+constexpr double kCatchDeepPerYard = 0.055, kCatchDeepFrom = 10.0;
 
 // Kicks.
-constexpr double kFieldGoalReachBase = 48.0, kFieldGoalReachPerRating = 18.0;
+// Seconds a deep kickoff hangs, by the kicker's rating. Down from 3.5 + 1.0 r:
+// the coverage met the returner 17.6 yards upfield on average.
+constexpr double kKickoffHangBase = 3.1, kKickoffHangPerRating = 1.0;
+constexpr double kFieldGoalReachBase = 43.0, kFieldGoalReachPerRating = 18.0;
+// Spread of a place kick's direction in degrees, growing past 30 yards. It was
+// 3 + 5 (1 - r) at every distance: kicks were missed as often from 25 yards as
+// from 35, and made more often from 50 and beyond (reach 48 + 18 r) than from 40.
+constexpr double kFieldGoalAimBase = 2.4, kFieldGoalAimPerRating = 4.0;
+constexpr double kFieldGoalAimPerYard = 0.1, kFieldGoalAimFrom = 30.0;
 constexpr double kPostsHalfWidth = 111.0, kPostsY = 2160.0;
-constexpr double kPuntBlockChance = 0.55, kPlaceBlockChance = 0.35;
+// A rusher at the kicker blocked a third of the place kicks he reached: one
+// kick in seven from inside 30 yards.
+constexpr double kPuntBlockChance = 0.55, kPlaceBlockChance = 0.12;
 
 // Limits.
 constexpr int kPlayTickCap = 750;
