@@ -74,12 +74,22 @@ genlib::Image Scoreboard()
     return board;
 }
 
+genlib::Image PanelBoard()
+{
+    // A dark board with a faint dot grid, so the panels' yellow text reads on it.
+    genlib::Image board(160, 149, 232);
+    for (int y = 1; y < 149; y += 4)
+        for (int x = 1; x < 160; x += 4) board.Set(x, y, 233);
+    return board;
+}
+
 bool WriteControlRoomPictures(const std::string& dir)
 {
     const genlib::Palette& master = genlib::MasterPalette();
     bool ok = genlib::WriteWholeFile(dir + "/9906.bmp", genlib::BmpFile(HomeCoachStrip(), master));
     ok = genlib::WriteWholeFile(dir + "/9907.bmp", genlib::BmpFile(VisitorCoachStrip(), master)) && ok;
     ok = genlib::WriteWholeFile(dir + "/9908.bmp", genlib::BmpFile(Scoreboard(), master)) && ok;
+    ok = genlib::WriteWholeFile(dir + "/BMP_BLANK.bmp", genlib::BmpFile(PanelBoard(), master)) && ok;
     return ok;
 }
 

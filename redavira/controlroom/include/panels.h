@@ -98,9 +98,35 @@ class QuickStatsPanel : public ControlRoomPanel {
     void SetLine(int, LPCSTR) {}
     void StartTransition(int, int) {}
 };
+// A team's small logo ("SMLG" of its data file) with its colour table made
+// palette indices, or NULL (and no logo drawn) when the chunk is missing or
+// is not a whole 8-bit 44 x 36 picture.
+HGLOBAL LoadTeamLogo(LPCSTR teamFile);
+
 class DetailScorePanel : public ControlRoomPanel {
    public:
+    ~DetailScorePanel() override;
     int IsDetailScore() override { return 1; }
+    // Loads both logos of the game in the room anew (none without a game).
+    void LoadTeamLogos();
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnPaint() override;
+    LRESULT DrawScores(WPARAM game, LPARAM);
+    LRESULT DrawClocks(WPARAM, LPARAM referee);
+    const CRect& VisitorBox() const { return m_visitorBox; }
+    const CRect& HomeBox() const { return m_homeBox; }
+    bool HasLogos() const { return m_hHomeLogo && m_hVisitorLogo; }
+
+   private:
+    void FreeLogos();
+    HDC TextDC();
+    HGLOBAL m_hVisitorLogo = nullptr;
+    HGLOBAL m_hHomeLogo = nullptr;
+    HGLOBAL m_hBackground = nullptr;
+    CRect m_visitorBox;
+    CRect m_homeBox;
+    CFont m_font;
+    DECLARE_MESSAGE_MAP()
 };
 class GameScorePanel : public ControlRoomPanel {
    public:

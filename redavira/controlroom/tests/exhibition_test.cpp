@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,8 @@
 #include "gameopts.h"
 #include "gamesetup.h"
 #include "gametask.h"
+#include "holmtar.h"
+#include "panels.h"
 #include "plat/headless.h"
 #include "plat/headless_screen.h"
 #include "referee.h"
@@ -329,6 +332,114 @@ TEST_F(Exhibition, AShortNameFillingItsFieldIsReadNoFurther)
     auto plain = bar();
     std::memset(texts->visitor->unused, 'W', sizeof texts->visitor->unused - 1);
     EXPECT_EQ(bar(), plain);
+}
+
+// The detail score panel in slot 2 (the panel the player picks there), and
+// what its logo boxes show on screen against the team's "SMLG" picture.
+TEST_F(Exhibition, DetailScoreShowsTheLogosAndFiguresOfTheGameInTheRoom)
+{
+    frame->SetPanelTableEntry(2, CRMODE_EXHIBITION, PANEL_DETAIL_SCORE);
+    // A logo box matches the team's picture pixel for pixel (rows bottom-up),
+    // left of where the possession mark may cover it.
+    auto logoShows = [](HWND panel, int top, const char* teamFile) {
+        HGLOBAL chunk = TeamFetchChunk(nullptr, teamFile, "SMLG");
+        if (!chunk) return false;
+        auto* bits = static_cast<const BYTE*>(GlobalLock(chunk)) + PACKED_DIB_HEADER;
+        POINT origin{10, top};
+        ClientToScreen(panel, &origin);
+        int same = 0;
+        constexpr int kUncovered = 40;
+        for (int y = 0; y < SMLG_HEIGHT; ++y)
+            for (int x = 0; x < kUncovered; ++x)
+                same += Headless::ScreenIndex(origin.x + x, origin.y + y) ==
+                        bits[(SMLG_HEIGHT - 1 - y) * SMLG_WIDTH + x];
+        GlobalUnlock(chunk);
+        GlobalFree(chunk);
+        return same == kUncovered * SMLG_HEIGHT;
+    };
+    for (auto teams : {std::pair{0, 1}, std::pair{2, 3}}) {
+        GameSetup* game = NewComputerGame(teams.first, teams.second);
+        ASSERT_NE(game, nullptr);
+        ASSERT_EQ(SetControlRoom(game, nullptr, CRMODE_EXHIBITION), 1);
+        RunFrames(3);
+        HWND window = GetControlRoomWindow(CRPART_SLOT0 + 2);
+        auto* panel = static_cast<DetailScorePanel*>(CWnd::FromHandlePermanent(window));
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->IsDetailScore());
+        EXPECT_TRUE(panel->HasLogos());
+        auto* referee =
+            reinterpret_cast<_REFEREE*>(GetGameWindowSlot(gControlRoomGameWindow, GAMESLOT_REFEREE));
+        ASSERT_NE(referee, nullptr);
+        referee->nPossession = 1;
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        // The second game's logos, not the first's: they are loaded on entry.
+        EXPECT_TRUE(logoShows(window, panel->VisitorBox().top, game->szVisitorTeamFile)) << teams.first;
+        EXPECT_TRUE(logoShows(window, panel->HomeBox().top, game->szHomeTeamFile)) << teams.first;
+        // Text over the board: the possession mark beside the home name only
+        // (right of the logos).
+        auto lit = [&](int x, int y, int w, int h) {
+            POINT o{x, y};
+            ClientToScreen(window, &o);
+            int n = 0;
+            for (int dy = 0; dy < h; ++dy)
+                for (int dx = 0; dx < w; ++dx) {
+                    BYTE index = Headless::ScreenIndex(o.x + dx, o.y + dy);
+                    n += index != 232 && index != 233 && index != 0;
+                }
+            return n;
+        };
+        EXPECT_EQ(lit(55, panel->VisitorBox().top, 5, 14), 0);
+        EXPECT_GT(lit(55, panel->HomeBox().top, 5, 14), 0);
+        EXPECT_GT(lit(60, panel->HomeBox().top + 15, 30, 16), 0) << "the home score";
+        EXPECT_GT(lit(2, 0, 140, 38), 20) << "clocks, down, ball and quarter";
+        if (teams.first == 2) {
+            std::filesystem::create_directories(PICTURE_DIR);
+            Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_detailscore.png");
+        }
+        EXPECT_EQ(LeaveControlRoom(1), 1);
+        GlobalFree(GlobalHandle(game));
+    }
+}
+
+// A logo that is not a whole 8-bit 44 x 36 picture is not drawn at all.
+TEST_F(Exhibition, AMalformedTeamLogoIsRefused)
+{
+    HGLOBAL logo = LoadTeamLogo(setup->szHomeTeamFile);
+    EXPECT_NE(logo, nullptr);
+    GlobalFree(logo);
+    EXPECT_EQ(LoadTeamLogo("nosuchteam.tdf"), nullptr);
+    HGLOBAL good = TeamFetchChunk(nullptr, setup->szHomeTeamFile, "SMLG");
+    ASSERT_NE(good, nullptr);
+    const size_t size = GlobalSize(good);
+    std::vector<BYTE> bytes(size);
+    std::memcpy(bytes.data(), GlobalLock(good), size);
+    GlobalUnlock(good);
+    GlobalFree(good);
+    struct Damage {
+        const char* what;
+        void (*apply)(BITMAPINFOHEADER&);
+    };
+    const Damage damages[] = {
+        {"4 bits", [](BITMAPINFOHEADER& h) { h.biBitCount = 4; }},
+        {"wider", [](BITMAPINFOHEADER& h) { h.biWidth = 200; }},
+        {"taller", [](BITMAPINFOHEADER& h) { h.biHeight = 300; }},
+    };
+    const std::string copy =
+        (std::filesystem::temp_directory_path() / ("logo_" + std::to_string(getpid()) + ".tdf")).string();
+    for (const Damage& d : damages) {
+        std::filesystem::copy_file(setup->szHomeTeamFile, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::vector<BYTE> damaged = bytes;
+        d.apply(*reinterpret_cast<BITMAPINFOHEADER*>(damaged.data()));
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, damaged.size());
+        std::memcpy(GlobalLock(block), damaged.data(), damaged.size());
+        GlobalUnlock(block);
+        ASSERT_TRUE(TeamModifyResource(nullptr, copy.c_str(), "SMLG", block)) << d.what;
+        GlobalFree(block);
+        EXPECT_EQ(LoadTeamLogo(copy.c_str()), nullptr) << d.what;
+    }
+    std::filesystem::remove(copy);
 }
 
 }  // namespace
