@@ -7,7 +7,6 @@
 
 #include "gamesetup.h"
 #include "gametask.h"
-#include "holmtar.h"
 #include "palette.h"
 #include "panels.h"
 #include "referee.h"
@@ -26,11 +25,6 @@ void Text(HDC dc, int x, int y, const char* text)
     TextOut(dc, x, y, text, int(std::strlen(text)));
 }
 
-void Warn(HWND owner, const char* text)
-{
-    MessageBox(owner, text, "SCORE", MB_ICONEXCLAMATION);
-}
-
 // The game whose figures show: the one given, else the room's.
 HWND GameOf(WPARAM given)
 {
@@ -39,23 +33,6 @@ HWND GameOf(WPARAM given)
 }
 
 }  // namespace
-
-HGLOBAL LoadTeamLogo(LPCSTR teamFile)
-{
-    HGLOBAL logo = teamFile ? TeamFetchChunk(nullptr, teamFile, "SMLG") : nullptr;
-    if (!logo) return nullptr;
-    auto* header = static_cast<LPBITMAPINFOHEADER>(GlobalLock(logo));
-    constexpr size_t kWhole = PACKED_DIB_HEADER + size_t(kLogoWidth) * kLogoHeight;
-    bool whole = header && GlobalSize(logo) >= kWhole && header->biSize == sizeof(BITMAPINFOHEADER) &&
-                 header->biBitCount == 8 && header->biWidth == kLogoWidth && header->biHeight == kLogoHeight;
-    if (whole) NormalizeColorTableRes(header);
-    if (header) GlobalUnlock(logo);
-    if (!whole) {
-        GlobalFree(logo);
-        return nullptr;
-    }
-    return logo;
-}
 
 BEGIN_MESSAGE_MAP(DetailScorePanel, ControlRoomPanel)
 ON_WM_CREATE()
@@ -66,15 +43,7 @@ END_MESSAGE_MAP()
 
 DetailScorePanel::~DetailScorePanel()
 {
-    FreeLogos();
     if (m_hBackground) FreeResource(m_hBackground);
-}
-
-void DetailScorePanel::FreeLogos()
-{
-    if (m_hHomeLogo) GlobalFree(m_hHomeLogo);
-    if (m_hVisitorLogo) GlobalFree(m_hVisitorLogo);
-    m_hHomeLogo = m_hVisitorLogo = nullptr;
 }
 
 int DetailScorePanel::OnCreate(LPCREATESTRUCT cs)
@@ -87,31 +56,13 @@ int DetailScorePanel::OnCreate(LPCREATESTRUCT cs)
     m_visitorBox.SetRect(8, v, 56, v + 40);
     m_homeBox.SetRect(8, h, 56, h + 40);
 
-    m_hBackground = LoadDIBRes(AfxGetInstanceHandle(), "BMP_BLANK");
-    auto* picture = m_hBackground ? static_cast<LPBITMAPINFOHEADER>(LockResource(m_hBackground)) : nullptr;
-    if (picture)
-        NormalizeColorTableRes(picture);
-    else
-        Warn(m_hWnd, m_hBackground ? "Cannot BackGround BMP: 0:5" : "Cannot BackGround BMP: 0:6");
+    m_hBackground = LoadPanelBoard(m_hWnd, "SCORE");
     LoadTeamLogos();
 
     char face[128] = {};
     LoadString(GetShellInstance() ? GetShellInstance() : AfxGetInstanceHandle(), 612, face, sizeof face);
     m_font.CreateFont(18, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, face);
     return 0;
-}
-
-void DetailScorePanel::LoadTeamLogos()
-{
-    FreeLogos();
-    HWND game = GetControlRoomWindow(CRPART_GAME);
-    auto* setup =
-        game ? reinterpret_cast<const GameSetup*>(GetGameWindowSlot(game, GAMESLOT_SETUP)) : nullptr;
-    if (!setup) return;
-    m_hHomeLogo = LoadTeamLogo(setup->szHomeTeamFile);
-    if (!m_hHomeLogo) Warn(m_hWnd, "Cannot Load Home Team BMP: 0:2");
-    m_hVisitorLogo = LoadTeamLogo(setup->szVisitorTeamFile);
-    if (!m_hVisitorLogo) Warn(m_hWnd, "Cannot Load Visitor Team BMP: 0:4");
 }
 
 void DetailScorePanel::OnPaint()
@@ -132,9 +83,9 @@ void DetailScorePanel::OnPaint()
     }
     SelectObject(dc, pen);
     SelectObject(dc, brush);
-    if (m_hVisitorLogo)
-        DisplayDIBMem(dc, 10, m_visitorBox.top, kLogoWidth, kLogoHeight, 0, 0, m_hVisitorLogo);
-    if (m_hHomeLogo) DisplayDIBMem(dc, 10, m_homeBox.top, kLogoWidth, kLogoHeight, 0, 0, m_hHomeLogo);
+    if (m_logos.visitor)
+        DisplayDIBMem(dc, 10, m_visitorBox.top, kLogoWidth, kLogoHeight, 0, 0, m_logos.visitor);
+    if (m_logos.home) DisplayDIBMem(dc, 10, m_homeBox.top, kLogoWidth, kLogoHeight, 0, 0, m_logos.home);
     DrawScores(0, 0);
 }
 

@@ -28,6 +28,42 @@
 
 namespace {
 
+// Whether the screen shows the team's "SMLG" picture pixel for pixel (rows
+// bottom-up) at (x, y) of the window, left of where a possession mark may
+// cover it.
+bool LogoShows(HWND window, int x, int y, const char* teamFile)
+{
+    HGLOBAL chunk = TeamFetchChunk(nullptr, teamFile, "SMLG");
+    if (!chunk) return false;
+    auto* bits = static_cast<const BYTE*>(GlobalLock(chunk)) + PACKED_DIB_HEADER;
+    POINT origin{x, y};
+    ClientToScreen(window, &origin);
+    constexpr int kUncovered = 40;
+    int same = 0;
+    for (int dy = 0; dy < SMLG_HEIGHT; ++dy)
+        for (int dx = 0; dx < kUncovered; ++dx)
+            same += Headless::ScreenIndex(origin.x + dx, origin.y + dy) ==
+                    bits[(SMLG_HEIGHT - 1 - dy) * SMLG_WIDTH + dx];
+    GlobalUnlock(chunk);
+    GlobalFree(chunk);
+    return same == kUncovered * SMLG_HEIGHT;
+}
+
+// Pixels of a window's rectangle that are neither the panels' board (232,
+// 233) nor black: text, lines of colour, logos.
+int LitPixels(HWND window, int x, int y, int width, int height)
+{
+    POINT o{x, y};
+    ClientToScreen(window, &o);
+    int n = 0;
+    for (int dy = 0; dy < height; ++dy)
+        for (int dx = 0; dx < width; ++dx) {
+            BYTE index = Headless::ScreenIndex(o.x + dx, o.y + dy);
+            n += index != 232 && index != 233 && index != 0;
+        }
+    return n;
+}
+
 class Exhibition : public ::testing::Test {
    protected:
     void SetUp() override
@@ -339,24 +375,6 @@ TEST_F(Exhibition, AShortNameFillingItsFieldIsReadNoFurther)
 TEST_F(Exhibition, DetailScoreShowsTheLogosAndFiguresOfTheGameInTheRoom)
 {
     frame->SetPanelTableEntry(2, CRMODE_EXHIBITION, PANEL_DETAIL_SCORE);
-    // A logo box matches the team's picture pixel for pixel (rows bottom-up),
-    // left of where the possession mark may cover it.
-    auto logoShows = [](HWND panel, int top, const char* teamFile) {
-        HGLOBAL chunk = TeamFetchChunk(nullptr, teamFile, "SMLG");
-        if (!chunk) return false;
-        auto* bits = static_cast<const BYTE*>(GlobalLock(chunk)) + PACKED_DIB_HEADER;
-        POINT origin{10, top};
-        ClientToScreen(panel, &origin);
-        int same = 0;
-        constexpr int kUncovered = 40;
-        for (int y = 0; y < SMLG_HEIGHT; ++y)
-            for (int x = 0; x < kUncovered; ++x)
-                same += Headless::ScreenIndex(origin.x + x, origin.y + y) ==
-                        bits[(SMLG_HEIGHT - 1 - y) * SMLG_WIDTH + x];
-        GlobalUnlock(chunk);
-        GlobalFree(chunk);
-        return same == kUncovered * SMLG_HEIGHT;
-    };
     for (auto teams : {std::pair{0, 1}, std::pair{2, 3}}) {
         GameSetup* game = NewComputerGame(teams.first, teams.second);
         ASSERT_NE(game, nullptr);
@@ -374,25 +392,14 @@ TEST_F(Exhibition, DetailScoreShowsTheLogosAndFiguresOfTheGameInTheRoom)
         InvalidateRect(window, nullptr, TRUE);
         UpdateWindow(window);
         // The second game's logos, not the first's: they are loaded on entry.
-        EXPECT_TRUE(logoShows(window, panel->VisitorBox().top, game->szVisitorTeamFile)) << teams.first;
-        EXPECT_TRUE(logoShows(window, panel->HomeBox().top, game->szHomeTeamFile)) << teams.first;
+        EXPECT_TRUE(LogoShows(window, 10, panel->VisitorBox().top, game->szVisitorTeamFile)) << teams.first;
+        EXPECT_TRUE(LogoShows(window, 10, panel->HomeBox().top, game->szHomeTeamFile)) << teams.first;
         // Text over the board: the possession mark beside the home name only
         // (right of the logos).
-        auto lit = [&](int x, int y, int w, int h) {
-            POINT o{x, y};
-            ClientToScreen(window, &o);
-            int n = 0;
-            for (int dy = 0; dy < h; ++dy)
-                for (int dx = 0; dx < w; ++dx) {
-                    BYTE index = Headless::ScreenIndex(o.x + dx, o.y + dy);
-                    n += index != 232 && index != 233 && index != 0;
-                }
-            return n;
-        };
-        EXPECT_EQ(lit(55, panel->VisitorBox().top, 5, 14), 0);
-        EXPECT_GT(lit(55, panel->HomeBox().top, 5, 14), 0);
-        EXPECT_GT(lit(60, panel->HomeBox().top + 15, 30, 16), 0) << "the home score";
-        EXPECT_GT(lit(2, 0, 140, 38), 20) << "clocks, down, ball and quarter";
+        EXPECT_EQ(LitPixels(window, 55, panel->VisitorBox().top, 5, 14), 0);
+        EXPECT_GT(LitPixels(window, 55, panel->HomeBox().top, 5, 14), 0);
+        EXPECT_GT(LitPixels(window, 60, panel->HomeBox().top + 15, 30, 16), 0) << "the home score";
+        EXPECT_GT(LitPixels(window, 2, 0, 140, 38), 20) << "clocks, down, ball and quarter";
         if (teams.first == 2) {
             std::filesystem::create_directories(PICTURE_DIR);
             Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_detailscore.png");
@@ -400,6 +407,63 @@ TEST_F(Exhibition, DetailScoreShowsTheLogosAndFiguresOfTheGameInTheRoom)
         EXPECT_EQ(LeaveControlRoom(1), 1);
         GlobalFree(GlobalHandle(game));
     }
+}
+
+TEST_F(Exhibition, QuickStatsShowsTheLogosAndRevealsItsNextLayout)
+{
+    frame->SetPanelTableEntry(1, CRMODE_EXHIBITION, PANEL_QUICK_STATS);
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    RunFrames(3);
+    HWND window = GetControlRoomWindow(CRPART_SLOT0 + 1);
+    auto* panel = static_cast<QuickStatsPanel*>(CWnd::FromHandlePermanent(window));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsQuickStats());
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_TRUE(LogoShows(window, 10, panel->VisitorBox().top, setup->szVisitorTeamFile));
+    EXPECT_TRUE(LogoShows(window, 10, panel->HomeBox().top, setup->szHomeTeamFile));
+    EXPECT_GT(LitPixels(window, 60, 4, 90, 60), 50) << "the visitor's line";
+    std::filesystem::create_directories(PICTURE_DIR);
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_quickstats.png");
+
+    // Lines 0-3 only.
+    EXPECT_EQ(panel->SetLine(4, "x"), 0);
+    EXPECT_EQ(panel->SetLine(-1, "x"), 0);
+    EXPECT_EQ(panel->SetLine(3, "kept"), 1);
+    EXPECT_EQ(panel->Line(3), CString("kept"));
+
+    // Out of range takes the next transition and layout; a running
+    // transition ignores another start.
+    StartQuickStatsTransition(-1, -1);
+    EXPECT_EQ(panel->Transition(), 8);
+    EXPECT_EQ(panel->Layout(), 1);
+    SendMessage(window, WM_TIMER, 1, 0);
+    EXPECT_EQ(panel->Step(), 1);
+    StartQuickStatsTransition(0, 4);
+    EXPECT_EQ(panel->Layout(), 1);
+    RunFrames(40);
+    EXPECT_EQ(panel->Step(), 0) << "the timer ran the 21 steps and stopped";
+    EXPECT_FALSE(LogoShows(window, 10, panel->VisitorBox().top, setup->szVisitorTeamFile)) << "layout 1";
+    StartQuickStatsTransition(9, 6);
+    EXPECT_EQ(panel->Transition(), 0);
+    EXPECT_EQ(panel->Layout(), 2);
+
+    // The box grows from the centre: half-way the corners are still black.
+    CRect client;
+    GetClientRect(window, &client);
+    POINT corner{2, 2}, centre{client.Width() / 2, client.Height() / 2};
+    ClientToScreen(window, &corner);
+    ClientToScreen(window, &centre);
+    for (int tick = 0; tick <= 10; ++tick) SendMessage(window, WM_TIMER, 1, 0);
+    EXPECT_EQ(Headless::ScreenIndex(corner.x, corner.y), 0);
+    EXPECT_NE(Headless::ScreenIndex(centre.x, centre.y), 0);
+    for (int tick = 11; tick <= 21; ++tick) SendMessage(window, WM_TIMER, 1, 0);
+    EXPECT_EQ(panel->Step(), 0);
+    BYTE board = Headless::ScreenIndex(corner.x, corner.y);
+    EXPECT_TRUE(board == 232 || board == 233) << int(board);
+    EXPECT_TRUE(LogoShows(window, 10, (client.Height() - 36) / 2 - 1, setup->szVisitorTeamFile))
+        << "layout 2";
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_quickstats2.png");
 }
 
 // A logo that is not a whole 8-bit 44 x 36 picture is not drawn at all.
