@@ -178,9 +178,29 @@ class GameScorePanel : public ControlRoomPanel {
    public:
     int IsGameScore() override { return 1; }
 };
+// Picks a yard line and a lateral spot for the next practice play.
 class SetBallPanel : public ControlRoomPanel {
    public:
+    ~SetBallPanel() override;
     int IsSetBall() override { return 1; }
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnPaint() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Hands the chosen spot, in inches from the field's centre, to the rules.
+    void OnApply();
+    LPCSTR SideLabel() const { return m_side; }
+    LPCSTR LateralLabel() const { return m_lateral; }
+
+   private:
+    HGLOBAL m_hBackground = nullptr;
+    CButton m_apply;
+    HWND m_yardEdit = nullptr;
+    HWND m_feetEdit = nullptr;
+    LPCSTR m_side = "Offense";
+    LPCSTR m_lateral = "Left";
+    int m_nYardLine = 50;
+    int m_nFeet = 20;
+    DECLARE_MESSAGE_MAP()
 };
 
 // A new panel object of the type; NULL outside 600-608.

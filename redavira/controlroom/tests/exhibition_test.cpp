@@ -20,7 +20,9 @@
 #include "panels.h"
 #include "plat/headless.h"
 #include "plat/headless_screen.h"
+#include "quorvex32.h"
 #include "referee.h"
+#include "rules.h"
 #include "seasonenv.h"
 #include "sound.h"
 #include "teamdata.h"
@@ -464,6 +466,53 @@ TEST_F(Exhibition, QuickStatsShowsTheLogosAndRevealsItsNextLayout)
     EXPECT_TRUE(LogoShows(window, 10, (client.Height() - 36) / 2 - 1, setup->szVisitorTeamFile))
         << "layout 2";
     Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_quickstats2.png");
+}
+
+TEST_F(Exhibition, TheBallPlacerReadsLikeTheFieldAndAppliesItsSpot)
+{
+    frame->SetPanelTableEntry(2, CRMODE_PRACTICE, PANEL_SET_BALL);
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_PRACTICE), 1);
+    HWND window = GetControlRoomWindow(CRPART_SLOT0 + 2);
+    auto* panel = static_cast<SetBallPanel*>(CWnd::FromHandlePermanent(window));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsSetBall());
+    HWND yards = GetDlgItem(window, 10076), feet = GetDlgItem(window, 10075);
+    ASSERT_TRUE(yards && feet);
+    auto apply = [&] {
+        SendMessage(window, WM_COMMAND, MAKEWPARAM(10093, BN_CLICKED), LPARAM(GetDlgItem(window, 10093)));
+        int x = -1, y = -1;
+        EXPECT_EQ(TakePendingBallSpot(&x, &y), 1);
+        return std::pair{x, y};
+    };
+    EXPECT_EQ(apply(), (std::pair{0, 0})) << "the defaults: the centre of the field";
+    struct Case {
+        int yard, feet;
+        const char *yardText, *side, *feetText, *lateral;
+        std::pair<int, int> spot;
+    };
+    const Case cases[] = {
+        {51, 21, "49", "Defense", "1", "Right", {12, 36}},
+        {50, 19, "50", "Offense", "1", "Left", {-12, 0}},
+        {0, 0, "0", "Offense", "20", "Left", {-240, -1800}},
+        {100, 40, "0", "Defense", "20", "Right", {240, 1800}},
+    };
+    for (const Case& c : cases) {
+        SendMessage(yards, CWM_SETVALUE, WPARAM(c.yard), 0);
+        SendMessage(feet, CWM_SETVALUE, WPARAM(c.feet), 0);
+        // What the spin edits' edit fields show.
+        char shown[32] = {};
+        GetWindowText(GetWindow(yards, GW_CHILD), shown, sizeof shown);
+        EXPECT_STREQ(shown, c.yardText) << c.yard;
+        GetWindowText(GetWindow(feet, GW_CHILD), shown, sizeof shown);
+        EXPECT_STREQ(shown, c.feetText) << c.feet;
+        EXPECT_STREQ(panel->SideLabel(), c.side) << c.yard;
+        EXPECT_STREQ(panel->LateralLabel(), c.lateral) << c.feet;
+        EXPECT_EQ(apply(), c.spot) << c.yard << " " << c.feet;
+    }
+    SendMessage(yards, CWM_SETVALUE, 51, 0);
+    UpdateWindow(frame->m_hWnd);
+    std::filesystem::create_directories(PICTURE_DIR);
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_setball.png");
 }
 
 // A logo that is not a whole 8-bit 44 x 36 picture is not drawn at all.
