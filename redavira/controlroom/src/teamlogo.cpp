@@ -1,7 +1,8 @@
 // What the score and statistics panels load alike: the teams' small logos
-// and the panels' board.
+// and the panels' board; the loading of the control room's pictures.
 #include "gamesetup.h"
 #include "holmtar.h"
+#include "palette.h"
 #include "panels.h"
 #include "teamdata.h"
 #include "utils.h"
@@ -43,14 +44,19 @@ void TeamLogos::Load(HWND owner, LPCSTR caption)
     if (!visitor) MessageBox(owner, "Cannot Load Visitor Team BMP: 0:4", caption, MB_ICONEXCLAMATION);
 }
 
+HGLOBAL LoadRoomPicture(HWND owner, LPCSTR name, LPCSTR caption, LPCSTR noLock, LPCSTR noResource)
+{
+    HGLOBAL picture = LoadDIBRes(AfxGetInstanceHandle(), name);
+    auto* header = picture ? static_cast<LPBITMAPINFOHEADER>(LockResource(picture)) : nullptr;
+    if (header)
+        NormalizeColorTableRes(header);
+    else
+        MessageBox(owner, picture ? noLock : noResource, caption, MB_ICONEXCLAMATION);
+    return picture;
+}
+
 HGLOBAL LoadPanelBoard(HWND owner, LPCSTR caption)
 {
-    HGLOBAL board = LoadDIBRes(AfxGetInstanceHandle(), "BMP_BLANK");
-    auto* picture = board ? static_cast<LPBITMAPINFOHEADER>(LockResource(board)) : nullptr;
-    if (picture)
-        NormalizeColorTableRes(picture);
-    else
-        MessageBox(owner, board ? "Cannot BackGround BMP: 0:5" : "Cannot BackGround BMP: 0:6", caption,
-                   MB_ICONEXCLAMATION);
-    return board;
+    return LoadRoomPicture(owner, "BMP_BLANK", caption, "Cannot BackGround BMP: 0:5",
+                           "Cannot BackGround BMP: 0:6");
 }
