@@ -74,12 +74,39 @@ genlib::Image Scoreboard()
     return board;
 }
 
+genlib::Image PanelBoard()
+{
+    // A dark board with a faint dot grid, so the panels' yellow text reads on it.
+    genlib::Image board(160, 149, 232);
+    for (int y = 1; y < 149; y += 4)
+        for (int x = 1; x < 160; x += 4) board.Set(x, y, 233);
+    return board;
+}
+
+genlib::Image FieldMiniature()
+{
+    // The stadium from above in the upper 96 rows; the band below holds the
+    // controls drawn over it.
+    genlib::Image picture(160, 149, 167);
+    picture.FillRect(0, 0, 160, 96, 232);
+    picture.FillEllipse(79.5, 47.5, 78.0, 46.0, 63);
+    constexpr int kLeft = 30, kTop = 22, kWidth = 100, kHeight = 52;
+    for (int stripe = 0; stripe < 10; ++stripe)
+        picture.FillRect(kLeft + stripe * 10, kTop, 10, kHeight, stripe % 2 ? 35 : 32);
+    picture.FrameRect(kLeft, kTop, kWidth, kHeight, 37);
+    for (int x = kLeft + 10; x < kLeft + kWidth; x += 10) picture.Line(x, kTop, x, kTop + kHeight - 1, 37);
+    picture.Line(0, 96, 159, 96, 160);
+    return picture;
+}
+
 bool WriteControlRoomPictures(const std::string& dir)
 {
     const genlib::Palette& master = genlib::MasterPalette();
     bool ok = genlib::WriteWholeFile(dir + "/9906.bmp", genlib::BmpFile(HomeCoachStrip(), master));
     ok = genlib::WriteWholeFile(dir + "/9907.bmp", genlib::BmpFile(VisitorCoachStrip(), master)) && ok;
     ok = genlib::WriteWholeFile(dir + "/9908.bmp", genlib::BmpFile(Scoreboard(), master)) && ok;
+    ok = genlib::WriteWholeFile(dir + "/9904.bmp", genlib::BmpFile(FieldMiniature(), master)) && ok;
+    ok = genlib::WriteWholeFile(dir + "/BMP_BLANK.bmp", genlib::BmpFile(PanelBoard(), master)) && ok;
     return ok;
 }
 

@@ -21,13 +21,9 @@ END_MESSAGE_MAP()
 int CoachPanel::OnCreate(LPCREATESTRUCT cs)
 {
     if (CWnd::OnCreate(cs) == -1) return -1;
-    m_hPicture = LoadDIBRes(AfxGetInstanceHandle(), MAKEINTRESOURCE(picture_));
+    m_hPicture = LoadRoomPicture(m_hWnd, MAKEINTRESOURCE(picture_), caption_, "Bitmap loading failed: 0:0",
+                                 "Bitmap loading failed: 0:1");
     m_pPicture = m_hPicture ? static_cast<LPBITMAPINFOHEADER>(LockResource(m_hPicture)) : nullptr;
-    if (m_pPicture)
-        NormalizeColorTableRes(m_pPicture);
-    else
-        MessageBox(m_hWnd, m_hPicture ? "Bitmap loading failed: 0:0" : "Bitmap loading failed: 0:1", caption_,
-                   MB_ICONEXCLAMATION);
 
     CRect client;
     GetClientRect(&client);

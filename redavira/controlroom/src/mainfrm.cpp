@@ -284,6 +284,7 @@ void ControlRoomFrame::PrepareShow()
         ControlRoomPanel* panel = m_pPanels[slot];
         if (!panel) continue;
         if (panel->IsQuickStats()) static_cast<QuickStatsPanel*>(panel)->LoadTeamLogos();
+        if (panel->IsDetailScore()) static_cast<DetailScorePanel*>(panel)->LoadTeamLogos();
         if (panel->IsRadar()) {
             auto* radar = static_cast<RadarPanel*>(panel);
             radar->FreePlayerSymbols();

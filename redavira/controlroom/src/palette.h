@@ -21,3 +21,9 @@ inline void FillSolid(HDC dc, const RECT& rect, COLORREF colour)
     FillRect(dc, &rect, brush);
     DeleteObject(brush);
 }
+
+// A picture resource of the program with its colour table made palette
+// indices. When it is missing (noResource) or cannot be locked (noLock) the
+// owner says so in a box with the caption and the warning icon; the handle,
+// possibly NULL, is returned either way.
+HGLOBAL LoadRoomPicture(HWND owner, LPCSTR name, LPCSTR caption, LPCSTR noLock, LPCSTR noResource);

@@ -66,15 +66,10 @@ END_MESSAGE_MAP()
 int ScoreBar::OnCreate(LPCREATESTRUCT cs)
 {
     if (CWnd::OnCreate(cs) == -1) return -1;
-    m_hPicture = LoadDIBRes(AfxGetInstanceHandle(), MAKEINTRESOURCE(kScoreBarPicture));
+    m_hPicture =
+        LoadRoomPicture(m_hWnd, MAKEINTRESOURCE(kScoreBarPicture), "SB",
+                        "Cannot Load Bitmap For ScoreBoard: 0:0", "Cannot Load Bitmap For ScoreBoard: 0:1");
     m_pPicture = m_hPicture ? static_cast<LPBITMAPINFOHEADER>(LockResource(m_hPicture)) : nullptr;
-    if (m_pPicture)
-        NormalizeColorTableRes(m_pPicture);
-    else
-        MessageBox(
-            m_hWnd,
-            m_hPicture ? "Cannot Load Bitmap For ScoreBoard: 0:0" : "Cannot Load Bitmap For ScoreBoard: 0:1",
-            "SB", MB_ICONEXCLAMATION);
 
     HDC dc = ::GetDC(m_hWnd);
     if (!dc) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,15 +16,55 @@
 #include "gameopts.h"
 #include "gamesetup.h"
 #include "gametask.h"
+#include "holmtar.h"
+#include "panels.h"
 #include "plat/headless.h"
 #include "plat/headless_screen.h"
+#include "quorvex32.h"
 #include "referee.h"
+#include "rules.h"
 #include "seasonenv.h"
 #include "sound.h"
 #include "teamdata.h"
 #include "utils.h"
 
 namespace {
+
+// Whether the screen shows the team's "SMLG" picture pixel for pixel (rows
+// bottom-up) at (x, y) of the window, left of where a possession mark may
+// cover it.
+bool LogoShows(HWND window, int x, int y, const char* teamFile)
+{
+    HGLOBAL chunk = TeamFetchChunk(nullptr, teamFile, "SMLG");
+    if (!chunk) return false;
+    auto* bits = static_cast<const BYTE*>(GlobalLock(chunk)) + PACKED_DIB_HEADER;
+    POINT origin{x, y};
+    ClientToScreen(window, &origin);
+    constexpr int kUncovered = 40;
+    int same = 0;
+    for (int dy = 0; dy < SMLG_HEIGHT; ++dy)
+        for (int dx = 0; dx < kUncovered; ++dx)
+            same += Headless::ScreenIndex(origin.x + dx, origin.y + dy) ==
+                    bits[(SMLG_HEIGHT - 1 - dy) * SMLG_WIDTH + dx];
+    GlobalUnlock(chunk);
+    GlobalFree(chunk);
+    return same == kUncovered * SMLG_HEIGHT;
+}
+
+// Pixels of a window's rectangle that are neither the panels' board (232,
+// 233) nor black: text, lines of colour, logos.
+int LitPixels(HWND window, int x, int y, int width, int height)
+{
+    POINT o{x, y};
+    ClientToScreen(window, &o);
+    int n = 0;
+    for (int dy = 0; dy < height; ++dy)
+        for (int dx = 0; dx < width; ++dx) {
+            BYTE index = Headless::ScreenIndex(o.x + dx, o.y + dy);
+            n += index != 232 && index != 233 && index != 0;
+        }
+    return n;
+}
 
 class Exhibition : public ::testing::Test {
    protected:
@@ -329,6 +370,189 @@ TEST_F(Exhibition, AShortNameFillingItsFieldIsReadNoFurther)
     auto plain = bar();
     std::memset(texts->visitor->unused, 'W', sizeof texts->visitor->unused - 1);
     EXPECT_EQ(bar(), plain);
+}
+
+// The detail score panel in slot 2 (the panel the player picks there), and
+// what its logo boxes show on screen against the team's "SMLG" picture.
+TEST_F(Exhibition, DetailScoreShowsTheLogosAndFiguresOfTheGameInTheRoom)
+{
+    frame->SetPanelTableEntry(2, CRMODE_EXHIBITION, PANEL_DETAIL_SCORE);
+    for (auto teams : {std::pair{0, 1}, std::pair{2, 3}}) {
+        GameSetup* game = NewComputerGame(teams.first, teams.second);
+        ASSERT_NE(game, nullptr);
+        ASSERT_EQ(SetControlRoom(game, nullptr, CRMODE_EXHIBITION), 1);
+        RunFrames(3);
+        HWND window = GetControlRoomWindow(CRPART_SLOT0 + 2);
+        auto* panel = static_cast<DetailScorePanel*>(CWnd::FromHandlePermanent(window));
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->IsDetailScore());
+        EXPECT_TRUE(panel->HasLogos());
+        auto* referee =
+            reinterpret_cast<_REFEREE*>(GetGameWindowSlot(gControlRoomGameWindow, GAMESLOT_REFEREE));
+        ASSERT_NE(referee, nullptr);
+        referee->nPossession = 1;
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        // The second game's logos, not the first's: they are loaded on entry.
+        EXPECT_TRUE(LogoShows(window, 10, panel->VisitorBox().top, game->szVisitorTeamFile)) << teams.first;
+        EXPECT_TRUE(LogoShows(window, 10, panel->HomeBox().top, game->szHomeTeamFile)) << teams.first;
+        // Text over the board: the possession mark beside the home name only
+        // (right of the logos).
+        EXPECT_EQ(LitPixels(window, 55, panel->VisitorBox().top, 5, 14), 0);
+        EXPECT_GT(LitPixels(window, 55, panel->HomeBox().top, 5, 14), 0);
+        EXPECT_GT(LitPixels(window, 60, panel->HomeBox().top + 15, 30, 16), 0) << "the home score";
+        EXPECT_GT(LitPixels(window, 2, 0, 140, 38), 20) << "clocks, down, ball and quarter";
+        if (teams.first == 2) {
+            std::filesystem::create_directories(PICTURE_DIR);
+            Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_detailscore.png");
+        }
+        EXPECT_EQ(LeaveControlRoom(1), 1);
+        GlobalFree(GlobalHandle(game));
+    }
+}
+
+TEST_F(Exhibition, QuickStatsShowsTheLogosAndRevealsItsNextLayout)
+{
+    frame->SetPanelTableEntry(1, CRMODE_EXHIBITION, PANEL_QUICK_STATS);
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    RunFrames(3);
+    HWND window = GetControlRoomWindow(CRPART_SLOT0 + 1);
+    auto* panel = static_cast<QuickStatsPanel*>(CWnd::FromHandlePermanent(window));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsQuickStats());
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_TRUE(LogoShows(window, 10, panel->VisitorBox().top, setup->szVisitorTeamFile));
+    EXPECT_TRUE(LogoShows(window, 10, panel->HomeBox().top, setup->szHomeTeamFile));
+    EXPECT_GT(LitPixels(window, 60, 4, 90, 60), 50) << "the visitor's line";
+    std::filesystem::create_directories(PICTURE_DIR);
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_quickstats.png");
+
+    // Lines 0-3 only.
+    EXPECT_EQ(panel->SetLine(4, "x"), 0);
+    EXPECT_EQ(panel->SetLine(-1, "x"), 0);
+    EXPECT_EQ(panel->SetLine(3, "kept"), 1);
+    EXPECT_EQ(panel->Line(3), CString("kept"));
+
+    // Out of range takes the next transition and layout; a running
+    // transition ignores another start.
+    StartQuickStatsTransition(-1, -1);
+    EXPECT_EQ(panel->Transition(), 8);
+    EXPECT_EQ(panel->Layout(), 1);
+    SendMessage(window, WM_TIMER, 1, 0);
+    EXPECT_EQ(panel->Step(), 1);
+    StartQuickStatsTransition(0, 4);
+    EXPECT_EQ(panel->Layout(), 1);
+    RunFrames(40);
+    EXPECT_EQ(panel->Step(), 0) << "the timer ran the 21 steps and stopped";
+    EXPECT_FALSE(LogoShows(window, 10, panel->VisitorBox().top, setup->szVisitorTeamFile)) << "layout 1";
+    StartQuickStatsTransition(9, 6);
+    EXPECT_EQ(panel->Transition(), 0);
+    EXPECT_EQ(panel->Layout(), 2);
+
+    // The box grows from the centre: half-way the corners are still black.
+    CRect client;
+    GetClientRect(window, &client);
+    POINT corner{2, 2}, centre{client.Width() / 2, client.Height() / 2};
+    ClientToScreen(window, &corner);
+    ClientToScreen(window, &centre);
+    for (int tick = 0; tick <= 10; ++tick) SendMessage(window, WM_TIMER, 1, 0);
+    EXPECT_EQ(Headless::ScreenIndex(corner.x, corner.y), 0);
+    EXPECT_NE(Headless::ScreenIndex(centre.x, centre.y), 0);
+    for (int tick = 11; tick <= 21; ++tick) SendMessage(window, WM_TIMER, 1, 0);
+    EXPECT_EQ(panel->Step(), 0);
+    BYTE board = Headless::ScreenIndex(corner.x, corner.y);
+    EXPECT_TRUE(board == 232 || board == 233) << int(board);
+    EXPECT_TRUE(LogoShows(window, 10, (client.Height() - 36) / 2 - 1, setup->szVisitorTeamFile))
+        << "layout 2";
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_quickstats2.png");
+}
+
+TEST_F(Exhibition, TheBallPlacerReadsLikeTheFieldAndAppliesItsSpot)
+{
+    frame->SetPanelTableEntry(2, CRMODE_PRACTICE, PANEL_SET_BALL);
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_PRACTICE), 1);
+    HWND window = GetControlRoomWindow(CRPART_SLOT0 + 2);
+    auto* panel = static_cast<SetBallPanel*>(CWnd::FromHandlePermanent(window));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsSetBall());
+    HWND yards = GetDlgItem(window, 10076), feet = GetDlgItem(window, 10075);
+    ASSERT_TRUE(yards && feet);
+    auto apply = [&] {
+        SendMessage(window, WM_COMMAND, MAKEWPARAM(10093, BN_CLICKED), LPARAM(GetDlgItem(window, 10093)));
+        int x = -1, y = -1;
+        EXPECT_EQ(TakePendingBallSpot(&x, &y), 1);
+        return std::pair{x, y};
+    };
+    EXPECT_EQ(apply(), (std::pair{0, 0})) << "the defaults: the centre of the field";
+    struct Case {
+        int yard, feet;
+        const char *yardText, *side, *feetText, *lateral;
+        std::pair<int, int> spot;
+    };
+    const Case cases[] = {
+        {51, 21, "49", "Defense", "1", "Right", {12, 36}},
+        {50, 19, "50", "Offense", "1", "Left", {-12, 0}},
+        {0, 0, "0", "Offense", "20", "Left", {-240, -1800}},
+        {100, 40, "0", "Defense", "20", "Right", {240, 1800}},
+    };
+    for (const Case& c : cases) {
+        SendMessage(yards, CWM_SETVALUE, WPARAM(c.yard), 0);
+        SendMessage(feet, CWM_SETVALUE, WPARAM(c.feet), 0);
+        // What the spin edits' edit fields show.
+        char shown[32] = {};
+        GetWindowText(GetWindow(yards, GW_CHILD), shown, sizeof shown);
+        EXPECT_STREQ(shown, c.yardText) << c.yard;
+        GetWindowText(GetWindow(feet, GW_CHILD), shown, sizeof shown);
+        EXPECT_STREQ(shown, c.feetText) << c.feet;
+        EXPECT_STREQ(panel->SideLabel(), c.side) << c.yard;
+        EXPECT_STREQ(panel->LateralLabel(), c.lateral) << c.feet;
+        EXPECT_EQ(apply(), c.spot) << c.yard << " " << c.feet;
+    }
+    SendMessage(yards, CWM_SETVALUE, 51, 0);
+    UpdateWindow(frame->m_hWnd);
+    std::filesystem::create_directories(PICTURE_DIR);
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_setball.png");
+}
+
+// A logo that is not a whole 8-bit 44 x 36 picture is not drawn at all.
+TEST_F(Exhibition, AMalformedTeamLogoIsRefused)
+{
+    HGLOBAL logo = LoadTeamLogo(setup->szHomeTeamFile);
+    EXPECT_NE(logo, nullptr);
+    GlobalFree(logo);
+    EXPECT_EQ(LoadTeamLogo("nosuchteam.tdf"), nullptr);
+    HGLOBAL good = TeamFetchChunk(nullptr, setup->szHomeTeamFile, "SMLG");
+    ASSERT_NE(good, nullptr);
+    const size_t size = GlobalSize(good);
+    std::vector<BYTE> bytes(size);
+    std::memcpy(bytes.data(), GlobalLock(good), size);
+    GlobalUnlock(good);
+    GlobalFree(good);
+    struct Damage {
+        const char* what;
+        void (*apply)(BITMAPINFOHEADER&);
+    };
+    const Damage damages[] = {
+        {"4 bits", [](BITMAPINFOHEADER& h) { h.biBitCount = 4; }},
+        {"wider", [](BITMAPINFOHEADER& h) { h.biWidth = 200; }},
+        {"taller", [](BITMAPINFOHEADER& h) { h.biHeight = 300; }},
+    };
+    const std::string copy =
+        (std::filesystem::temp_directory_path() / ("logo_" + std::to_string(getpid()) + ".tdf")).string();
+    for (const Damage& d : damages) {
+        std::filesystem::copy_file(setup->szHomeTeamFile, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::vector<BYTE> damaged = bytes;
+        d.apply(*reinterpret_cast<BITMAPINFOHEADER*>(damaged.data()));
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, damaged.size());
+        std::memcpy(GlobalLock(block), damaged.data(), damaged.size());
+        GlobalUnlock(block);
+        ASSERT_TRUE(TeamModifyResource(nullptr, copy.c_str(), "SMLG", block)) << d.what;
+        GlobalFree(block);
+        EXPECT_EQ(LoadTeamLogo(copy.c_str()), nullptr) << d.what;
+    }
+    std::filesystem::remove(copy);
 }
 
 }  // namespace

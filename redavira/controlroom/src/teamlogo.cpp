@@ -1,0 +1,62 @@
+// What the score and statistics panels load alike: the teams' small logos
+// and the panels' board; the loading of the control room's pictures.
+#include "gamesetup.h"
+#include "holmtar.h"
+#include "palette.h"
+#include "panels.h"
+#include "teamdata.h"
+#include "utils.h"
+
+HGLOBAL LoadTeamLogo(LPCSTR teamFile)
+{
+    HGLOBAL logo = teamFile ? TeamFetchChunk(nullptr, teamFile, "SMLG") : nullptr;
+    if (!logo) return nullptr;
+    auto* header = static_cast<LPBITMAPINFOHEADER>(GlobalLock(logo));
+    constexpr size_t kWhole = PACKED_DIB_HEADER + size_t(SMLG_WIDTH) * SMLG_HEIGHT;
+    bool whole = header && GlobalSize(logo) >= kWhole && header->biSize == sizeof(BITMAPINFOHEADER) &&
+                 header->biBitCount == 8 && header->biWidth == SMLG_WIDTH && header->biHeight == SMLG_HEIGHT;
+    if (whole) NormalizeColorTableRes(header);
+    if (header) GlobalUnlock(logo);
+    if (!whole) {
+        GlobalFree(logo);
+        return nullptr;
+    }
+    return logo;
+}
+
+void TeamLogos::Free()
+{
+    if (home) GlobalFree(home);
+    if (visitor) GlobalFree(visitor);
+    home = visitor = nullptr;
+}
+
+void TeamLogos::Load(HWND owner, LPCSTR caption)
+{
+    Free();
+    HWND game = GetControlRoomWindow(CRPART_GAME);
+    auto* setup =
+        game ? reinterpret_cast<const GameSetup*>(GetGameWindowSlot(game, GAMESLOT_SETUP)) : nullptr;
+    if (!setup) return;
+    home = LoadTeamLogo(setup->szHomeTeamFile);
+    if (!home) MessageBox(owner, "Cannot Load Home Team BMP: 0:2", caption, MB_ICONEXCLAMATION);
+    visitor = LoadTeamLogo(setup->szVisitorTeamFile);
+    if (!visitor) MessageBox(owner, "Cannot Load Visitor Team BMP: 0:4", caption, MB_ICONEXCLAMATION);
+}
+
+HGLOBAL LoadRoomPicture(HWND owner, LPCSTR name, LPCSTR caption, LPCSTR noLock, LPCSTR noResource)
+{
+    HGLOBAL picture = LoadDIBRes(AfxGetInstanceHandle(), name);
+    auto* header = picture ? static_cast<LPBITMAPINFOHEADER>(LockResource(picture)) : nullptr;
+    if (header)
+        NormalizeColorTableRes(header);
+    else
+        MessageBox(owner, picture ? noLock : noResource, caption, MB_ICONEXCLAMATION);
+    return picture;
+}
+
+HGLOBAL LoadPanelBoard(HWND owner, LPCSTR caption)
+{
+    return LoadRoomPicture(owner, "BMP_BLANK", caption, "Cannot BackGround BMP: 0:5",
+                           "Cannot BackGround BMP: 0:6");
+}
