@@ -83,10 +83,11 @@ void ReleaseObjects(GameObjects& o)
     o.setup = setup;
 }
 
+// A null reason means the failing step has already told the player why.
 bool Refuse(HWND window, GameObjects& o, LPCSTR what)
 {
-    DebugPrintf("Game set-up failed: %s", what);
-    MessagePrintf("Game Setup", "The game cannot start: %s.", what);
+    DebugPrintf("Game set-up failed: %s", what ? what : "reported by the failing step");
+    if (what) MessagePrintf("Game Setup", "The game cannot start: %s.", what);
     ReleaseObjects(o);
     o.setup = nullptr;
     WriteSlots(window, o);
@@ -107,14 +108,20 @@ bool BuildObjects(HWND window, GameSetup* setup, int drawing)
     GameFrame(o.engine);
 
     o.calling = NewPlayCalling(setup);
-    if (!o.calling) return Refuse(window, o, "a team's playbook, roster or depth chart could not be read");
+    if (!o.calling) {
+        const bool human =
+            setup->nHomeCoachKind == COACH_KIND_HUMAN || setup->nVisitorCoachKind == COACH_KIND_HUMAN;
+        return Refuse(window, o,
+                      human ? nullptr : "a team's playbook, roster or depth chart could not be read");
+    }
 
     o.coach = InitGameCoach(o.calling->side[SIDE_HOME].playbook, o.calling->side[SIDE_VISITOR].playbook);
     if (!o.coach) return Refuse(window, o, "the coaches could not be made");
     if (!SetPersonality(o.coach, 1, setup->szHomeCoachFile))
         DebugPrintf("Home coach file %s not read; the coach keeps its defaults", setup->szHomeCoachFile);
     if (!SetPersonality(o.coach, 0, setup->szVisitorCoachFile))
-        DebugPrintf("Visitor coach file %s not read; the coach keeps its defaults", setup->szVisitorCoachFile);
+        DebugPrintf("Visitor coach file %s not read; the coach keeps its defaults",
+                    setup->szVisitorCoachFile);
 
     if (InitDisp) {
         RECT client{};
@@ -257,7 +264,9 @@ void SetGamePalette(HWND window)
 
 int ConfirmSaveGame(HWND)
 {
-    return MessageBox(GetMainWindow(), "Save the game in progress?", "Save ?", MB_YESNOCANCEL) == IDCANCEL ? 0 : 1;
+    return MessageBox(GetMainWindow(), "Save the game in progress?", "Save ?", MB_YESNOCANCEL) == IDCANCEL
+               ? 0
+               : 1;
 }
 
 LRESULT GameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -296,11 +305,20 @@ LRESULT GameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
-                case IDM_GAME_RUN: RunTask(window); break;
-                case IDM_GAME_STEP: StepTask(window); break;
-                case IDM_OFFENSE_READY: SideReady(0); break;
-                case IDM_DEFENSE_READY: SideReady(1); break;
-                default: break;
+                case IDM_GAME_RUN:
+                    RunTask(window);
+                    break;
+                case IDM_GAME_STEP:
+                    StepTask(window);
+                    break;
+                case IDM_OFFENSE_READY:
+                    SideReady(0);
+                    break;
+                case IDM_DEFENSE_READY:
+                    SideReady(1);
+                    break;
+                default:
+                    break;
             }
             break;
         default:

@@ -480,6 +480,7 @@ TEST_F(GameWindow, AFailedObjectRollsEverythingBack)
     } cases[] = {
         {"playbook", [](GameSetup* s) { std::strcpy(s->szHomePlaybook, "/nonexistent/NONE.PBK"); }},
         {"team", [](GameSetup* s) { std::strcpy(s->szVisitorTeamFile, "/nonexistent/NONE.TDF"); }},
+        {"human side", [](GameSetup* s) { s->nHomeCoachKind = COACH_KIND_HUMAN; }},
     };
     for (const Case& c : cases) {
         GameSetup setup{};
@@ -489,7 +490,10 @@ TEST_F(GameWindow, AFailedObjectRollsEverythingBack)
         for (int n = 0; n < GAMESLOT_COUNT; ++n) EXPECT_EQ(GetGameWindowSlot(window, n), 0) << c.name << n;
         EXPECT_EQ(LiveBlocks(), before) << c.name;
     }
-    EXPECT_EQ(Headless::MessageBoxes().size(), 2u);
+    // One box a failure: the human side's refusal says why on its own.
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].caption, "Play Calling");
 }
 
 TEST_F(GameWindow, ADamagedUniformPictureKeepsTheTableColours)
