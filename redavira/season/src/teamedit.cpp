@@ -4,6 +4,7 @@
 
 #include "catalog.h"
 #include "coachedit.h"
+#include "depthchart.h"
 #include "holmtar.h"
 #include "jurvel.h"
 #include "lineup.h"
@@ -95,13 +96,7 @@ void SetUpGrid(HWND grid)
     int dividers[TEAM_GRID_COLUMNS - 1];
     std::memcpy(dividers, kDividers, sizeof dividers);
     SendMessage(grid, JM_SETCOLUMNS, TEAM_GRID_COLUMNS - 1, LPARAM(dividers));
-    SendMessage(grid, JM_SETTEXTCOLOR, 0x07D3E7, 0);
-    SendMessage(grid, JM_SETBKCOLOR, 0x732737, 0);
-    SendMessage(grid, JM_SETSELTEXTCOLOR, 0xFFFFFF, 0);
-    SendMessage(grid, JM_SETSELBKCOLOR, 0xBB4300, 0);
-    SendMessage(grid, JM_COLUMNLINES, 0, 0);
-    SendMessage(grid, JM_ROWLINES, 0, 0);
-    SendMessage(grid, JM_ROWSELECT, 0, 0);
+    SetRosterGridLook(grid);
     SendMessage(grid, WM_PAINT, 0, 0);
 }
 

@@ -45,6 +45,9 @@ void GetYearName(int year, LPSTR buffer, int size);
 // The text of one roster grid cell; "--" for values the table cannot name.
 void RosterCellText(const RosterPlayer* player, const DepthChartChunk* chart, int column, LPSTR buffer,
                     size_t size);
+// The roster grids' colours and switches (gold on night blue, no rules,
+// whole-row selection), shared by the in-game roster and the team editor.
+void SetRosterGridLook(HWND grid);
 // Whether a player's position passes the position-group filter.
 bool PassesPositionFilter(const RosterPlayer* player, int filter);
 // The row-th player (0-based) among the first count records passing the

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "jurvel.h"
 #include "playcall.h"
 #include "shell.h"
 #include "teamdata.h"
@@ -222,4 +223,15 @@ RosterPlayer* LockSelectedPlayer(PlayCallSide* side)
     if (!side || side->selectedPlayer < 0 || side->selectedPlayer >= side->rosterCount) return nullptr;
     auto* roster = Lock<RosterPlayer>(side->hRoster);
     return roster ? roster + side->selectedPlayer : nullptr;
+}
+
+void SetRosterGridLook(HWND grid)
+{
+    SendMessage(grid, JM_SETTEXTCOLOR, 0x07D3E7, 0);
+    SendMessage(grid, JM_SETBKCOLOR, 0x732737, 0);
+    SendMessage(grid, JM_SETSELTEXTCOLOR, 0xFFFFFF, 0);
+    SendMessage(grid, JM_SETSELBKCOLOR, 0xBB4300, 0);
+    SendMessage(grid, JM_COLUMNLINES, 0, 0);
+    SendMessage(grid, JM_ROWLINES, 0, 0);
+    SendMessage(grid, JM_ROWSELECT, 0, 0);
 }

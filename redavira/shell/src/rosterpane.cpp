@@ -29,13 +29,7 @@ void SetUpGrid(HWND pane, const PlayCallSide* side, int rows)
     SendMessage(grid, JM_SETROWS, rows, 0x10001);
     SendMessage(grid, JM_SETCOLUMNS, side->computerPlays ? 7 : 3, reinterpret_cast<LPARAM>(kColumnX));
     SendMessage(grid, JM_SETSEL, 0, 0);
-    SendMessage(grid, JM_SETTEXTCOLOR, 0x7D3E7, 0);
-    SendMessage(grid, JM_SETBKCOLOR, 0x732737, 0);
-    SendMessage(grid, JM_SETSELTEXTCOLOR, 0xFFFFFF, 0);
-    SendMessage(grid, JM_SETSELBKCOLOR, 0xBB4300, 0);
-    SendMessage(grid, JM_COLUMNLINES, 0, 0);
-    SendMessage(grid, JM_ROWLINES, 0, 0);
-    SendMessage(grid, JM_ROWSELECT, 0, 0);
+    SetRosterGridLook(grid);
     SendMessage(grid, WM_PAINT, 0, 0);
 }
 
