@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "catalog.h"
+#include "controlroom.h"
 #include "mainwnd.h"
 #include "plat/crt.h"
 #include "quorvex32.h"
@@ -13,10 +14,6 @@
 #include "skin.h"
 #include "teamexport.h"
 #include "weather.h"
-
-// The control room takes the game; a program built without it (the season's
-// test programs) leaves Go doing nothing.
-__attribute__((weak)) int SetControlRoom(GameSetup* setup, HWND window, int mode);
 
 namespace {
 
@@ -186,7 +183,7 @@ INT_PTR SetupDialog(HWND dialog, UINT message, WPARAM wParam, int mode)
                 case IDC_SETUP_GO:
                     if (!gSetup || gTeamCount < 2) return TRUE;
                     ReadGameSetupDialog(dialog, gSetup);
-                    if (SetControlRoom) SetControlRoom(gSetup, nullptr, mode);
+                    SetControlRoom(gSetup, nullptr, mode);
                     return TRUE;
                 case IDCANCEL:
                     CloseSetup(dialog);

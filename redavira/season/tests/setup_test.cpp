@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog.h"
+#include "fakeroom.h"
 #include "mainwnd.h"
 #include "plat/headless.h"
 #include "plat/headless_screen.h"
@@ -17,18 +18,6 @@
 #include "shell.h"
 #include "teamtest.h"
 #include "windowtest.h"
-
-// The control room of this test program: it records what Go hands it.
-namespace {
-GameSetup gEntered;
-int gEnteredMode = 0;
-}  // namespace
-int SetControlRoom(GameSetup* setup, HWND, int mode)
-{
-    if (setup) gEntered = *setup;
-    gEnteredMode = mode;
-    return 1;
-}
 
 namespace {
 
@@ -46,7 +35,7 @@ class SetupScreens : public ::testing::Test {
         SetSeasonDataDir(DATA_DIR);
         SetSeasonMessageSink(teamtest::Record);
         teamtest::Messages().clear();
-        gEnteredMode = 0;
+        ResetFakeControlRoom();
         std::filesystem::create_directories(PICTURE_DIR);
         SendMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, SCREEN_TITLE, SCREEN_PUSH);
     }
@@ -104,22 +93,23 @@ TEST_F(SetupScreens, GameFromTheTitleEntersTheControlRoomAndCancelGoesBack)
     SendMessage(home, CB_SETCURSEL, WPARAM(chosen), 0);
     SendMessage(setup, WM_COMMAND, MAKELONG(IDC_SETUP_HOME_TEAM, CBN_SELCHANGE), LPARAM(home));
     SendMessage(setup, WM_COMMAND, IDC_SETUP_GO, 0);
-    EXPECT_EQ(gEnteredMode, 1);
-    EXPECT_EQ(gEntered.nHomeTeam, chosen);
+    EXPECT_EQ(TheFakeControlRoom().mode, 1);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeTeam, chosen);
     char name[TEAM_INFO_ENTRY] = {}, playbook[TEAM_INFO_ENTRY] = {}, coach[TEAM_INFO_ENTRY] = {};
     SendMessage(home, CB_GETLBTEXT, WPARAM(chosen), LPARAM(name));
     LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, name, TEAM_FIELD_PLAYBOOK_FILE, playbook, sizeof playbook);
     LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, name, TEAM_FIELD_COACH_FILE, coach, sizeof coach);
-    EXPECT_STRCASEEQ(gEntered.szHomePlaybook, playbook);
-    EXPECT_STRCASEEQ(gEntered.szHomeCoachFile, coach);
-    EXPECT_NE(gEntered.nHomeTeam, gEntered.nVisitorTeam);
-    EXPECT_EQ(gEntered.nHomeCoachKind, COACH_KIND_COMPUTER);
-    EXPECT_EQ(gEntered.nVisitorCoachKind, COACH_KIND_COMPUTER);
+    EXPECT_STRCASEEQ(TheFakeControlRoom().setup.szHomePlaybook, playbook);
+    EXPECT_STRCASEEQ(TheFakeControlRoom().setup.szHomeCoachFile, coach);
+    EXPECT_NE(TheFakeControlRoom().setup.nHomeTeam, TheFakeControlRoom().setup.nVisitorTeam);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeCoachKind, COACH_KIND_COMPUTER);
+    EXPECT_EQ(TheFakeControlRoom().setup.nVisitorCoachKind, COACH_KIND_COMPUTER);
     for (const char* text :
-         {gEntered.szHomeTeamFile, gEntered.szVisitorTeamFile, gEntered.szHomePlaybook,
-          gEntered.szVisitorPlaybook, gEntered.szHomeCoachFile, gEntered.szVisitorCoachFile})
+         {TheFakeControlRoom().setup.szHomeTeamFile, TheFakeControlRoom().setup.szVisitorTeamFile,
+          TheFakeControlRoom().setup.szHomePlaybook, TheFakeControlRoom().setup.szVisitorPlaybook,
+          TheFakeControlRoom().setup.szHomeCoachFile, TheFakeControlRoom().setup.szVisitorCoachFile})
         EXPECT_GT(std::strlen(text), 0u);
-    EXPECT_STRNE(gEntered.szHomeTeamFile, gEntered.szVisitorTeamFile);
+    EXPECT_STRNE(TheFakeControlRoom().setup.szHomeTeamFile, TheFakeControlRoom().setup.szVisitorTeamFile);
 
     SendMessage(setup, WM_COMMAND, IDCANCEL, 0);
     teamtest::Pump();
@@ -141,12 +131,12 @@ TEST_F(SetupScreens, PracticeFromTheTitlePlaysTheTeamAgainstItself)
     EXPECT_EQ(GetScreenCaption(), 13007);
     ASSERT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/practice_setup.png"));
     SendMessage(setup, WM_COMMAND, IDC_SETUP_GO, 0);
-    EXPECT_EQ(gEnteredMode, 3);
-    EXPECT_EQ(gEntered.nHomeTeam, gEntered.nVisitorTeam);
-    EXPECT_STREQ(gEntered.szHomeTeamFile, gEntered.szVisitorTeamFile);
-    EXPECT_STREQ(gEntered.szHomePlaybook, gEntered.szVisitorPlaybook);
-    EXPECT_GT(std::strlen(gEntered.szHomeTeamFile), 0u);
-    EXPECT_EQ(gEntered.nVisitorController, GetSetupController(0));
+    EXPECT_EQ(TheFakeControlRoom().mode, 3);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeTeam, TheFakeControlRoom().setup.nVisitorTeam);
+    EXPECT_STREQ(TheFakeControlRoom().setup.szHomeTeamFile, TheFakeControlRoom().setup.szVisitorTeamFile);
+    EXPECT_STREQ(TheFakeControlRoom().setup.szHomePlaybook, TheFakeControlRoom().setup.szVisitorPlaybook);
+    EXPECT_GT(std::strlen(TheFakeControlRoom().setup.szHomeTeamFile), 0u);
+    EXPECT_EQ(TheFakeControlRoom().setup.nVisitorController, GetSetupController(0));
     SendMessage(setup, WM_COMMAND, IDCANCEL, 0);
     teamtest::Pump();
     EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
@@ -183,7 +173,7 @@ TEST_F(SetupScreens, FewerThanTwoTeamsAreRefused)
         EXPECT_EQ(TitleCommand(GetScreenDialog(), IDC_TITLE_GAME), 1);
         teamtest::Pump();
         EXPECT_EQ(teamtest::Messages().size(), 1u) << count << teamtest::Messages().back();
-        EXPECT_EQ(gEnteredMode, 0);
+        EXPECT_EQ(TheFakeControlRoom().mode, 0);
         EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE}) << count;
         EXPECT_TRUE(IsWindowVisible(GetScreenDialog())) << count;
     }
