@@ -4,11 +4,14 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "backdrop.h"
 #include "catalog.h"
+#include "gameopts.h"
 #include "mainwnd.h"
 #include "plat/crt.h"
 #include "quorvex32.h"
 #include "seasonenv.h"
+#include "seasonscreens.h"
 #include "shell.h"
 #include "skin.h"
 #include "teamexport.h"
@@ -23,6 +26,7 @@ namespace {
 constexpr int kWindSpeedMax = 25;
 constexpr int kExhibitionMode = 1;
 constexpr int kPracticeMode = 3;
+constexpr int kOptionsCaption = 13006;
 constexpr const char* kWeatherNames[] = {"Sun", "Clouds", "Rain", "Snow"};
 constexpr const char* kDirectionNames[] = {"North", "Northeast", "East", "Southeast",
                                            "South", "Southwest", "West", "Northwest"};
@@ -148,11 +152,21 @@ void CloseSetup(HWND dialog)
     if (HWND main = GetMainWindow()) PostMessage(main, WM_USER + 103, WPARAM(-1), 0);
 }
 
+void Compare(HWND dialog)
+{
+    char names[2][TEAM_INFO_ENTRY] = {};
+    ComboText(dialog, IDC_SETUP_HOME_TEAM, names[0], sizeof names[0]);
+    ComboText(dialog, IDC_SETUP_VISITOR_TEAM, names[1], sizeof names[1]);
+    TeamMatchup(dialog, names[0], names[1]);
+}
+
 // What the two set-up dialogs share; mode is the control room's.
 INT_PTR SetupDialog(HWND dialog, UINT message, WPARAM wParam, int mode)
 {
+    if (AnswerPaletteMessage(dialog, message, wParam)) return TRUE;
     switch (message) {
         case WM_INITDIALOG:
+            TakeBackdropColours();
             FreeSetup(gSetup);
             gSetup = NewGameSetup();
             if (!gSetup || !InitSetupDialog(dialog, gSetup)) {
@@ -192,7 +206,12 @@ INT_PTR SetupDialog(HWND dialog, UINT message, WPARAM wParam, int mode)
                     CloseSetup(dialog);
                     return TRUE;
                 case IDC_SETUP_COMPARE:
+                    Compare(dialog);
+                    return TRUE;
                 case IDC_SETUP_OPTIONS:
+                    SetScreenCaption(kOptionsCaption);
+                    OpenOptionsDialog(GetMainWindow(), GAMEOPTS_GAME);
+                    return TRUE;
                 case IDC_SETUP_LOAD:
                 case IDC_SETUP_DELETE:
                 case IDC_SETUP_PRINT:
@@ -200,13 +219,8 @@ INT_PTR SetupDialog(HWND dialog, UINT message, WPARAM wParam, int mode)
             }
             break;
         }
-        case WM_QUERYNEWPALETTE:
-        case WM_PALETTECHANGED: {
-            HDC dc = GetDC(dialog);
-            SelectMasterPalette(dc);
-            ReleaseDC(dialog, dc);
-            return TRUE;
-        }
+        case WM_ERASEBKGND:
+            return EraseWithBackdrop(dialog, reinterpret_cast<HDC>(wParam));
         case WM_DESTROY:
             FreeSetupLists();
             FreeSetup(gSetup);
