@@ -7,6 +7,7 @@
 #include "catalog.h"
 #include "holmtar.h"
 #include "mainwnd.h"
+#include "optionsdlg.h"
 #include "plat/crt.h"
 #include "seasonscreens.h"
 #include "skin.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int kArtX[2] = {10, 300};
 constexpr int kArtY = 10;
 constexpr int kBarLength = 150;  // pixels at 100 percent
-constexpr int kCaptionExhibition = 13004;
 
 HWND gOpener = nullptr;
 HWND gMatchup = nullptr;
@@ -247,7 +247,7 @@ INT_PTR CALLBACK MatchupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             gBar = nullptr;
             if (gOpener && IsWindow(gOpener)) ShowWindow(gOpener, SW_SHOW);
             gOpener = nullptr;
-            SetScreenCaption(kCaptionExhibition);
+            SetScreenCaption(IDB_CAPTION_EXHIBITION);
             return TRUE;
     }
     return FALSE;

@@ -6,14 +6,13 @@
 
 #include "backdrop.h"
 #include "catalog.h"
-#include "gameopts.h"
 #include "mainwnd.h"
+#include "optionsdlg.h"
 #include "plat/crt.h"
 #include "quorvex32.h"
 #include "seasonenv.h"
 #include "seasonscreens.h"
 #include "shell.h"
-#include "skin.h"
 #include "teamexport.h"
 #include "weather.h"
 
@@ -26,7 +25,6 @@ namespace {
 constexpr int kWindSpeedMax = 25;
 constexpr int kExhibitionMode = 1;
 constexpr int kPracticeMode = 3;
-constexpr int kOptionsCaption = 13006;
 constexpr const char* kWeatherNames[] = {"Sun", "Clouds", "Rain", "Snow"};
 constexpr const char* kDirectionNames[] = {"North", "Northeast", "East", "Southeast",
                                            "South", "Southwest", "West", "Northwest"};
@@ -209,8 +207,10 @@ INT_PTR SetupDialog(HWND dialog, UINT message, WPARAM wParam, int mode)
                     Compare(dialog);
                     return TRUE;
                 case IDC_SETUP_OPTIONS:
-                    SetScreenCaption(kOptionsCaption);
+                    SetScreenCaption(IDB_CAPTION_GAME_OPTIONS);
                     OpenOptionsDialog(GetMainWindow(), GAMEOPTS_GAME);
+                    // No record, no dialog: the set-up keeps its caption.
+                    if (!GetOptionsDialog()) SetScreenCaption(IDB_CAPTION_EXHIBITION);
                     return TRUE;
                 case IDC_SETUP_LOAD:
                 case IDC_SETUP_DELETE:
