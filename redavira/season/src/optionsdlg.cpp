@@ -169,7 +169,9 @@ INT_PTR CALLBACK OptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             gDialog = dialog;
             gKind = int(lParam) == GAMEOPTS_SEASON ? GAMEOPTS_SEASON : GAMEOPTS_GAME;
             ShowGameOpts(dialog, Record(), gKind);
-            return TRUE;
+            // The focus on Save, so no number is shown selected.
+            SetFocus(GetDlgItem(dialog, IDC_OPTIONS_SAVE));
+            return FALSE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDC_OPTIONS_SAVE:
