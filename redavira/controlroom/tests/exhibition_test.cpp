@@ -555,4 +555,79 @@ TEST_F(Exhibition, AMalformedTeamLogoIsRefused)
     std::filesystem::remove(copy);
 }
 
+// The radar in slot 0 follows the ball of the game in the room, the quick
+// camera panel in slot 2 switches its camera, and the stadium vision in
+// slot 1 plays the configured clip on entry and shows its board again after.
+TEST_F(Exhibition, RadarFollowsTheBallAndTheStadiumVisionPlaysItsClip)
+{
+    frame->SetPanelTableEntry(1, CRMODE_EXHIBITION, PANEL_STADIUM_VISION);
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    HWND radarWindow = GetControlRoomWindow(CRPART_SLOT0);
+    HWND visionWindow = GetControlRoomWindow(CRPART_SLOT0 + 1);
+    auto* radar = static_cast<RadarPanel*>(CWnd::FromHandlePermanent(radarWindow));
+    auto* vision = static_cast<StadiumVisionPanel*>(CWnd::FromHandlePermanent(visionWindow));
+    ASSERT_TRUE(radar && radar->IsRadar());
+    ASSERT_TRUE(vision && vision->IsStadiumVision());
+    EXPECT_STREQ(vision->FileName(), "redavira.avi");
+    HWND player = vision->PlaybackWindow();
+    ASSERT_NE(player, nullptr) << "the clip of the settings plays on entry";
+
+    GameTask* task = FindGameTask(gControlRoomGameWindow);
+    ASSERT_NE(task, nullptr);
+    CRect client;
+    radar->GetClientRect(&client);
+    auto ballShows = [&] {
+        // The ball's picture has its top-left at the middle of the radar.
+        POINT p{client.Width() / 2 + 3, client.Height() / 2 + 5};
+        ClientToScreen(radarWindow, &p);
+        BYTE index = Headless::ScreenIndex(p.x, p.y);
+        return index >= 156 && index <= 158;
+    };
+    auto followed = [&] {
+        const EngineBall* ball = task->pEngine->pBall;
+        POINT o = RadarPanel::OriginFor(client.Width(), client.Height(), ball->nX, ball->nY);
+        return radar->Origin().x == o.x && radar->Origin().y == o.y;
+    };
+    RunFrames(20);
+    EXPECT_TRUE(followed());
+    EXPECT_TRUE(ballShows());
+    // Half-way through the clip: the board and the marquee's gold on the panel.
+    auto visionPixels = [&](BYTE first, BYTE last) {
+        int n = 0;
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x) {
+                POINT p{x, y};
+                ClientToScreen(visionWindow, &p);
+                BYTE index = Headless::ScreenIndex(p.x, p.y);
+                n += index >= first && index <= last;
+            }
+        return n;
+    };
+    auto clipColours = [&] { return visionPixels(175, 182); };
+    RunFrames(40);
+    EXPECT_EQ(vision->PlaybackWindow(), player);
+    EXPECT_GT(clipColours(), 100);
+    std::filesystem::create_directories(PICTURE_DIR);
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_radar_vision.png");
+
+    // Plays move the ball; the radar keeps it in its middle.
+    RunPlays(2);
+    EXPECT_TRUE(followed());
+    EXPECT_TRUE(ballShows());
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_radar_play.png");
+    // The clip has ended: the player is gone and the board shows.
+    EXPECT_EQ(vision->PlaybackWindow(), nullptr);
+    EXPECT_FALSE(IsWindow(player));
+    EXPECT_EQ(clipColours(), 0);
+    EXPECT_GT(visionPixels(232, 233), client.Width() * (client.Height() - 1)) << "the board";
+
+    // The quick camera panel picks "CAMERAR0" for the game.
+    HWND quick = GetControlRoomWindow(CRPART_SLOT0 + 2);
+    SendMessage(quick, WM_COMMAND, 10018, 0);
+    EXPECT_EQ(GetCurrentCameraIndex(), FindGameCamera("CAMERAR0"));
+    EXPECT_EQ(GetCurrentCameraIndex(), 3);
+    RunFrames(3);
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_quickcamera.png");
+}
+
 }  // namespace
