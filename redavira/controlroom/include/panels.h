@@ -102,6 +102,7 @@ class RadarPanel : public ControlRoomPanel {
     ~RadarPanel() override;
     int IsRadar() override { return 1; }
     int OnCreate(LPCREATESTRUCT cs) override;
+    void OnPaint() override;
     // Moves every sprite for the state and paints; nothing for NULL or while
     // the panel could not make its instance, canvas, ball or yard lines.
     void UpdateFromGame(GameEngineState* state);
@@ -150,6 +151,7 @@ class RadarPanel : public ControlRoomPanel {
 
     tagANIMLIBINST* m_pInstance = nullptr;
     bool m_bCanvas = false;
+    bool m_bPainted = false;  // by the game at least once
     int m_nBallSprite = -1;
     int m_nYardLineSprites[kYardLines] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};

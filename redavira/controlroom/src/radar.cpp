@@ -41,6 +41,7 @@ void Warn(HWND owner, LPCSTR text)
 
 BEGIN_MESSAGE_MAP(RadarPanel, ControlRoomPanel)
 ON_WM_CREATE()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 RadarPanel::~RadarPanel()
@@ -321,6 +322,17 @@ void RadarPanel::Paint()
     ::ReleaseDC(m_hWnd, dc);
 }
 
+void RadarPanel::OnPaint()
+{
+    // The last picture again: between frames of the game (a box open, the
+    // game paused) the radar would otherwise stay erased.
+    CPaintDC paint(this);
+    if (!paint.m_hDC || !m_bCanvas || !m_bPainted) return;
+    SelectMasterPalette(paint.m_hDC);
+    MakeRectInvalid(m_pInstance, 0, 0, m_nWidth - 1, m_nHeight - 1);
+    PaintScene(m_pInstance, paint.m_hDC);
+}
+
 void RadarPanel::UpdateFromGame(GameEngineState* state)
 {
     if (!state || !state->pBall || !m_bCanvas || !m_bBallLoaded || !m_bYardLinesLoaded) return;
@@ -332,4 +344,5 @@ void RadarPanel::UpdateFromGame(GameEngineState* state)
     ShowPlayers(state);
     ShowBall(ballX, ballY);
     Paint();
+    m_bPainted = true;
 }

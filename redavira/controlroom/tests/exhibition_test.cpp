@@ -615,6 +615,10 @@ TEST_F(Exhibition, RadarFollowsTheBallAndTheStadiumVisionPlaysItsClip)
     EXPECT_TRUE(followed());
     EXPECT_TRUE(ballShows());
     Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_radar_play.png");
+    // Uncovered between frames of the game, it shows its last picture again.
+    InvalidateRect(radarWindow, nullptr, TRUE);
+    UpdateWindow(radarWindow);
+    EXPECT_TRUE(ballShows());
     // The clip has ended: the player is gone and the board shows.
     EXPECT_EQ(vision->PlaybackWindow(), nullptr);
     EXPECT_FALSE(IsWindow(player));
