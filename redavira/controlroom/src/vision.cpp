@@ -78,7 +78,7 @@ void StadiumVisionPanel::OnPaint()
 
 void StadiumVisionPanel::PlayVideo(LPCSTR file)
 {
-    if (!m_bVideo) return;
+    if (!m_bVideo || !m_hWnd) return;
     if (!m_hPlayback) {
         m_hPlayback = MCIWndCreate(m_hWnd, AfxGetInstanceHandle(), kPlayerStyle, nullptr);
         if (!m_hPlayback) return;
