@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -632,6 +633,70 @@ TEST_F(Exhibition, RadarFollowsTheBallAndTheStadiumVisionPlaysItsClip)
     EXPECT_EQ(GetCurrentCameraIndex(), 3);
     RunFrames(3);
     Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_quickcamera.png");
+}
+
+// The radar's symbols on screen for a made-up state: the ball carrier lit, a
+// second-team symbol that would leave the panel left where it was.
+TEST_F(Exhibition, TheRadarLightsTheBallCarrierOnly)
+{
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    RunFrames(3);
+    HWND window = GetControlRoomWindow(CRPART_SLOT0);
+    auto* radar = static_cast<RadarPanel*>(CWnd::FromHandlePermanent(window));
+    ASSERT_TRUE(radar && radar->IsRadar());
+    EngineBall ball{};
+    EnginePlayer players[2][11]{};
+    GameEngineState state{};
+    state.pBall = &ball;
+    // Two rows of symbols 12 pixels apart across the middle of the panel.
+    for (int team = 0; team < 2; ++team)
+        for (int i = 0; i < 11; ++i) {
+            players[team][i].nX = -360 + 72 * i;
+            players[team][i].nY = team == 0 ? 240 : -240;
+            state.pTeam[team][i] = &players[team][i];
+        }
+    // The colours inside the 8 x 8 symbol of a player.
+    auto symbol = [&](int team, int i) {
+        POINT p{radar->Centre().x + RadarPanel::ToPixels(players[team][i].nX),
+                radar->Centre().y - RadarPanel::ToPixels(players[team][i].nY)};
+        ClientToScreen(window, &p);
+        std::set<int> colours;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) colours.insert(Headless::ScreenIndex(p.x + x, p.y + y));
+        return colours;
+    };
+    auto lit = [&](int team, int i) { return symbol(team, i).count(team == 0 ? 166 : 207) > 0; };
+    auto plain = [&](int team, int i) { return symbol(team, i).count(team == 0 ? 73 : 198) > 0; };
+
+    state.pBallCarrier = &players[0][4];
+    radar->UpdateFromGame(&state);
+    for (int team = 0; team < 2; ++team)
+        for (int i = 0; i < 11; ++i) {
+            const bool carrier = team == 0 && i == 4;
+            EXPECT_EQ(lit(team, i), carrier) << team << " " << i;
+            EXPECT_EQ(plain(team, i), !carrier) << team << " " << i;
+        }
+    state.pBallCarrier = &players[1][2];
+    radar->UpdateFromGame(&state);
+    EXPECT_TRUE(plain(0, 4));
+    EXPECT_FALSE(lit(0, 4));
+    EXPECT_TRUE(lit(1, 2));
+    std::filesystem::create_directories(PICTURE_DIR);
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_radar_symbols.png");
+    // Nobody carries the ball: every symbol is plain.
+    state.pBallCarrier = nullptr;
+    radar->UpdateFromGame(&state);
+    for (int team = 0; team < 2; ++team)
+        for (int i = 0; i < 11; ++i) EXPECT_FALSE(lit(team, i)) << team << " " << i;
+
+    // A second-team symbol that would leave the panel stays; a first-team one moves.
+    const EnginePlayer before[2] = {players[0][0], players[1][0]};
+    players[0][0].nX = players[1][0].nX = -720;
+    radar->UpdateFromGame(&state);
+    players[1][0] = before[1];
+    EXPECT_TRUE(plain(1, 0)) << "the X where it was";
+    players[0][0] = before[0];
+    EXPECT_FALSE(plain(0, 0)) << "the O has moved";
 }
 
 }  // namespace
