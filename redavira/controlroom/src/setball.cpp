@@ -76,10 +76,7 @@ void SetBallPanel::OnPaint()
     CPaintDC paint(this);
     HDC dc = paint.m_hDC;
     if (!dc) return;
-    SelectMasterPalette(dc);
-    CRect client;
-    GetClientRect(&client);
-    if (m_hBackground) DisplayDIBRes(dc, 0, 0, client.Width(), client.Height(), 0, 0, m_hBackground);
+    CRect client = DrawPanelPicture(m_hWnd, dc, m_hBackground, 0);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 0));
     DrawText(dc, "Set Ball Location", -1, &client, DT_CENTER);
