@@ -153,6 +153,9 @@ class VcrPanel : public ControlRoomPanel {
     void SetChecked(int index, int check);
     void ReportTransport(int action);
     void ShowUnsetClock();
+    // What a tick of the clock's timer does: the time read, the face or the
+    // blink brought up to date and redrawn.
+    void ReadClock();
     CWnd m_buttons[7];
     HWND m_spinEdits[2] = {};
     CString m_clockText;

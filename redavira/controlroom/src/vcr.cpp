@@ -140,6 +140,12 @@ BOOL VcrPanel::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void VcrPanel::OnTimer(UINT_PTR id)
 {
+    ReadClock();
+    ControlRoomPanel::OnTimer(id);
+}
+
+void VcrPanel::ReadClock()
+{
     m_clockTime = plat_time(nullptr);
     if (m_nClockSet) {
         if (const struct tm* local = plat_localtime(&m_clockTime))
@@ -148,7 +154,6 @@ void VcrPanel::OnTimer(UINT_PTR id)
         m_nBlink = !m_nBlink;
     }
     InvalidateRect(&kClockBox, TRUE);
-    ControlRoomPanel::OnTimer(id);
 }
 
 void VcrPanel::OnLButtonDown(UINT flags, CPoint pt)
@@ -162,7 +167,7 @@ void VcrPanel::OnLButtonDown(UINT flags, CPoint pt)
             m_nClockSet = 1;
             SetTimer(kClockTimer, kMinute, nullptr);
             m_nBlink = 1;
-            OnTimer(kClockTimer);
+            ReadClock();
         }
     }
     ControlRoomPanel::OnLButtonDown(flags, pt);
