@@ -130,6 +130,18 @@ TEST_F(CameraDefinition, TheStripsTurnTheCameraWithinItsBounds)
     EXPECT_NEAR(gPreviewCamera->Xcamera, 0.0, 1.0);
     EXPECT_EQ(gPreviewCamera->Ycamera, -3337.0);
     EXPECT_EQ(gPreviewCamera->Zcamera, 1348.0);
+    // Held with the mouse, a strip repeats until let go.
+    HWND up = GetDlgItem(window, int(kRotateUp));
+    const double elevation = panel->Elevation();
+    SendMessage(up, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 5));
+    Headless::Advance(1000);
+    Pump();
+    SendMessage(up, WM_LBUTTONUP, 0, MAKELPARAM(20, 5));
+    EXPECT_GT(panel->Elevation(), elevation);
+    const double held = panel->Elevation();
+    Headless::Advance(1000);
+    Pump();
+    EXPECT_EQ(panel->Elevation(), held) << "let go";
     Hold(kRotateUp, 40);
     EXPECT_NEAR(panel->Elevation(), 175 * kDegree, 1e-9);
     Hold(kRotateDown, 40);
