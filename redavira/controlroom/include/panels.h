@@ -3,10 +3,13 @@
 // type predicates; the owner-drawn menu; and the nine panel classes.
 #pragma once
 
+#include <ctime>
+
 #include "afxwin.h"
 #include "controlroom.h"
 
 struct tagANIMLIBINST;
+typedef struct tagANIMLIBINST ANIMLIBINST;
 
 // Panel names as the menu and the command bar show them, by type; NULL
 // outside 600-608.
@@ -84,6 +87,40 @@ struct TeamLogos {
 // The panels' board "BMP_BLANK" with its colour table made palette indices;
 // NULL, reported in a box with the caption, when it cannot be had.
 HGLOBAL LoadPanelBoard(HWND owner, LPCSTR caption);
+
+// The panels' spin edits: read-only, each value they show offered to the
+// panel to format first (setting "minimum:maximum:start:scale"); NULL when
+// the control cannot be made.
+HWND CreatePanelSpinEdit(HWND panel, UINT id, LPCSTR setting, const RECT& rect);
+// A failed set-up step of a panel, in a box captioned "Warning".
+void PanelWarning(HWND panel, LPCSTR text);
+// The narrow face in which the panels' small captions fit their boxes.
+BOOL CreatePanelSmallFont(CFont& font);
+
+// The parameters the camera definition panels send in live input.
+struct CameraParams;
+extern CameraParams gCameraDefinitionParams;
+
+// The camera definition panel's small view of the stadium, drawn through the
+// raster library by the field renderer from its own scene and camera
+// (gPreviewScene, gPreviewCamera; the latest view's pair). A view whose
+// scene or camera could not be made draws nothing.
+class CameraPreviewView : public CWnd {
+   public:
+    ~CameraPreviewView() override;
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnPaint() override;
+    // The camera's eye in inches and its pixels per inch; it keeps looking
+    // at the field's centre.
+    void SetPositionAndZoom(int x, int y, int z, double magnification);
+    bool Prepared() const { return m_bPrepared; }
+
+   private:
+    void Release();
+    ANIMLIBINST* m_pInst = nullptr;
+    bool m_bPrepared = false;
+    DECLARE_MESSAGE_MAP()
+};
 
 // The nine panels. Each answers its own predicate; what they show is their own.
 // A top-down map of the field that follows the ball: yard lines, end zones,
@@ -176,6 +213,35 @@ class RadarPanel : public ControlRoomPanel {
 class VcrPanel : public ControlRoomPanel {
    public:
     int IsVcr() override { return 1; }
+    ~VcrPanel() override;
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnPaint() override;
+    void OnTimer(UINT_PTR id) override;
+    void OnLButtonDown(UINT flags, CPoint pt) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Releases the four keys that exclude one another (rewind to fast
+    // forward); stop, slow and pause keep their states.
+    void ClearTransportButtons();
+    const CString& ClockText() const { return m_clockText; }
+    bool ClockSet() const { return m_nClockSet != 0; }
+    bool ClockShown() const { return m_nBlink != 0; }
+
+   private:
+    int Checked(int index) const;
+    void SetChecked(int index, int check);
+    void ReportTransport(int action);
+    void ShowUnsetClock();
+    // What a tick of the clock's timer does: the time read, the face or the
+    // blink brought up to date and redrawn.
+    void ReadClock();
+    CWnd m_buttons[7];
+    HWND m_spinEdits[2] = {};
+    CString m_clockText;
+    CFont m_clockFont;
+    time_t m_clockTime = 0;
+    int m_nClockSet = 0;
+    int m_nBlink = 0;
+    DECLARE_MESSAGE_MAP()
 };
 // Fourteen buttons over the field miniature, each making one named game
 // camera current.
@@ -202,7 +268,51 @@ class QuickCameraPanel : public ControlRoomPanel {
 class CameraDefinitionPanel : public ControlRoomPanel {
    public:
     int IsDefineCamera() override { return 1; }
-    void SetLinkFlags(int, int) {}
+    CameraDefinitionPanel();
+    ~CameraDefinitionPanel() override;
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnPaint() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnLiveCam();
+    void OnLiveInput();
+    void OnApply();
+    // Which parts of the panel's values live input sends: the position when
+    // a is nonzero, the zoom when b is positive.
+    void SetLinkFlags(int a, int b);
+    // Places the preview camera, or in live input sends the linked values to
+    // the game's current camera.
+    void ApplyCameraSettings();
+    void RotateAzimuthUp();
+    void RotateAzimuthDown();
+    void RaiseElevation();
+    void LowerElevation();
+    double Azimuth() const { return m_azimuth; }
+    double Elevation() const { return m_elevation; }
+    bool Live() const { return m_nLive != 0; }
+    bool PositionLinked() const { return m_nPositionLinked != 0; }
+    bool ZoomLinked() const { return m_nZoomLinked != 0; }
+    CameraPreviewView& Preview() { return m_preview; }
+
+   private:
+    static void FillBehaviourList(CWnd& list, bool targets);
+    int SelectionOf(CWnd& list);
+    CWnd m_rotate[4];
+    HWND m_spinEdits[3] = {};
+    CameraPreviewView m_preview;
+    CWnd m_lists[2];
+    CButton m_liveCam, m_liveInput, m_apply;
+    CFont m_buttonFont;
+    double m_radius = 3600.0;
+    double m_azimuth = 1.570796326795;
+    double m_elevation = 0.38397243543868;
+    double m_zoomDivisor = 100.0;
+    double m_zoomNumerator = 100.0;
+    int m_nUserCamera = 1;
+    int m_nSavedCamera = -1;
+    int m_nLive = 0;
+    int m_nPositionLinked = 0;
+    int m_nZoomLinked = 1;
+    DECLARE_MESSAGE_MAP()
 };
 // The stadium's video screen: its board, and a video window over it while a
 // clip plays.
