@@ -38,6 +38,13 @@ bool WriteResourcePictures(const std::string& dir, const std::vector<ResourcePic
 std::vector<ResourcePicture> ProgramBitmaps();
 // The coin toss's weather pictures 9300-9307 and stadiums 9310, 9311.
 std::vector<ResourcePicture> CoinTossBitmaps();
+// The customisation dialog's uniform preview: a 15-frame run, 78 x 120 in
+// the home uniform (9200-9214) and 80 x 120 in the away uniform
+// (9215-9229), by the figure renderer.
+inline constexpr int kUniformPreviewFrames = 15;
+inline constexpr int kUniformPreviewHome = 9200;
+inline constexpr int kUniformPreviewAway = 9215;
+std::vector<ResourcePicture> UniformPreviewBitmaps();
 // Icon 56 at 32 x 32 and 16 x 16.
 std::vector<genlib::Image> ProgramIcon();
 // Writes <id>.bmp for each of ProgramBitmaps and 56.ico into dir.
