@@ -561,6 +561,8 @@ INT_PTR CALLBACK CustomiseDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         case WM_INITDIALOG:
             Init(dialog, reinterpret_cast<EditedTeam*>(lParam));
             return TRUE;
+        case WM_CTLCOLOREDIT:
+            return DarkControlColours(reinterpret_cast<HDC>(wParam));
         case WM_TIMER:
             if (wParam == kAnimationTimer) AnimateUniform();
             return TRUE;
