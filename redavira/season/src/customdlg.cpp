@@ -16,6 +16,7 @@
 #include "quorvex32.h"
 #include "seasonenv.h"
 #include "shell.h"
+#include "skin.h"
 #include "teamedit.h"
 #include "teamexport.h"
 #include "utils.h"
