@@ -31,7 +31,7 @@ enum {
 
 // The frame (hidden) and its panes from templates 11035 on when a computer
 // coach plays, else 11014 on; owner the control-room frame when there is
-// one. 0 when the frame cannot be made.
+// one. 0 when the frame or its Call Play pane cannot be made.
 int CreatePlayCallPanes(PlayCallSide* side);
 void DestroyPlayCallPanes(PlayCallSide* side);
 // Moves a frame to the reference window's top-left corner; the visitor's
