@@ -12,6 +12,7 @@
 #include "crtest.h"
 #include "display/display.h"
 #include "gamedata.h"
+#include "gamedriver.h"
 #include "gameflow.h"
 #include "gameopts.h"
 #include "gamesetup.h"
@@ -20,6 +21,9 @@
 #include "panels.h"
 #include "plat/headless.h"
 #include "plat/headless_screen.h"
+#include "playcall.h"
+#include "playpane.h"
+#include "playsel.h"
 #include "quorvex32.h"
 #include "referee.h"
 #include "rules.h"
@@ -226,6 +230,91 @@ TEST_F(Exhibition, TwoComputerCoachesPlayInTheControlRoom)
     EXPECT_EQ(LeaveControlRoom(1), 1);
     EXPECT_EQ(GameWindowsInFrame(), 0);
 }
+
+// A person plays the visitor against the computer (one frame of six play
+// views at the room's top-left), or both sides (three views each, the
+// visitor's frame beside the home side's): the toss's dialogs come up over
+// the game view, the Call Play pane when a play is asked, and the plays run.
+class HumanExhibition : public Exhibition, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HumanExhibition, PeopleCallThePlaysInTheControlRoom)
+{
+    const bool twoHumans = GetParam() == 2;
+    setup->nVisitorCoachKind = COACH_KIND_HUMAN;
+    setup->nVisitorController = 4;
+    if (twoHumans) {
+        setup->nHomeCoachKind = COACH_KIND_HUMAN;
+        setup->nHomeController = 4;
+    }
+    const std::string name = twoHumans ? "controlroom_twohumans" : "controlroom_onehuman";
+    std::filesystem::create_directories(PICTURE_DIR);
+    gamedriver::HumanCoaches people(5);
+    people.ScreenshotGoalDialog(std::string(PICTURE_DIR) + "/" + name + "_goal.png");
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    HWND game = GetControlRoomWindow(CRPART_GAME);
+    auto* calling = reinterpret_cast<PlayCalling*>(GetGameWindowSlot(game, GAMESLOT_PLAYCALLING));
+    ASSERT_NE(calling, nullptr);
+    PlayCallSide& visitor = calling->side[SIDE_VISITOR];
+    PlayCallSide& home = calling->side[SIDE_HOME];
+    ASSERT_NE(visitor.hFrame, nullptr);
+    EXPECT_EQ(GetWindow(visitor.hFrame, GW_OWNER), frame->m_hWnd);
+    EXPECT_EQ(CountPlayViews(visitor.hPanes[PANE_CALL_PLAY]), twoHumans ? 3 : 6);
+
+    // Frames until both human sides are asked for their first scrimmage play.
+    GameTask* task = FindGameTask(game);
+    ASSERT_NE(task, nullptr);
+    auto asked = [&](const PlayCallSide& side) {
+        return side.coachKind == COACH_KIND_HUMAN && IsWindowVisible(side.hPanes[PANE_CALL_PLAY]);
+    };
+    bool pictured = false;
+    for (int f = 0; f < 6000 && !pictured; ++f) {
+        RunFrames(1);
+        if (asked(visitor) && (!twoHumans || asked(home)) &&
+            task->pReferee->nPlayContext == PLAYCONTEXT_SCRIMMAGE) {
+            UpdateWindow(frame->m_hWnd);
+            Headless::Screenshot(std::string(PICTURE_DIR) + "/" + name + ".png");
+            pictured = true;
+        } else {
+            people.Act(game);
+        }
+    }
+    ASSERT_TRUE(pictured);
+    EXPECT_GE(people.TossAnswers(), twoHumans ? 3 : 1);
+    RECT room{}, v{}, h{};
+    GetWindowRect(frame->m_hWnd, &room);
+    GetWindowRect(visitor.hFrame, &v);
+    EXPECT_EQ(v.top, room.top);
+    EXPECT_EQ(v.left, room.left + (twoHumans ? 320 : 0));
+    if (twoHumans) {
+        GetWindowRect(home.hFrame, &h);
+        EXPECT_EQ(h.left, room.left);
+        EXPECT_EQ(v.right - v.left, 320);
+    } else {
+        EXPECT_FALSE(IsWindowVisible(home.hFrame));
+        EXPECT_EQ(v.right - v.left, 640);
+    }
+
+    // The people call, and the game goes on play after play.
+    int seen = 0, last = -1;
+    for (int f = 0; f < 20000 && seen < 4; ++f) {
+        people.Act(game);
+        RunFrames(1);
+        if (task->nGameState == GAMESTATE_RUNNING_PLAY && last != GAMESTATE_RUNNING_PLAY) ++seen;
+        last = task->nGameState;
+    }
+    EXPECT_GE(seen, 4);
+    std::vector<gamedriver::HumanCall> calls = people.TakeCalls();
+    EXPECT_GE(calls.size(), twoHumans ? 8u : 4u);
+    for (const auto& call : calls) {
+        if (call.gesture != 0) {
+            EXPECT_EQ(call.called, call.shown);
+        }
+    }
+    EXPECT_EQ(people.LostClicks(), 0);
+    EXPECT_EQ(LeaveControlRoom(1), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(People, HumanExhibition, ::testing::Values(1, 2));
 
 TEST_F(Exhibition, AFailedEntryUndoesWhatItDidSoARetryBuildsOneGameWindow)
 {

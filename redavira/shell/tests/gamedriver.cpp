@@ -392,7 +392,10 @@ void HumanCoaches::AnswerToss()
     for (const Answer& a : kAnswers) {
         if (!ShownDialogWith(a.caption, a.present)) continue;
         int button = a.choices[self->Next(2)];
-        Headless::Script("click control " + std::to_string(button) + " in " + Quoted(a.caption));
+        std::string picture;
+        if (a.present >= 1204 && !self->goalPicture_.empty())
+            picture = "screenshot " + Quoted(self->goalPicture_) + "\n";
+        Headless::Script(picture + "click control " + std::to_string(button) + " in " + Quoted(a.caption));
         ++self->tossAnswers_;
         return;
     }

@@ -104,6 +104,8 @@ class HumanCoaches {
     std::vector<HumanCall> TakeCalls();
     int TossAnswers() const { return tossAnswers_; }
     int LostClicks() const { return lostClicks_; }
+    // The screen is written to this PNG just before the goal dialog is answered.
+    void ScreenshotGoalDialog(const std::string& path) { goalPicture_ = path; }
 
    private:
     static void AnswerToss();
@@ -120,6 +122,7 @@ class HumanCoaches {
     int calls_[2] = {};
     Pending pending_[2];
     std::vector<HumanCall> done_;
+    std::string goalPicture_;
     static HumanCoaches* current_;
     int Next(int range);
 };
