@@ -280,6 +280,20 @@ TEST_P(HumanExhibition, PeopleCallThePlaysInTheControlRoom)
     }
     ASSERT_TRUE(pictured);
     EXPECT_GE(people.TossAnswers(), twoHumans ? 3 : 1);
+    // The goal is chosen by the kicking side, and its dialog addresses that side.
+    const CoinTossResult* toss = GetCoinTossResult();
+    ASSERT_NE(toss, nullptr);
+    const auto* texts = reinterpret_cast<const TeamTexts*>(GetGameWindowSlot(game, GAMESLOT_TEAMTEXTS));
+    ASSERT_NE(texts, nullptr);
+    const bool homeKicks = toss->receiving == 0;
+    const std::vector<std::string>& said = people.TossTexts();
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.front(),
+              std::string(texts->visitor->shortSchoolName) + ", you are Visitor.  Call Heads or Tails.");
+    if (twoHumans || !homeKicks) {
+        EXPECT_EQ(said.back(), std::string((homeKicks ? texts->home : texts->visitor)->shortSchoolName) +
+                                   ", You will kick.");
+    }
     RECT room{}, v{}, h{};
     GetWindowRect(frame->m_hWnd, &room);
     GetWindowRect(visitor.hFrame, &v);

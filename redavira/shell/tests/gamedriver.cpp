@@ -390,7 +390,11 @@ void HumanCoaches::AnswerToss()
                                       {"Choose Your Goal", 1204, {1204, 1205}},   // North or South
                                       {"Choose Your Goal", 1206, {1206, 1207}}};  // West or East
     for (const Answer& a : kAnswers) {
-        if (!ShownDialogWith(a.caption, a.present)) continue;
+        HWND dialog = ShownDialogWith(a.caption, a.present);
+        if (!dialog) continue;
+        char text[128] = {};
+        GetDlgItemText(dialog, a.present >= 1204 ? 1211 : 1208, text, sizeof text);
+        self->tossTexts_.push_back(text);
         int button = a.choices[self->Next(2)];
         std::string picture;
         if (a.present >= 1204 && !self->goalPicture_.empty())

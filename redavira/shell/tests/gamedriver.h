@@ -104,6 +104,9 @@ class HumanCoaches {
     std::vector<HumanCall> TakeCalls();
     int TossAnswers() const { return tossAnswers_; }
     int LostClicks() const { return lostClicks_; }
+    // The texts the toss's dialogs addressed their people with (their
+    // controls 1208 and 1211), in the order answered.
+    const std::vector<std::string>& TossTexts() const { return tossTexts_; }
     // The screen is written to this PNG just before the goal dialog is answered.
     void ScreenshotGoalDialog(const std::string& path) { goalPicture_ = path; }
 
@@ -123,6 +126,7 @@ class HumanCoaches {
     Pending pending_[2];
     std::vector<HumanCall> done_;
     std::string goalPicture_;
+    std::vector<std::string> tossTexts_;
     static HumanCoaches* current_;
     int Next(int range);
 };
