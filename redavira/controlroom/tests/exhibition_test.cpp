@@ -286,6 +286,7 @@ TEST_P(HumanExhibition, PeopleCallThePlaysInTheControlRoom)
     const auto* texts = reinterpret_cast<const TeamTexts*>(GetGameWindowSlot(game, GAMESLOT_TEAMTEXTS));
     ASSERT_NE(texts, nullptr);
     const bool homeKicks = toss->receiving == 0;
+    EXPECT_EQ(people.TossControlsCut(), std::vector<std::string>{});
     const std::vector<std::string>& said = people.TossTexts();
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.front(),

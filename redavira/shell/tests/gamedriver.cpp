@@ -395,6 +395,15 @@ void HumanCoaches::AnswerToss()
         char text[128] = {};
         GetDlgItemText(dialog, a.present >= 1204 ? 1211 : 1208, text, sizeof text);
         self->tossTexts_.push_back(text);
+        RECT client{};
+        GetClientRect(dialog, &client);
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT r{};
+            GetWindowRect(child, &r);
+            MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+            if (r.left < 0 || r.top < 0 || r.right > client.right || r.bottom > client.bottom)
+                self->tossCut_.push_back(std::string(a.caption) + ": " + std::to_string(GetDlgCtrlID(child)));
+        }
         int button = a.choices[self->Next(2)];
         std::string picture;
         if (a.present >= 1204 && !self->goalPicture_.empty())

@@ -107,6 +107,9 @@ class HumanCoaches {
     // The texts the toss's dialogs addressed their people with (their
     // controls 1208 and 1211), in the order answered.
     const std::vector<std::string>& TossTexts() const { return tossTexts_; }
+    // Controls of the toss's dialogs that reach past their dialog's client
+    // area (cut off on the screen), as "dialog caption: control id".
+    const std::vector<std::string>& TossControlsCut() const { return tossCut_; }
     // The screen is written to this PNG just before the goal dialog is answered.
     void ScreenshotGoalDialog(const std::string& path) { goalPicture_ = path; }
 
@@ -127,6 +130,7 @@ class HumanCoaches {
     std::vector<HumanCall> done_;
     std::string goalPicture_;
     std::vector<std::string> tossTexts_;
+    std::vector<std::string> tossCut_;
     static HumanCoaches* current_;
     int Next(int range);
 };
