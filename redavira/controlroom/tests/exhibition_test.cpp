@@ -309,6 +309,14 @@ TEST_P(HumanExhibition, PeopleCallThePlaysInTheControlRoom)
         EXPECT_EQ(v.right - v.left, 640);
     }
 
+    // When the room moves, the frames go with it.
+    frame->SetWindowPos(nullptr, room.left + 30, room.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT moved{};
+    GetWindowRect(visitor.hFrame, &moved);
+    EXPECT_EQ(moved.left, v.left + 30);
+    EXPECT_EQ(moved.top, v.top + 20);
+    frame->SetWindowPos(nullptr, room.left, room.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+
     // The people call, and the game goes on play after play.
     int seen = 0, last = -1;
     for (int f = 0; f < 20000 && seen < 4; ++f) {

@@ -35,7 +35,8 @@ enum {
 int CreatePlayCallPanes(PlayCallSide* side);
 void DestroyPlayCallPanes(PlayCallSide* side);
 // Moves a frame to the reference window's top-left corner; the visitor's
-// beside the home side's when both are human.
+// beside the home side's when both are human. Without a frame, both frames
+// of the active game's play calling.
 void PlacePlayCallFrames(HWND frame, HWND reference);
 
 INT_PTR CALLBACK PlayCallFrameProc(HWND, UINT, WPARAM, LPARAM);

@@ -122,7 +122,16 @@ void PlacePlayCallFrames(HWND frame, HWND reference)
 {
     RECT at;
     if (!reference || !GetWindowRect(reference, &at)) return;
-    if (!frame) return;  // the game's frames are placed as each is shown
+    if (!frame) {
+        // The reference moved: both frames of the game in the room follow it.
+        HWND game = GetActiveGameWindow();
+        auto* calling =
+            game ? reinterpret_cast<PlayCalling*>(GetGameWindowSlot(game, GAMESLOT_PLAYCALLING)) : nullptr;
+        if (!calling) return;
+        for (const PlayCallSide& side : calling->side)
+            if (side.hFrame) PlacePlayCallFrames(side.hFrame, reference);
+        return;
+    }
     const PlayCallSide* side = SideOf(frame);
     int x = at.left;
     if (side && side->sideNumber == 0) {
