@@ -279,6 +279,27 @@ TEST_P(HumanExhibition, PeopleCallThePlaysInTheControlRoom)
         }
     }
     ASSERT_TRUE(pictured);
+    // The visitor's Advice and History panes, as a person opens them.
+    for (int tab : {IDC_FRAME_CALL_PLAY + PANE_ADVICE, IDC_FRAME_CALL_PLAY + PANE_HISTORY}) {
+        CheckRadioButton(visitor.hFrame, IDC_FRAME_CALL_PLAY, IDC_FRAME_LAST, tab);
+        SendMessage(visitor.hFrame, WM_COMMAND, MAKEWPARAM(tab, BN_CLICKED), 0);
+        HWND pane = visitor.hPanes[tab - IDC_FRAME_CALL_PLAY];
+        ASSERT_TRUE(IsWindowVisible(pane));
+        SendMessage(pane, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        char text[256] = {};
+        GetDlgItemText(pane, tab == IDC_FRAME_CALL_PLAY + PANE_ADVICE ? 3002 : 3003, text, sizeof text);
+        EXPECT_EQ(
+            std::string(text).rfind(tab == IDC_FRAME_CALL_PLAY + PANE_ADVICE ? "The play you should call is "
+                                                                             : "Quarter: 1, Minutes: ",
+                                    0),
+            0u)
+            << text;
+        RunFrames(1);  // the frame and its panes paint
+        Headless::Screenshot(std::string(PICTURE_DIR) + "/" + name +
+                             (tab == IDC_FRAME_CALL_PLAY + PANE_ADVICE ? "_advice.png" : "_history.png"));
+    }
+    CheckRadioButton(visitor.hFrame, IDC_FRAME_CALL_PLAY, IDC_FRAME_LAST, IDC_FRAME_CALL_PLAY);
+    SendMessage(visitor.hFrame, WM_COMMAND, MAKEWPARAM(IDC_FRAME_CALL_PLAY, BN_CLICKED), 0);
     EXPECT_GE(people.TossAnswers(), twoHumans ? 3 : 1);
     // The goal is chosen by the kicking side, and its dialog addresses that side.
     const CoinTossResult* toss = GetCoinTossResult();
