@@ -449,10 +449,9 @@ void HumanCoaches::Act(HWND gameWindow)
         const std::string in = " in " + Quoted(caption) + "\n";
         const int views = CountPlayViews(pane);
         const int count = static_cast<int>(SendDlgItemMessage(pane, IDC_PLAY_LIST, LB_GETCOUNT, 0, 0));
-        const bool scrimmage = task->pReferee && task->pReferee->nPlayContext == PLAYCONTEXT_SCRIMMAGE;
         p.active = true;
         p.call.side = s;
-        p.call.gesture = scrimmage && views > 0 && count > 0 ? Next(3) : 0;
+        p.call.gesture = views > 0 && count > 0 ? Next(3) : 0;
         ++calls_[s];
         if (p.call.gesture == 0) {
             p.lines = "click control " + std::to_string(IDC_PLAY_HINT) + in + "click control " +

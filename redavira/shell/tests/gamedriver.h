@@ -89,10 +89,10 @@ Report PlayGame(const Options& options);
 // A person at the mouse for the human sides of the game in a window: while it
 // lives, a timer answers the coin toss's dialogs, and Act, called between
 // frames, clicks a play in the Call Play pane of each human side that waits
-// for its call. Kickoffs and tries take the hint; other plays alternate
-// between the hint, a view clicked and "&Call Play", and a view
-// double-clicked. Everything goes through script lines, so the clicks reach
-// the controls as a person's would.
+// for its call: the hint and "&Call Play", a view clicked and "&Call
+// Play", or a view double-clicked, drawn at random for every play, kickoffs
+// and tries included (any play the person calls is run). Everything goes through script lines, so the clicks
+// reach the controls as a person's would.
 class HumanCoaches {
    public:
     explicit HumanCoaches(uint64_t seed);
