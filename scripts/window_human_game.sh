@@ -67,6 +67,12 @@ done
 for play in 1 2 3 4; do
   sleep 6
   shot "04_call_$play"
+  if [ "$play" = 1 ]; then         # the Advice pane, then back to Call Play
+    at 222 10 click 1; sleep 0.5
+    at 60 42 click 1; sleep 0.7
+    shot 04_advice
+    at 12 10 click 1; sleep 0.5
+  fi
   case $((play % 3)) in
     1) at 500 230 click 1; sleep 0.7; at 588 230 click 1 ;;       # HINT, CALL PLAY
     2) at 262 90 click 1; sleep 0.7; at 588 230 click 1 ;;        # the second view, CALL PLAY
