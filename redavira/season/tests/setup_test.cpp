@@ -41,9 +41,9 @@ TEST_F(SetupScreens, GameFromTheTitleEntersTheControlRoomAndCancelGoesBack)
     EXPECT_EQ(IsDlgButtonChecked(setup, IDC_SETUP_HOME_CONTROLLER + CONTROLLER_MOUSE), BST_CHECKED);
     EXPECT_EQ(IsDlgButtonChecked(setup, IDC_SETUP_VISITOR_CONTROLLER + CONTROLLER_COMPUTER), BST_CHECKED);
     SendMessage(setup, WM_COMMAND, IDC_SETUP_GO, 0);
-    EXPECT_EQ(gEntered.nHomeCoachKind, COACH_KIND_HUMAN);
-    EXPECT_EQ(gEntered.nHomeController, CONTROLLER_MOUSE);
-    EXPECT_EQ(gEntered.nVisitorCoachKind, COACH_KIND_COMPUTER);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeCoachKind, COACH_KIND_HUMAN);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeController, CONTROLLER_MOUSE);
+    EXPECT_EQ(TheFakeControlRoom().setup.nVisitorCoachKind, COACH_KIND_COMPUTER);
     for (int id : {IDC_SETUP_HOME_CONTROLLER, IDC_SETUP_VISITOR_CONTROLLER})
         SendMessage(setup, WM_COMMAND, id + CONTROLLER_COMPUTER, 0);
     // A new home team brings its own playbook and coach.
