@@ -403,6 +403,9 @@ bool CarrierPast(const Game& g, const Actor& blocker);
 void Engage(Game& g, Actor& blocker, Actor& defender, bool drive);
 void Disengage(Game& g, Actor& a);
 void TackleTick(Game& g);
+// Whether the holder may be tackled now: not the punter, nor the place kick's
+// holder, before the kick.
+bool HolderTackleable(const Game& g);
 
 // ball.cpp
 void BallTick(Game& g);
