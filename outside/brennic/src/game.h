@@ -372,7 +372,7 @@ void ForceEnd(Game& g);
 void SetHolder(Game& g, int gid, int how);
 void BallLoose(Game& g, int from, int causer, double vx, double vy, double vz);
 void EndPlay(Game& g, int type, int value, int gid);
-void OnPossessionChange(Game& g, int holder);
+void OnPossessionChange(Game& g, int holder, int how);
 int LooseBallDeadResult(const Game& g, double y);
 void DownHolder(Game& g, int tackler);
 
