@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -282,6 +283,25 @@ TEST_P(HumanExhibition, PeopleCallThePlaysInTheControlRoom)
 }
 
 INSTANTIATE_TEST_SUITE_P(People, HumanExhibition, ::testing::Values(1, 2));
+
+// The quit message can end the shell, and with it free the grid library,
+// while a game is still in the room; its play-calling panes, grids among
+// them, go only when the game leaves afterwards. Run apart, since the shell
+// ends only once in a process.
+TEST_F(Exhibition, AGameLeavingAfterTheShellEndedEndsCleanly)
+{
+    EXPECT_EXIT(
+        {
+            if (SetControlRoom(setup, nullptr, CRMODE_EXHIBITION) != 1) std::exit(2);
+            RunFrames(5);
+            PostQuitMessage(7);
+            int code = ShellMessageLoop();
+            int left = LeaveControlRoom(1);
+            DeleteFrame();
+            std::exit(code == 7 && left == 1 && !GetModuleHandle("JURVEL.DLL") ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(Exhibition, AFailedEntryUndoesWhatItDidSoARetryBuildsOneGameWindow)
 {
