@@ -56,18 +56,18 @@ struct WeekState {
 
 WeekState gWeek;
 
-const SeasonGame* TileGame(HWND tile)
-{
-    const int index = GetDlgCtrlID(tile);
-    if (!gWeek.info || !gWeek.info->games || index < 0 || index >= int(gWeek.tiles.size())) return nullptr;
-    return &gWeek.info->games[gWeek.firstGame + index];
-}
-
 int TileIndex(HWND tile)
 {
     for (size_t i = 0; i < gWeek.tiles.size(); ++i)
         if (gWeek.tiles[i] == tile) return int(i);
     return -1;
+}
+
+const SeasonGame* TileGame(HWND tile)
+{
+    const int index = TileIndex(tile);
+    if (!gWeek.info || !gWeek.info->games || index < 0) return nullptr;
+    return &gWeek.info->games[gWeek.firstGame + index];
 }
 
 bool HasTask(HWND tile)

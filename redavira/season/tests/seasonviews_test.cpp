@@ -421,13 +421,13 @@ TEST_F(SeasonViews, TilesShowTheGamesAsTheyArePlayed)
         for (int b = 0; b < 4; ++b) total += referee(b)->nScore[0] + referee(b)->nScore[1];
         return total;
     };
-    auto inSecondHalf = [&] {
+    auto pastFirstQuarter = [&] {
         for (int b = 0; b < 4; ++b)
-            if (referee(b)->nQuarter < 3) return false;
+            if (referee(b)->nQuarter < 2) return false;
         return true;
     };
-    int frames = 0;
-    for (; frames < 400000 && !(inSecondHalf() && points() > 0); frames += 500) RunFrames(500);
+    for (int frames = 0; frames < 400000 && !(pastFirstQuarter() && points() > 0); frames += 500)
+        RunFrames(500);
     EXPECT_GT(points(), 0);
 
     // Pause stops every game; the button says what it does next.
