@@ -369,6 +369,7 @@ TEST_F(SeasonViews, ElevenTilesScrollTwoColumnsOfFive)
     EXPECT_EQ(last.left, 250);
     EXPECT_EQ(last.top, 4 * 80 + 11);
     EXPECT_EQ(TilePlace(GetWeekTile(0)).right - TilePlace(GetWeekTile(0)).left, 0);
+    Shot("season_week_games_scrolled");
     SendMessage(dialog_, WM_VSCROLL, SB_LINEDOWN, LPARAM(bar));
     EXPECT_EQ(GetWeekScrollPosition(), 1);
     SendMessage(dialog_, WM_VSCROLL, SB_TOP, LPARAM(bar));
