@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "controlroom.h"
 #include "gamesetup.h"
 #include "gametask.h"
 #include "mainwnd.h"
@@ -21,15 +22,11 @@
 #include "utils.h"
 #include "views.h"
 
-// The control room adopts a tile's running game in its watch mode; a build
-// without the control room leaves Jump In out.
-__attribute__((weak)) int SetControlRoom(GameSetup* setup, HWND window, int mode);
 // Built with the season dialog.
 __attribute__((weak)) GameSetup* BuildSeasonGameSetup(const SeasonGame* game, const SeasonTeam* teams);
 
 namespace {
 
-constexpr int kWatchMode = 2;  // the control room's mode for a watched season game
 constexpr COLORREF kTileFill = 0x808080;
 constexpr COLORREF kTileText = 0xE2E2;
 constexpr int kLogoX = 29, kLogoTop = 2;
@@ -253,9 +250,9 @@ INT_PTR CALLBACK WeekGamesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
                 case IDC_WEEK_JUMP_IN: {
                     if (gWeek.selected < 0 || gWeek.selected >= int(gWeek.tiles.size())) return TRUE;
                     HWND tile = gWeek.tiles[size_t(gWeek.selected)];
-                    if (!HasTask(tile) || !SetControlRoom) return TRUE;
+                    if (!HasTask(tile)) return TRUE;
                     // The dialog waits hidden while its game is in the room.
-                    if (SetControlRoom(nullptr, tile, kWatchMode)) ShowWindow(dialog, SW_HIDE);
+                    if (SetControlRoom(nullptr, tile, CRMODE_SEASON)) ShowWindow(dialog, SW_HIDE);
                     return TRUE;
                 }
                 case IDC_WEEK_PAUSE:
