@@ -1,9 +1,12 @@
+#include "exhibition.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,86 +78,6 @@ int LitPixels(HWND window, int x, int y, int width, int height)
         }
     return n;
 }
-
-class Exhibition : public ::testing::Test {
-   protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(TestDataDir().empty());
-        GetCurrentDirectory(sizeof saved_, saved_);
-        // The display reads its animations from the current directory.
-        ASSERT_TRUE(SetCurrentDirectory(TestDataDir().c_str()));
-        ASSERT_EQ(ParseCommandLine(("-D" + TestDataDir()).c_str()), 1);
-        ReadIniSettings();
-        SetSeasonDataDir(TestDataDir().c_str());
-        FreeGameOpts();
-        InitGameTasks();
-        ResetGameFlow();
-        ResetCoinToss();
-        Headless::SetSeed(3);
-        ASSERT_TRUE(UseMasterPalette());
-        InitCameraManager(0, 0);
-        static bool fonts = false;
-        if (!fonts) {
-            LoadControlLibraries();
-            AddShellFonts();
-        }
-        fonts = true;
-        frame = MakeFrame();
-        ASSERT_NE(frame, nullptr);
-        setup = NewComputerGame(0, 1);
-        ASSERT_NE(setup, nullptr);
-    }
-    void TearDown() override
-    {
-        if (gControlRoomMode) LeaveControlRoom(1);
-        DeleteFrame();
-        if (setup) GlobalFree(GlobalHandle(setup));
-        Headless::ClearSeed();
-        if (saved_[0]) SetCurrentDirectory(saved_);
-    }
-    // Frames of the game in the frame, one at a time ([DEBUG] manual).
-    void RunFrames(int frames)
-    {
-        const GameTaskTable* table = GetGameTaskTable();
-        for (int i = 0; i < frames; ++i) {
-            DWORD before = table->dwFrameCounter;
-            Headless::Advance(30);
-            for (int tries = 0; tries < 64 && table->dwFrameCounter == before; ++tries) {
-                StepTask(gControlRoomGameWindow);
-                PumpGameTask();
-            }
-            MSG msg;
-            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-        }
-    }
-    // Frames until the game has judged some plays.
-    void RunPlays(int plays)
-    {
-        GameTask* task = FindGameTask(gControlRoomGameWindow);
-        ASSERT_NE(task, nullptr);
-        int seen = 0, last = -1;
-        for (int frame = 0; frame < 20000 && seen < plays; ++frame) {
-            RunFrames(1);
-            if (task->nGameState == GAMESTATE_RUNNING_PLAY && last != GAMESTATE_RUNNING_PLAY) ++seen;
-            last = task->nGameState;
-        }
-        EXPECT_GE(seen, plays);
-    }
-    int GameWindowsInFrame()
-    {
-        int count = 0;
-        for (HWND child = GetWindow(frame->m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            char name[64] = {};
-            GetClassName(child, name, sizeof name);
-            if (std::strcmp(name, "GAME_WNDCLASS") == 0) ++count;
-        }
-        return count;
-    }
-    ControlRoomFrame* frame = nullptr;
-    GameSetup* setup = nullptr;
-    char saved_[1024] = {};
-};
 
 TEST_F(Exhibition, EntriesWithoutWhatTheirModeNeedsAreRefusedSilently)
 {
@@ -611,6 +534,149 @@ TEST_F(Exhibition, JumpInFromTheWeeksGamesGivesTheTileBack)
     EXPECT_FALSE(IsWindow(week));
     EXPECT_EQ(GetGameTaskTable()->nCount, 0);
     FreeSeasonData();
+}
+
+// The radar in slot 0 follows the ball of the game in the room, the quick
+// camera panel in slot 2 switches its camera, and the stadium vision in
+// slot 1 plays the configured clip on entry and shows its board again after.
+TEST_F(Exhibition, RadarFollowsTheBallAndTheStadiumVisionPlaysItsClip)
+{
+    frame->SetPanelTableEntry(1, CRMODE_EXHIBITION, PANEL_STADIUM_VISION);
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    HWND radarWindow = GetControlRoomWindow(CRPART_SLOT0);
+    HWND visionWindow = GetControlRoomWindow(CRPART_SLOT0 + 1);
+    auto* radar = static_cast<RadarPanel*>(CWnd::FromHandlePermanent(radarWindow));
+    auto* vision = static_cast<StadiumVisionPanel*>(CWnd::FromHandlePermanent(visionWindow));
+    ASSERT_TRUE(radar && radar->IsRadar());
+    ASSERT_TRUE(vision && vision->IsStadiumVision());
+    EXPECT_STREQ(vision->FileName(), "redavira.avi");
+    HWND player = vision->PlaybackWindow();
+    ASSERT_NE(player, nullptr) << "the clip of the settings plays on entry";
+
+    GameTask* task = FindGameTask(gControlRoomGameWindow);
+    ASSERT_NE(task, nullptr);
+    CRect client;
+    radar->GetClientRect(&client);
+    auto ballShows = [&] {
+        // The ball's picture has its top-left at the middle of the radar.
+        POINT p{client.Width() / 2 + 3, client.Height() / 2 + 5};
+        ClientToScreen(radarWindow, &p);
+        BYTE index = Headless::ScreenIndex(p.x, p.y);
+        return index >= 156 && index <= 158;
+    };
+    auto followed = [&] {
+        const EngineBall* ball = task->pEngine->pBall;
+        POINT o = RadarPanel::OriginFor(client.Width(), client.Height(), ball->nX, ball->nY);
+        return radar->Origin().x == o.x && radar->Origin().y == o.y;
+    };
+    RunFrames(20);
+    EXPECT_TRUE(followed());
+    EXPECT_TRUE(ballShows());
+    // Half-way through the clip: the board and the marquee's gold on the panel.
+    auto visionPixels = [&](BYTE first, BYTE last) {
+        int n = 0;
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x) {
+                POINT p{x, y};
+                ClientToScreen(visionWindow, &p);
+                BYTE index = Headless::ScreenIndex(p.x, p.y);
+                n += index >= first && index <= last;
+            }
+        return n;
+    };
+    auto clipColours = [&] { return visionPixels(175, 182); };
+    RunFrames(40);
+    EXPECT_EQ(vision->PlaybackWindow(), player);
+    EXPECT_GT(clipColours(), 100);
+    std::filesystem::create_directories(PICTURE_DIR);
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_radar_vision.png");
+
+    // Plays move the ball; the radar keeps it in its middle.
+    RunPlays(2);
+    EXPECT_TRUE(followed());
+    EXPECT_TRUE(ballShows());
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_radar_play.png");
+    // Uncovered between frames of the game, it shows its last picture again.
+    InvalidateRect(radarWindow, nullptr, TRUE);
+    UpdateWindow(radarWindow);
+    EXPECT_TRUE(ballShows());
+    // The clip has ended: the player is gone and the board shows.
+    EXPECT_EQ(vision->PlaybackWindow(), nullptr);
+    EXPECT_FALSE(IsWindow(player));
+    EXPECT_EQ(clipColours(), 0);
+    EXPECT_GT(visionPixels(232, 233), client.Width() * (client.Height() - 1)) << "the board";
+
+    // The quick camera panel picks "CAMERAR0" for the game.
+    HWND quick = GetControlRoomWindow(CRPART_SLOT0 + 2);
+    SendMessage(quick, WM_COMMAND, 10018, 0);
+    EXPECT_EQ(GetCurrentCameraIndex(), FindGameCamera("CAMERAR0"));
+    EXPECT_EQ(GetCurrentCameraIndex(), 3);
+    RunFrames(3);
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_quickcamera.png");
+}
+
+// The radar's symbols on screen for a made-up state: the ball carrier lit, a
+// second-team symbol that would leave the panel left where it was.
+TEST_F(Exhibition, TheRadarLightsTheBallCarrierOnly)
+{
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    RunFrames(3);
+    HWND window = GetControlRoomWindow(CRPART_SLOT0);
+    auto* radar = static_cast<RadarPanel*>(CWnd::FromHandlePermanent(window));
+    ASSERT_TRUE(radar && radar->IsRadar());
+    EngineBall ball{};
+    EnginePlayer players[2][11]{};
+    GameEngineState state{};
+    state.pBall = &ball;
+    // Two rows of symbols 12 pixels apart across the middle of the panel.
+    for (int team = 0; team < 2; ++team)
+        for (int i = 0; i < 11; ++i) {
+            players[team][i].nX = -360 + 72 * i;
+            players[team][i].nY = team == 0 ? 240 : -240;
+            state.pTeam[team][i] = &players[team][i];
+        }
+    // The colours inside the 8 x 8 symbol of a player.
+    auto symbol = [&](int team, int i) {
+        POINT p{radar->Centre().x + RadarPanel::ToPixels(players[team][i].nX),
+                radar->Centre().y - RadarPanel::ToPixels(players[team][i].nY)};
+        ClientToScreen(window, &p);
+        std::set<int> colours;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) colours.insert(Headless::ScreenIndex(p.x + x, p.y + y));
+        return colours;
+    };
+    auto lit = [&](int team, int i) { return symbol(team, i).count(team == 0 ? 166 : 207) > 0; };
+    auto plain = [&](int team, int i) { return symbol(team, i).count(team == 0 ? 73 : 198) > 0; };
+
+    state.pBallCarrier = &players[0][4];
+    radar->UpdateFromGame(&state);
+    for (int team = 0; team < 2; ++team)
+        for (int i = 0; i < 11; ++i) {
+            const bool carrier = team == 0 && i == 4;
+            EXPECT_EQ(lit(team, i), carrier) << team << " " << i;
+            EXPECT_EQ(plain(team, i), !carrier) << team << " " << i;
+        }
+    state.pBallCarrier = &players[1][2];
+    radar->UpdateFromGame(&state);
+    EXPECT_TRUE(plain(0, 4));
+    EXPECT_FALSE(lit(0, 4));
+    EXPECT_TRUE(lit(1, 2));
+    std::filesystem::create_directories(PICTURE_DIR);
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_radar_symbols.png");
+    // Nobody carries the ball: every symbol is plain.
+    state.pBallCarrier = nullptr;
+    radar->UpdateFromGame(&state);
+    for (int team = 0; team < 2; ++team)
+        for (int i = 0; i < 11; ++i) EXPECT_FALSE(lit(team, i)) << team << " " << i;
+
+    // A second-team symbol that would leave the panel stays; a first-team one moves.
+    const EnginePlayer before[2] = {players[0][0], players[1][0]};
+    players[0][0].nX = players[1][0].nX = -720;
+    radar->UpdateFromGame(&state);
+    players[1][0] = before[1];
+    EXPECT_TRUE(plain(1, 0)) << "the X where it was";
+    players[0][0] = before[0];
+    EXPECT_FALSE(plain(0, 0)) << "the O has moved";
 }
 
 }  // namespace
