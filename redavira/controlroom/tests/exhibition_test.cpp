@@ -15,6 +15,7 @@
 #include "crtest.h"
 #include "display/display.h"
 #include "gamedata.h"
+#include "gamedriver.h"
 #include "gameflow.h"
 #include "gameopts.h"
 #include "gamesetup.h"
@@ -23,6 +24,9 @@
 #include "panels.h"
 #include "plat/headless.h"
 #include "plat/headless_screen.h"
+#include "playcall.h"
+#include "playpane.h"
+#include "playsel.h"
 #include "quorvex32.h"
 #include "referee.h"
 #include "rules.h"
@@ -159,6 +163,135 @@ TEST_F(Exhibition, TwoComputerCoachesPlayInTheControlRoom)
     EXPECT_EQ(LeaveControlRoom(1), 1);
     EXPECT_EQ(GameWindowsInFrame(), 0);
 }
+
+// A person plays the visitor against the computer (one frame of six play
+// views at the room's top-left), or both sides (three views each, the
+// visitor's frame beside the home side's): the toss's dialogs come up over
+// the game view, the Call Play pane when a play is asked, and the plays run.
+class HumanExhibition : public Exhibition, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HumanExhibition, PeopleCallThePlaysInTheControlRoom)
+{
+    const bool twoHumans = GetParam() == 2;
+    setup->nVisitorCoachKind = COACH_KIND_HUMAN;
+    setup->nVisitorController = 4;
+    if (twoHumans) {
+        setup->nHomeCoachKind = COACH_KIND_HUMAN;
+        setup->nHomeController = 4;
+    }
+    const std::string name = twoHumans ? "controlroom_twohumans" : "controlroom_onehuman";
+    std::filesystem::create_directories(PICTURE_DIR);
+    gamedriver::HumanCoaches people(5);
+    people.ScreenshotGoalDialog(std::string(PICTURE_DIR) + "/" + name + "_goal.png");
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    HWND game = GetControlRoomWindow(CRPART_GAME);
+    auto* calling = reinterpret_cast<PlayCalling*>(GetGameWindowSlot(game, GAMESLOT_PLAYCALLING));
+    ASSERT_NE(calling, nullptr);
+    PlayCallSide& visitor = calling->side[SIDE_VISITOR];
+    PlayCallSide& home = calling->side[SIDE_HOME];
+    ASSERT_NE(visitor.hFrame, nullptr);
+    EXPECT_EQ(GetWindow(visitor.hFrame, GW_OWNER), frame->m_hWnd);
+    EXPECT_EQ(CountPlayViews(visitor.hPanes[PANE_CALL_PLAY]), twoHumans ? 3 : 6);
+
+    // Frames until both human sides are asked for their first scrimmage play.
+    GameTask* task = FindGameTask(game);
+    ASSERT_NE(task, nullptr);
+    auto asked = [&](const PlayCallSide& side) {
+        return side.coachKind == COACH_KIND_HUMAN && IsWindowVisible(side.hPanes[PANE_CALL_PLAY]);
+    };
+    bool pictured = false;
+    for (int f = 0; f < 6000 && !pictured; ++f) {
+        RunFrames(1);
+        if (asked(visitor) && (!twoHumans || asked(home)) &&
+            task->pReferee->nPlayContext == PLAYCONTEXT_SCRIMMAGE) {
+            UpdateWindow(frame->m_hWnd);
+            Headless::Screenshot(std::string(PICTURE_DIR) + "/" + name + ".png");
+            pictured = true;
+        } else {
+            people.Act(game);
+        }
+    }
+    ASSERT_TRUE(pictured);
+    // The visitor's Advice and History panes, as a person opens them.
+    for (int tab : {IDC_FRAME_CALL_PLAY + PANE_ADVICE, IDC_FRAME_CALL_PLAY + PANE_HISTORY}) {
+        CheckRadioButton(visitor.hFrame, IDC_FRAME_CALL_PLAY, IDC_FRAME_LAST, tab);
+        SendMessage(visitor.hFrame, WM_COMMAND, MAKEWPARAM(tab, BN_CLICKED), 0);
+        HWND pane = visitor.hPanes[tab - IDC_FRAME_CALL_PLAY];
+        ASSERT_TRUE(IsWindowVisible(pane));
+        SendMessage(pane, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        char text[256] = {};
+        GetDlgItemText(pane, tab == IDC_FRAME_CALL_PLAY + PANE_ADVICE ? 3002 : 3003, text, sizeof text);
+        EXPECT_EQ(
+            std::string(text).rfind(tab == IDC_FRAME_CALL_PLAY + PANE_ADVICE ? "The play you should call is "
+                                                                             : "Quarter: 1, Minutes: ",
+                                    0),
+            0u)
+            << text;
+        RunFrames(1);  // the frame and its panes paint
+        Headless::Screenshot(std::string(PICTURE_DIR) + "/" + name +
+                             (tab == IDC_FRAME_CALL_PLAY + PANE_ADVICE ? "_advice.png" : "_history.png"));
+    }
+    CheckRadioButton(visitor.hFrame, IDC_FRAME_CALL_PLAY, IDC_FRAME_LAST, IDC_FRAME_CALL_PLAY);
+    SendMessage(visitor.hFrame, WM_COMMAND, MAKEWPARAM(IDC_FRAME_CALL_PLAY, BN_CLICKED), 0);
+    EXPECT_GE(people.TossAnswers(), twoHumans ? 3 : 1);
+    // The goal is chosen by the kicking side, and its dialog addresses that side.
+    const CoinTossResult* toss = GetCoinTossResult();
+    ASSERT_NE(toss, nullptr);
+    const auto* texts = reinterpret_cast<const TeamTexts*>(GetGameWindowSlot(game, GAMESLOT_TEAMTEXTS));
+    ASSERT_NE(texts, nullptr);
+    const bool homeKicks = toss->receiving == 0;
+    EXPECT_EQ(people.TossControlsCut(), std::vector<std::string>{});
+    const std::vector<std::string>& said = people.TossTexts();
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.front(),
+              std::string(texts->visitor->shortSchoolName) + ", you are Visitor.  Call Heads or Tails.");
+    if (twoHumans || !homeKicks) {
+        EXPECT_EQ(said.back(), std::string((homeKicks ? texts->home : texts->visitor)->shortSchoolName) +
+                                   ", You will kick.");
+    }
+    RECT room{}, v{}, h{};
+    GetWindowRect(frame->m_hWnd, &room);
+    GetWindowRect(visitor.hFrame, &v);
+    EXPECT_EQ(v.top, room.top);
+    EXPECT_EQ(v.left, room.left + (twoHumans ? 320 : 0));
+    if (twoHumans) {
+        GetWindowRect(home.hFrame, &h);
+        EXPECT_EQ(h.left, room.left);
+        EXPECT_EQ(v.right - v.left, 320);
+    } else {
+        EXPECT_FALSE(IsWindowVisible(home.hFrame));
+        EXPECT_EQ(v.right - v.left, 640);
+    }
+
+    // When the room moves, the frames go with it.
+    frame->SetWindowPos(nullptr, room.left + 30, room.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT moved{};
+    GetWindowRect(visitor.hFrame, &moved);
+    EXPECT_EQ(moved.left, v.left + 30);
+    EXPECT_EQ(moved.top, v.top + 20);
+    frame->SetWindowPos(nullptr, room.left, room.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+
+    // The people call, and the game goes on play after play.
+    int seen = 0, last = -1;
+    for (int f = 0; f < 20000 && seen < 4; ++f) {
+        people.Act(game);
+        RunFrames(1);
+        if (task->nGameState == GAMESTATE_RUNNING_PLAY && last != GAMESTATE_RUNNING_PLAY) ++seen;
+        last = task->nGameState;
+    }
+    EXPECT_GE(seen, 4);
+    std::vector<gamedriver::HumanCall> calls = people.TakeCalls();
+    EXPECT_GE(calls.size(), twoHumans ? 8u : 4u);
+    for (const auto& call : calls) {
+        if (call.gesture != 0) {
+            EXPECT_EQ(call.called, call.shown);
+        }
+    }
+    EXPECT_EQ(people.LostClicks(), 0);
+    EXPECT_EQ(LeaveControlRoom(1), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(People, HumanExhibition, ::testing::Values(1, 2));
 
 TEST_F(Exhibition, AFailedEntryUndoesWhatItDidSoARetryBuildsOneGameWindow)
 {

@@ -90,6 +90,11 @@ void TileDialogBackground(HDC dc, int srcX, int srcY, int x, int y, int width, i
 SkinState* GetSkinState(HWND window);
 // Selects and realises the master palette in a device context.
 void SelectMasterPalette(HDC dc);
+// The colours of a dialog's edit fields (and of a system-class dialog's
+// background) on the skin: gold on night blue through the master palette.
+// The brush for a dialog to answer its colour message with; the skin takes
+// a dialog's brush in place of its own answer.
+INT_PTR DarkControlColours(HDC dc);
 // The WM_CTLCOLOR... messages.
 bool IsColourMessage(UINT message);
 // The bitmap pair the skin loaded for an element code (2-21), NULL when none.
