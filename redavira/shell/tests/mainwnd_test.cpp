@@ -307,6 +307,9 @@ TEST_F(MainWindow, PreferencesCheckBoxStaysWhenItsPaintChangesThePalette)
     Start();
     SendMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, SCREEN_TITLE, SCREEN_PUSH);
     HWND title = GetScreenDialog();
+    // A known master palette, whatever an earlier start in this process left
+    // in the slot.
+    UseMasterPalette();
     HPALETTE original = *GetMasterPaletteSlot();
     SetTimer(nullptr, 0, 20, ReplaceMasterPalette);
     SetTimer(nullptr, 0, 150, LookAtTheMusicBox);
