@@ -100,6 +100,14 @@ void RemoveMessagesFor(HWND hwnd)
     if (State().synthPaint == hwnd) State().synthPaint = nullptr;
 }
 
+void PaintBegun(HWND hwnd)
+{
+    // What is invalidated while it paints (a palette change that redraws the
+    // dialog, say) stays for the next WM_PAINT: only a procedure that never
+    // began painting is validated after the message.
+    if (State().synthPaint == hwnd) State().synthPaint = nullptr;
+}
+
 void PostInput(const MSG& msg, UINT hit)
 {
     State().queue.push_back(Queued{msg, true, hit});

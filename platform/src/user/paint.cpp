@@ -257,6 +257,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     w->update.Clear();
     w->internalPaint = false;
     w->erase = false;
+    PaintBegun(hwnd);
     *ps = PAINTSTRUCT{};
     ps->rcPaint = area.Bounds();
     ps->hdc = PaintDC(hwnd, area);

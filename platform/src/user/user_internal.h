@@ -171,6 +171,8 @@ void ZOrderInsert(Window* parent, HWND hwnd, HWND after);
 // ---- messages (message.cpp) ----
 LRESULT CallProc(HWND hwnd, WNDPROC proc, UINT msg, WPARAM wParam, LPARAM lParam);
 void RemoveMessagesFor(HWND hwnd);
+// The window began painting the WM_PAINT it was given from the queue.
+void PaintBegun(HWND hwnd);
 void PostInput(const MSG& msg, UINT hit);
 void PostFront(const MSG& msg);
 // Takes the next message for a loop. wait: block (advancing the virtual

@@ -152,6 +152,37 @@ TEST_F(Frames, UnpaintedWindowDoesNotStarveTimers)
     }
 }
 
+// A child whose paint makes the parent redraw everything (a palette
+// realised in the child's paint changed the hardware, say): the parent's
+// erase covers the child, so the child must be painted again.
+TEST_F(Frames, InvalidationDuringAPaintBringsAnotherPaint)
+{
+    HWND w = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    HWND c = Child(w, 1, 10, 10, 20, 20);
+    Drain();
+    Headless::ClearDebugText();
+    std::vector<HWND> paints;
+    bool redrawn = false;
+    Answers() = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT) return std::nullopt;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        paints.push_back(h);
+        if (h == c && !redrawn) {
+            redrawn = true;
+            RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        }
+        EndPaint(h, &ps);
+        return 0;
+    };
+    InvalidateRect(c, nullptr, FALSE);
+    Drain();
+    EXPECT_EQ(paints, (std::vector<HWND>{c, w, c}));
+    RECT u;
+    EXPECT_FALSE(GetUpdateRect(c, &u, FALSE));
+    EXPECT_EQ(Headless::DebugText().find("left the window invalid"), std::string::npos);
+}
+
 TEST_F(Frames, MessageBoxInATimerLetsOtherTimersFireAndTakesTheScriptedAnswer)
 {
     HWND w = Top();

@@ -260,7 +260,7 @@ int InitSetupDialog(HWND dialog, GameSetup* setup)
         SendDlgItemMessage(dialog, IDC_WIND_DIRECTION, CB_ADDSTRING, 0, LPARAM(name));
     for (const char* name : kWeatherNames)
         SendDlgItemMessage(dialog, IDC_WEATHER_TYPE, CB_ADDSTRING, 0, LPARAM(name));
-    SetDlgItemInt(dialog, IDC_WIND_SPEED, UINT(setup->nWindSpeed), FALSE);
+    SendDlgItemMessage(dialog, IDC_WIND_SPEED, CWM_SETVALUE, WPARAM(setup->nWindSpeed), 0);
     SendDlgItemMessage(dialog, IDC_WIND_DIRECTION, CB_SETCURSEL, WPARAM(setup->nWindDirection), 0);
     SendDlgItemMessage(dialog, IDC_WEATHER_TYPE, CB_SETCURSEL, WPARAM(setup->nWeather), 0);
     return 1;
@@ -298,7 +298,9 @@ void ReadGameSetupDialog(HWND dialog, GameSetup* setup)
     // The practice has no visitor boxes: its visitor is the same team.
     ReadSide(dialog, visitor ? kVisitorBoxes : kHomeBoxes, SideOf(setup, false), gController[0]);
     setup->nWeather = int32_t(SendDlgItemMessage(dialog, IDC_WEATHER_TYPE, CB_GETCURSEL, 0, 0));
-    setup->nWindSpeed = int32_t(GetDlgItemInt(dialog, IDC_WIND_SPEED, nullptr, FALSE));
+    // The spin edit's value is what it shows; its window text is only the
+    // creation text and never changes with the number.
+    setup->nWindSpeed = int32_t(SendDlgItemMessage(dialog, IDC_WIND_SPEED, CWM_GETVALUE, 0, 0));
     setup->nWindDirection = int32_t(SendDlgItemMessage(dialog, IDC_WIND_DIRECTION, CB_GETCURSEL, 0, 0));
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "plat/crt.h"
+#include "quorvex32.h"
 #include "season.h"
 #include "teamdata.h"
 
@@ -81,7 +82,7 @@ void PickGameWeather(HWND dialog, WeatherRecord* weather, const char* homeTeamFi
         *weather = {WEATHER_SUN, 5, 0};
     }
     if (!dialog) return;
-    SetDlgItemInt(dialog, IDC_WIND_SPEED, UINT(weather->windSpeed), FALSE);
+    SendDlgItemMessage(dialog, IDC_WIND_SPEED, CWM_SETVALUE, WPARAM(weather->windSpeed), 0);
     SendDlgItemMessage(dialog, IDC_WIND_DIRECTION, CB_SETCURSEL, WPARAM(weather->windDirection), 0);
     SendDlgItemMessage(dialog, IDC_WEATHER_TYPE, CB_SETCURSEL, WPARAM(weather->type), 0);
 }

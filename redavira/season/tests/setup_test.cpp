@@ -10,6 +10,7 @@
 #include "plat/headless_screen.h"
 #include "programscreens.h"
 #include "setupdlg.h"
+#include "weather.h"
 
 namespace {
 
@@ -99,6 +100,39 @@ TEST_F(SetupScreens, PracticeFromTheTitlePlaysTheTeamAgainstItself)
     SendMessage(setup, WM_COMMAND, IDCANCEL, 0);
     teamtest::Pump();
     EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
+}
+
+// The wind speed the player reads in the set-up (and may change with the
+// arrows) is the one the game gets, after the first draw, after a new home
+// team's draw and after a step.
+TEST_F(SetupScreens, WindSpeedShownIsTheOneTheGameGets)
+{
+    EXPECT_EQ(TitleCommand(GetScreenDialog(), IDC_TITLE_GAME), 1);
+    teamtest::Pump();
+    HWND setup = GetScreenDialog();
+    ASSERT_TRUE(IsWindow(setup));
+    HWND spin = GetDlgItem(setup, IDC_WIND_SPEED);
+    HWND home = GetDlgItem(setup, IDC_SETUP_HOME_TEAM);
+    auto shown = [&] {
+        char text[16] = {};
+        GetWindowText(GetWindow(spin, GW_CHILD), text, sizeof text);
+        return std::string(text);
+    };
+    const std::vector<std::string> steps = {"opened", "new home team", "arrow up"};
+    for (const std::string& step : steps) {
+        if (step == "new home team") {
+            int next =
+                (int(SendMessage(home, CB_GETCURSEL, 0, 0)) + 1) % int(SendMessage(home, CB_GETCOUNT, 0, 0));
+            SendMessage(home, CB_SETCURSEL, WPARAM(next), 0);
+            SendMessage(setup, WM_COMMAND, MAKELONG(IDC_SETUP_HOME_TEAM, CBN_SELCHANGE), LPARAM(home));
+        }
+        if (step == "arrow up") SendMessage(spin, WM_VSCROLL, SB_LINEUP, 0);
+        teamtest::Pump();
+        SendMessage(setup, WM_COMMAND, IDC_SETUP_GO, 0);
+        EXPECT_EQ(std::to_string(TheFakeControlRoom().setup.nWindSpeed), shown()) << step;
+    }
+    SendMessage(setup, WM_COMMAND, IDCANCEL, 0);
+    teamtest::Pump();
 }
 
 TEST_F(SetupScreens, DemoDrawsTwoDifferentTeamsCoachedAsHumans)

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plat/headless.h"
@@ -254,6 +257,71 @@ TEST_F(MainWindow, PreferencesCloseBoxEndsTheDialogAsClose)
     ShowWindow(GetMainWindow(), SW_SHOW);
     ASSERT_TRUE(Headless::Script("when \"Redavira Preferences\" move 0 0\nafter 50 click 519 87"));
     EXPECT_EQ(ShowPreferences(), IDC_PREF_CLOSE);
+}
+
+// A palette change that comes with a check box's own paint makes the
+// dialog redraw everything: its erase covers the box, which must then be
+// painted again. The master palette is replaced while the dialog is open,
+// so the first control to paint after the clicks brings it into the
+// hardware.
+HWND gPreferences = nullptr;
+RECT gMusicBox{};
+std::vector<BYTE> gMusicBefore, gMusicAfter;
+
+std::vector<BYTE> ScreenPart(const RECT& r)
+{
+    std::vector<BYTE> out;
+    for (LONG y = r.top; y < r.bottom; ++y)
+        for (LONG x = r.left; x < r.right; ++x) out.push_back(Headless::ScreenIndex(x, y));
+    return out;
+}
+
+void CALLBACK ReplaceMasterPalette(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    gPreferences = FindWindow(nullptr, "Redavira Preferences");
+    GetWindowRect(GetDlgItem(gPreferences, IDC_PREF_TITLE_MUSIC), &gMusicBox);
+    // Only the label: the box itself changes with the click.
+    gMusicBox.left += 16;
+    gMusicBefore = ScreenPart(gMusicBox);
+    HPALETTE* master = GetMasterPaletteSlot();
+    PALETTEENTRY entries[256];
+    GetPaletteEntries(*master, 0, 256, entries);
+    entries[100].peRed ^= 1;
+    LOGPALETTE* log = static_cast<LOGPALETTE*>(std::malloc(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY)));
+    log->palVersion = 0x300;
+    log->palNumEntries = 256;
+    std::memcpy(log->palPalEntry, entries, sizeof entries);
+    *master = CreatePalette(log);
+    std::free(log);
+}
+
+void CALLBACK LookAtTheMusicBox(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    gMusicAfter = ScreenPart(gMusicBox);
+}
+
+TEST_F(MainWindow, PreferencesCheckBoxStaysWhenItsPaintChangesThePalette)
+{
+    Start();
+    SendMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, SCREEN_TITLE, SCREEN_PUSH);
+    HWND title = GetScreenDialog();
+    // A known master palette, whatever an earlier start in this process left
+    // in the slot.
+    UseMasterPalette();
+    HPALETTE original = *GetMasterPaletteSlot();
+    SetTimer(nullptr, 0, 20, ReplaceMasterPalette);
+    SetTimer(nullptr, 0, 150, LookAtTheMusicBox);
+    ASSERT_TRUE(
+        Headless::Script("when \"Redavira Preferences\" move 0 0\n"
+                         "after 50 click control 1140 in \"Redavira Preferences\"\n"
+                         "click control 1141 in \"Redavira Preferences\"\n"
+                         "after 150 click control 10100 in \"Redavira Preferences\""));
+    EXPECT_EQ(TitleCommand(title, IDC_TITLE_PREFERENCES), 1);
+    ASSERT_FALSE(gMusicBefore.empty());
+    EXPECT_EQ(gMusicAfter, gMusicBefore);
+    DeleteObject(std::exchange(*GetMasterPaletteSlot(), original));
 }
 
 }  // namespace
