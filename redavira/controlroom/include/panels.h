@@ -5,6 +5,7 @@
 
 #include "afxwin.h"
 #include "controlroom.h"
+#include "teamdata.h"  // LoadTeamLogo
 
 // Panel names as the menu and the command bar show them, by type; NULL
 // outside 600-608.
@@ -61,11 +62,6 @@ class ControlRoomPanel : public CWnd {
     CBrush m_brush;
     DECLARE_MESSAGE_MAP()
 };
-
-// A team's small logo ("SMLG" of its data file) with its colour table made
-// palette indices, or NULL (and no logo drawn) when the chunk is missing or
-// is not a whole 8-bit 44 x 36 picture.
-HGLOBAL LoadTeamLogo(LPCSTR teamFile);
 
 // Both teams' logos of the game in the room, as the score and statistics
 // panels show them.

@@ -7,23 +7,6 @@
 #include "teamdata.h"
 #include "utils.h"
 
-HGLOBAL LoadTeamLogo(LPCSTR teamFile)
-{
-    HGLOBAL logo = teamFile ? TeamFetchChunk(nullptr, teamFile, "SMLG") : nullptr;
-    if (!logo) return nullptr;
-    auto* header = static_cast<LPBITMAPINFOHEADER>(GlobalLock(logo));
-    constexpr size_t kWhole = PACKED_DIB_HEADER + size_t(SMLG_WIDTH) * SMLG_HEIGHT;
-    bool whole = header && GlobalSize(logo) >= kWhole && header->biSize == sizeof(BITMAPINFOHEADER) &&
-                 header->biBitCount == 8 && header->biWidth == SMLG_WIDTH && header->biHeight == SMLG_HEIGHT;
-    if (whole) NormalizeColorTableRes(header);
-    if (header) GlobalUnlock(logo);
-    if (!whole) {
-        GlobalFree(logo);
-        return nullptr;
-    }
-    return logo;
-}
-
 void TeamLogos::Free()
 {
     if (home) GlobalFree(home);

@@ -145,3 +145,8 @@ struct TeamTexts {
 TeamTexts* LoadTeamTexts(LPCSTR homeTeamFile, LPCSTR visitorTeamFile);
 // Unlocks and frees both blocks and the record. Always 1.
 int FreeTeamTexts(TeamTexts* texts);
+
+// A team's small logo ("SMLG" of its data file) with its colour table made
+// palette indices, or NULL (and no logo drawn) when the chunk is missing or
+// is not a whole 8-bit 44 x 36 picture. The caller frees it.
+HGLOBAL LoadTeamLogo(LPCSTR teamFile);

@@ -201,12 +201,9 @@ INT_PTR SetupDialog(HWND dialog, UINT message, WPARAM wParam, int mode)
             break;
         }
         case WM_QUERYNEWPALETTE:
-        case WM_PALETTECHANGED: {
-            HDC dc = GetDC(dialog);
-            SelectMasterPalette(dc);
-            ReleaseDC(dialog, dc);
+        case WM_PALETTECHANGED:
+            RealizeMasterPaletteIn(dialog);
             return TRUE;
-        }
         case WM_DESTROY:
             FreeSetupLists();
             FreeSetup(gSetup);

@@ -16,57 +16,16 @@
 #include "setupdlg.h"
 #include "shell.h"
 #include "teamtest.h"
+#include "titletest.h"
 #include "windowtest.h"
 
-// The control room of this test program: it records what Go hands it.
-namespace {
-GameSetup gEntered;
-int gEnteredMode = 0;
-}  // namespace
-int SetControlRoom(GameSetup* setup, HWND, int mode)
-{
-    if (setup) gEntered = *setup;
-    gEnteredMode = mode;
-    return 1;
-}
-
 namespace {
 
-class SetupScreens : public ::testing::Test {
+using titletest::entered;
+using titletest::enteredMode;
+
+class SetupScreens : public titletest::TitleScreens {
    protected:
-    void SetUp() override
-    {
-        Headless::Reset();
-        AddFontResource((std::string(DATA_DIR) + "/fdlg.fon").c_str());
-        dir_ = std::filesystem::temp_directory_path() / ("setup_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        // The program registers its skinned dialog class; the controls come after.
-        ASSERT_EQ(ShellMain(GetModuleHandle(nullptr), nullptr, ("-D" + dir_.string()).c_str(), 1), 1);
-        teamtest::PrepareDialogs();
-        SetSeasonDataDir(DATA_DIR);
-        SetSeasonMessageSink(teamtest::Record);
-        teamtest::Messages().clear();
-        gEnteredMode = 0;
-        std::filesystem::create_directories(PICTURE_DIR);
-        SendMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, SCREEN_TITLE, SCREEN_PUSH);
-    }
-    void TearDown() override
-    {
-        SetSeasonMessageSink(nullptr);
-        SetSeasonDataDir(nullptr);
-        Headless::Reset();
-        TerminateShell();
-        for (const char* name :
-             {"MAIN_WNDCLASS", "GAME_WNDCLASS", "SCORE_WNDCLASS", "SCOREBOARD_CLASS", "MESSAGE_WNDCLASS"})
-            UnregisterClass(name, GetModuleHandle(nullptr));
-        std::filesystem::remove_all(dir_);
-    }
-    static std::vector<int> Stack()
-    {
-        int screens[SCREEN_STACK_SIZE + 1] = {};
-        int n = GetScreenStack(screens, SCREEN_STACK_SIZE);
-        return std::vector<int>(screens, screens + n);
-    }
     // A data directory of one or no team, the rest as generated.
     void UseTeams(int count)
     {
@@ -76,7 +35,6 @@ class SetupScreens : public ::testing::Test {
         inf.close();
         SetSeasonDataDir(dir_.string().c_str());
     }
-    std::filesystem::path dir_;
 };
 
 TEST_F(SetupScreens, GameFromTheTitleEntersTheControlRoomAndCancelGoesBack)
@@ -104,22 +62,21 @@ TEST_F(SetupScreens, GameFromTheTitleEntersTheControlRoomAndCancelGoesBack)
     SendMessage(home, CB_SETCURSEL, WPARAM(chosen), 0);
     SendMessage(setup, WM_COMMAND, MAKELONG(IDC_SETUP_HOME_TEAM, CBN_SELCHANGE), LPARAM(home));
     SendMessage(setup, WM_COMMAND, IDC_SETUP_GO, 0);
-    EXPECT_EQ(gEnteredMode, 1);
-    EXPECT_EQ(gEntered.nHomeTeam, chosen);
+    EXPECT_EQ(enteredMode, 1);
+    EXPECT_EQ(entered.nHomeTeam, chosen);
     char name[TEAM_INFO_ENTRY] = {}, playbook[TEAM_INFO_ENTRY] = {}, coach[TEAM_INFO_ENTRY] = {};
     SendMessage(home, CB_GETLBTEXT, WPARAM(chosen), LPARAM(name));
     LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, name, TEAM_FIELD_PLAYBOOK_FILE, playbook, sizeof playbook);
     LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, name, TEAM_FIELD_COACH_FILE, coach, sizeof coach);
-    EXPECT_STRCASEEQ(gEntered.szHomePlaybook, playbook);
-    EXPECT_STRCASEEQ(gEntered.szHomeCoachFile, coach);
-    EXPECT_NE(gEntered.nHomeTeam, gEntered.nVisitorTeam);
-    EXPECT_EQ(gEntered.nHomeCoachKind, COACH_KIND_COMPUTER);
-    EXPECT_EQ(gEntered.nVisitorCoachKind, COACH_KIND_COMPUTER);
-    for (const char* text :
-         {gEntered.szHomeTeamFile, gEntered.szVisitorTeamFile, gEntered.szHomePlaybook,
-          gEntered.szVisitorPlaybook, gEntered.szHomeCoachFile, gEntered.szVisitorCoachFile})
+    EXPECT_STRCASEEQ(entered.szHomePlaybook, playbook);
+    EXPECT_STRCASEEQ(entered.szHomeCoachFile, coach);
+    EXPECT_NE(entered.nHomeTeam, entered.nVisitorTeam);
+    EXPECT_EQ(entered.nHomeCoachKind, COACH_KIND_COMPUTER);
+    EXPECT_EQ(entered.nVisitorCoachKind, COACH_KIND_COMPUTER);
+    for (const char* text : {entered.szHomeTeamFile, entered.szVisitorTeamFile, entered.szHomePlaybook,
+                             entered.szVisitorPlaybook, entered.szHomeCoachFile, entered.szVisitorCoachFile})
         EXPECT_GT(std::strlen(text), 0u);
-    EXPECT_STRNE(gEntered.szHomeTeamFile, gEntered.szVisitorTeamFile);
+    EXPECT_STRNE(entered.szHomeTeamFile, entered.szVisitorTeamFile);
 
     SendMessage(setup, WM_COMMAND, IDCANCEL, 0);
     teamtest::Pump();
@@ -141,12 +98,12 @@ TEST_F(SetupScreens, PracticeFromTheTitlePlaysTheTeamAgainstItself)
     EXPECT_EQ(GetScreenCaption(), 13007);
     ASSERT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/practice_setup.png"));
     SendMessage(setup, WM_COMMAND, IDC_SETUP_GO, 0);
-    EXPECT_EQ(gEnteredMode, 3);
-    EXPECT_EQ(gEntered.nHomeTeam, gEntered.nVisitorTeam);
-    EXPECT_STREQ(gEntered.szHomeTeamFile, gEntered.szVisitorTeamFile);
-    EXPECT_STREQ(gEntered.szHomePlaybook, gEntered.szVisitorPlaybook);
-    EXPECT_GT(std::strlen(gEntered.szHomeTeamFile), 0u);
-    EXPECT_EQ(gEntered.nVisitorController, GetSetupController(0));
+    EXPECT_EQ(enteredMode, 3);
+    EXPECT_EQ(entered.nHomeTeam, entered.nVisitorTeam);
+    EXPECT_STREQ(entered.szHomeTeamFile, entered.szVisitorTeamFile);
+    EXPECT_STREQ(entered.szHomePlaybook, entered.szVisitorPlaybook);
+    EXPECT_GT(std::strlen(entered.szHomeTeamFile), 0u);
+    EXPECT_EQ(entered.nVisitorController, GetSetupController(0));
     SendMessage(setup, WM_COMMAND, IDCANCEL, 0);
     teamtest::Pump();
     EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
@@ -183,7 +140,7 @@ TEST_F(SetupScreens, FewerThanTwoTeamsAreRefused)
         EXPECT_EQ(TitleCommand(GetScreenDialog(), IDC_TITLE_GAME), 1);
         teamtest::Pump();
         EXPECT_EQ(teamtest::Messages().size(), 1u) << count << teamtest::Messages().back();
-        EXPECT_EQ(gEnteredMode, 0);
+        EXPECT_EQ(enteredMode, 0);
         EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE}) << count;
         EXPECT_TRUE(IsWindowVisible(GetScreenDialog())) << count;
     }

@@ -90,6 +90,8 @@ void TileDialogBackground(HDC dc, int srcX, int srcY, int x, int y, int width, i
 SkinState* GetSkinState(HWND window);
 // Selects and realises the master palette in a device context.
 void SelectMasterPalette(HDC dc);
+// The same in a device context of the window, for its palette messages.
+void RealizeMasterPaletteIn(HWND window);
 // The WM_CTLCOLOR... messages.
 bool IsColourMessage(UINT message);
 // The bitmap pair the skin loaded for an element code (2-21), NULL when none.

@@ -74,13 +74,6 @@ HGLOBAL LoadFixedBitmap(int id)
     return bitmap;
 }
 
-void RealizeInMainDC(HWND window)
-{
-    HDC dc = GetDC(window);
-    SelectMasterPalette(dc);
-    ReleaseDC(window, dc);
-}
-
 void PostScreen(int screen, int mode)
 {
     PostMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, static_cast<WPARAM>(screen), mode);
@@ -229,10 +222,10 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             }
             break;
         case WM_QUERYNEWPALETTE:
-            RealizeInMainDC(window);
+            RealizeMasterPaletteIn(window);
             return 1;
         case WM_PALETTECHANGED:
-            RealizeInMainDC(window);
+            RealizeMasterPaletteIn(window);
             return 0;
         case WM_MAIN_MOVE_TO:
             if (auto* rc = reinterpret_cast<const RECT*>(lParam))

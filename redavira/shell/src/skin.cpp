@@ -383,6 +383,13 @@ void SelectMasterPalette(HDC dc)
     RealizePalette(dc);
 }
 
+void RealizeMasterPaletteIn(HWND window)
+{
+    HDC dc = GetDC(window);
+    SelectMasterPalette(dc);
+    ReleaseDC(window, dc);
+}
+
 bool IsColourMessage(UINT message)
 {
     return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
