@@ -262,8 +262,6 @@ TEST_F(SeasonScreens, TwoMatchupsOfATeamInOneWeekKeepTheTeamsDialogOpen)
         SendMessage(spin, CWM_SETVALUE, 4, 0);
         SendMessage(teams, WM_COMMAND, MAKELONG(IDC_TEAMS_WEEK_EDIT, CWN_CHANGE), LPARAM(spin));
     }
-    SeasonTeam* included = nullptr;
-    GetSeasonTeams(&included);
     teamtest::Messages().clear();
     SendMessage(teams, WM_COMMAND, IDOK, 0);
     teamtest::Pump();
