@@ -181,6 +181,42 @@ TEST_F(SeasonScreens, TheWeekSpinShowsAWeekAndANewLengthAsksBeforeDroppingTheSch
     EXPECT_EQ(Headless::MessageBoxes().size(), 2u);
 }
 
+// Load brings back the saved schedule, its length and its teams.
+TEST_F(SeasonScreens, LoadShowsTheSavedSeason)
+{
+    for (const char* name : {TEAM_INFO_FILE, PLAYBOOK_INFO_FILE, COACH_INFO_FILE})
+        std::filesystem::copy_file(std::filesystem::path(DATA_DIR) / name, dir_ / name);
+    SetSeasonDataDir(dir_.string().c_str());
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    const SeasonInfo* info = GetSeasonInfo();
+    const int n = GetSeasonTeams(nullptr);
+    const std::vector<SeasonGame> saved(info->games, info->games + GetSeasonGameCount(info));
+    SendMessage(season, WM_COMMAND, IDC_SEASON_SAVE, 0);
+
+    SendDlgItemMessage(season, IDC_SEASON_WEEKS, CWM_SETVALUE, 12, 0);
+    SendMessage(season, WM_COMMAND, MAKELONG(IDC_SEASON_WEEKS, CWN_CHANGE), 0);  // answered OK
+    SendMessage(season, WM_COMMAND, IDC_SEASON_BUILD, 0);
+    ASSERT_EQ(info->weeks, 12);
+
+    SendMessage(season, WM_COMMAND, IDC_SEASON_LOAD, 0);
+    EXPECT_TRUE(teamtest::Messages().empty()) << teamtest::Messages().front();
+    ASSERT_EQ(info->weeks, 8);
+    EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_WEEKS, CWM_GETVALUE, 0, 0), 8);
+    EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_WEEK, CWM_GETRANGE, 0, 0), MAKELONG(1, 8));
+    EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_TEAM_LIST, LB_GETCOUNT, 0, 0), n);
+    EXPECT_EQ(Rows(GetDlgItem(season, IDC_SEASON_GRID)), n / 2);
+    ASSERT_EQ(GetSeasonGameCount(info), int(saved.size()));
+    for (size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(info->games[i].visitor, saved[i].visitor) << i;
+        EXPECT_EQ(info->games[i].home, saved[i].home) << i;
+    }
+    // Shown again after Load, the loaded schedule stays.
+    ShowWindow(season, SW_HIDE);
+    ShowWindow(season, SW_SHOW);
+    EXPECT_NE(info->games, nullptr);
+}
+
 TEST_F(SeasonScreens, PlayGameTakesTheSelectedGameWithItsEditedWeatherAndControllers)
 {
     HWND season = OpenSeason();
