@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -179,6 +180,27 @@ TEST_F(SeasonScreens, TheWeekSpinShowsAWeekAndANewLengthAsksBeforeDroppingTheSch
     // The dialog's own setting of the spin asks nothing.
     SendMessage(season, WM_COMMAND, MAKELONG(IDC_SEASON_WEEKS, CWN_CHANGE), 0);
     EXPECT_EQ(Headless::MessageBoxes().size(), 2u);
+}
+
+// Seven teams cannot fill eight weeks meeting once: the box says why and
+// the grid stays empty; Play Game then has nothing to play.
+TEST_F(SeasonScreens, TooFewTeamsForTheSeasonShowAnEmptyGrid)
+{
+    std::ofstream inf(dir_ / TEAM_INFO_FILE);
+    inf << "[Teams]\n";
+    for (int k = 0; k < 7; ++k) inf << k << "=Team " << k << ",Setup " << k << ",T" << k << ".TDF\n";
+    inf.close();
+    SetSeasonDataDir(dir_.string().c_str());
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    ASSERT_EQ(teamtest::Messages().size(), 1u);
+    EXPECT_EQ(teamtest::Messages()[0].rfind("YO! -- Not Enough Teams|With 8 weeks", 0), 0u);
+    EXPECT_NE(teamtest::Messages()[0].find("each\nother 1 time, you need"), std::string::npos);
+    EXPECT_EQ(GetSeasonInfo()->games, nullptr);
+    EXPECT_EQ(Rows(GetDlgItem(season, IDC_SEASON_GRID)), 0);
+    EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_TEAM_LIST, LB_GETCOUNT, 0, 0), 7);
+    SendMessage(season, WM_COMMAND, IDC_SEASON_PLAY, 0);
+    EXPECT_EQ(enteredMode, 0);
 }
 
 // Load brings back the saved schedule, its length and its teams.
