@@ -270,7 +270,13 @@ TEST_F(SeasonScreens, PlayGameTakesTheSelectedGameWithItsEditedWeatherAndControl
     SendMessage(season, WM_COMMAND, MAKELONG(IDC_SEASON_CONTROLLER_EDIT, CBN_SELCHANGE), LPARAM(controller));
     EXPECT_EQ(game->homeController, 1);
     EXPECT_EQ(game->visitorController, CONTROLLER_COMPUTER);
+    teamtest::Pump();
     ASSERT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/season_edit.png"));
+    // A right click toggles the cell's check, twice back again.
+    for (int expected : {1, 0}) {
+        SendMessage(grid, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 10));
+        EXPECT_EQ(SendMessage(grid, JM_GETCHECK, MAKELONG(0, 2), 0), expected);
+    }
 
     SendMessage(season, WM_COMMAND, IDC_SEASON_PLAY, 0);
     EXPECT_EQ(enteredMode, 1);
