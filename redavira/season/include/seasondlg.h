@@ -59,6 +59,13 @@ void SetSeasonGridLook(HWND grid);
 int GetSeasonGridRow(HWND dialog);
 SeasonGame* GetSeasonGridGame(HWND dialog, int row);
 
+// The final score of the game the season dialog handed to the control room
+// (setup is that set-up): the game's winner and loser, the points in the
+// first score word of each side and state 5. 0, and nothing recorded, for
+// any other set-up or a game no longer in the schedule; a tie names no
+// winner (both -1).
+int RecordSeasonGameResult(const GameSetup* setup, int visitorPoints, int homePoints);
+
 // Set when the season teams dialog changed the teams or the matchups; the
 // season dialog drops its schedule when it is shown again and clears the
 // flag when it builds one.

@@ -438,6 +438,26 @@ SeasonGame* GetSeasonGridGame(HWND, int row)
     return &info->games[size_t(info->currentWeek) * size_t(perWeek) + size_t(row)];
 }
 
+int RecordSeasonGameResult(const GameSetup* setup, int visitorPoints, int homePoints)
+{
+    SeasonInfo* info = gSeason.info;
+    if (!setup || setup != gSeason.played || !info || !info->games) return 0;
+    const int count = GetSeasonGameCount(info);
+    SeasonGame* game = std::find_if(info->games, info->games + count, [setup](const SeasonGame& g) {
+        return g.week == setup->nSeasonWeek && g.visitor == setup->nVisitorTeam && g.home == setup->nHomeTeam;
+    });
+    if (game == info->games + count) return 0;
+    game->winner = visitorPoints == homePoints ? -1 : visitorPoints > homePoints ? game->visitor : game->home;
+    game->loser = visitorPoints == homePoints ? -1 : visitorPoints > homePoints ? game->home : game->visitor;
+    std::fill(std::begin(game->visitorScore), std::end(game->visitorScore), 0);
+    std::fill(std::begin(game->homeScore), std::end(game->homeScore), 0);
+    game->visitorScore[0] = visitorPoints;
+    game->homeScore[0] = homePoints;
+    game->state = SEASON_GAME_PLAYED;
+    if (gSeason.window) InvalidateRect(Grid(gSeason.window), nullptr, FALSE);
+    return 1;
+}
+
 GameSetup* BuildSeasonGameSetup(const SeasonGame* game, const SeasonTeam* teams)
 {
     if (!game || !teams) return nullptr;

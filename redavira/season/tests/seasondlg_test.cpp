@@ -297,6 +297,20 @@ TEST_F(SeasonScreens, PlayGameTakesTheSelectedGameWithItsEditedWeatherAndControl
     EXPECT_STREQ(entered.szHomePlaybook, home.playbook);
     EXPECT_STREQ(entered.szHomeCoachFile, home.coach);
 
+    // The final score comes back into the schedule and shows in the grid.
+    EXPECT_EQ(RecordSeasonGameResult(&entered, 14, 21), 0);  // not the dialog's set-up
+    EXPECT_EQ(game->state, 0);
+    ASSERT_EQ(RecordSeasonGameResult(titletest::enteredSetup, 14, 21), 1);
+    EXPECT_EQ(game->state, SEASON_GAME_PLAYED);
+    EXPECT_EQ(game->winner, game->home);
+    EXPECT_EQ(game->loser, game->visitor);
+    auto* request = reinterpret_cast<JURVELCELLREQ*>(SendMessage(grid, JM_GETCELLREQ, 0, 0));
+    for (int line : {0, 1}) {
+        *request = JURVELCELLREQ{3, 1, line, {}, nullptr};
+        SendMessage(season, WM_COMMAND, MAKELONG(IDC_SEASON_GRID, JN_CELLTEXT), LPARAM(grid));
+        EXPECT_STREQ(request->text, line == 0 ? "   14" : "   21");
+    }
+
     // A game of a team that is not a season team makes no set-up.
     SeasonGame stray = *game;
     stray.home = -1;

@@ -20,12 +20,14 @@
 
 namespace titletest {
 inline GameSetup entered;
+inline GameSetup* enteredSetup = nullptr;  // the caller's record
 inline int enteredMode = 0;
 }  // namespace titletest
 
 int SetControlRoom(GameSetup* setup, HWND, int mode)
 {
     if (setup) titletest::entered = *setup;
+    titletest::enteredSetup = setup;
     titletest::enteredMode = mode;
     return 1;
 }
