@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "catalog.h"
 #include "jurvel.h"
 #include "mainwnd.h"
 #include "plat/crt.h"
@@ -501,6 +502,13 @@ HWND OpenSeasonScreen()
 {
     ResetSeasonData();
     if (!GetSeasonTeams(nullptr) && !BuildSeasonTeams()) return nullptr;
+    // Nothing to schedule: back to the screen before, saying why.
+    if (GetTeamListCount() < 2) {
+        SeasonMessage("YO! -- Not Enough Teams", "A season needs at least two teams in %s; it lists %d.",
+                      TEAM_INFO_FILE, GetTeamListCount());
+        FreeSeasonData();
+        return nullptr;
+    }
     SetSeasonTeamsChanged(0);
     return CreateDialogParam(GetShellInstance(), MAKEINTRESOURCE(IDD_SEASON), GetMainWindow(), SeasonDlgProc,
                              LPARAM(GetSeasonInfo()));

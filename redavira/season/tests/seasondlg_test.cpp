@@ -203,6 +203,27 @@ TEST_F(SeasonScreens, TooFewTeamsForTheSeasonShowAnEmptyGrid)
     EXPECT_EQ(enteredMode, 0);
 }
 
+// A catalogue of fewer than two teams has no season: the title comes back
+// with the reason.
+TEST_F(SeasonScreens, ACatalogueOfFewerThanTwoTeamsOpensNoSeason)
+{
+    for (int count : {0, 1}) {
+        std::ofstream inf(dir_ / TEAM_INFO_FILE);
+        inf << "[Teams]\n";
+        if (count) inf << "0=Alpha,Alpha,alpha.tdf,alpha.cpf,alpha.pbk\n";
+        inf.close();
+        SetSeasonDataDir(dir_.string().c_str());
+        teamtest::Messages().clear();
+        EXPECT_EQ(OpenSeason(), nullptr) << count;
+        ASSERT_EQ(teamtest::Messages().size(), 1u) << count;
+        EXPECT_EQ(teamtest::Messages()[0],
+                  "YO! -- Not Enough Teams|A season needs at least two teams in teams.inf; it lists " +
+                      std::to_string(count) + ".");
+        EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE}) << count;
+        EXPECT_TRUE(IsWindowVisible(GetScreenDialog())) << count;
+    }
+}
+
 // Load brings back the saved schedule, its length and its teams.
 TEST_F(SeasonScreens, LoadShowsTheSavedSeason)
 {
