@@ -168,10 +168,10 @@ void SeasonGridCellText(HWND dialog)
     }
 }
 
-HWND OpenCellCombo(HWND grid, int id, const JURVELCELL& cell, std::initializer_list<const char*> names,
-                   int selected)
+template <size_t N>
+HWND OpenCellCombo(HWND grid, int id, const JURVELCELL& cell, const char* const (&names)[N], int selected)
 {
-    const int listHeight = int(names.size()) * 16 + 4;
+    const int listHeight = int(N) * 16 + 4;
     HWND combo = CreateWindowEx(0, "CC20ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL,
                                 cell.left, cell.top, cell.right - cell.left, listHeight, grid,
                                 reinterpret_cast<HMENU>(INT_PTR(id)), GetShellInstance(), nullptr);
@@ -193,14 +193,12 @@ void SeasonGridClick(HWND dialog)
     EndSeasonGridEdit(dialog);
     gSeason.editedCell = *cell;
     if (cell->column == kWeatherColumn && cell->line == 0) {
-        gSeason.weatherEdit =
-            OpenCellCombo(grid, IDC_SEASON_WEATHER_EDIT, *cell, {"SUN", "CLDY", "RAIN", "SNOW"},
-                          std::clamp(game->weather.type, 0, 3));
+        gSeason.weatherEdit = OpenCellCombo(grid, IDC_SEASON_WEATHER_EDIT, *cell, kWeatherNames,
+                                            std::clamp(game->weather.type, 0, 3));
     } else if (cell->column == kControllerColumn) {
         const int controller = cell->line == 1 ? game->homeController : game->visitorController;
         gSeason.controllerEdit =
-            OpenCellCombo(grid, IDC_SEASON_CONTROLLER_EDIT, *cell,
-                          {"JOYST", "KEYBD", "CMPTR", "JYPAD", "MOUSE", "REMOT"}, controller);
+            OpenCellCombo(grid, IDC_SEASON_CONTROLLER_EDIT, *cell, kControllerNames, controller);
     }
 }
 
