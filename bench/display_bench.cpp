@@ -17,6 +17,7 @@
 #include "cammgr.h"
 #include "dispfeed.h"
 #include "display/display.h"
+#include "fakeroom.h"
 #include "gdi/gdi_internal.h"
 #include "plat/windows.h"
 #include "referee.h"
@@ -28,11 +29,6 @@ HWND gView = nullptr;
 // The running-start frames come from one table shared by every display;
 // each set starts it afresh.
 extern "C" void ResetStartFrames(void);
-
-HWND GetControlRoomWindow(int part)
-{
-    return part == 100 ? gView : nullptr;
-}
 
 namespace {
 
@@ -109,6 +105,7 @@ void DrawnFrames(benchmark::State& bench, F after)
     RegisterClass(&wc);
     gView = CreateWindow("DisplayBenchView", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
                          nullptr, nullptr);
+    TheFakeControlRoom().gameView = gView;  // the feed paints into the room's game view
     int64_t frames = 0;
     uint64_t first = 0;
     bool firstSet = true;

@@ -22,6 +22,7 @@
 #include "cammgr.h"
 #include "dispfeed.h"
 #include "display/display.h"
+#include "fakeroom.h"
 #include "plat/headless_screen.h"
 #include "plat/platform.h"
 #include "plat/windows.h"
@@ -35,12 +36,6 @@
 
 namespace {
 HWND gView = nullptr;
-}
-
-// The control room's game view, for the feed to paint into.
-HWND GetControlRoomWindow(int part)
-{
-    return part == 100 ? gView : nullptr;
 }
 
 namespace {
@@ -156,6 +151,7 @@ class Watcher {
         RegisterClass(&wc);
         gView = CreateWindow("WatchView", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
                              nullptr, nullptr);
+        TheFakeControlRoom().gameView = gView;  // the feed paints into the room's game view
         InitCameraManager(0, 0);
         AddWatchCameras();
         display_ = InitDisp(kWidth, kHeight, DISPBG_FIELD, DISPMODE_DRAWING);

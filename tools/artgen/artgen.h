@@ -38,6 +38,8 @@ bool WriteResourcePictures(const std::string& dir, const std::vector<ResourcePic
 std::vector<ResourcePicture> ProgramBitmaps();
 // The coin toss's weather pictures 9300-9307 and stadiums 9310, 9311.
 std::vector<ResourcePicture> CoinTossBitmaps();
+// The set-up and team-editor background 2005 and the matchup bar 9320.
+std::vector<ResourcePicture> SeasonBitmaps();
 // Icon 56 at 32 x 32 and 16 x 16.
 std::vector<genlib::Image> ProgramIcon();
 // Writes <id>.bmp for each of ProgramBitmaps and 56.ico into dir.

@@ -1,6 +1,7 @@
 // The headless backend's view of the screen, for tests.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ PLATAPI bool Screenshot(const std::string& path);
 PLATAPI void SetScreenBitsPerPixel(int bits);
 // WinGRecommendDIBFormat answers bottom-up (+1) instead of top-down (-1).
 PLATAPI void SetWinGBottomUp(bool bottomUp);
+// The icon the program shows as its own (its first top-level window's
+// class icon), and an icon's pixels as 0xAARRGGBB, top row first, 0 where
+// it is transparent.
+PLATAPI HICON AppIcon();
+PLATAPI std::vector<uint32_t> IconPixels(HICON icon, int* width, int* height);
 // How many times the screen was presented (after drawing or a palette change).
 PLATAPI int PresentCount();
 

@@ -690,6 +690,11 @@ PLATAPI UINT GetDoubleClickTime(void);
 #define IDC_APPSTARTING MAKEINTRESOURCE(32650)
 
 PLATAPI HCURSOR LoadCursor(HINSTANCE inst, LPCSTR name);
+#define IDI_APPLICATION MAKEINTRESOURCE(32512)
+// A group icon resource, or one of the system's (instance NULL); the same
+// handle for the same icon. Icons live for the run.
+PLATAPI HICON LoadIcon(HINSTANCE inst, LPCSTR name);
+PLATAPI BOOL DestroyIcon(HICON icon);
 PLATAPI HCURSOR SetCursor(HCURSOR cursor);
 PLATAPI HCURSOR GetCursor(void);
 PLATAPI int ShowCursor(BOOL show);

@@ -30,6 +30,8 @@ public:
     virtual void IdlePoll() = 0;
     // Hands pending real input to DeliverInput.
     virtual void PumpInput() {}
+    // The program's icon as 0xAARRGGBB pixels, top row first.
+    virtual void SetAppIcon(const uint32_t* /*argb*/, int /*width*/, int /*height*/) {}
 };
 
 // The backend in use. Before PlatInit it is the headless one.

@@ -751,22 +751,12 @@ HCURSOR LoadCursor(HINSTANCE inst, LPCSTR name)
 {
     // Cursors are names only: the real backend draws the shape.
     static std::vector<std::unique_ptr<std::string>> loaded;
-    std::string key;
-    if (!inst) {
-        if (!IS_INTRESOURCE(name)) return nullptr;
-        WORD id = LOWORD(name);
-        if (id < 32512 || id > 32650) return nullptr;
-        key = "#system" + std::to_string(id);
-    } else {
-        if (!FindResource(inst, name, RT_GROUP_CURSOR)) {
-            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-            return nullptr;
-        }
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%p:", (void*)inst);
-        key = buf + (IS_INTRESOURCE(name) ? "#" + std::to_string(LOWORD(name)) : std::string(name));
-        for (char& c : key) c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    if (!inst && (!IS_INTRESOURCE(name) || LOWORD(name) < 32512 || LOWORD(name) > 32650)) return nullptr;
+    if (inst && !FindResource(inst, name, RT_GROUP_CURSOR)) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
     }
+    std::string key = SharedResourceKey(inst, name);
     for (auto& l : loaded)
         if (*l == key) return reinterpret_cast<HCURSOR>(l.get());
     loaded.push_back(std::make_unique<std::string>(key));

@@ -31,6 +31,12 @@ constexpr int kDoubleClickSlop = 4;
 constexpr UINT SWP_NOCLIENTSIZE = 0x0800;
 constexpr UINT SWP_NOCLIENTMOVE = 0x1000;
 
+// The key a resource loaded by instance and name is shared under: system
+// ones by number, the others by instance and upper-cased name.
+std::string SharedResourceKey(HINSTANCE inst, LPCSTR name);
+// Shows the icon as the program's own (the real window's icon), once.
+void ShowAppIcon(HICON icon);
+
 struct WndClass {
     std::string name;
     ATOM atom = 0;

@@ -320,6 +320,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     Table().windows.emplace(reinterpret_cast<uintptr_t>(hwnd), std::move(owned));
 
     Window* p = Find(parentHandle);
+    if (topLevel && cls->icon) ShowAppIcon(cls->icon);
     if (topLevel)
         ZOrderInsert(p, hwnd, (exStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP);
     else

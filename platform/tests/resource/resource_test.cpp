@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "kernel/resource_data.h"
+#include "plat/headless_screen.h"
 #include "plat/kernel.h"
+#include "plat/user.h"
 #include "resource_ids.h"
 
 namespace {
@@ -365,6 +367,51 @@ TEST(Resource, IconGroupNamesEachImage)
         uint32_t at = Dword(file, f + 12), size = Dword(file, f + 8);
         EXPECT_EQ(image, Bytes(file.begin() + at, file.begin() + at + size));
     }
+}
+
+TEST(Resource, IconLoadsTheImageNearest32Once)
+{
+    HINSTANCE inst = GetModuleHandle(nullptr);
+    HICON icon = LoadIcon(inst, MAKEINTRESOURCE(IDI_BALL));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(LoadIcon(inst, "#56"), icon);
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels = Headless::IconPixels(icon, &width, &height);
+    ASSERT_EQ(width, 32);
+    ASSERT_EQ(height, 32);
+    // The file's 1-bit image: columns alternate black and white, none masked.
+    EXPECT_EQ(pixels[0], 0xFF000000u);
+    EXPECT_EQ(pixels[1], 0xFFFFFFFFu);
+    EXPECT_EQ(pixels[31 * 32 + 31], 0xFFFFFFFFu);
+
+    SetLastError(0);
+    EXPECT_EQ(LoadIcon(inst, MAKEINTRESOURCE(999)), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
+    EXPECT_NE(LoadIcon(nullptr, IDI_APPLICATION), nullptr);
+    EXPECT_EQ(LoadIcon(nullptr, "ball"), nullptr);
+}
+
+TEST(Resource, FirstTopLevelClassIconIsTheProgramsIcon)
+{
+    HINSTANCE inst = GetModuleHandle(nullptr);
+    HICON ball = LoadIcon(inst, MAKEINTRESOURCE(IDI_BALL));
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = inst;
+    wc.lpszClassName = "IconChild";
+    wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);  // no pixels: never shown
+    ASSERT_TRUE(RegisterClass(&wc));
+    wc.lpszClassName = "IconMain";
+    wc.hIcon = ball;
+    ASSERT_TRUE(RegisterClass(&wc));
+
+    HWND plain = CreateWindow("IconChild", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, inst, nullptr);
+    EXPECT_EQ(Headless::AppIcon(), nullptr);
+    HWND main =
+        CreateWindow("IconMain", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, inst, nullptr);
+    EXPECT_EQ(Headless::AppIcon(), ball);
+    DestroyWindow(main);
+    DestroyWindow(plain);
 }
 
 }  // namespace

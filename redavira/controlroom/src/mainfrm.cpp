@@ -8,6 +8,7 @@
 #include "frame.h"
 #include "gamesetup.h"
 #include "palette.h"
+#include "playpane.h"
 #include "shellparts.h"
 #include "sound.h"
 
@@ -477,7 +478,7 @@ void ControlRoomFrame::OnMove(int x, int y)
     GetWindowRect(&rect);
     if (HWND main = GetMainWindow())
         ::SendMessage(main, WM_CONTROLROOM_MOVE, 0, reinterpret_cast<LPARAM>(&rect));
-    if (PlacePlayCallFrames) PlacePlayCallFrames(nullptr, m_hWnd);
+    PlacePlayCallFrames(nullptr, m_hWnd);
 }
 
 void ControlRoomFrame::OnSize(UINT type, int cx, int cy)

@@ -9,17 +9,16 @@
 #include <iterator>
 
 #include "catalog.h"
+#include "controlroom.h"
+#include "gameopts.h"
 #include "jurvel.h"
 #include "mainwnd.h"
+#include "optionsdlg.h"
 #include "plat/crt.h"
 #include "quorvex32.h"
 #include "seasonenv.h"
 #include "shell.h"
 #include "skin.h"
-
-// The control room takes the game; the season's test programs are built
-// without it and put a recorder in its place.
-__attribute__((weak)) int SetControlRoom(GameSetup* setup, HWND window, int mode);
 
 namespace {
 
@@ -251,7 +250,7 @@ void PlaySelectedGame(HWND dialog)
     SeasonTeam* teams = nullptr;
     GetSeasonTeams(&teams);
     const SeasonGame* game = GetSeasonGridGame(dialog, GetSeasonGridRow(dialog));
-    if (!game || !SetControlRoom) return;
+    if (!game) return;
     GameSetup* setup = BuildSeasonGameSetup(game, teams);
     if (!setup) return;
     FreePlayedSetup();
@@ -356,13 +355,17 @@ INT_PTR SeasonCommand(HWND dialog, int id, int code, LPARAM control)
         case IDC_SEASON_PLAY:
             PlaySelectedGame(dialog);
             return TRUE;
+        case IDC_SEASON_OPTIONS:
+            EndSeasonGridEdit(dialog);
+            SetScreenCaption(IDB_SEASON_OPTIONS_CAPTION);
+            OpenOptionsDialog(GetMainWindow(), GAMEOPTS_SEASON);
+            // No record, no dialog: the season keeps its caption.
+            if (!GetOptionsDialog()) SetScreenCaption(IDB_SEASON_CAPTION);
+            return TRUE;
         case IDC_SEASON_SIM:
         case IDC_SEASON_SCHEDULES:
         case IDC_SEASON_STANDINGS:
-        case IDC_SEASON_OPTIONS:
-            // The week's games, the schedules, the standings and the
-            // season's options are opened once their screens exist.
-            return TRUE;
+            return TRUE;  // the week's games, schedules and standings are not built yet
         case IDC_SEASON_TEAMS:
             OpenSeasonTeams(dialog);
             return TRUE;

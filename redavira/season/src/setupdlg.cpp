@@ -4,19 +4,18 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "backdrop.h"
 #include "catalog.h"
+#include "controlroom.h"
 #include "mainwnd.h"
+#include "optionsdlg.h"
 #include "plat/crt.h"
 #include "quorvex32.h"
 #include "seasonenv.h"
+#include "seasonscreens.h"
 #include "shell.h"
-#include "skin.h"
 #include "teamexport.h"
 #include "weather.h"
-
-// The control room takes the game; a program built without it (the season's
-// test programs) leaves Go doing nothing.
-__attribute__((weak)) int SetControlRoom(GameSetup* setup, HWND window, int mode);
 
 namespace {
 
@@ -148,11 +147,21 @@ void CloseSetup(HWND dialog)
     if (HWND main = GetMainWindow()) PostMessage(main, WM_USER + 103, WPARAM(-1), 0);
 }
 
+void Compare(HWND dialog)
+{
+    char names[2][TEAM_INFO_ENTRY] = {};
+    ComboText(dialog, IDC_SETUP_HOME_TEAM, names[0], sizeof names[0]);
+    ComboText(dialog, IDC_SETUP_VISITOR_TEAM, names[1], sizeof names[1]);
+    TeamMatchup(dialog, names[0], names[1]);
+}
+
 // What the two set-up dialogs share; mode is the control room's.
 INT_PTR SetupDialog(HWND dialog, UINT message, WPARAM wParam, int mode)
 {
+    if (AnswerPaletteMessage(dialog, message, wParam)) return TRUE;
     switch (message) {
         case WM_INITDIALOG:
+            TakeBackdropColours();
             FreeSetup(gSetup);
             gSetup = NewGameSetup();
             if (!gSetup || !InitSetupDialog(dialog, gSetup)) {
@@ -186,13 +195,20 @@ INT_PTR SetupDialog(HWND dialog, UINT message, WPARAM wParam, int mode)
                 case IDC_SETUP_GO:
                     if (!gSetup || gTeamCount < 2) return TRUE;
                     ReadGameSetupDialog(dialog, gSetup);
-                    if (SetControlRoom) SetControlRoom(gSetup, nullptr, mode);
+                    SetControlRoom(gSetup, nullptr, mode);
                     return TRUE;
                 case IDCANCEL:
                     CloseSetup(dialog);
                     return TRUE;
                 case IDC_SETUP_COMPARE:
+                    Compare(dialog);
+                    return TRUE;
                 case IDC_SETUP_OPTIONS:
+                    SetScreenCaption(IDB_CAPTION_GAME_OPTIONS);
+                    OpenOptionsDialog(GetMainWindow(), GAMEOPTS_GAME);
+                    // No record, no dialog: the set-up keeps its caption.
+                    if (!GetOptionsDialog()) SetScreenCaption(IDB_CAPTION_EXHIBITION);
+                    return TRUE;
                 case IDC_SETUP_LOAD:
                 case IDC_SETUP_DELETE:
                 case IDC_SETUP_PRINT:
@@ -200,10 +216,8 @@ INT_PTR SetupDialog(HWND dialog, UINT message, WPARAM wParam, int mode)
             }
             break;
         }
-        case WM_QUERYNEWPALETTE:
-        case WM_PALETTECHANGED:
-            RealizeMasterPaletteIn(dialog);
-            return TRUE;
+        case WM_ERASEBKGND:
+            return EraseWithBackdrop(dialog, reinterpret_cast<HDC>(wParam));
         case WM_DESTROY:
             FreeSetupLists();
             FreeSetup(gSetup);

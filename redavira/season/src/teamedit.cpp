@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "backdrop.h"
 #include "catalog.h"
 #include "coachedit.h"
 #include "depthchart.h"
@@ -414,8 +415,11 @@ INT_PTR CALLBACK TeamEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
             HWND grid = GetDlgItem(dialog, IDC_TEAM_GRID);
             SetRosterGridRowCount(grid);
             SetUpGrid(grid);
+            TakeBackdropColours();
             return TRUE;
         }
+        case WM_ERASEBKGND:
+            return EraseWithBackdrop(dialog, reinterpret_cast<HDC>(wParam));
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(dialog, &ps);

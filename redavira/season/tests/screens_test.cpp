@@ -25,6 +25,8 @@ class TeamScreens : public ::testing::Test {
         AddFontResource((std::string(DATA_DIR) + "/fdlg.fon").c_str());
         SetUpSkin();
         UseMasterPalette();
+        // Screens drawn over a picture build their palette from the shared table.
+        BindProgramPalette(GetColorTable, GetMasterPaletteSlot());
         teamtest::PrepareDialogs();
         SetSeasonDataDir(DATA_DIR);
         SetSeasonMessageSink(teamtest::Record);

@@ -14,28 +14,29 @@
 #include <vector>
 
 #include "catalog.h"
+#include "fakeroom.h"
+#include "gameopts.h"
 #include "jurvel.h"
 #include "mainwnd.h"
+#include "optionsdlg.h"
 #include "plat/headless.h"
 #include "plat/headless_screen.h"
+#include "programscreens.h"
 #include "quorvex32.h"
 #include "seasonenv.h"
 #include "setupdlg.h"
 #include "shell.h"
 #include "teamtest.h"
-#include "titletest.h"
 #include "windowtest.h"
 
 namespace {
 
-using titletest::entered;
-using titletest::enteredMode;
-
-class SeasonScreens : public titletest::TitleScreens {
+class SeasonScreens : public ProgramScreens {
    protected:
     void SetUp() override
     {
-        TitleScreens::SetUp();
+        ProgramScreens::SetUp();
+        ResetFakeControlRoom();
         SetSeasonWeeks(8);
         SetMaxMeetings(1);
         Headless::TraceMessages(JURVEL_CLASS);
@@ -44,7 +45,7 @@ class SeasonScreens : public titletest::TitleScreens {
     {
         if (HWND season = GetSeasonScreen()) DestroyWindow(season);
         teamtest::Pump();
-        TitleScreens::TearDown();
+        ProgramScreens::TearDown();
     }
     static HWND GetSeasonScreen()
     {
@@ -200,7 +201,29 @@ TEST_F(SeasonScreens, TooFewTeamsForTheSeasonShowAnEmptyGrid)
     EXPECT_EQ(Rows(GetDlgItem(season, IDC_SEASON_GRID)), 0);
     EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_TEAM_LIST, LB_GETCOUNT, 0, 0), 7);
     SendMessage(season, WM_COMMAND, IDC_SEASON_PLAY, 0);
-    EXPECT_EQ(enteredMode, 0);
+    EXPECT_EQ(TheFakeControlRoom().mode, 0);
+}
+
+// Options shows the season's options over the season, which comes back with
+// its schedule when they close.
+TEST_F(SeasonScreens, OptionsOpenTheSeasonsOptionsAndComeBack)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    const SeasonGame* games = GetSeasonInfo()->games;
+    SendMessage(season, WM_COMMAND, IDC_SEASON_OPTIONS, 0);
+    teamtest::Pump();
+    HWND options = GetOptionsDialog();
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(GetDlgItem(options, 1525));  // "Weather Patterns": the season's template
+    EXPECT_FALSE(IsWindowVisible(season));
+    EXPECT_EQ(GetScreenCaption(), IDB_SEASON_OPTIONS_CAPTION);
+    SendMessage(options, WM_COMMAND, IDCANCEL, 0);
+    teamtest::Pump();
+    EXPECT_FALSE(IsWindow(options));
+    EXPECT_TRUE(IsWindowVisible(season));
+    EXPECT_EQ(GetScreenCaption(), IDB_SEASON_CAPTION);
+    EXPECT_EQ(GetSeasonInfo()->games, games);
 }
 
 // A catalogue of fewer than two teams has no season: the title comes back
@@ -300,28 +323,28 @@ TEST_F(SeasonScreens, PlayGameTakesTheSelectedGameWithItsEditedWeatherAndControl
     }
 
     SendMessage(season, WM_COMMAND, IDC_SEASON_PLAY, 0);
-    EXPECT_EQ(enteredMode, 1);
-    EXPECT_EQ(entered.nSize, GAMESETUP_SIZE);
-    EXPECT_EQ(entered.nVersion, GAMESETUP_VERSION);
-    EXPECT_EQ(entered.nVisitorTeam, game->visitor);
-    EXPECT_EQ(entered.nHomeTeam, game->home);
-    EXPECT_EQ(entered.nHomeController, 1);
-    EXPECT_EQ(entered.nVisitorController, CONTROLLER_COMPUTER);
-    EXPECT_EQ(entered.nHomeCoachKind, COACH_KIND_COMPUTER);
-    EXPECT_EQ(entered.nVisitorCoachKind, COACH_KIND_COMPUTER);
-    EXPECT_EQ(entered.nWeather, WEATHER_RAIN);
-    EXPECT_EQ(entered.nSeasonWeek, 0);
+    EXPECT_EQ(TheFakeControlRoom().mode, 1);
+    EXPECT_EQ(TheFakeControlRoom().setup.nSize, GAMESETUP_SIZE);
+    EXPECT_EQ(TheFakeControlRoom().setup.nVersion, GAMESETUP_VERSION);
+    EXPECT_EQ(TheFakeControlRoom().setup.nVisitorTeam, game->visitor);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeTeam, game->home);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeController, 1);
+    EXPECT_EQ(TheFakeControlRoom().setup.nVisitorController, CONTROLLER_COMPUTER);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeCoachKind, COACH_KIND_COMPUTER);
+    EXPECT_EQ(TheFakeControlRoom().setup.nVisitorCoachKind, COACH_KIND_COMPUTER);
+    EXPECT_EQ(TheFakeControlRoom().setup.nWeather, WEATHER_RAIN);
+    EXPECT_EQ(TheFakeControlRoom().setup.nSeasonWeek, 0);
     SeasonTeam* teams = nullptr;
     GetSeasonTeams(&teams);
     const SeasonTeam& home = teams[FindSeasonTeam(game->home)];
-    EXPECT_STREQ(entered.szHomeTeamFile, home.teamDataFile);
-    EXPECT_STREQ(entered.szHomePlaybook, home.playbook);
-    EXPECT_STREQ(entered.szHomeCoachFile, home.coach);
+    EXPECT_STREQ(TheFakeControlRoom().setup.szHomeTeamFile, home.teamDataFile);
+    EXPECT_STREQ(TheFakeControlRoom().setup.szHomePlaybook, home.playbook);
+    EXPECT_STREQ(TheFakeControlRoom().setup.szHomeCoachFile, home.coach);
 
     // The final score comes back into the schedule and shows in the grid.
-    EXPECT_EQ(RecordSeasonGameResult(&entered, 14, 21), 0);  // not the dialog's set-up
+    EXPECT_EQ(RecordSeasonGameResult(&TheFakeControlRoom().setup, 14, 21), 0);  // not the dialog's set-up
     EXPECT_EQ(game->state, 0);
-    ASSERT_EQ(RecordSeasonGameResult(titletest::enteredSetup, 14, 21), 1);
+    ASSERT_EQ(RecordSeasonGameResult(TheFakeControlRoom().handed, 14, 21), 1);
     EXPECT_EQ(game->state, SEASON_GAME_PLAYED);
     EXPECT_EQ(game->winner, game->home);
     EXPECT_EQ(game->loser, game->visitor);

@@ -3,37 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "catalog.h"
-#include "mainwnd.h"
-#include "plat/headless.h"
+#include "fakeroom.h"
 #include "plat/headless_screen.h"
-#include "seasonenv.h"
+#include "programscreens.h"
 #include "setupdlg.h"
-#include "shell.h"
-#include "teamtest.h"
-#include "titletest.h"
-#include "windowtest.h"
 
 namespace {
 
-using titletest::entered;
-using titletest::enteredMode;
-
-class SetupScreens : public titletest::TitleScreens {
+class SetupScreens : public ProgramScreens {
    protected:
-    // A data directory of one or no team, the rest as generated.
-    void UseTeams(int count)
+    void SetUp() override
     {
-        std::ofstream inf(dir_ / TEAM_INFO_FILE);
-        inf << "[Teams]\n";
-        for (int k = 0; k < count; ++k) inf << k << "=Alpha,Alpha,alpha.tdf,alpha.cpf,alpha.pbk\n";
-        inf.close();
-        SetSeasonDataDir(dir_.string().c_str());
+        ProgramScreens::SetUp();
+        ResetFakeControlRoom();
     }
 };
 
@@ -62,21 +47,23 @@ TEST_F(SetupScreens, GameFromTheTitleEntersTheControlRoomAndCancelGoesBack)
     SendMessage(home, CB_SETCURSEL, WPARAM(chosen), 0);
     SendMessage(setup, WM_COMMAND, MAKELONG(IDC_SETUP_HOME_TEAM, CBN_SELCHANGE), LPARAM(home));
     SendMessage(setup, WM_COMMAND, IDC_SETUP_GO, 0);
-    EXPECT_EQ(enteredMode, 1);
-    EXPECT_EQ(entered.nHomeTeam, chosen);
+    EXPECT_EQ(TheFakeControlRoom().mode, 1);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeTeam, chosen);
     char name[TEAM_INFO_ENTRY] = {}, playbook[TEAM_INFO_ENTRY] = {}, coach[TEAM_INFO_ENTRY] = {};
     SendMessage(home, CB_GETLBTEXT, WPARAM(chosen), LPARAM(name));
     LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, name, TEAM_FIELD_PLAYBOOK_FILE, playbook, sizeof playbook);
     LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, name, TEAM_FIELD_COACH_FILE, coach, sizeof coach);
-    EXPECT_STRCASEEQ(entered.szHomePlaybook, playbook);
-    EXPECT_STRCASEEQ(entered.szHomeCoachFile, coach);
-    EXPECT_NE(entered.nHomeTeam, entered.nVisitorTeam);
-    EXPECT_EQ(entered.nHomeCoachKind, COACH_KIND_COMPUTER);
-    EXPECT_EQ(entered.nVisitorCoachKind, COACH_KIND_COMPUTER);
-    for (const char* text : {entered.szHomeTeamFile, entered.szVisitorTeamFile, entered.szHomePlaybook,
-                             entered.szVisitorPlaybook, entered.szHomeCoachFile, entered.szVisitorCoachFile})
+    EXPECT_STRCASEEQ(TheFakeControlRoom().setup.szHomePlaybook, playbook);
+    EXPECT_STRCASEEQ(TheFakeControlRoom().setup.szHomeCoachFile, coach);
+    EXPECT_NE(TheFakeControlRoom().setup.nHomeTeam, TheFakeControlRoom().setup.nVisitorTeam);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeCoachKind, COACH_KIND_COMPUTER);
+    EXPECT_EQ(TheFakeControlRoom().setup.nVisitorCoachKind, COACH_KIND_COMPUTER);
+    for (const char* text :
+         {TheFakeControlRoom().setup.szHomeTeamFile, TheFakeControlRoom().setup.szVisitorTeamFile,
+          TheFakeControlRoom().setup.szHomePlaybook, TheFakeControlRoom().setup.szVisitorPlaybook,
+          TheFakeControlRoom().setup.szHomeCoachFile, TheFakeControlRoom().setup.szVisitorCoachFile})
         EXPECT_GT(std::strlen(text), 0u);
-    EXPECT_STRNE(entered.szHomeTeamFile, entered.szVisitorTeamFile);
+    EXPECT_STRNE(TheFakeControlRoom().setup.szHomeTeamFile, TheFakeControlRoom().setup.szVisitorTeamFile);
 
     SendMessage(setup, WM_COMMAND, IDCANCEL, 0);
     teamtest::Pump();
@@ -98,12 +85,12 @@ TEST_F(SetupScreens, PracticeFromTheTitlePlaysTheTeamAgainstItself)
     EXPECT_EQ(GetScreenCaption(), 13007);
     ASSERT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/practice_setup.png"));
     SendMessage(setup, WM_COMMAND, IDC_SETUP_GO, 0);
-    EXPECT_EQ(enteredMode, 3);
-    EXPECT_EQ(entered.nHomeTeam, entered.nVisitorTeam);
-    EXPECT_STREQ(entered.szHomeTeamFile, entered.szVisitorTeamFile);
-    EXPECT_STREQ(entered.szHomePlaybook, entered.szVisitorPlaybook);
-    EXPECT_GT(std::strlen(entered.szHomeTeamFile), 0u);
-    EXPECT_EQ(entered.nVisitorController, GetSetupController(0));
+    EXPECT_EQ(TheFakeControlRoom().mode, 3);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeTeam, TheFakeControlRoom().setup.nVisitorTeam);
+    EXPECT_STREQ(TheFakeControlRoom().setup.szHomeTeamFile, TheFakeControlRoom().setup.szVisitorTeamFile);
+    EXPECT_STREQ(TheFakeControlRoom().setup.szHomePlaybook, TheFakeControlRoom().setup.szVisitorPlaybook);
+    EXPECT_GT(std::strlen(TheFakeControlRoom().setup.szHomeTeamFile), 0u);
+    EXPECT_EQ(TheFakeControlRoom().setup.nVisitorController, GetSetupController(0));
     SendMessage(setup, WM_COMMAND, IDCANCEL, 0);
     teamtest::Pump();
     EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
@@ -140,7 +127,7 @@ TEST_F(SetupScreens, FewerThanTwoTeamsAreRefused)
         EXPECT_EQ(TitleCommand(GetScreenDialog(), IDC_TITLE_GAME), 1);
         teamtest::Pump();
         EXPECT_EQ(teamtest::Messages().size(), 1u) << count << teamtest::Messages().back();
-        EXPECT_EQ(enteredMode, 0);
+        EXPECT_EQ(TheFakeControlRoom().mode, 0);
         EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE}) << count;
         EXPECT_TRUE(IsWindowVisible(GetScreenDialog())) << count;
     }

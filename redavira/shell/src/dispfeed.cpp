@@ -7,17 +7,14 @@
 #include <numbers>
 
 #include "cammgr.h"
+#include "controlroom.h"
 #include "display/display.h"
 #include "plat/windows.h"
 #include "referee.h"
 
-// The control room's window getter, when the control room is built in.
-__attribute__((weak)) HWND GetControlRoomWindow(int part);
-
 namespace {
 
 constexpr int kTeam = 11;
-constexpr int kGameViewPart = 100;
 
 DISPLAY* AsDisplay(void* display) { return static_cast<DISPLAY*>(display); }
 
@@ -52,8 +49,7 @@ bool HeldByOtherSlot(const DisplayState* s, int slot, int object)
 
 void PaintToControlRoom(DISPLAY* display)
 {
-    if (!GetControlRoomWindow) return;
-    HWND view = GetControlRoomWindow(kGameViewPart);
+    HWND view = GetControlRoomWindow(CRPART_GAME);
     if (!view) return;
     RECT client{};
     GetClientRect(view, &client);

@@ -4,15 +4,16 @@
 #include <map>
 #include <vector>
 
+#include "cammgr.h"
 #include "cointoss.h"
+#include "controlroom.h"
 #include "debugout.h"
+#include "dispfeed.h"
 #include "gamesetup.h"
 #include "lineup.h"
 #include "ombrek.h"
-#include "partners.h"
 #include "playcall.h"
 #include "rules.h"
-#include "runtimepartners.h"
 #include "shell.h"
 #include "teamdata.h"
 
@@ -45,13 +46,12 @@ FlowState& Flow(const GameTask* task)
 
 void DemoCamera(int frameMode, int setting)
 {
-    if (IsDemoMode() && frameMode == FRAMEMODE_CONTROLROOM && SwitchCameraByCommand)
-        SwitchCameraByCommand(kDemoCameraBase + setting);
+    if (IsDemoMode() && frameMode == FRAMEMODE_CONTROLROOM) SwitchCameraByCommand(kDemoCameraBase + setting);
 }
 
 void ClearShadows(GameTask* task)
 {
-    if (ClearPlayerShadows && task->pDisplayState) ClearPlayerShadows(task->pDisplay, task->pDisplayState);
+    if (task->pDisplayState) ClearPlayerShadows(task->pDisplay, task->pDisplayState);
 }
 
 int* SubState(GameTask* task, int side)
@@ -106,7 +106,7 @@ int StartOfGame(int frameMode)
     if (gCoinTossFlag) {
         gCoinTossFlag = false;
         HWND window = task->hGameWnd;
-        HWND owner = GetControlRoomWindow ? GetControlRoomWindow(100) : nullptr;
+        HWND owner = GetControlRoomWindow(CRPART_GAME);
         const TeamTexts* texts = task->pTeamTexts;
         int done = CoinToss(owner ? owner : window, texts ? texts->home->shortSchoolName : "",
                             texts ? texts->visitor->shortSchoolName : "", setup->nHomeCoachKind,
@@ -233,9 +233,8 @@ void FollowCarrier(GameTask* task, bool mark)
 {
     const EnginePlayer* carrier = task->pEngine->pBallCarrier;
     if (!carrier || !task->pDisplayState) return;
-    if (SelectControlledPlayer)
-        SelectControlledPlayer(task->pDisplay, task->pDisplayState, carrier->nTeam, carrier->nIndex);
-    if (mark && SetMarker)
+    SelectControlledPlayer(task->pDisplay, task->pDisplayState, carrier->nTeam, carrier->nIndex);
+    if (mark)
         SetMarker(task->pDisplayState, 0, task->pEngine, task->pDisplay, carrier->nTeam, carrier->nIndex);
 }
 
@@ -259,7 +258,7 @@ int RunningPlay(int frameMode)
     GameTask* task = GetCurrentGameTask();
     if (!task || !task->pEngine) return GAMESTATE_PLAY;
     if (task->pEngine->bPlayOver) {
-        if (ResetCameraSmoothing) ResetCameraSmoothing(0, 0);
+        ResetCameraSmoothing(0, 0);
         CollectGameEvents(task);
         ClearShadows(task);
         return GAMESTATE_AFTERPLAY;
@@ -288,7 +287,7 @@ int AfterPlay(int frameMode)
                 EndOfPracticePlay(task->pEngine, referee);
             else
                 EndOfPlay(task->pEngine, referee);
-            if (referee->nQuarter != quarter && SetDisplayMapping && task->pDisplayState)
+            if (referee->nQuarter != quarter && task->pDisplayState)
                 SetDisplayMapping(referee, task->pDisplayState);
             break;
         }
@@ -333,7 +332,7 @@ int ChangeOfPossession(int frameMode)
     if (task->pPlayCalling)
         SwapOffense(&task->pPlayCalling->side[SIDE_HOME], &task->pPlayCalling->side[SIDE_VISITOR]);
     if (task->pEngine) task->pEngine->nSwapSides = 1;
-    if (SetDisplayMapping && task->pDisplayState) SetDisplayMapping(referee, task->pDisplayState);
+    if (task->pDisplayState) SetDisplayMapping(referee, task->pDisplayState);
     return GAMESTATE_NEXTSNAP;
 }
 

@@ -4,18 +4,17 @@
 
 #include "brennic/brennic.h"
 #include "debugout.h"
+#include "dispfeed.h"
+#include "display/display.h"
 #include "gametask.h"
 #include "mainwnd.h"
 #include "ombrek.h"
-#include "partners.h"
 #include "playcall.h"
 #include "rules.h"
-#include "runtimepartners.h"
 #include "shell.h"
+#include "skin.h"
 #include "teamdata.h"
 #include "utils.h"
-
-RUNTIME_PARTNER LRESULT SkinWndProc(HWND, UINT, WPARAM, LPARAM);
 
 namespace {
 
@@ -70,12 +69,12 @@ void ReleaseObjects(GameObjects& o)
     if (o.calling)
         for (int s = 0; s < 2; ++s) playbooks[s] = o.calling->side[s].playbook;
     if (o.engine) GameDestroy(o.engine);
-    if (o.display && DestroyDisp) DestroyDisp(o.display);
+    if (o.display) DestroyDisp(o.display);
     if (o.calling) FreePlayCalling(o.calling);
     if (o.coach) ShutdownGameCoach(o.coach);
     if (o.referee) FreeReferee(o.referee);
     if (o.texts) FreeTeamTexts(o.texts);
-    if (o.displayState && FreeDisplayState) FreeDisplayState(o.displayState);
+    if (o.displayState) FreeDisplayState(o.displayState);
     for (PBK_REF* playbook : playbooks)
         if (playbook) ClosePlaybook(playbook);
     GameSetup* setup = o.setup;
@@ -123,23 +122,19 @@ bool BuildObjects(HWND window, GameSetup* setup, int drawing)
         DebugPrintf("Visitor coach file %s not read; the coach keeps its defaults",
                     setup->szVisitorCoachFile);
 
-    if (InitDisp) {
-        RECT client{};
-        GetClientRect(window, &client);
-        o.display = InitDisp(client.right - client.left, client.bottom - client.top, kFieldBackground,
-                             drawing ? 1 : 2);
-        if (!o.display) return Refuse(window, o, "the player display could not be made");
-        if (InitDispObjects) InitDispObjects(o.display, kDisplayObjects, kDisplayRequests);
-    }
+    RECT client{};
+    GetClientRect(window, &client);
+    o.display =
+        InitDisp(client.right - client.left, client.bottom - client.top, kFieldBackground, drawing ? 1 : 2);
+    if (!o.display) return Refuse(window, o, "the player display could not be made");
+    InitDispObjects(o.display, kDisplayObjects, kDisplayRequests);
 
     o.referee = NewReferee(setup);
     if (!o.referee) return Refuse(window, o, "the rules record or the game options could not be had");
     o.texts = LoadTeamTexts(setup->szHomeTeamFile, setup->szVisitorTeamFile);
     if (!o.texts) return Refuse(window, o, "a team's names could not be read");
-    if (NewDisplayState) {
-        o.displayState = NewDisplayState();
-        if (!o.displayState) return Refuse(window, o, "the display state could not be made");
-    }
+    o.displayState = NewDisplayState();
+    if (!o.displayState) return Refuse(window, o, "the display state could not be made");
     WriteSlots(window, o);
     return true;
 }
@@ -176,8 +171,7 @@ RGBQUAD gFallbackColors[256];
 
 LRESULT Forward(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return SkinWndProc ? SkinWndProc(window, message, wParam, lParam)
-                       : DefWindowProc(window, message, wParam, lParam);
+    return SkinWndProc(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -254,7 +248,7 @@ void SetGamePalette(HWND window)
     GlobalFree(GlobalHandle(scratch));
 
     auto* display = reinterpret_cast<DISPLAY*>(GetGameWindowSlot(window, GAMESLOT_DISPLAY));
-    if (display && DispSetPaletteColors) DispSetPaletteColors(display, shared, 10, 236);
+    if (display) DispSetPaletteColors(display, shared, 10, 236);
     HDC dc = GetDC(window);
     SetTextColor(dc, RGB(128, 0, 255));
     SetBkColor(dc, RGB(0, 0, 0));
@@ -290,7 +284,7 @@ LRESULT GameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             auto* display = reinterpret_cast<DISPLAY*>(GetGameWindowSlot(window, GAMESLOT_DISPLAY));
             RECT client;
             GetClientRect(window, &client);
-            if (display && UpdateDisp) UpdateDisp(display, dc, &client);
+            if (display) UpdateDisp(display, dc, &client);
             EndPaint(window, &ps);
             return 0;
         }

@@ -1,9 +1,14 @@
 // Game tasks and the frame pump.
 #include "gametask.h"
 
+#include "controlroom.h"
 #include "debugout.h"
-#include "partners.h"
+#include "dispfeed.h"
+#include "gameflow.h"
+#include "joystick.h"
 #include "plat/mmsystem.h"
+#include "playcall.h"
+#include "rules.h"
 #include "shell.h"
 
 namespace {
@@ -102,13 +107,12 @@ int RunFrameHandler(int mode, DWORD frame, bool feed, bool radar)
 {
     GameTask* task = gTable.pCurrent;
     if (!task || !task->pEngine) return 0;
-    if (feed && UpdateGameView) UpdateGameView(task->pEngine, task->pDisplay, task->pDisplayState, 0);
-    if (radar && UpdateRadarPanels) UpdateRadarPanels(task->pEngine);
-    if (mode == FRAMEMODE_CONTROLROOM && gSettings.sound && AnyContact(task->pEngine) && PlaySoundEffect)
+    if (feed) UpdateGameView(task->pEngine, task->pDisplay, task->pDisplayState, 0);
+    if (radar) UpdateRadarPanels(task->pEngine);
+    if (mode == FRAMEMODE_CONTROLROOM && gSettings.sound && AnyContact(task->pEngine))
         PlaySoundEffect(EFFECT_COLLISION);
     LimitPlayFrames(task);
-    if (&GameFlowStates != nullptr && task->nGameState >= 0 && task->nGameState < GAMESTATE_COUNT &&
-        GameFlowStates[task->nGameState]) {
+    if (task->nGameState >= 0 && task->nGameState < GAMESTATE_COUNT && GameFlowStates[task->nGameState]) {
         int next = GameFlowStates[task->nGameState](mode);
         // A state that leaves the control room frees this task.
         if (!IsInTable(task)) return 0;
@@ -158,7 +162,7 @@ int RunOneFrame()
     // the task that ran; the clock and the rate go to the task current now.
     GameTask* now = gTable.pCurrent;
     if (!now) return 0;
-    if (TickGameClock) TickGameClock(now);
+    TickGameClock(now);
     if (++now->nFramesSinceSample >= kFramesPerSample) {
         DWORD time = timeGetTime();
         now->nFramesSinceSample = 0;
@@ -183,7 +187,7 @@ void InitGameTasks()
     gDemoPlays = 0;
     gPlayFrames = 0;
     gEventLatch = 0;
-    if (DetectJoysticks) DetectJoysticks();
+    DetectJoysticks();
     gSettings = GameTaskSettings{1, 80, 4, 2, 4, 0, 3};
     if (IsDemoMode()) {
         gSettings.pregameCam = ReadSetting("Demo", "pregameCam", 2);
@@ -240,7 +244,7 @@ int GameTaskManager(HWND* window, int* index, int operation)
             SetCurrent(-1);
             return 1;
         case TASKOP_SHUTDOWN:
-            if (gTable.pCurrent && LeaveControlRoom) LeaveControlRoom(1);
+            if (gTable.pCurrent) LeaveControlRoom(1);
             if (gTable.nCount > 0) DebugPrintf("Warning:  %d Game Tasks active!", gTable.nCount);
             FreeAllTasks();
             SetCurrent(-1);
@@ -289,7 +293,7 @@ int CreateGameTask(HWND gameWindow, int frameMode)
     task->nHomeCallState = 1;
     task->hMessageWnd = gameWindow;
     task->nFrameMode = frameMode;
-    if (task->pDisplayState && ResetDisplaySelection) ResetDisplaySelection(task->pDisplayState, 0);
+    if (task->pDisplayState) ResetDisplaySelection(task->pDisplayState, 0);
     return 1;
 }
 
@@ -349,7 +353,7 @@ void ActivateGameTask(HWND gameWindow)
     gTable.hActiveWnd = gameWindow;
     task->dwFlags |= TASK_RUNNING | TASK_FOREGROUND;
     if (task->nFrameMode == FRAMEMODE_TILE) task->nFrameMode = FRAMEMODE_TILE_INSIDE;
-    task->hMessageWnd = GetControlRoomWindow ? GetControlRoomWindow(300) : nullptr;
+    task->hMessageWnd = GetControlRoomWindow(CRPART_SCORE_BAR);
     if (IsDemoMode()) gDemoPlays = 0;
     SendMessage(task->hMessageWnd, WM_GAME_REDRAW_ALL, reinterpret_cast<WPARAM>(gameWindow), 0);
     SetAccelerators(gameWindow, GAME_ACCELERATORS);
@@ -421,7 +425,7 @@ int CheckTaskStep(GameTask* task)
     if (IsDemoMode()) {
         gRun = 1;
         gKeepRunning = 1;
-        if (gDemoPlays >= gSettings.numplays && LeaveControlRoom) {
+        if (gDemoPlays >= gSettings.numplays) {
             // Leaving frees this task: nothing may touch it afterwards.
             LeaveControlRoom(1);
             return 0;
@@ -457,7 +461,7 @@ void LimitPlayFrames(GameTask* task)
         state->bPlayOver = 1;
         gPlayFrames = 0;
         gEventLatch = 0;
-        if (gSettings.sound && PlaySoundEffect) PlaySoundEffect(EFFECT_WHISTLE);
+        if (gSettings.sound) PlaySoundEffect(EFFECT_WHISTLE);
         return;
     }
     if (state->nEvents > 0 && state->Events[0].nType == EV_DEAD && !gEventLatch) {

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dispfeed.h"
+#include "display/display.h"
 #include "playcall.h"
 #include "rulescore.h"
-#include "runtimepartners.h"
 #include "teamdata.h"
 
 namespace {
@@ -68,7 +69,7 @@ HGLOBAL BuildLineup(t_playdef* play, PlayCallSide* side)
 
 void SetJerseyNumbers(PlayCallSide* side, int sideNumber, void* display)
 {
-    if (!side || !side->playBlock || !display || !SetDispObjectNumOnJersey) return;
+    if (!side || !side->playBlock || !display) return;
     Lineup lineup;
     FillLineup(side->playBlock, side, &lineup);
     // The home team always wears objects 0-10 and the visitor 11-21, whoever

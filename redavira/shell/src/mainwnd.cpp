@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controlroom.h"
 #include "debugout.h"
+#include "display/display.h"
+#include "gamesetup.h"
 #include "gametask.h"
 #include "partners.h"
 #include "prefs.h"
-#include "runtimepartners.h"
 #include "scorewnd.h"
+#include "setupdlg.h"
 #include "skin.h"
+#include "teamedit.h"
 #include "utils.h"
 
 namespace {
@@ -202,7 +206,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             return 0;
         case WM_MOVE:
             if (IsWindowVisible(window)) {
-                HWND frame = GetControlRoomWindow ? GetControlRoomWindow(1) : nullptr;
+                HWND frame = GetControlRoomWindow(CRPART_FRAME);
                 RECT rc;
                 GetWindowRect(window, &rc);
                 if (frame) SendMessage(frame, WM_MAIN_MOVE_TO, 0, reinterpret_cast<LPARAM>(&rc));
@@ -287,7 +291,7 @@ int SetMainPalette(HPALETTE palette)
     InvalidateRect(main, nullptr, TRUE);
     UpdateWindow(main);
     GameTask* task = GetCurrentGameTask();
-    if (task && task->pDisplay && gColorTable && DispSetPaletteColors)
+    if (task && task->pDisplay && gColorTable)
         DispSetPaletteColors(static_cast<DISPLAY*>(task->pDisplay), gColorTable, 10, 236);
     return 1;
 }

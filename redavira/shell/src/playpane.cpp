@@ -5,19 +5,19 @@
 #include <cstdio>
 #include <string>
 
+#include "controlroom.h"
 #include "debugout.h"
 #include "gamesetup.h"
 #include "gametask.h"
-#include "partners.h"
 #include "playcall.h"
 #include "playsel.h"
 #include "referee.h"
+#include "shell.h"
 #include "zorbel.h"
 
 namespace {
 
 constexpr int kEditAdvice = 3002, kEditHistory = 3003, kEditTrends = 3004, kEditStatistics = 3005;
-constexpr int kControlRoomFrame = 1;
 constexpr int kVisitorOffset = 320;
 
 const DLGPROC kPaneProcs[PLAYCALL_PANES] = {PlaySelectDlgProc,  RosterPaneProc,    TextPaneProc,
@@ -31,7 +31,7 @@ PlayCallSide* SideOf(HWND window)
 
 HWND ControlRoomFrame()
 {
-    return GetControlRoomWindow ? GetControlRoomWindow(kControlRoomFrame) : nullptr;
+    return GetControlRoomWindow(CRPART_FRAME);
 }
 
 void ShowTab(HWND frame, PlayCallSide* side, int tab)

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "cointoss.h"
+#include "dispfeed.h"
 #include "gameflow.h"
 #include "gameopts.h"
 #include "gamesetup.h"
 #include "gametask.h"
-#include "partners.h"
 #include "plat/mmsystem.h"
 #include "playcall.h"
-#include "runtimepartners.h"
 #include "teamdata.h"
 
 namespace {
@@ -81,7 +80,7 @@ void PostRedraw(GameTask* task)
 
 void MapDisplay(GameTask* task)
 {
-    if (SetDisplayMapping && task->pDisplayState) SetDisplayMapping(task->pReferee, task->pDisplayState);
+    if (task->pDisplayState) SetDisplayMapping(task->pReferee, task->pDisplayState);
 }
 
 RulesEvent ToRulesEvent(const _FBEVENT& e)

@@ -5,12 +5,15 @@
 
 #include <string>
 
+#include "cammgr.h"
 #include "cntlbar.h"
 #include "debugout.h"
 #include "gameopts.h"
+#include "gamesetup.h"
 #include "gametask.h"
+#include "joystick.h"
 #include "mainwnd.h"
-#include "partners.h"
+#include "quorvex32.h"
 #include "scorewnd.h"
 #include "seasonenv.h"
 #include "shellstate.h"
@@ -172,7 +175,7 @@ int InitShell(LPCSTR commandLine)
     }
 
     InitGameTasks();
-    if (InitCameraManager) InitCameraManager(0, 0);
+    InitCameraManager(0, 0);
     return 1;
 }
 
@@ -227,7 +230,7 @@ int RegisterShellClasses(HINSTANCE instance)
         wc.lpfnWndProc = *c.proc ? *c.proc : DefWindowProc;
         wc.cbWndExtra = c.extra;
         wc.hInstance = instance;
-        wc.hIcon = c.icon && LoadIcon ? LoadIcon(instance, MAKEINTRESOURCE(56)) : nullptr;
+        wc.hIcon = c.icon ? LoadIcon(instance, MAKEINTRESOURCE(56)) : nullptr;
         wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(c.brush));
         wc.lpszClassName = name.c_str();
         if (!RegisterClass(&wc)) {

@@ -614,6 +614,13 @@ LRESULT CALLBACK SkinWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 LRESULT CALLBACK SkinDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
+    // A dialog may colour its own controls (the gold edits want a dark field,
+    // not the system's face colour): a brush it answers with stands.
+    if (IsColourMessage(message))
+        if (auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtr(window, DWL_DLGPROC))) {
+            INT_PTR own = proc(window, message, wParam, lParam);
+            if (own && GetObjectType(reinterpret_cast<HGDIOBJ>(own)) == OBJ_BRUSH) return own;
+        }
     if (CommonMessage(window, message, wParam, lParam, kDialogSkinOffset, &result)) return result;
     auto* s = reinterpret_cast<SkinState*>(GetWindowLongPtr(window, kDialogSkinOffset));
     switch (message) {

@@ -119,8 +119,14 @@ bool StartGame(Running& run)
     Headless::SetSeed(static_cast<unsigned>(options.seed));
     plat_srand(static_cast<unsigned>(options.seed));
     BrennicSetNextSeed(options.seed);
-    if (!teams || !window || !InitGameObjects(window, setup, options.frameMode == FRAMEMODE_CONTROLROOM) ||
-        !CreateGameTask(window, options.frameMode)) {
+    // The player display reads its animation files from the current
+    // directory, as the program runs in its data directory.
+    char saved[MAX_PATH] = {};
+    GetCurrentDirectory(MAX_PATH, saved);
+    SetCurrentDirectory(options.dataDir.c_str());
+    bool built = teams && window && InitGameObjects(window, setup, options.frameMode == FRAMEMODE_CONTROLROOM);
+    SetCurrentDirectory(saved);
+    if (!built || !CreateGameTask(window, options.frameMode)) {
         if (window) {
             FreeGameObjects(window);
             DestroyWindow(window);

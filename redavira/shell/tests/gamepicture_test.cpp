@@ -18,6 +18,7 @@
 #include "cammgr.h"
 #include "dispfeed.h"
 #include "display/display.h"
+#include "fakeroom.h"
 #include "field/3dmath.h"
 #include "plat/headless_screen.h"
 #include "plat/windows.h"
@@ -25,12 +26,6 @@
 
 namespace {
 HWND gGameView = nullptr;
-}
-
-// The control room's game view, for the feed to paint into.
-HWND GetControlRoomWindow(int part)
-{
-    return part == 100 ? gGameView : nullptr;
 }
 
 namespace {
@@ -59,6 +54,7 @@ class GamePicture : public ::testing::Test {
         RegisterClass(&wc);
         gGameView = CreateWindow("GamePictureView", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
                                  nullptr, nullptr, nullptr);
+        TheFakeControlRoom().gameView = gGameView;  // the feed paints into the room's game view
         ASSERT_NE(gGameView, nullptr);
         InitCameraManager(0, 0);
         display_ = InitDisp(kWidth, kHeight, DISPBG_FIELD, DISPMODE_DRAWING);

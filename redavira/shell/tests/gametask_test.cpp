@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "dispfeed.h"
+#include "fakeroom.h"
 #include "plat/headless.h"
 #include "shell.h"
 #include "shelltest.h"
@@ -18,8 +20,6 @@ struct FrameRecord {
     uint64_t micros;
 };
 std::vector<FrameRecord> gFrames;
-std::vector<int> gSounds;
-int gLeaves = 0;
 }  // namespace
 
 extern "C" void GameFrame(GameEngineState* state)
@@ -28,23 +28,16 @@ extern "C" void GameFrame(GameEngineState* state)
     state->nCommand = 0;
 }
 
-// The control room's side of the frame handlers.
-int PlaySoundEffect(int key)
-{
-    gSounds.push_back(key);
-    return 1;
-}
+namespace {
 
-int LeaveControlRoom(int)
+// The control room's side of the frame handlers: leaving takes the game out.
+int LeaveWithTheGame(int)
 {
-    ++gLeaves;
     HWND window = GetActiveGameWindow();
     DeactivateGameTask(window);
     DeleteGameTask(window);
     return 1;
 }
-
-namespace {
 
 // One game: an engine state with a ball and 22 players, on a window whose
 // procedure carries out the debug commands as the game window does.
@@ -109,8 +102,8 @@ class Tasks : public ShellDirTest {
         wc.lpszClassName = "FakeGameWindow";
         RegisterClass(&wc);
         gFrames.clear();
-        gSounds.clear();
-        gLeaves = 0;
+        ResetFakeControlRoom();
+        TheFakeControlRoom().onLeave = LeaveWithTheGame;
     }
     void TearDown() override
     {
@@ -157,8 +150,11 @@ TEST_F(Tasks, ANewTaskTakesTheWindowsObjects)
 {
     Start("");
     FakeGame g;
-    for (int n = 0; n < 8; ++n)
+    for (int n = 0; n < 7; ++n)
         if (n != 2) SetWindowLongPtr(g.window, GAME_WND_SLOT_OFFSET(n), 0x1000 + n);
+    // The display state is made ready for the task, so it must be a real one.
+    DisplayState* state = NewDisplayState();
+    SetWindowLongPtr(g.window, GAME_WND_SLOT_OFFSET(7), reinterpret_cast<LONG_PTR>(state));
     ASSERT_EQ(CreateGameTask(g.window, FRAMEMODE_CONTROLROOM), 1);
     GameTask* t = FindGameTask(g.window);
     ASSERT_NE(t, nullptr);
@@ -169,7 +165,7 @@ TEST_F(Tasks, ANewTaskTakesTheWindowsObjects)
     EXPECT_EQ(reinterpret_cast<intptr_t>(t->pPlayCalling), 0x1004);
     EXPECT_EQ(reinterpret_cast<intptr_t>(t->pReferee), 0x1005);
     EXPECT_EQ(reinterpret_cast<intptr_t>(t->pTeamTexts), 0x1006);
-    EXPECT_EQ(reinterpret_cast<intptr_t>(t->pDisplayState), 0x1007);
+    EXPECT_EQ(t->pDisplayState, state);
     EXPECT_EQ(t->nGameState, 1);
     EXPECT_EQ(t->nVisitorCallState, 1);
     EXPECT_EQ(t->nHomeCallState, 1);
@@ -177,6 +173,7 @@ TEST_F(Tasks, ANewTaskTakesTheWindowsObjects)
     EXPECT_EQ(t->dwFlags, 0u);
     EXPECT_EQ(CreateGameTask(g.window, FRAMEMODE_COUNT), 0);
     GameTaskManager(nullptr, nullptr, TASKOP_RESET);
+    FreeDisplayState(state);
 }
 
 TEST_F(Tasks, AdaptFrameRate)
@@ -320,12 +317,13 @@ TEST_F(Tasks, CollisionSoundOnlyForTheUsersOwnGame)
                           {FRAMEMODE_PRACTICE, 1, false}};
     for (const Case& c : cases) {
         Start("[Debug]\r\nmanual=1\r\nsound=" + std::to_string(c.sound) + "\r\n");
-        gSounds.clear();
+        TheFakeControlRoom().sounds.clear();
         FakeGame& g = NewGame(c.mode);
         g.players[1][4].nContact = 1;
         PumpGameTask();
         EXPECT_EQ(g.Frames(), 1) << c.mode;
-        EXPECT_EQ(gSounds == std::vector<int>{EFFECT_COLLISION}, c.expected) << c.mode << " " << c.sound;
+        EXPECT_EQ(TheFakeControlRoom().sounds == std::vector<int>{EFFECT_COLLISION}, c.expected)
+            << c.mode << " " << c.sound;
     }
 }
 
@@ -356,7 +354,7 @@ TEST_F(Tasks, ALongPlayIsEndedWithTheWhistle)
     LimitPlayFrames(t);  // between plays: the limit is read
     t->nGameState = GAMESTATE_RUNNING_PLAY;
     EXPECT_EQ(EndingFrame(t, g, 200), 82);
-    EXPECT_EQ(gSounds, std::vector<int>{EFFECT_WHISTLE});
+    EXPECT_EQ(TheFakeControlRoom().sounds, std::vector<int>{EFFECT_WHISTLE});
 }
 
 TEST_F(Tasks, APlayEndsAtOnceWhenTheBallIsDownOrThePlayOver)
@@ -404,7 +402,7 @@ TEST_F(Tasks, MaxframesIsReadAgainBetweenPlays)
     LimitPlayFrames(t);
     t->nGameState = GAMESTATE_RUNNING_PLAY;
     EXPECT_EQ(EndingFrame(t, g, 200), 12);
-    EXPECT_TRUE(gSounds.empty());
+    EXPECT_TRUE(TheFakeControlRoom().sounds.empty());
 }
 
 TEST_F(Tasks, ADemoGameLeavesAfterItsPlaysAndThePumpLetsGoOfIt)
@@ -416,7 +414,7 @@ TEST_F(Tasks, ADemoGameLeavesAfterItsPlaysAndThePumpLetsGoOfIt)
     CountDemoPlay();
     PumpGameTask();  // manual is overridden in demo mode: frames run on
     EXPECT_GT(g.Frames(), 10);
-    EXPECT_EQ(gLeaves, 0);
+    EXPECT_EQ(TheFakeControlRoom().leaves, 0);
     EXPECT_EQ(GetRunFlag(), 1);
 
     MSG quit{};
@@ -424,7 +422,7 @@ TEST_F(Tasks, ADemoGameLeavesAfterItsPlaysAndThePumpLetsGoOfIt)
     CountDemoPlay();
     gFrames.clear();
     PumpGameTask();
-    EXPECT_EQ(gLeaves, 1);
+    EXPECT_EQ(TheFakeControlRoom().leaves, 1);
     EXPECT_EQ(g.Frames(), 1);
     EXPECT_EQ(GetGameTaskTable()->nCount, 0);
     EXPECT_EQ(GetCurrentGameTask(), nullptr);

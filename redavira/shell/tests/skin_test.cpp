@@ -272,6 +272,32 @@ TEST_F(SkinnedWindow, TiledDialogBackgroundFollowsTheClientOrigin)
     DestroyWindow(dlg);
 }
 
+// A dialog procedure that answers a colour message with a brush of its own
+// gets it to the control; any other answer (TRUE, FALSE) leaves the skin's.
+TEST_F(SkinnedWindow, DialogMayAnswerAColourMessageWithItsOwnBrush)
+{
+    HWND dlg = CreateWindowEx(0, SKIN_DIALOG_CLASS, "", WS_POPUP | SKIN_STYLE_TILED, 0, 0, 200, 100, nullptr,
+                              nullptr, GetModuleHandle(nullptr), nullptr);
+    ASSERT_TRUE(dlg);
+    static HBRUSH own = nullptr;
+    static INT_PTR answer = 0;
+    own = CreateSolidBrush(RGB(1, 2, 3));
+    DLGPROC proc = [](HWND, UINT m, WPARAM, LPARAM) -> INT_PTR {
+        return m == WM_CTLCOLOREDIT ? answer : FALSE;
+    };
+    SetWindowLongPtr(dlg, DWL_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
+    HDC dc = GetDC(dlg);
+    LRESULT skin = SendMessage(dlg, WM_CTLCOLORSTATIC, WPARAM(dc), 0);
+    EXPECT_NE(skin, 0);
+    for (INT_PTR a : {INT_PTR(own), INT_PTR(TRUE), INT_PTR(FALSE)}) {
+        answer = a;
+        EXPECT_EQ(SendMessage(dlg, WM_CTLCOLOREDIT, WPARAM(dc), 0), a == INT_PTR(own) ? a : skin) << a;
+    }
+    ReleaseDC(dlg, dc);
+    DestroyWindow(dlg);
+    DeleteObject(own);
+}
+
 TEST(SkinTiling, PartsCoverTheRectangleFromTheSourceOffset)
 {
     SetUpSkin();

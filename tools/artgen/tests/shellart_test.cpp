@@ -53,3 +53,33 @@ TEST(ProgramBitmaps, TileRepeatsWithoutASeam)
 }
 
 }  // namespace
+
+namespace {
+
+// The set-up background fills the screen dialog; the matchup bar is one
+// rating step (15 pixels) per tick, and every column of it but the ticks is
+// the same, so a bar cut at any step ends alike.
+TEST(SeasonBitmaps, SizesAndAnEvenBar)
+{
+    auto bitmaps = artgen::SeasonBitmaps();
+    ASSERT_EQ(bitmaps.size(), 2u);
+    EXPECT_EQ(bitmaps[0].id, 2005);
+    EXPECT_EQ(bitmaps[0].image.Width(), 620);
+    EXPECT_EQ(bitmaps[0].image.Height(), 460);
+    const genlib::Image& bar = bitmaps[1].image;
+    EXPECT_EQ(bitmaps[1].id, 9320);
+    ASSERT_EQ(bar.Width(), 150);
+    ASSERT_EQ(bar.Height(), 30);
+    int ticks = 0;
+    for (int x = 0; x < 150; ++x) {
+        bool tick = bar.Get(x, 15) == 176;
+        ticks += tick;
+        for (int y = 0; y < 30 && !tick; ++y) EXPECT_EQ(bar.Get(x, y), bar.Get(0, y)) << x << "," << y;
+    }
+    EXPECT_EQ(ticks, 10);
+    for (const auto& [id, image] : bitmaps)
+        for (uint8_t p : image.Pixels())
+            ASSERT_FALSE((p >= 64 && p <= 95) || (p >= 192 && p <= 223) || p == 244 || p == 245) << id;
+}
+
+}  // namespace

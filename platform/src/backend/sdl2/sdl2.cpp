@@ -163,6 +163,15 @@ class SdlBackend : public Backend {
 
     void IdlePoll() override { PumpInput(); }
 
+    void SetAppIcon(const uint32_t* argb, int width, int height) override
+    {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height,
+                                                                  32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return;
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+    }
+
     void PumpInput() override
     {
         SDL_Event e;

@@ -1,46 +1,32 @@
-// What the tests of the screens reached from the title share: the program
-// started on a scratch directory with the generated catalogues, the title
-// shown, and a control room that records the game it is handed. Included
-// by one source file of each test program (it defines SetControlRoom).
+// The program as a player starts it, on the generated data directory with
+// its skin, showing the title screen: the fixture of the tests that walk from
+// the title into the season's screens.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include "gamesetup.h"
+#include "catalog.h"
+#include "gameopts.h"
 #include "mainwnd.h"
 #include "plat/headless.h"
+#include "plat/headless_screen.h"
 #include "seasonenv.h"
 #include "shell.h"
 #include "teamtest.h"
 
-namespace titletest {
-inline GameSetup entered;
-inline GameSetup* enteredSetup = nullptr;  // the caller's record
-inline int enteredMode = 0;
-}  // namespace titletest
-
-int SetControlRoom(GameSetup* setup, HWND, int mode)
-{
-    if (setup) titletest::entered = *setup;
-    titletest::enteredSetup = setup;
-    titletest::enteredMode = mode;
-    return 1;
-}
-
-namespace titletest {
-
-class TitleScreens : public ::testing::Test {
+class ProgramScreens : public ::testing::Test {
    protected:
     void SetUp() override
     {
         Headless::Reset();
         AddFontResource((std::string(DATA_DIR) + "/fdlg.fon").c_str());
-        dir_ = std::filesystem::temp_directory_path() / ("title_" + std::to_string(::getpid()));
+        dir_ = std::filesystem::temp_directory_path() / ("setup_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         // The program registers its skinned dialog class; the controls come after.
         ASSERT_EQ(ShellMain(GetModuleHandle(nullptr), nullptr, ("-D" + dir_.string()).c_str(), 1), 1);
@@ -48,12 +34,12 @@ class TitleScreens : public ::testing::Test {
         SetSeasonDataDir(DATA_DIR);
         SetSeasonMessageSink(teamtest::Record);
         teamtest::Messages().clear();
-        enteredMode = 0;
         std::filesystem::create_directories(PICTURE_DIR);
         SendMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, SCREEN_TITLE, SCREEN_PUSH);
     }
     void TearDown() override
     {
+        FreeGameOpts();
         SetSeasonMessageSink(nullptr);
         SetSeasonDataDir(nullptr);
         Headless::Reset();
@@ -69,7 +55,26 @@ class TitleScreens : public ::testing::Test {
         int n = GetScreenStack(screens, SCREEN_STACK_SIZE);
         return std::vector<int>(screens, screens + n);
     }
+    // A data directory of count teams, the rest as generated.
+    void UseTeams(int count)
+    {
+        std::ofstream inf(dir_ / TEAM_INFO_FILE);
+        inf << "[Teams]\n";
+        for (int k = 0; k < count; ++k) inf << k << "=Alpha,Alpha,alpha.tdf,alpha.cpf,alpha.pbk\n";
+        inf.close();
+        SetSeasonDataDir(dir_.string().c_str());
+    }
+    // Leaves the title for the exhibition set-up and answers it.
+    HWND OpenExhibition()
+    {
+        if (TitleCommand(GetScreenDialog(), IDC_TITLE_GAME) != 1) return nullptr;
+        teamtest::Pump();
+        return GetScreenDialog();
+    }
+    static void Shot(const char* name)
+    {
+        teamtest::Pump();
+        ASSERT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/" + name + ".png"));
+    }
     std::filesystem::path dir_;
 };
-
-}  // namespace titletest

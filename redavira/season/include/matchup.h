@@ -1,0 +1,57 @@
+// The team matchup (template 11032): the two teams' name artwork and a pair
+// of facing bars for each of eight position groups, and the group dialog
+// (11033) with ten facing bars, one per rating. TeamMatchup
+// (seasonscreens.h) opens it; each dialog hides the one that opened it
+// until it closes.
+#pragma once
+
+#include "plat/windows.h"
+
+#define IDD_TEAM_MATCHUP 11032
+#define IDD_GROUP_RATINGS 11033
+#define IDB_MATCHUP_BAR 9320
+#define IDC_MATCHUP_FIRST_GROUP 2  // 2-9: quarterbacks .. kickers
+#define IDC_MATCHUP_CLOSE 10100
+#define IDC_GROUP_TITLE 1208
+
+#define MATCHUP_GROUP_VALUES 9
+#define MATCHUP_GROUP_ROWS 8
+#define MATCHUP_RATING_VALUES 10
+#define MATCHUP_VALUE_MIN 10
+#define MATCHUP_VALUE_MAX 100
+
+// The bars: 1.5 pixels a percent, 30 high; the first team's grows left from
+// x 190, the second team's right from x 330.
+#define MATCHUP_BAR_HEIGHT 30
+#define MATCHUP_FIRST_BAR_END 190
+#define MATCHUP_SECOND_BAR_START 330
+#define MATCHUP_GROUP_ROW_Y(i) (72 + 42 * (i))
+#define MATCHUP_RATING_ROW_Y(i) (78 + 36 * (i))
+
+// A bar of value v (percent, held to 0-100): where it is drawn and which
+// part of the bar bitmap it takes.
+struct MatchupBar {
+    int x, width, srcX;
+};
+MatchupBar FirstTeamBar(int value);
+MatchupBar SecondTeamBar(int value);
+
+// Each value a random 10, 20, .. 100.
+void MakeGroupRatings(int team, int* values);
+void MakeRatingValues(int team, int* values);
+void DrawMatchupArt(HDC dc);
+void DrawGroupBars(HDC dc);
+void DrawRatingBars(HDC dc);
+HWND OpenGroupDialog(HWND matchup, int groupBit);
+// The title of the kept group bit into out (at least 16 characters); -1 for
+// a bit that has none.
+int GetGroupTitle(char* out);
+
+// The values the dialogs show now, team 0 or 1.
+const int* GetGroupValues(int team);
+const int* GetRatingValues(int team);
+HWND GetMatchupDialog();
+HWND GetGroupDialog();
+
+INT_PTR CALLBACK MatchupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK GroupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
