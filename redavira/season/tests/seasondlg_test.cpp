@@ -159,6 +159,13 @@ TEST_F(SeasonScreens, TheWeekSpinShowsAWeekAndANewLengthAsksBeforeDroppingTheSch
     SendMessage(season, WM_COMMAND, MAKELONG(IDC_SEASON_WEEK, CWN_CHANGE), 0);
     EXPECT_EQ(info->currentWeek, 2);
     EXPECT_EQ(GetSeasonGridGame(season, 0), &info->games[2 * GetGamesPerWeek(info)]);
+    // A week the season has not reached is not edited.
+    HWND grid = GetDlgItem(season, IDC_SEASON_GRID);
+    for (int click = 0; click < 2; ++click) {
+        Headless::Advance(1000);
+        Click(grid, 200, 10);
+    }
+    EXPECT_FALSE(GetDlgItem(grid, IDC_SEASON_WEATHER_EDIT));
 
     // Cancel keeps the schedule and shows its length again.
     ASSERT_TRUE(Headless::Script("answer box \"Changing Season Length\" IDCANCEL\n"));
