@@ -413,6 +413,42 @@ TEST_F(SeasonScreens, TwoMatchupsOfATeamInOneWeekKeepTheTeamsDialogOpen)
     EXPECT_NE(GetSeasonInfo()->games, nullptr);  // nothing changed
 }
 
+// Two teams set to meet more often than the limit are refused on OK; a
+// higher limit lets them.
+TEST_F(SeasonScreens, MatchupsBeyondTheMeetingLimitKeepTheTeamsDialogOpen)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    HWND teams = OpenTeams(season);
+    ASSERT_TRUE(teams);
+    AddMatchup(teams, 0, 1);
+    AddMatchup(teams, 1, 0);
+    HWND matchups = GetDlgItem(teams, IDC_TEAMS_MATCHUPS);
+    Click(matchups, 10, 24 + 10);
+    HWND spin = GetDlgItem(matchups, IDC_TEAMS_WEEK_EDIT);
+    ASSERT_TRUE(spin);
+    SendMessage(spin, CWM_SETVALUE, 2, 0);
+    SendMessage(teams, WM_COMMAND, MAKELONG(IDC_TEAMS_WEEK_EDIT, CWN_CHANGE), LPARAM(spin));
+    teamtest::Messages().clear();
+    SendMessage(teams, WM_COMMAND, IDOK, 0);
+    teamtest::Pump();
+    ASSERT_TRUE(IsWindow(teams));
+    ASSERT_EQ(teamtest::Messages().size(), 1u);
+    EXPECT_NE(teamtest::Messages()[0].find(" and "), std::string::npos);
+    EXPECT_NE(teamtest::Messages()[0].find(
+                  "are playing each other \nmore than the maximum number of times allowed."),
+              std::string::npos);
+
+    SendDlgItemMessage(teams, IDC_TEAMS_MAX_MEETINGS, CWM_SETVALUE, 2, 0);
+    SendMessage(teams, WM_COMMAND, IDOK, 0);
+    teamtest::Pump();
+    EXPECT_FALSE(IsWindow(teams));
+    EXPECT_EQ(GetMaxMeetings(), 2);
+    EXPECT_EQ(GetSpecificMatchupCount(), 2);
+    SendMessage(season, WM_COMMAND, IDC_SEASON_BUILD, 0);
+    ExpectSoundSchedule(GetSeasonTeams(nullptr), 8, 2);
+}
+
 TEST_F(SeasonScreens, CancelLeavesTheSeasonsMatchupsAsTheyWere)
 {
     HWND season = OpenSeason();
