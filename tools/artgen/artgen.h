@@ -40,6 +40,13 @@ std::vector<ResourcePicture> ProgramBitmaps();
 std::vector<ResourcePicture> CoinTossBitmaps();
 // The set-up and team-editor background 2005 and the matchup bar 9320.
 std::vector<ResourcePicture> SeasonBitmaps();
+// The customisation dialog's uniform preview: a 15-frame run, 78 x 120 in
+// the home uniform (9200-9214) and 80 x 120 in the away uniform
+// (9215-9229), by the figure renderer.
+inline constexpr int kUniformPreviewFrames = 15;
+inline constexpr int kUniformPreviewHome = 9200;
+inline constexpr int kUniformPreviewAway = 9215;
+std::vector<ResourcePicture> UniformPreviewBitmaps();
 // Icon 56 at 32 x 32 and 16 x 16.
 std::vector<genlib::Image> ProgramIcon();
 // Writes <id>.bmp for each of ProgramBitmaps and 56.ico into dir.

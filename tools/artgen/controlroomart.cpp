@@ -1,6 +1,8 @@
-// The control room's pictures: the two coach strips and the scoreboard of
-// the score bar.
+// The control room's pictures: the two coach strips, the scoreboard of the
+// score bar, the panels' board, the field miniature and the radar's pieces.
 #include "controlroomart.h"
+
+#include <utility>
 
 #include "glyphs.h"
 
@@ -99,14 +101,84 @@ genlib::Image FieldMiniature()
     return picture;
 }
 
+genlib::Image RadarBall()
+{
+    // Long axis vertical; 0 around it shows the turf.
+    genlib::Image ball(7, 11, 0);
+    ball.FillEllipse(3.5, 5.5, 3.5, 5.5, 157);
+    ball.FillEllipse(3.5, 5.5, 2.5, 4.5, 156);
+    ball.Line(3, 3, 3, 7, 158);
+    for (int y = 4; y <= 6; y += 2) ball.Line(2, y, 4, y, 158);
+    return ball;
+}
+
+genlib::Image RadarTurfStrip()
+{
+    // Five yards at six inches a pixel: the yard line on row 1, then one
+    // row of hash marks and sideline ticks a yard.
+    constexpr uint8_t kGround = 36, kTurf = 32, kLine = 37;
+    genlib::Image strip(344, 30, kGround);
+    strip.FillRect(12, 0, 320, 30, kTurf);
+    strip.Line(12, 1, 331, 1, kLine);
+    for (int y = 7; y < 30; y += 6)
+        for (int x : {12, 128, 212, 328}) strip.Line(x, y, x + 3, y, kLine);
+    return strip;
+}
+
+genlib::Image RadarO(uint8_t ring, uint8_t inner)
+{
+    genlib::Image symbol(8, 8, 0);
+    symbol.FillEllipse(3.5, 3.5, 4.0, 4.0, ring);
+    symbol.FillEllipse(3.5, 3.5, 2.9, 2.9, inner);
+    symbol.FillEllipse(3.5, 3.5, 1.6, 1.6, 0);
+    return symbol;
+}
+
+genlib::Image RadarX(uint8_t cross, uint8_t edge)
+{
+    genlib::Image symbol(8, 8, 0);
+    // A thick diagonal cross with its edge drawn first, one pixel wider.
+    for (int i = 0; i < 8; ++i) {
+        for (int d = -1; d <= 1; ++d) {
+            symbol.Set(i + d, i, edge);
+            symbol.Set(7 - i + d, i, edge);
+        }
+    }
+    for (int i = 0; i < 8; ++i) {
+        symbol.Set(i, i, cross);
+        symbol.Set(7 - i, i, cross);
+    }
+    return symbol;
+}
+
+genlib::Image RadarEndZone(uint8_t fill)
+{
+    constexpr uint8_t kBorder = 37;
+    genlib::Image zone(344, 60, fill);
+    zone.FrameRect(0, 0, 344, 60, kBorder, 2);
+    genlib::TextStyle style;
+    style.scaleX = 2;
+    style.scaleY = 2;
+    style.colour = kBorder;
+    const std::string_view text = "END ZONE";
+    genlib::DrawText(zone, text, (344 - genlib::TextWidth(text, style)) / 2,
+                     (60 - genlib::TextHeight(style)) / 2, style);
+    return zone;
+}
+
 bool WriteControlRoomPictures(const std::string& dir)
 {
     const genlib::Palette& master = genlib::MasterPalette();
-    bool ok = genlib::WriteWholeFile(dir + "/9906.bmp", genlib::BmpFile(HomeCoachStrip(), master));
-    ok = genlib::WriteWholeFile(dir + "/9907.bmp", genlib::BmpFile(VisitorCoachStrip(), master)) && ok;
-    ok = genlib::WriteWholeFile(dir + "/9908.bmp", genlib::BmpFile(Scoreboard(), master)) && ok;
-    ok = genlib::WriteWholeFile(dir + "/9904.bmp", genlib::BmpFile(FieldMiniature(), master)) && ok;
-    ok = genlib::WriteWholeFile(dir + "/BMP_BLANK.bmp", genlib::BmpFile(PanelBoard(), master)) && ok;
+    const std::pair<const char*, genlib::Image> pictures[] = {
+        {"9906", HomeCoachStrip()}, {"9907", VisitorCoachStrip()}, {"9908", Scoreboard()},
+        {"9904", FieldMiniature()}, {"BMP_BLANK", PanelBoard()},   {"9021", RadarBall()},
+        {"9022", RadarTurfStrip()}, {"9023", RadarO(73, 75)},      {"9024", RadarO(75, 166)},
+        {"9025", RadarX(198, 203)}, {"9026", RadarX(204, 207)},    {"9027", RadarEndZone(40)},
+        {"9028", RadarEndZone(53)},
+    };
+    bool ok = true;
+    for (const auto& [name, image] : pictures)
+        ok = genlib::WriteWholeFile(dir + "/" + name + ".bmp", genlib::BmpFile(image, master)) && ok;
     return ok;
 }
 

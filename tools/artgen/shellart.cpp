@@ -337,6 +337,7 @@ bool WriteProgramResources(const std::string& dir)
     bool ok = WriteResourcePictures(dir, ProgramBitmaps());
     ok = WriteResourcePictures(dir, CoinTossBitmaps()) && ok;
     ok = WriteResourcePictures(dir, SeasonBitmaps()) && ok;
+    ok = WriteResourcePictures(dir, UniformPreviewBitmaps()) && ok;
     return genlib::WriteWholeFile(dir + "/56.ico", genlib::IcoFile(ProgramIcon(), genlib::MasterPalette())) &&
            ok;
 }

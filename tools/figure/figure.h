@@ -58,6 +58,8 @@ struct Picture {
 
 // The player turned direction/256 of a turn from facing the viewer.
 Picture RenderPlayer(const Pose& pose, int direction);
+// The same at scale pixels an inch (the number mask still in inches).
+Picture RenderPlayer(const Pose& pose, int direction, double scale);
 // The spinning ball (frame of 8) with its long axis turned by direction.
 Picture RenderBall(int direction, int frame);
 Picture RenderBallShadow(int direction);

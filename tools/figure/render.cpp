@@ -157,6 +157,7 @@ struct Scene {
     std::vector<Prim> prims;
     Frame torso;  // for the number decal
     V pelvis;
+    double scale = 1;  // pixels an inch
 };
 
 // Body-space joint chain to view-space pieces.
@@ -357,7 +358,7 @@ Picture Draw(const Scene& s, bool outline, bool numbers)
         pic.pixels[i] = Shade(piece, h.normal);
         if (!numbers || !p.numbered) continue;
         // The decal: front 55 inches up, back 53, read left to right as seen.
-        const V rel = h.point - s.pelvis;
+        const V rel = (h.point - s.pelvis) * (1.0 / s.scale);
         const double u = Dot(rel, s.torso.x), v = Dot(rel, s.torso.z), w = Dot(rel, s.torso.y);
         const double facing = Dot(h.normal, s.torso.y);
         if (std::abs(h.normal.z) < 0.35) continue;
@@ -441,6 +442,20 @@ Pose Mix(const Pose& a, const Pose& b, double t)
 }
 
 Picture RenderPlayer(const Pose& pose, int direction) { return Draw(Build(pose, direction), true, true); }
+
+Picture RenderPlayer(const Pose& pose, int direction, double scale)
+{
+    Scene s = Build(pose, direction);
+    for (Prim& p : s.prims) {
+        p.a = p.a * scale;
+        p.b = p.b * scale;
+        p.r *= scale;
+        p.radii = p.radii * scale;
+    }
+    s.pelvis = s.pelvis * scale;
+    s.scale = scale;
+    return Draw(s, true, true);
+}
 
 Picture RenderBall(int direction, int frame)
 {

@@ -22,6 +22,10 @@ constexpr size_t kDebugTextKept = size_t(1) << 20;
 PLATAPI std::string DebugText();
 PLATAPI void ClearDebugText();
 
+// Global and local allocations (new blocks, not reallocations) larger than
+// the size fail as on a full heap, until called with 0 or Reset.
+PLATAPI void RefuseAllocationsAbove(size_t bytes);
+
 // Global and local blocks still allocated.
 PLATAPI std::vector<Block> LiveBlocks();
 

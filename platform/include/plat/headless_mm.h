@@ -38,11 +38,15 @@ struct SoundRecord {
 PLATAPI std::vector<SoundRecord> Sounds();
 
 // MCI command strings with their results, and the notifications posted
-// ("notify <code> <device id>", result 0).
+// ("notify <code> <device id>", result 0). A command message is recorded as
+// its name ("MCI_OPEN", "MCI_PLAY notify", "MCI_STOP", "MCI_CLOSE") with the
+// file it opened or names in element and the device id.
 struct MciRecord {
     uint32_t timeMs = 0;
     std::string text;
     DWORD result = 0;
+    std::string element;
+    MCIDEVICEID device = 0;
 };
 PLATAPI std::vector<MciRecord> MciLog();
 

@@ -85,9 +85,9 @@ typedef const MMIOINFO* LPCMMIOINFO;
 typedef struct _MMCKINFO {
     FOURCC ckid;
     DWORD cksize;
-    FOURCC fccType;       // form or list type of a RIFF or LIST chunk
-    DWORD dwDataOffset;   // file offset of the chunk's data
-    DWORD dwFlags;        // MMIO_DIRTY: made by mmioCreateChunk, size written at mmioAscend
+    FOURCC fccType;      // form or list type of a RIFF or LIST chunk
+    DWORD dwDataOffset;  // file offset of the chunk's data
+    DWORD dwFlags;       // MMIO_DIRTY: made by mmioCreateChunk, size written at mmioAscend
 } MMCKINFO, *LPMMCKINFO;
 typedef const MMCKINFO* LPCMMCKINFO;
 
@@ -212,6 +212,37 @@ typedef UINT MCIDEVICEID;
 // further command words. A notify play posts MM_MCINOTIFY(code, device id)
 // to the callback window when it ends.
 PLATAPI MCIERROR mciSendString(LPCSTR command, LPSTR ret, UINT retSize, HWND callback);
+
+// ---- MCI command messages ------------------------------------------------
+// The same wave devices driven by records instead of text: the file to open
+// is a field of its own, so no name is ever read as command words.
+#define MCI_NOTIFY 0x00000001L
+#define MCI_WAIT 0x00000002L
+#define MCI_OPEN_ELEMENT 0x00000200L
+#define MCI_OPEN_TYPE 0x00002000L
+
+typedef struct tagMCI_GENERIC_PARMS {
+    DWORD_PTR dwCallback;  // the window notified (MCI_NOTIFY)
+} MCI_GENERIC_PARMS, *LPMCI_GENERIC_PARMS;
+
+typedef struct tagMCI_OPEN_PARMS {
+    DWORD_PTR dwCallback;
+    MCIDEVICEID wDeviceID;    // out: the device opened
+    LPCSTR lpstrDeviceType;   // MCI_OPEN_TYPE: "waveaudio" only
+    LPCSTR lpstrElementName;  // MCI_OPEN_ELEMENT: the file
+    LPCSTR lpstrAlias;        // not supported
+} MCI_OPEN_PARMS, *LPMCI_OPEN_PARMS;
+
+typedef struct tagMCI_PLAY_PARMS {
+    DWORD_PTR dwCallback;
+    DWORD dwFrom;  // MCI_FROM and MCI_TO are not supported
+    DWORD dwTo;
+} MCI_PLAY_PARMS, *LPMCI_PLAY_PARMS;
+
+// MCI_OPEN (device 0; MCI_OPEN_ELEMENT required), MCI_PLAY (MCI_NOTIFY
+// posts MM_MCINOTIFY to dwCallback at the end), MCI_STOP and MCI_CLOSE on a
+// device id. 0 or an MCIERR_ code.
+PLATAPI MCIERROR mciSendCommand(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD_PTR params);
 PLATAPI BOOL mciGetErrorString(MCIERROR error, LPSTR text, UINT size);
 
 // ---- Joysticks -----------------------------------------------------------

@@ -3,8 +3,15 @@
 // then EN_CHANGE, both sent once the new text is stored, so a parent that
 // reads the text in either sees the new one. The caret is a one-pixel bar
 // that does not blink, which keeps screenshots stable.
+// With ES_MULTILINE the text is laid out in lines (broken at line feeds and
+// before the word that would pass the right edge) and scrolls vertically
+// by lines (WS_VSCROLL bar, WM_VSCROLL, EM_LINESCROLL, the arrow and page
+// keys); such an edit draws no caret or selection, and typing into it is
+// the single-line edit's.
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "dialogs/dialogs_internal.h"
 
@@ -21,6 +28,7 @@ struct EditState {
     size_t caret = 0;
     size_t limit = kDefaultLimit;
     size_t first = 0;  // first character shown
+    size_t top = 0;    // multi-line: first line shown
     bool focus = false;
     bool modified = false;
     bool dragging = false;
@@ -80,6 +88,124 @@ struct Measure {
     }
 };
 
+void Redraw(HWND hwnd);
+
+bool MultiLine(HWND hwnd)
+{
+    return (Style(hwnd) & ES_MULTILINE) != 0;
+}
+
+// A multi-line edit's text as its client's width breaks it.
+struct Layout {
+    std::vector<std::string> lines;
+    int lineHeight = 1;
+    size_t visible = 1;  // whole lines the client holds, at least one
+
+    Layout(HWND hwnd, HDC dc, const std::string& text)
+    {
+        RECT c;
+        GetClientRect(hwnd, &c);
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+        lineHeight = std::max(1, int(tm.tmHeight));
+        visible = size_t(std::max(1, int(c.bottom - c.top - 2 * kMargin) / lineHeight));
+        const int width = std::max(1, int(c.right - c.left - 2 * kMargin));
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            std::string paragraph =
+                text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+            Wrap(dc, paragraph, width);
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+    }
+    size_t LastTop() const { return lines.size() > visible ? lines.size() - visible : 0; }
+
+   private:
+    void Wrap(HDC dc, const std::string& paragraph, int width)
+    {
+        size_t from = 0;
+        do {
+            size_t to = from, space = std::string::npos;
+            while (to < paragraph.size()) {
+                if (TextWidth(dc, paragraph.substr(from, to + 1 - from), to + 1 - from) > width) break;
+                if (paragraph[to] == ' ') space = to;
+                ++to;
+            }
+            if (to < paragraph.size()) {
+                if (space != std::string::npos && space > from)
+                    to = space + 1;  // before the word
+                else if (to == from)
+                    to = from + 1;  // a character wider than the line
+            }
+            std::string line = paragraph.substr(from, to - from);
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            lines.push_back(line);
+            from = to;
+        } while (from < paragraph.size());
+    }
+};
+
+Layout LayOut(HWND hwnd)
+{
+    Measure m(hwnd);
+    return Layout(hwnd, m.dc, Get(hwnd).text);
+}
+
+// Keeps a multi-line edit's first line in range and its scroll bar in step.
+void ScrollLines(HWND hwnd, long long to)
+{
+    EditState& e = Get(hwnd);
+    Layout layout = LayOut(hwnd);
+    size_t top = size_t(std::clamp<long long>(to, 0, (long long)layout.LastTop()));
+    if (top != e.top) {
+        e.top = top;
+        Redraw(hwnd);
+    }
+    if (!(Style(hwnd) & WS_VSCROLL)) return;
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMax = int(std::max<size_t>(layout.lines.size(), 1) - 1);
+    si.nPage = UINT(layout.visible);
+    si.nPos = int(e.top);
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+}
+
+void VScroll(HWND hwnd, int request, int thumb)
+{
+    EditState& e = Get(hwnd);
+    const long long page = (long long)LayOut(hwnd).visible, top = (long long)e.top;
+    switch (request) {
+        case SB_LINEUP:
+            ScrollLines(hwnd, top - 1);
+            break;
+        case SB_LINEDOWN:
+            ScrollLines(hwnd, top + 1);
+            break;
+        case SB_PAGEUP:
+            ScrollLines(hwnd, top - page);
+            break;
+        case SB_PAGEDOWN:
+            ScrollLines(hwnd, top + page);
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            ScrollLines(hwnd, thumb);
+            break;
+        case SB_TOP:
+            ScrollLines(hwnd, 0);
+            break;
+        case SB_BOTTOM:
+            ScrollLines(hwnd, 1LL << 40);
+            break;
+        default:
+            break;
+    }
+}
+
 // Keeps the caret inside the visible part of the line.
 void ScrollToCaret(HWND hwnd, EditState& e)
 {
@@ -94,6 +220,7 @@ void ScrollToCaret(HWND hwnd, EditState& e)
 void Changed(HWND hwnd)
 {
     InvalidateRect(hwnd, nullptr, TRUE);
+    if (MultiLine(hwnd)) ScrollLines(hwnd, (long long)Get(hwnd).top);
     Notify(hwnd, EN_UPDATE);
     if (IsWindow(hwnd)) Notify(hwnd, EN_CHANGE);
 }
@@ -221,7 +348,16 @@ void Paint(HWND hwnd)
     HGDIOBJ oldFont = SelectObject(dc, ControlFont(hwnd));
     HBRUSH brush = ControlColour(hwnd, dc, plain ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     EditState* e = Table().Find(hwnd);
-    if (IsWindow(hwnd) && e) {
+    if (IsWindow(hwnd) && e && (style & ES_MULTILINE)) {
+        RECT c;
+        GetClientRect(hwnd, &c);
+        FillRect(dc, &c, brush);
+        if (!IsWindowEnabled(hwnd)) SetTextColor(dc, SysColour(COLOR_GRAYTEXT));
+        Layout layout(hwnd, dc, e->text);
+        int y = kMargin;
+        for (size_t i = e->top; i < layout.lines.size() && y < c.bottom; ++i, y += layout.lineHeight)
+            TextOut(dc, kMargin, y, layout.lines[i].data(), int(layout.lines[i].size()));
+    } else if (IsWindow(hwnd) && e) {
         RECT c;
         GetClientRect(hwnd, &c);
         FillRect(dc, &c, brush);
@@ -303,6 +439,13 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             Char(hwnd, wParam);
             return 0;
         case WM_KEYDOWN:
+            if (MultiLine(hwnd) && (Style(hwnd) & ES_READONLY)) {
+                const int keys[][2] = {{VK_UP, SB_LINEUP},     {VK_DOWN, SB_LINEDOWN}, {VK_PRIOR, SB_PAGEUP},
+                                       {VK_NEXT, SB_PAGEDOWN}, {VK_HOME, SB_TOP},      {VK_END, SB_BOTTOM}};
+                for (const auto& k : keys)
+                    if (int(wParam) == k[0]) VScroll(hwnd, k[1], 0);
+                return 0;
+            }
             KeyDown(hwnd, wParam);
             return 0;
         case WM_SETFOCUS: {
@@ -389,7 +532,17 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             Get(hwnd).modified = wParam != 0;
             return 0;
         case EM_GETLINECOUNT:
-            return 1;
+            return MultiLine(hwnd) ? LRESULT(std::max<size_t>(LayOut(hwnd).lines.size(), 1)) : 1;
+        case EM_GETFIRSTVISIBLELINE:
+            return MultiLine(hwnd) ? LRESULT(Get(hwnd).top) : 0;
+        case EM_LINESCROLL:
+            if (!MultiLine(hwnd)) return FALSE;
+            ScrollLines(hwnd, (long long)Get(hwnd).top + (long long)(int)lParam);
+            return TRUE;
+        case WM_VSCROLL:
+            if (!MultiLine(hwnd)) break;
+            VScroll(hwnd, LOWORD(wParam), short(HIWORD(wParam)));
+            return 0;
         case EM_CANUNDO:
             return FALSE;
         case EM_SCROLLCARET:
@@ -419,6 +572,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_SIZE:
             ScrollToCaret(hwnd, Get(hwnd));
+            if (MultiLine(hwnd)) ScrollLines(hwnd, (long long)Get(hwnd).top);
             break;
         case WM_SETFONT:
             SetControlFont(hwnd, (HFONT)wParam);

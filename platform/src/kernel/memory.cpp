@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/backend.h"
 #include "kernel/resource_data.h"
 #include "plat/headless.h"
 #include "plat/kernel.h"
@@ -25,6 +26,11 @@ namespace {
 // Largest block handed out; a negative size cast to unsigned is refused
 // instead of reaching the allocator.
 constexpr size_t kMaxBlock = 0x7FFFFFFF;
+
+// A test's stand-in for a full heap: new blocks larger than this are refused
+// (0: none is).
+size_t refuseAbove = 0;
+const bool registered = (plat::RegisterResetHook([] { refuseAbove = 0; }), true);
 
 // Top byte outside any canonical user address; generation in bits 32-47 so
 // a handle freed and its slot reused is still recognised as stale.
@@ -133,7 +139,7 @@ void Report(const char* call, HGLOBAL h, Kind kind)
 
 HGLOBAL Alloc(UINT flags, DWORD_PTR bytes, const void* site)
 {
-    if (bytes == 0 || bytes > kMaxBlock) {
+    if (bytes == 0 || bytes > kMaxBlock || (refuseAbove && bytes > refuseAbove)) {
         SetLastError(bytes == 0 ? ERROR_INVALID_PARAMETER : ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -203,7 +209,7 @@ HGLOBAL ReAlloc(HGLOBAL h, DWORD_PTR bytes, UINT flags, const char* call)
         Found f = Find(heap, h);
         return f.kind == Kind::Block ? h : nullptr;
     }
-    if (bytes == 0 || bytes > kMaxBlock) {
+    if (bytes == 0 || bytes > kMaxBlock || (refuseAbove && bytes > refuseAbove)) {
         SetLastError(bytes == 0 ? ERROR_INVALID_PARAMETER : ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -449,6 +455,11 @@ HLOCAL LocalHandle(LPCVOID p)
 }  // extern "C"
 
 namespace Headless {
+
+void RefuseAllocationsAbove(size_t bytes)
+{
+    refuseAbove = bytes;
+}
 
 std::vector<Block> LiveBlocks()
 {

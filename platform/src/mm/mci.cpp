@@ -80,7 +80,8 @@ Device* Named(const std::string& rest, std::string* flags)
     size_t bestLength = 0;
     for (auto& [alias, d] : devices) {
         if (alias.size() <= bestLength || lower.compare(0, alias.size(), alias) != 0) continue;
-        if (lower.size() > alias.size() && lower[alias.size()] != ' ' && lower[alias.size()] != '\t') continue;
+        if (lower.size() > alias.size() && lower[alias.size()] != ' ' && lower[alias.size()] != '\t')
+            continue;
         best = &d;
         bestLength = alias.size();
     }
@@ -94,10 +95,9 @@ bool EndsWithWav(const std::string& name)
     return lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".wav") == 0;
 }
 
-MCIERROR Open(const std::string& rest, LPSTR ret, UINT retSize)
+// Opens a wave file as a device named by the file: 0 and its id, or an error.
+MCIERROR OpenFile(const std::string& name, MCIDEVICEID* id)
 {
-    std::string name = rest;
-    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
     if (name.empty()) return MCIERR_MISSING_PARAMETER;
     if (S().devices.count(Lower(name))) return MCIERR_DEVICE_OPEN;
     // Wave files only: there is no sequencer or other driver behind MCI here.
@@ -110,22 +110,33 @@ MCIERROR Open(const std::string& rest, LPSTR ret, UINT retSize)
     Device d;
     d.id = S().nextId++;
     d.name = name;
-    d.voice = CreateVoice(VoiceKind::Music, std::move(wave.data), {f.nSamplesPerSec, f.nChannels, f.wBitsPerSample},
-                          name);
+    d.voice = CreateVoice(VoiceKind::Music, std::move(wave.data),
+                          {f.nSamplesPerSec, f.nChannels, f.wBitsPerSample}, name);
     if (!d.voice) return MCIERR_OUT_OF_MEMORY;
-    if (ret && retSize > 1) std::snprintf(ret, retSize, "%u", unsigned(d.id));
+    *id = d.id;
     S().devices[Lower(name)] = d;
     return 0;
 }
 
-MCIERROR Play(Device& d, const std::string& flags, HWND callback)
+MCIERROR Open(const std::string& rest, LPSTR ret, UINT retSize)
 {
-    bool notify = false;
-    if (Lower(flags) == "notify") {
-        notify = true;
-    } else if (!flags.empty()) {
-        return MCIERR_UNRECOGNIZED_KEYWORD;
-    }
+    std::string name = rest;
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+    MCIDEVICEID id = 0;
+    MCIERROR err = OpenFile(name, &id);
+    if (!err && ret && retSize > 1) std::snprintf(ret, retSize, "%u", unsigned(id));
+    return err;
+}
+
+Device* ById(MCIDEVICEID id)
+{
+    for (auto& [alias, d] : S().devices)
+        if (d.id == id) return &d;
+    return nullptr;
+}
+
+MCIERROR PlayDevice(Device& d, bool notify, HWND callback)
+{
     // One music voice: another device's song is cut off.
     for (auto& [alias, other] : S().devices) {
         if (&other == &d || !VoicePlaying(other.voice)) continue;
@@ -142,12 +153,85 @@ MCIERROR Play(Device& d, const std::string& flags, HWND callback)
     return 0;
 }
 
+MCIERROR Play(Device& d, const std::string& flags, HWND callback)
+{
+    if (!flags.empty() && Lower(flags) != "notify") return MCIERR_UNRECOGNIZED_KEYWORD;
+    return PlayDevice(d, !flags.empty(), callback);
+}
+
+void StopDevice(Device& d)
+{
+    StopVoice(d.voice);
+    Notify(d, MCI_NOTIFY_ABORTED);
+}
+
+void CloseDevice(Device& d)
+{
+    StopDevice(d);
+    DestroyVoice(d.voice);
+    S().devices.erase(Lower(d.name));
+}
+
 MCIERROR Stop(Device& d, const std::string& flags)
 {
     if (!flags.empty()) return MCIERR_UNRECOGNIZED_KEYWORD;
-    StopVoice(d.voice);
-    Notify(d, MCI_NOTIFY_ABORTED);
+    StopDevice(d);
     return 0;
+}
+
+// A command message: the record's fields, never text to parse.
+MCIERROR Command(MCIDEVICEID id, UINT message, DWORD_PTR flags, DWORD_PTR params, std::string* element,
+                 MCIDEVICEID* device)
+{
+    if (message == MCI_OPEN) {
+        auto* open = reinterpret_cast<MCI_OPEN_PARMS*>(params);
+        if (!open || !(flags & MCI_OPEN_ELEMENT) || !open->lpstrElementName) return MCIERR_MISSING_PARAMETER;
+        *element = open->lpstrElementName;
+        if (flags & ~DWORD_PTR(MCI_OPEN_ELEMENT | MCI_OPEN_TYPE | MCI_WAIT))
+            return MCIERR_UNRECOGNIZED_KEYWORD;
+        if ((flags & MCI_OPEN_TYPE) &&
+            (!open->lpstrDeviceType || Lower(open->lpstrDeviceType) != "waveaudio"))
+            return MCIERR_INVALID_DEVICE_NAME;
+        MCIERROR err = OpenFile(*element, device);
+        if (!err) open->wDeviceID = *device;
+        return err;
+    }
+    *device = id;
+    Device* d = ById(id);
+    if (!d) return MCIERR_INVALID_DEVICE_ID;
+    *element = d->name;
+    // Nothing here waits: a play runs on the mixer and reports by notice.
+    if (flags & ~DWORD_PTR(MCI_NOTIFY | MCI_WAIT)) return MCIERR_UNRECOGNIZED_KEYWORD;
+    switch (message) {
+        case MCI_PLAY: {
+            auto* play = reinterpret_cast<MCI_GENERIC_PARMS*>(params);
+            if ((flags & MCI_NOTIFY) && !play) return MCIERR_MISSING_PARAMETER;
+            return PlayDevice(*d, flags & MCI_NOTIFY,
+                              play ? reinterpret_cast<HWND>(play->dwCallback) : nullptr);
+        }
+        case MCI_STOP:
+            StopDevice(*d);
+            return 0;
+        case MCI_CLOSE:
+            CloseDevice(*d);
+            return 0;
+    }
+    return MCIERR_UNSUPPORTED_FUNCTION;
+}
+
+const char* CommandName(UINT message)
+{
+    switch (message) {
+        case MCI_OPEN:
+            return "MCI_OPEN";
+        case MCI_PLAY:
+            return "MCI_PLAY";
+        case MCI_STOP:
+            return "MCI_STOP";
+        case MCI_CLOSE:
+            return "MCI_CLOSE";
+    }
+    return "MCI_UNKNOWN";
 }
 
 MCIERROR Run(const std::string& command, LPSTR ret, UINT retSize, HWND callback)
@@ -166,8 +250,7 @@ MCIERROR Run(const std::string& command, LPSTR ret, UINT retSize, HWND callback)
     if (verb == "play") return Play(*d, flags, callback);
     MCIERROR err = Stop(*d, flags);
     if (err || verb == "stop") return err;
-    DestroyVoice(d->voice);
-    S().devices.erase(Lower(d->name));
+    CloseDevice(*d);
     return 0;
 }
 
@@ -225,7 +308,7 @@ constexpr ErrorText kErrorTexts[] = {
 
 void LogMci(const std::string& text, MCIERROR result)
 {
-    S().log.push_back({DWORD(CurrentBackend().NowMicros() / 1000), text, result});
+    S().log.push_back({DWORD(CurrentBackend().NowMicros() / 1000), text, result, "", 0});
     char code[32];
     std::snprintf(code, sizeof code, ",\"result\":%u", unsigned(result));
     RecordEvent("mci", "\"command\":" + JsonString(text) + code);
@@ -242,12 +325,33 @@ MCIERROR mciSendString(LPCSTR command, LPSTR ret, UINT retSize, HWND callback)
     std::string text = command ? command : "";
     // The command is logged before what it causes (a notification it cuts off).
     size_t entry = S().log.size();
-    S().log.push_back({DWORD(plat::CurrentBackend().NowMicros() / 1000), text, 0});
+    S().log.push_back({DWORD(plat::CurrentBackend().NowMicros() / 1000), text, 0, "", 0});
     MCIERROR err = Run(text, ret, retSize, callback);
     S().log[entry].result = err;
     char code[32];
     std::snprintf(code, sizeof code, ",\"result\":%u", unsigned(err));
     plat::RecordEvent("mci", "\"command\":" + plat::JsonString(text) + code);
+    return err;
+}
+
+MCIERROR mciSendCommand(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD_PTR params)
+{
+    using namespace plat::mm;
+    size_t entry = S().log.size();
+    std::string text = CommandName(message);
+    if (message == MCI_PLAY && (flags & MCI_NOTIFY)) text += " notify";
+    S().log.push_back({DWORD(plat::CurrentBackend().NowMicros() / 1000), text, 0, "", device});
+    std::string element;
+    MCIDEVICEID id = 0;
+    MCIERROR err = Command(device, message, flags, params, &element, &id);
+    Headless::MciRecord& r = S().log[entry];
+    r.result = err;
+    r.element = element;
+    r.device = id;
+    char code[64];
+    std::snprintf(code, sizeof code, ",\"device\":%u,\"result\":%u", unsigned(id), unsigned(err));
+    plat::RecordEvent(
+        "mci", "\"command\":" + plat::JsonString(text) + ",\"element\":" + plat::JsonString(element) + code);
     return err;
 }
 

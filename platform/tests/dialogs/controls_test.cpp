@@ -425,6 +425,69 @@ TEST_F(Controls, WindowBarPressScrollsTheWindowWithNoBarHandle)
     EXPECT_EQ(GetScrollPos(list, SB_VERT), SendMessage(list, LB_GETTOPINDEX, 0, 0));
 }
 
+// A read-only multi-line edit (the game's advice and history panes) breaks
+// its text at line feeds and before a word that would pass its right edge,
+// and scrolls by lines within the text, its bar in step.
+TEST_F(Controls, MultiLineEditBreaksItsTextIntoLinesAndScrollsThem)
+{
+    HWND owner = Owner();
+    HWND edit = Control(owner, "Edit", "", ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_BORDER, 9, 160, 60);
+    HDC dc = GetDC(edit);
+    SelectObject(dc, (HFONT)SendMessage(edit, WM_GETFONT, 0, 0));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    ReleaseDC(edit, dc);
+    RECT c;
+    GetClientRect(edit, &c);
+    const int visible = (c.bottom - 4) / tm.tmHeight;
+    ASSERT_GE(visible, 2);
+
+    std::string text = "Quarter: 1\r\nDown: 2\r\n";
+    for (int i = 0; i < 12; ++i) text += "word ";  // wider than the edit: wraps
+    text += "\r\nlast";
+    SetWindowText(edit, text.c_str());
+    const int lines = int(SendMessage(edit, EM_GETLINECOUNT, 0, 0));
+    EXPECT_GE(lines, 5);  // two lines, the long paragraph on two or more, the last
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(edit, SB_VERT, &si));
+    EXPECT_EQ(si.nMax, lines - 1);
+    EXPECT_EQ(int(si.nPage), visible);
+
+    // Lines, pages and the ends, never past the last page.
+    SendMessage(edit, EM_LINESCROLL, 0, 1);
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+    SendMessage(edit, WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), std::min(1 + visible, lines - visible));
+    SendMessage(edit, WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), lines - visible);
+    EXPECT_EQ(GetScrollPos(edit, SB_VERT), lines - visible);
+    SendMessage(edit, EM_LINESCROLL, 0, 100);
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), lines - visible);
+    SendMessage(edit, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+
+    // The first two lines stand one above the other, both drawn.
+    UpdateWindow(edit);
+    POINT o{2, 2};
+    ClientToScreen(edit, &o);
+    auto inked = [&](int row) {
+        int n = 0;
+        for (int y = o.y + row * tm.tmHeight; y < o.y + (row + 1) * tm.tmHeight; ++y)
+            for (int x = o.x; x < o.x + 60; ++x)
+                n += Headless::ScreenIndex(x, y) != Headless::ScreenIndex(o.x + 150, o.y);
+        return n;
+    };
+    EXPECT_GT(inked(0), 0);
+    EXPECT_GT(inked(1), 0);
+
+    // A single-line edit keeps its one line.
+    HWND single = Control(owner, "Edit", "a\r\nb", 0, 10);
+    EXPECT_EQ(SendMessage(single, EM_GETLINECOUNT, 0, 0), 1);
+}
+
 // ---- Static and colours ----
 
 TEST_F(Controls, StaticIsTransparentToTheMouseUnlessItNotifies)

@@ -142,6 +142,22 @@ TEST(GlobalMemory, ZeroAndAbsurdSizesAreRefused)
     GlobalFree(h);
 }
 
+// A test can make the heap refuse large blocks, as a full one would.
+TEST(GlobalMemory, RefusedSizesFailAsOnAFullHeapUntilLifted)
+{
+    Headless::RefuseAllocationsAbove(4096);
+    EXPECT_EQ(GlobalAlloc(GHND, 4097), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_ENOUGH_MEMORY));
+    EXPECT_EQ(LocalAlloc(LPTR, 70000), nullptr);
+    HGLOBAL small = GlobalAlloc(GHND, 4096);
+    EXPECT_NE(small, nullptr);
+    GlobalFree(small);
+    Headless::Reset();
+    HGLOBAL large = GlobalAlloc(GHND, 70000);
+    EXPECT_NE(large, nullptr);
+    GlobalFree(large);
+}
+
 TEST(GlobalMemory, FreeWorksWhileLockedAndDoubleFreeIsReported)
 {
     HGLOBAL h = GlobalAlloc(GHND, 24);

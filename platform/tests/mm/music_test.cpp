@@ -11,7 +11,7 @@ namespace {
 
 // A window that takes the notifications.
 class Music : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         WNDCLASS wc{};
@@ -122,7 +122,8 @@ TEST_F(Music, BadCommandsAreRefusedWithTheirErrors)
         {"close " + song, 0},
         {"close " + song, MCIERR_INVALID_DEVICE_NAME},
     };
-    for (const auto& c : cases) EXPECT_EQ(mciSendString(c.command.c_str(), nullptr, 0, sink), c.error) << c.command;
+    for (const auto& c : cases)
+        EXPECT_EQ(mciSendString(c.command.c_str(), nullptr, 0, sink), c.error) << c.command;
     EXPECT_TRUE(Headless::Sounds().empty());
 
     char text[128];
@@ -180,6 +181,80 @@ TEST(SimpleSound, ASynchronousSoundReturnsAtItsEnd)
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_TRUE(sounds[0].ranToEnd);
     EXPECT_FALSE(sndPlaySound("x", SND_MEMORY | SND_ASYNC));
+}
+
+TEST_F(Music, CommandMessagesTakeTheFileAsAFieldAndAreRecorded)
+{
+    // A name that command text would split or misread opens whole.
+    std::string odd =
+        dir.Put("close \"x\" notify.wav", WaveFile(PcmFormat(11025, 1, 16), Constant16(1103, 100)));
+    MCI_OPEN_PARMS open{};
+    open.lpstrElementName = odd.c_str();
+    ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, DWORD_PTR(&open)), 0u);
+    EXPECT_GT(open.wDeviceID, 0u);
+    MCI_GENERIC_PARMS play{DWORD_PTR(sink)};
+    ASSERT_EQ(mciSendCommand(open.wDeviceID, MCI_PLAY, MCI_NOTIFY, DWORD_PTR(&play)), 0u);
+    MSG msg = NextNotify();
+    EXPECT_EQ(msg.hwnd, sink);
+    EXPECT_EQ(msg.wParam, WPARAM(MCI_NOTIFY_SUCCESSFUL));
+    EXPECT_EQ(msg.lParam, LPARAM(open.wDeviceID));
+    EXPECT_EQ(Headless::NowMicros() / 1000, 100u);
+    ASSERT_EQ(mciSendCommand(open.wDeviceID, MCI_CLOSE, 0, 0), 0u);
+    // Closed: the id names nothing any more.
+    EXPECT_EQ(mciSendCommand(open.wDeviceID, MCI_PLAY, 0, 0), DWORD(MCIERR_INVALID_DEVICE_ID));
+
+    auto log = Headless::MciLog();
+    ASSERT_EQ(log.size(), 5u);
+    const struct {
+        const char* text;
+        bool element;
+    } expect[] = {{"MCI_OPEN", true},
+                  {"MCI_PLAY notify", true},
+                  {"notify 1 1", false},
+                  {"MCI_CLOSE", true},
+                  {"MCI_PLAY", false}};
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].text, expect[i].text) << i;
+        EXPECT_EQ(log[i].element, expect[i].element ? odd : "") << i;
+    }
+    EXPECT_EQ(log[0].device, open.wDeviceID);
+    EXPECT_EQ(log[4].result, DWORD(MCIERR_INVALID_DEVICE_ID));
+}
+
+TEST_F(Music, CommandMessagesRefuseWhatTheyCannotDo)
+{
+    std::string text = dir.Put("notes.txt", "not a song");
+    const struct {
+        DWORD_PTR flags;
+        const char* type;
+        const char* element;
+        MCIERROR error;
+    } cases[] = {
+        {0, nullptr, nullptr, MCIERR_MISSING_PARAMETER},                          // no file named
+        {MCI_OPEN_ELEMENT, nullptr, text.c_str(), MCIERR_CANNOT_LOAD_DRIVER},     // not a wave file
+        {MCI_OPEN_ELEMENT, nullptr, "/nowhere/SONG.WAV", MCIERR_FILE_NOT_FOUND},  // missing
+        {MCI_OPEN_ELEMENT | MCI_OPEN_TYPE, "sequencer", song.c_str(), MCIERR_INVALID_DEVICE_NAME},
+        {MCI_OPEN_ELEMENT | 0x1000, nullptr, song.c_str(), MCIERR_UNRECOGNIZED_KEYWORD},
+    };
+    for (const auto& c : cases) {
+        MCI_OPEN_PARMS open{};
+        open.lpstrDeviceType = c.type;
+        open.lpstrElementName = c.element;
+        EXPECT_EQ(mciSendCommand(0, MCI_OPEN, c.flags, DWORD_PTR(&open)), c.error)
+            << (c.element ? c.element : "");
+        EXPECT_EQ(open.wDeviceID, 0u);
+    }
+    MCI_OPEN_PARMS open{};
+    open.lpstrDeviceType = "WaveAudio";
+    open.lpstrElementName = song.c_str();
+    ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_OPEN_TYPE, DWORD_PTR(&open)), 0u);
+    // The same file twice is one device.
+    MCI_OPEN_PARMS again = open;
+    EXPECT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, DWORD_PTR(&again)), DWORD(MCIERR_DEVICE_OPEN));
+    EXPECT_EQ(mciSendCommand(open.wDeviceID, MCI_PLAY, MCI_NOTIFY, 0), DWORD(MCIERR_MISSING_PARAMETER));
+    EXPECT_EQ(mciSendCommand(open.wDeviceID, 0x0900, 0, 0), DWORD(MCIERR_UNSUPPORTED_FUNCTION));
+    EXPECT_EQ(mciSendCommand(open.wDeviceID, MCI_CLOSE, 0, 0), 0u);
+    EXPECT_TRUE(Headless::Sounds().empty());
 }
 
 }  // namespace

@@ -107,4 +107,14 @@ int SwitchCameraByCommand(int command);
 // Upper-cases the text in place; -1 when it names no panel type.
 int PanelTypeFromName(char* text);
 int PanelTypeName(int type, char* buffer);
+// The VCR keys' replay request: action 0 stop, 1 rewind, 2 reverse play, 3
+// play, 4 fast forward, with the pause and slow keys' states. No replay
+// plays yet; the last request is kept, with how many there have been.
 void ReplayAction(int action, int pause, int slow);
+struct ReplayRequest {
+    int action = -1;
+    int pause = 0;
+    int slow = 0;
+    unsigned count = 0;
+};
+const ReplayRequest& LastReplayRequest();

@@ -3,10 +3,13 @@
 // types the mode allows; choosing one replaces the panel in its slot.
 #include "palette.h"
 #include "panels.h"
+#include "quorvex32.h"
 
 namespace {
 
 constexpr int kFrameWidth = 2;
+constexpr int kSmallFontHeight = 14;
+constexpr int kSmallFontWidth = 6;
 constexpr int kModeTypes[][8] = {
     {PANEL_RADAR, PANEL_VCR, PANEL_QUICK_CAMERA},
     {PANEL_RADAR, PANEL_VCR, PANEL_QUICK_CAMERA, PANEL_DEFINE_CAMERA, PANEL_STADIUM_VISION, PANEL_QUICK_STATS,
@@ -40,6 +43,24 @@ bool PanelTypeAllowed(int mode, int type)
     for (int i = 0; i < list.count; ++i)
         if (list.types[i] == type) return true;
     return false;
+}
+
+HWND CreatePanelSpinEdit(HWND panel, UINT id, LPCSTR setting, const RECT& rect)
+{
+    return CreateWindow("CC20SpinEdit", setting, WS_CHILD | WS_VISIBLE | CCSES_FORMAT, rect.left, rect.top,
+                        rect.right - rect.left, rect.bottom - rect.top, panel,
+                        reinterpret_cast<HMENU>(UINT_PTR(id)), AfxGetInstanceHandle(), nullptr);
+}
+
+void PanelWarning(HWND panel, LPCSTR text)
+{
+    MessageBox(panel, text, "Warning", MB_ICONWARNING);
+}
+
+BOOL CreatePanelSmallFont(CFont& font)
+{
+    return font.CreateFont(kSmallFontHeight, kSmallFontWidth, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0,
+                           "System");
 }
 
 ControlRoomPanel* MakePanel(int type)

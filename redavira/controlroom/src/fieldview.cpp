@@ -29,6 +29,7 @@ constexpr int kNumberedCameras = 7;
 
 // The window the demo's camera switches last drew for.
 HWND gCameraWindow = nullptr;
+ReplayRequest gLastReplay;
 
 }  // namespace
 
@@ -95,4 +96,12 @@ int PanelTypeName(int type, char* buffer)
     return 1;
 }
 
-void ReplayAction(int, int, int) {}
+void ReplayAction(int action, int pause, int slow)
+{
+    gLastReplay = {action, pause, slow, gLastReplay.count + 1};
+}
+
+const ReplayRequest& LastReplayRequest()
+{
+    return gLastReplay;
+}

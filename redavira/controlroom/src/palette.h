@@ -27,3 +27,8 @@ inline void FillSolid(HDC dc, const RECT& rect, COLORREF colour)
 // owner says so in a box with the caption and the warning icon; the handle,
 // possibly NULL, is returned either way.
 HGLOBAL LoadRoomPicture(HWND owner, LPCSTR name, LPCSTR caption, LPCSTR noLock, LPCSTR noResource);
+
+// The start of a panel's painting: the master palette selected and the
+// picture, when there is one, drawn over the client area from (x, 0). Returns
+// the client rectangle.
+CRect DrawPanelPicture(HWND panel, HDC dc, HGLOBAL picture, int x);

@@ -70,10 +70,7 @@ void DetailScorePanel::OnPaint()
     CPaintDC paint(this);
     HDC dc = paint.m_hDC;
     if (!dc) return;
-    SelectMasterPalette(dc);
-    CRect client;
-    GetClientRect(&client);
-    if (m_hBackground) DisplayDIBRes(dc, 1, 0, client.Width(), client.Height(), 0, 0, m_hBackground);
+    const CRect client = DrawPanelPicture(m_hWnd, dc, m_hBackground, 1);
     HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
     HGDIOBJ brush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
     const int lower = (client.Height() - 40) / 2 + 40;

@@ -24,18 +24,6 @@ constexpr int kCentreFeet = 20;
 constexpr RECT kSideLabel{0, 75, 55, 95};
 constexpr RECT kLateralLabel{97, 120, 147, 140};
 
-void Warn(HWND owner, const char* text)
-{
-    MessageBox(owner, text, "Warning", MB_ICONEXCLAMATION);
-}
-
-HWND SpinEdit(HWND parent, UINT id, const char* setting, const RECT& r)
-{
-    return CreateWindow("CC20SpinEdit", setting, WS_CHILD | WS_VISIBLE | CCSES_FORMAT, r.left, r.top,
-                        r.right - r.left, r.bottom - r.top, parent, reinterpret_cast<HMENU>(UINT_PTR(id)),
-                        AfxGetInstanceHandle(), nullptr);
-}
-
 void Label(HDC dc, int x, int y, const char* text)
 {
     TextOut(dc, x, y, text, lstrlen(text));
@@ -63,11 +51,11 @@ int SetBallPanel::OnCreate(LPCREATESTRUCT cs)
     else if (auto* picture = static_cast<LPBITMAPINFOHEADER>(LockResource(m_hBackground)))
         NormalizeColorTableRes(picture);
     if (!m_apply.Create("Apply", WS_CHILD | WS_VISIBLE, CRect(10, 120, 50, 140), this, kApply))
-        Warn(m_hWnd, "Cannot create OK button");
-    m_yardEdit = SpinEdit(m_hWnd, kYardEdit, "0:100:50:1", RECT{55, 75, 95, 100});
-    if (!m_yardEdit) Warn(m_hWnd, "SETBALL Spin Edit for Y Creation Failed");
-    m_feetEdit = SpinEdit(m_hWnd, kFeetEdit, "0:40:20:1", RECT{55, 105, 95, 130});
-    if (!m_feetEdit) Warn(m_hWnd, "VCR Spin Edit for FRAME Creation Failed");
+        PanelWarning(m_hWnd, "Cannot create OK button");
+    m_yardEdit = CreatePanelSpinEdit(m_hWnd, kYardEdit, "0:100:50:1", RECT{55, 75, 95, 100});
+    if (!m_yardEdit) PanelWarning(m_hWnd, "SETBALL Spin Edit for Y Creation Failed");
+    m_feetEdit = CreatePanelSpinEdit(m_hWnd, kFeetEdit, "0:40:20:1", RECT{55, 105, 95, 130});
+    if (!m_feetEdit) PanelWarning(m_hWnd, "VCR Spin Edit for FRAME Creation Failed");
     return 0;
 }
 
@@ -76,10 +64,7 @@ void SetBallPanel::OnPaint()
     CPaintDC paint(this);
     HDC dc = paint.m_hDC;
     if (!dc) return;
-    SelectMasterPalette(dc);
-    CRect client;
-    GetClientRect(&client);
-    if (m_hBackground) DisplayDIBRes(dc, 0, 0, client.Width(), client.Height(), 0, 0, m_hBackground);
+    CRect client = DrawPanelPicture(m_hWnd, dc, m_hBackground, 0);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 0));
     DrawText(dc, "Set Ball Location", -1, &client, DT_CENTER);

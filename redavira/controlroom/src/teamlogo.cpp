@@ -38,6 +38,15 @@ HGLOBAL LoadRoomPicture(HWND owner, LPCSTR name, LPCSTR caption, LPCSTR noLock, 
     return picture;
 }
 
+CRect DrawPanelPicture(HWND panel, HDC dc, HGLOBAL picture, int x)
+{
+    SelectMasterPalette(dc);
+    CRect client;
+    ::GetClientRect(panel, &client);
+    if (picture) DisplayDIBRes(dc, x, 0, client.Width(), client.Height(), 0, 0, picture);
+    return client;
+}
+
 HGLOBAL LoadPanelBoard(HWND owner, LPCSTR caption)
 {
     return LoadRoomPicture(owner, "BMP_BLANK", caption, "Cannot BackGround BMP: 0:5",

@@ -18,3 +18,20 @@ class ControlRoomDirTest : public ShellDirTest {
         UseSettings("");
     }
 };
+
+// A frame like start-up's over the test's folder.
+class FrameTest : public ControlRoomDirTest {
+   protected:
+    void SetUp() override
+    {
+        ControlRoomDirTest::SetUp();
+        frame = MakeFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        DeleteFrame();
+        ControlRoomDirTest::TearDown();
+    }
+    ControlRoomFrame* frame = nullptr;
+};

@@ -1,9 +1,12 @@
+#include "exhibition.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "crtest.h"
 #include "display/display.h"
 #include "gamedata.h"
+#include "gamedriver.h"
 #include "gameflow.h"
 #include "gameopts.h"
 #include "gamesetup.h"
@@ -20,6 +24,9 @@
 #include "panels.h"
 #include "plat/headless.h"
 #include "plat/headless_screen.h"
+#include "playcall.h"
+#include "playpane.h"
+#include "playsel.h"
 #include "quorvex32.h"
 #include "referee.h"
 #include "rules.h"
@@ -65,86 +72,6 @@ int LitPixels(HWND window, int x, int y, int width, int height)
         }
     return n;
 }
-
-class Exhibition : public ::testing::Test {
-   protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(TestDataDir().empty());
-        GetCurrentDirectory(sizeof saved_, saved_);
-        // The display reads its animations from the current directory.
-        ASSERT_TRUE(SetCurrentDirectory(TestDataDir().c_str()));
-        ASSERT_EQ(ParseCommandLine(("-D" + TestDataDir()).c_str()), 1);
-        ReadIniSettings();
-        SetSeasonDataDir(TestDataDir().c_str());
-        FreeGameOpts();
-        InitGameTasks();
-        ResetGameFlow();
-        ResetCoinToss();
-        Headless::SetSeed(3);
-        ASSERT_TRUE(UseMasterPalette());
-        InitCameraManager(0, 0);
-        static bool fonts = false;
-        if (!fonts) {
-            LoadControlLibraries();
-            AddShellFonts();
-        }
-        fonts = true;
-        frame = MakeFrame();
-        ASSERT_NE(frame, nullptr);
-        setup = NewComputerGame(0, 1);
-        ASSERT_NE(setup, nullptr);
-    }
-    void TearDown() override
-    {
-        if (gControlRoomMode) LeaveControlRoom(1);
-        DeleteFrame();
-        if (setup) GlobalFree(GlobalHandle(setup));
-        Headless::ClearSeed();
-        if (saved_[0]) SetCurrentDirectory(saved_);
-    }
-    // Frames of the game in the frame, one at a time ([DEBUG] manual).
-    void RunFrames(int frames)
-    {
-        const GameTaskTable* table = GetGameTaskTable();
-        for (int i = 0; i < frames; ++i) {
-            DWORD before = table->dwFrameCounter;
-            Headless::Advance(30);
-            for (int tries = 0; tries < 64 && table->dwFrameCounter == before; ++tries) {
-                StepTask(gControlRoomGameWindow);
-                PumpGameTask();
-            }
-            MSG msg;
-            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-        }
-    }
-    // Frames until the game has judged some plays.
-    void RunPlays(int plays)
-    {
-        GameTask* task = FindGameTask(gControlRoomGameWindow);
-        ASSERT_NE(task, nullptr);
-        int seen = 0, last = -1;
-        for (int frame = 0; frame < 20000 && seen < plays; ++frame) {
-            RunFrames(1);
-            if (task->nGameState == GAMESTATE_RUNNING_PLAY && last != GAMESTATE_RUNNING_PLAY) ++seen;
-            last = task->nGameState;
-        }
-        EXPECT_GE(seen, plays);
-    }
-    int GameWindowsInFrame()
-    {
-        int count = 0;
-        for (HWND child = GetWindow(frame->m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            char name[64] = {};
-            GetClassName(child, name, sizeof name);
-            if (std::strcmp(name, "GAME_WNDCLASS") == 0) ++count;
-        }
-        return count;
-    }
-    ControlRoomFrame* frame = nullptr;
-    GameSetup* setup = nullptr;
-    char saved_[1024] = {};
-};
 
 TEST_F(Exhibition, EntriesWithoutWhatTheirModeNeedsAreRefusedSilently)
 {
@@ -226,6 +153,135 @@ TEST_F(Exhibition, TwoComputerCoachesPlayInTheControlRoom)
     EXPECT_EQ(LeaveControlRoom(1), 1);
     EXPECT_EQ(GameWindowsInFrame(), 0);
 }
+
+// A person plays the visitor against the computer (one frame of six play
+// views at the room's top-left), or both sides (three views each, the
+// visitor's frame beside the home side's): the toss's dialogs come up over
+// the game view, the Call Play pane when a play is asked, and the plays run.
+class HumanExhibition : public Exhibition, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HumanExhibition, PeopleCallThePlaysInTheControlRoom)
+{
+    const bool twoHumans = GetParam() == 2;
+    setup->nVisitorCoachKind = COACH_KIND_HUMAN;
+    setup->nVisitorController = 4;
+    if (twoHumans) {
+        setup->nHomeCoachKind = COACH_KIND_HUMAN;
+        setup->nHomeController = 4;
+    }
+    const std::string name = twoHumans ? "controlroom_twohumans" : "controlroom_onehuman";
+    std::filesystem::create_directories(PICTURE_DIR);
+    gamedriver::HumanCoaches people(5);
+    people.ScreenshotGoalDialog(std::string(PICTURE_DIR) + "/" + name + "_goal.png");
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    HWND game = GetControlRoomWindow(CRPART_GAME);
+    auto* calling = reinterpret_cast<PlayCalling*>(GetGameWindowSlot(game, GAMESLOT_PLAYCALLING));
+    ASSERT_NE(calling, nullptr);
+    PlayCallSide& visitor = calling->side[SIDE_VISITOR];
+    PlayCallSide& home = calling->side[SIDE_HOME];
+    ASSERT_NE(visitor.hFrame, nullptr);
+    EXPECT_EQ(GetWindow(visitor.hFrame, GW_OWNER), frame->m_hWnd);
+    EXPECT_EQ(CountPlayViews(visitor.hPanes[PANE_CALL_PLAY]), twoHumans ? 3 : 6);
+
+    // Frames until both human sides are asked for their first scrimmage play.
+    GameTask* task = FindGameTask(game);
+    ASSERT_NE(task, nullptr);
+    auto asked = [&](const PlayCallSide& side) {
+        return side.coachKind == COACH_KIND_HUMAN && IsWindowVisible(side.hPanes[PANE_CALL_PLAY]);
+    };
+    bool pictured = false;
+    for (int f = 0; f < 6000 && !pictured; ++f) {
+        RunFrames(1);
+        if (asked(visitor) && (!twoHumans || asked(home)) &&
+            task->pReferee->nPlayContext == PLAYCONTEXT_SCRIMMAGE) {
+            UpdateWindow(frame->m_hWnd);
+            Headless::Screenshot(std::string(PICTURE_DIR) + "/" + name + ".png");
+            pictured = true;
+        } else {
+            people.Act(game);
+        }
+    }
+    ASSERT_TRUE(pictured);
+    // The visitor's Advice and History panes, as a person opens them.
+    for (int tab : {IDC_FRAME_CALL_PLAY + PANE_ADVICE, IDC_FRAME_CALL_PLAY + PANE_HISTORY}) {
+        CheckRadioButton(visitor.hFrame, IDC_FRAME_CALL_PLAY, IDC_FRAME_LAST, tab);
+        SendMessage(visitor.hFrame, WM_COMMAND, MAKEWPARAM(tab, BN_CLICKED), 0);
+        HWND pane = visitor.hPanes[tab - IDC_FRAME_CALL_PLAY];
+        ASSERT_TRUE(IsWindowVisible(pane));
+        SendMessage(pane, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        char text[256] = {};
+        GetDlgItemText(pane, tab == IDC_FRAME_CALL_PLAY + PANE_ADVICE ? 3002 : 3003, text, sizeof text);
+        EXPECT_EQ(
+            std::string(text).rfind(tab == IDC_FRAME_CALL_PLAY + PANE_ADVICE ? "The play you should call is "
+                                                                             : "Quarter: 1, Minutes: ",
+                                    0),
+            0u)
+            << text;
+        RunFrames(1);  // the frame and its panes paint
+        Headless::Screenshot(std::string(PICTURE_DIR) + "/" + name +
+                             (tab == IDC_FRAME_CALL_PLAY + PANE_ADVICE ? "_advice.png" : "_history.png"));
+    }
+    CheckRadioButton(visitor.hFrame, IDC_FRAME_CALL_PLAY, IDC_FRAME_LAST, IDC_FRAME_CALL_PLAY);
+    SendMessage(visitor.hFrame, WM_COMMAND, MAKEWPARAM(IDC_FRAME_CALL_PLAY, BN_CLICKED), 0);
+    EXPECT_GE(people.TossAnswers(), twoHumans ? 3 : 1);
+    // The goal is chosen by the kicking side, and its dialog addresses that side.
+    const CoinTossResult* toss = GetCoinTossResult();
+    ASSERT_NE(toss, nullptr);
+    const auto* texts = reinterpret_cast<const TeamTexts*>(GetGameWindowSlot(game, GAMESLOT_TEAMTEXTS));
+    ASSERT_NE(texts, nullptr);
+    const bool homeKicks = toss->receiving == 0;
+    EXPECT_EQ(people.TossControlsCut(), std::vector<std::string>{});
+    const std::vector<std::string>& said = people.TossTexts();
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.front(),
+              std::string(texts->visitor->shortSchoolName) + ", you are Visitor.  Call Heads or Tails.");
+    if (twoHumans || !homeKicks) {
+        EXPECT_EQ(said.back(), std::string((homeKicks ? texts->home : texts->visitor)->shortSchoolName) +
+                                   ", You will kick.");
+    }
+    RECT room{}, v{}, h{};
+    GetWindowRect(frame->m_hWnd, &room);
+    GetWindowRect(visitor.hFrame, &v);
+    EXPECT_EQ(v.top, room.top);
+    EXPECT_EQ(v.left, room.left + (twoHumans ? 320 : 0));
+    if (twoHumans) {
+        GetWindowRect(home.hFrame, &h);
+        EXPECT_EQ(h.left, room.left);
+        EXPECT_EQ(v.right - v.left, 320);
+    } else {
+        EXPECT_FALSE(IsWindowVisible(home.hFrame));
+        EXPECT_EQ(v.right - v.left, 640);
+    }
+
+    // When the room moves, the frames go with it.
+    frame->SetWindowPos(nullptr, room.left + 30, room.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT moved{};
+    GetWindowRect(visitor.hFrame, &moved);
+    EXPECT_EQ(moved.left, v.left + 30);
+    EXPECT_EQ(moved.top, v.top + 20);
+    frame->SetWindowPos(nullptr, room.left, room.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+
+    // The people call, and the game goes on play after play.
+    int seen = 0, last = -1;
+    for (int f = 0; f < 20000 && seen < 4; ++f) {
+        people.Act(game);
+        RunFrames(1);
+        if (task->nGameState == GAMESTATE_RUNNING_PLAY && last != GAMESTATE_RUNNING_PLAY) ++seen;
+        last = task->nGameState;
+    }
+    EXPECT_GE(seen, 4);
+    std::vector<gamedriver::HumanCall> calls = people.TakeCalls();
+    EXPECT_GE(calls.size(), twoHumans ? 8u : 4u);
+    for (const auto& call : calls) {
+        if (call.gesture != 0) {
+            EXPECT_EQ(call.called, call.shown);
+        }
+    }
+    EXPECT_EQ(people.LostClicks(), 0);
+    EXPECT_EQ(LeaveControlRoom(1), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(People, HumanExhibition, ::testing::Values(1, 2));
 
 TEST_F(Exhibition, AFailedEntryUndoesWhatItDidSoARetryBuildsOneGameWindow)
 {
@@ -553,6 +609,149 @@ TEST_F(Exhibition, AMalformedTeamLogoIsRefused)
         EXPECT_EQ(LoadTeamLogo(copy.c_str()), nullptr) << d.what;
     }
     std::filesystem::remove(copy);
+}
+
+// The radar in slot 0 follows the ball of the game in the room, the quick
+// camera panel in slot 2 switches its camera, and the stadium vision in
+// slot 1 plays the configured clip on entry and shows its board again after.
+TEST_F(Exhibition, RadarFollowsTheBallAndTheStadiumVisionPlaysItsClip)
+{
+    frame->SetPanelTableEntry(1, CRMODE_EXHIBITION, PANEL_STADIUM_VISION);
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    HWND radarWindow = GetControlRoomWindow(CRPART_SLOT0);
+    HWND visionWindow = GetControlRoomWindow(CRPART_SLOT0 + 1);
+    auto* radar = static_cast<RadarPanel*>(CWnd::FromHandlePermanent(radarWindow));
+    auto* vision = static_cast<StadiumVisionPanel*>(CWnd::FromHandlePermanent(visionWindow));
+    ASSERT_TRUE(radar && radar->IsRadar());
+    ASSERT_TRUE(vision && vision->IsStadiumVision());
+    EXPECT_STREQ(vision->FileName(), "redavira.avi");
+    HWND player = vision->PlaybackWindow();
+    ASSERT_NE(player, nullptr) << "the clip of the settings plays on entry";
+
+    GameTask* task = FindGameTask(gControlRoomGameWindow);
+    ASSERT_NE(task, nullptr);
+    CRect client;
+    radar->GetClientRect(&client);
+    auto ballShows = [&] {
+        // The ball's picture has its top-left at the middle of the radar.
+        POINT p{client.Width() / 2 + 3, client.Height() / 2 + 5};
+        ClientToScreen(radarWindow, &p);
+        BYTE index = Headless::ScreenIndex(p.x, p.y);
+        return index >= 156 && index <= 158;
+    };
+    auto followed = [&] {
+        const EngineBall* ball = task->pEngine->pBall;
+        POINT o = RadarPanel::OriginFor(client.Width(), client.Height(), ball->nX, ball->nY);
+        return radar->Origin().x == o.x && radar->Origin().y == o.y;
+    };
+    RunFrames(20);
+    EXPECT_TRUE(followed());
+    EXPECT_TRUE(ballShows());
+    // Half-way through the clip: the board and the marquee's gold on the panel.
+    auto visionPixels = [&](BYTE first, BYTE last) {
+        int n = 0;
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x) {
+                POINT p{x, y};
+                ClientToScreen(visionWindow, &p);
+                BYTE index = Headless::ScreenIndex(p.x, p.y);
+                n += index >= first && index <= last;
+            }
+        return n;
+    };
+    auto clipColours = [&] { return visionPixels(175, 182); };
+    RunFrames(40);
+    EXPECT_EQ(vision->PlaybackWindow(), player);
+    EXPECT_GT(clipColours(), 100);
+    std::filesystem::create_directories(PICTURE_DIR);
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_radar_vision.png");
+
+    // Plays move the ball; the radar keeps it in its middle.
+    RunPlays(2);
+    EXPECT_TRUE(followed());
+    EXPECT_TRUE(ballShows());
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_radar_play.png");
+    // Uncovered between frames of the game, it shows its last picture again.
+    InvalidateRect(radarWindow, nullptr, TRUE);
+    UpdateWindow(radarWindow);
+    EXPECT_TRUE(ballShows());
+    // The clip has ended: the player is gone and the board shows.
+    EXPECT_EQ(vision->PlaybackWindow(), nullptr);
+    EXPECT_FALSE(IsWindow(player));
+    EXPECT_EQ(clipColours(), 0);
+    EXPECT_GT(visionPixels(232, 233), client.Width() * (client.Height() - 1)) << "the board";
+
+    // The quick camera panel picks "CAMERAR0" for the game.
+    HWND quick = GetControlRoomWindow(CRPART_SLOT0 + 2);
+    SendMessage(quick, WM_COMMAND, 10018, 0);
+    EXPECT_EQ(GetCurrentCameraIndex(), FindGameCamera("CAMERAR0"));
+    EXPECT_EQ(GetCurrentCameraIndex(), 3);
+    RunFrames(3);
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_quickcamera.png");
+}
+
+// The radar's symbols on screen for a made-up state: the ball carrier lit, a
+// second-team symbol that would leave the panel left where it was.
+TEST_F(Exhibition, TheRadarLightsTheBallCarrierOnly)
+{
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+    RunFrames(3);
+    HWND window = GetControlRoomWindow(CRPART_SLOT0);
+    auto* radar = static_cast<RadarPanel*>(CWnd::FromHandlePermanent(window));
+    ASSERT_TRUE(radar && radar->IsRadar());
+    EngineBall ball{};
+    EnginePlayer players[2][11]{};
+    GameEngineState state{};
+    state.pBall = &ball;
+    // Two rows of symbols 12 pixels apart across the middle of the panel.
+    for (int team = 0; team < 2; ++team)
+        for (int i = 0; i < 11; ++i) {
+            players[team][i].nX = -360 + 72 * i;
+            players[team][i].nY = team == 0 ? 240 : -240;
+            state.pTeam[team][i] = &players[team][i];
+        }
+    // The colours inside the 8 x 8 symbol of a player.
+    auto symbol = [&](int team, int i) {
+        POINT p{radar->Centre().x + RadarPanel::ToPixels(players[team][i].nX),
+                radar->Centre().y - RadarPanel::ToPixels(players[team][i].nY)};
+        ClientToScreen(window, &p);
+        std::set<int> colours;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) colours.insert(Headless::ScreenIndex(p.x + x, p.y + y));
+        return colours;
+    };
+    auto lit = [&](int team, int i) { return symbol(team, i).count(team == 0 ? 166 : 207) > 0; };
+    auto plain = [&](int team, int i) { return symbol(team, i).count(team == 0 ? 73 : 198) > 0; };
+
+    state.pBallCarrier = &players[0][4];
+    radar->UpdateFromGame(&state);
+    for (int team = 0; team < 2; ++team)
+        for (int i = 0; i < 11; ++i) {
+            const bool carrier = team == 0 && i == 4;
+            EXPECT_EQ(lit(team, i), carrier) << team << " " << i;
+            EXPECT_EQ(plain(team, i), !carrier) << team << " " << i;
+        }
+    state.pBallCarrier = &players[1][2];
+    radar->UpdateFromGame(&state);
+    EXPECT_TRUE(plain(0, 4));
+    EXPECT_FALSE(lit(0, 4));
+    EXPECT_TRUE(lit(1, 2));
+    std::filesystem::create_directories(PICTURE_DIR);
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_radar_symbols.png");
+    // Nobody carries the ball: every symbol is plain.
+    state.pBallCarrier = nullptr;
+    radar->UpdateFromGame(&state);
+    for (int team = 0; team < 2; ++team)
+        for (int i = 0; i < 11; ++i) EXPECT_FALSE(lit(team, i)) << team << " " << i;
+
+    // A second-team symbol that would leave the panel stays; a first-team one moves.
+    const EnginePlayer before[2] = {players[0][0], players[1][0]};
+    players[0][0].nX = players[1][0].nX = -720;
+    radar->UpdateFromGame(&state);
+    players[1][0] = before[1];
+    EXPECT_TRUE(plain(1, 0)) << "the X where it was";
+    players[0][0] = before[0];
+    EXPECT_FALSE(plain(0, 0)) << "the O has moved";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "crtest.h"
@@ -8,19 +9,8 @@
 
 namespace {
 
-class Frame : public ControlRoomDirTest {
+class Frame : public FrameTest {
    protected:
-    void SetUp() override
-    {
-        ControlRoomDirTest::SetUp();
-        frame = MakeFrame();
-        ASSERT_NE(frame, nullptr);
-    }
-    void TearDown() override
-    {
-        DeleteFrame();
-        ControlRoomDirTest::TearDown();
-    }
     void EnterMode(int mode)
     {
         ControlRoomCommand(CRTARGET_FRAME, CRCMD_SET_MODE, 0, mode);
@@ -36,7 +26,6 @@ class Frame : public ControlRoomDirTest {
             if (panel->IsType(type)) return type;
         return -1;
     }
-    ControlRoomFrame* frame = nullptr;
 };
 
 TEST_F(Frame, SlotWindowsExistOnlyOnceTheChildrenAreMade)
@@ -145,13 +134,17 @@ TEST_F(Frame, CommandsOutsideTheTablesChangeNothing)
 
 TEST_F(Frame, StadiumVisionReachesOnlyItsPanels)
 {
+    std::filesystem::copy_file(std::string(GAME_DATA_DIR) + "/redavira.avi", Path("clip.avi"));
     EnterMode(CRMODE_EXHIBITION);
     PlayStadiumVision("clip.avi");
     ASSERT_EQ(frame->ReplacePanel(2, PANEL_STADIUM_VISION), 1);
+    auto* vision = static_cast<StadiumVisionPanel*>(frame->m_pPanels[2]);
+    EXPECT_EQ(vision->PlaybackWindow(), nullptr);
+    // The empty name plays the configured file, which this folder lacks.
     PlayStadiumVision("");
-    EXPECT_STREQ(static_cast<StadiumVisionPanel*>(frame->m_pPanels[2])->m_strVideo, "");
+    EXPECT_EQ(vision->PlaybackWindow(), nullptr);
     PlayStadiumVision("clip.avi");
-    EXPECT_STREQ(static_cast<StadiumVisionPanel*>(frame->m_pPanels[2])->m_strVideo, "clip.avi");
+    EXPECT_NE(vision->PlaybackWindow(), nullptr);
 }
 
 TEST_F(Frame, PanelNamesReadInAnyCaseAndWriteInCapitals)

@@ -70,11 +70,6 @@ ExportedTeamEntry GetExportedTeamEntry(ExportedTeamHeader* header, int k);
 HWND TeamScreensOwner();
 void SetTeamScreensOwner(HWND owner);
 
-// The colours of the team dialogs' edit fields and of a system-class
-// dialog's background: gold on night blue through the master palette. The
-// brush to answer a colour message with.
-INT_PTR DarkControlColours(HDC dc);
-
 // A name of a catalogue or of "TEXT" as a path: relative names lie in the
 // data directory, absolute ones stay as they are.
 void BuildMemberPath(const char* name, char* out, int outSize);

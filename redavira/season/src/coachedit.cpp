@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "seasonenv.h"
+#include "skin.h"
 #include "teamexport.h"
 
 namespace {

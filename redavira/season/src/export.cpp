@@ -93,20 +93,6 @@ ExportedTeamEntry GetExportedTeamEntry(ExportedTeamHeader* h, int k)
     }
 }
 
-INT_PTR DarkControlColours(HDC dc)
-{
-    constexpr int kNightBlue = 233;
-    constexpr COLORREF kGold = 0x0207D3E7;
-    if (HPALETTE* palette = GetMasterPaletteSlot(); palette && *palette) {
-        SelectPalette(dc, *palette, FALSE);
-        RealizePalette(dc);
-    }
-    static HBRUSH brush = CreateSolidBrush(PALETTEINDEX(kNightBlue));
-    SetBkColor(dc, PALETTEINDEX(kNightBlue));
-    SetTextColor(dc, kGold);
-    return reinterpret_cast<INT_PTR>(brush);
-}
-
 void BuildMemberPath(const char* name, char* out, int outSize)
 {
     bool absolute = name[0] == '\\' || name[0] == '/' || (name[0] && name[1] == ':');

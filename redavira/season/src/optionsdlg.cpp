@@ -10,6 +10,7 @@
 #include "quorvex32.h"
 #include "seasonenv.h"
 #include "seasonscreens.h"
+#include "skin.h"
 #include "teamexport.h"
 
 namespace {

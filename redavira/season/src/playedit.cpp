@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "quorvex32.h"
+#include "skin.h"
 #include "teamexport.h"
 
 namespace {

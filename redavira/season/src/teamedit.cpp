@@ -5,6 +5,7 @@
 #include "backdrop.h"
 #include "catalog.h"
 #include "coachedit.h"
+#include "custom.h"
 #include "depthchart.h"
 #include "holmtar.h"
 #include "jurvel.h"
@@ -472,7 +473,9 @@ INT_PTR CALLBACK TeamEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
                     return TRUE;
                 }
                 case IDC_TEAM_CUSTOMIZE:
-                    Loaded(dialog);
+                    if (!Loaded(dialog)) return TRUE;
+                    ShowWindow(dialog, SW_HIDE);
+                    if (!OpenCustomiseDialog(TeamScreensOwner(), &team, dialog)) ShowWindow(dialog, SW_SHOW);
                     return TRUE;
                 case IDC_TEAM_EXPORT:
                     Export(dialog);

@@ -12,10 +12,14 @@
 
 #include "plat/headless.h"
 #include "teamdata.h"
+#include "teamtest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using teamtest::Bmp;
+using teamtest::Contents;
 
 struct Rgb {
     int r, g, b;
@@ -99,37 +103,6 @@ TEST_F(UniformColours, TheShoesContrastIsBlackOnLightShoesAndWhiteOnDark)
     }
 }
 
-// Bitmap files built byte by byte, so each fault stands alone.
-struct Bmp {
-    int width = SMLG_WIDTH, height = SMLG_HEIGHT, bits = 8, compression = 0, colours = 0;
-    int gap = 0;  // bytes between the colour table and the rows
-    int cut = 0;  // bytes missing at the end
-    BYTE fill = 7;
-    std::vector<char> Bytes() const
-    {
-        int stride = (width * bits / 8 + 3) & ~3;
-        int rows = stride * (height < 0 ? -height : height);
-        std::vector<char> b(14 + 40 + 1024 + gap + rows, 0);
-        auto put32 = [&](size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); };
-        auto put16 = [&](size_t at, uint16_t v) { std::memcpy(b.data() + at, &v, 2); };
-        b[0] = 'B';
-        b[1] = 'M';
-        put32(2, uint32_t(b.size()));
-        put32(10, uint32_t(14 + 40 + 1024 + gap));
-        put32(14, 40);
-        put32(18, uint32_t(width));
-        put32(22, uint32_t(height));
-        put16(26, 1);
-        put16(28, uint16_t(bits));
-        put32(30, uint32_t(compression));
-        put32(46, uint32_t(colours));
-        for (int i = 0; i < 1024; ++i) b[54 + i] = char(i & 0xFF);
-        std::memset(b.data() + 14 + 40 + 1024 + gap, fill, size_t(rows));
-        b.resize(b.size() - size_t(cut));
-        return b;
-    }
-};
-
 class ArtImport : public ::testing::Test {
    protected:
     void SetUp() override
@@ -153,13 +126,6 @@ class ArtImport : public ::testing::Test {
         std::memset(GlobalLock(h), 0xEE, n);
         GlobalUnlock(h);
         return h;
-    }
-    static std::vector<BYTE> Contents(HGLOBAL h)
-    {
-        auto* p = static_cast<BYTE*>(GlobalLock(h));
-        std::vector<BYTE> v(p, p + GlobalSize(h));
-        GlobalUnlock(h);
-        return v;
     }
     int Import(const Bmp& bmp)
     {
@@ -228,6 +194,24 @@ TEST_F(ArtImport, AnythingElseIsRefusedWithABoxAndChangesNothing)
     EXPECT_EQ(Contents(logo_), before);
     EXPECT_EQ(ImportArtFile((dir_ / "missing.bmp").c_str(), logo_, artwork_), 0);
     EXPECT_EQ(ImportArtFile((dir_ / "art.bmp").c_str(), nullptr, nullptr), 0);
+}
+
+TEST(FightSongName, AFolderIsShortenedToTheDrivesCharactersAndTheFileName)
+{
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"C:\\SOUNDS\\TEAMS\\FIGHT.WAV", "C:..\\FIGHT.WAV"},
+        {"/data/songs/fight.wav", "/d..\\fight.wav"},
+        {"FIGHT.WAV", "FIGHT.WAV"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        char shown[64];
+        FormatFightSongName(c.path, shown, sizeof shown);
+        EXPECT_STREQ(shown, c.shown) << c.path;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "coachedit.h"
+#include "custom.h"
 #include "plat/headless.h"
 #include "plat/headless_screen.h"
 #include "playedit.h"
@@ -81,6 +82,58 @@ TEST_F(TeamScreens, PlayerEditor)
     SendMessage(grid, WM_USER + 3, MAKELONG(1, 0), 0);
     SendMessage(editor, WM_COMMAND, MAKELONG(IDC_TEAM_GRID, 2), LPARAM(grid));
     EXPECT_TRUE(std::filesystem::exists(std::string(PICTURE_DIR) + "/player_editor.png"));
+    DestroyWindow(editor);
+}
+
+// The customisation screen with edited colours: the preview's players wear
+// them, through the hardware palette.
+TEST_F(TeamScreens, CustomisationWithEditedColours)
+{
+    HWND editor = CreateDialogParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_TEAM_EDITOR), nullptr,
+                                    TeamEditorDlgProc, 0);
+    ASSERT_NE(editor, nullptr);
+    SendMessage(editor, WM_COMMAND, IDC_TEAM_CUSTOMIZE, 0);
+    HWND custom = GetCustomiseDialog();
+    ASSERT_NE(custom, nullptr);
+    EXPECT_TRUE(teamtest::Messages().empty());
+    auto click = [&](int id) {
+        SendMessage(custom, WM_COMMAND, MAKELONG(id, BN_CLICKED), LPARAM(GetDlgItem(custom, id)));
+    };
+    const struct {
+        int side, part;
+        const char* colour;
+    } edits[] = {
+        {IDC_CUST_HOME, UNIFORM_JERSEY, "190 20 40"}, {IDC_CUST_HOME, UNIFORM_PANTS, "235 235 235"},
+        {IDC_CUST_HOME, UNIFORM_HELMET, "190 20 40"}, {IDC_CUST_AWAY, UNIFORM_JERSEY, "240 240 240"},
+        {IDC_CUST_AWAY, UNIFORM_PANTS, "190 20 40"},
+    };
+    for (const auto& e : edits) {
+        CheckRadioButton(custom, IDC_CUST_HOME, IDC_CUST_AWAY, e.side);
+        click(e.side);
+        CheckRadioButton(custom, IDC_CUST_FIRST_PART, IDC_CUST_FIRST_PART + UNIFORM_PARTS - 1,
+                         IDC_CUST_FIRST_PART + e.part);
+        click(IDC_CUST_FIRST_PART + e.part);
+        ASSERT_TRUE(Headless::Script(std::string("answer color ") + e.colour));
+        click(IDC_CUST_COLOR);
+    }
+    Headless::Advance(300);
+    Shot("customisation");
+    // The home jersey's shades fill part of the left half, in the new red.
+    int jersey = 0;
+    for (int y = 319; y < 439; ++y)
+        for (int x = 2; x < 80; ++x) {
+            BYTE index = Headless::ScreenIndex(x, y);
+            jersey += index >= 70 && index < 80;
+        }
+    EXPECT_GT(jersey, 200);
+    PALETTEENTRY red = Headless::HardwarePalette()[70];
+    EXPECT_EQ(red.peRed, 190);
+    EXPECT_EQ(red.peGreen, 20);
+    EXPECT_EQ(red.peBlue, 40);
+    ASSERT_TRUE(Headless::Script("answer box \"Cancel customization*\" IDYES"));
+    SendMessage(custom, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(GetCustomiseDialog(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(editor));
     DestroyWindow(editor);
 }
 

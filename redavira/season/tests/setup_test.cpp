@@ -36,9 +36,14 @@ TEST_F(SetupScreens, GameFromTheTitleEntersTheControlRoomAndCancelGoesBack)
     EXPECT_TRUE(teamtest::Messages().empty());
     ASSERT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/exhibition_setup.png"));
 
-    // The controllers start on mouse and computer; both sides to the computer.
+    // The controllers start on mouse and computer: a person coaches the home
+    // side against the computer. Then both sides to the computer.
     EXPECT_EQ(IsDlgButtonChecked(setup, IDC_SETUP_HOME_CONTROLLER + CONTROLLER_MOUSE), BST_CHECKED);
     EXPECT_EQ(IsDlgButtonChecked(setup, IDC_SETUP_VISITOR_CONTROLLER + CONTROLLER_COMPUTER), BST_CHECKED);
+    SendMessage(setup, WM_COMMAND, IDC_SETUP_GO, 0);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeCoachKind, COACH_KIND_HUMAN);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeController, CONTROLLER_MOUSE);
+    EXPECT_EQ(TheFakeControlRoom().setup.nVisitorCoachKind, COACH_KIND_COMPUTER);
     for (int id : {IDC_SETUP_HOME_CONTROLLER, IDC_SETUP_VISITOR_CONTROLLER})
         SendMessage(setup, WM_COMMAND, id + CONTROLLER_COMPUTER, 0);
     // A new home team brings its own playbook and coach.

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "catalog.h"
+#include "custom.h"
 #include "holmtar.h"
 #include "jurvel.h"
 #include "plat/headless.h"
 #include "plat/headless_commdlg.h"
+#include "plat/headless_mm.h"
 #include "playedit.h"
 #include "seasonenv.h"
 #include "teamexport.h"
@@ -72,6 +74,7 @@ class TeamEditor : public ::testing::Test {
     }
     void TearDown() override
     {
+        if (HWND custom = GetCustomiseDialog()) DestroyWindow(custom);
         if (dialog_ && IsWindow(dialog_)) DestroyWindow(dialog_);
         FreeEditedTeam();
         SetSeasonMessageSink(nullptr);
@@ -149,6 +152,61 @@ class TeamEditor : public ::testing::Test {
         HWND combo = GetDlgItem(dialog_, IDC_TEAM_TEAMS);
         SendMessage(combo, CB_SETCURSEL, WPARAM(team), 0);
         SendMessage(dialog_, WM_COMMAND, MAKELONG(IDC_TEAM_TEAMS, code), LPARAM(combo));
+    }
+    // The customisation dialog, opened by the editor's Customize button.
+    HWND Customize()
+    {
+        SendMessage(dialog_, WM_COMMAND, IDC_TEAM_CUSTOMIZE, 0);
+        return GetCustomiseDialog();
+    }
+    static void Click(HWND d, int id)
+    {
+        SendMessage(d, WM_COMMAND, MAKELONG(id, BN_CLICKED), LPARAM(GetDlgItem(d, id)));
+    }
+    static void ChoosePart(HWND d, int part)
+    {
+        CheckRadioButton(d, IDC_CUST_FIRST_PART, IDC_CUST_FIRST_PART + UNIFORM_PARTS - 1,
+                         IDC_CUST_FIRST_PART + part);
+        Click(d, IDC_CUST_FIRST_PART + part);
+    }
+    static std::string Text(HWND d, int id)
+    {
+        char text[600];
+        GetDlgItemText(d, id, text, sizeof text);
+        return text;
+    }
+    // Every block the customisation may touch, as bytes.
+    std::vector<std::vector<BYTE>> Blocks() const
+    {
+        EditedTeam* t = GetEditedTeam();
+        return {teamtest::Contents(t->text), teamtest::Contents(t->stadium), teamtest::Contents(t->uniform),
+                teamtest::Contents(t->logo), teamtest::Contents(t->artwork)};
+    }
+    std::string Put(const char* name, const std::vector<char>& bytes) const
+    {
+        std::ofstream(dir_ / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        return (dir_ / name).string();
+    }
+    // A mono 8-bit wave file of the given length.
+    std::string PutWave(const char* name, int ms) const
+    {
+        const uint32_t rate = 11025, samples = rate * uint32_t(ms) / 1000;
+        std::vector<char> b(44 + samples, char(0x80));
+        auto put32 = [&](size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); };
+        auto put16 = [&](size_t at, uint16_t v) { std::memcpy(b.data() + at, &v, 2); };
+        std::memcpy(b.data(), "RIFF", 4);
+        put32(4, uint32_t(b.size() - 8));
+        std::memcpy(b.data() + 8, "WAVEfmt ", 8);
+        put32(16, 16);
+        put16(20, 1);
+        put16(22, 1);
+        put32(24, rate);
+        put32(28, rate);
+        put16(32, 1);
+        put16(34, 8);
+        std::memcpy(b.data() + 36, "data", 4);
+        put32(40, samples);
+        return Put(name, b);
     }
     fs::path dir_;
     HWND dialog_ = nullptr, grid_ = nullptr;
@@ -277,6 +335,207 @@ TEST_F(TeamEditor, ThePlaybookEditorGetsTheFileAsItsOwnArgument)
     EXPECT_NE(boxes[0].text.find("editor.exe"), std::string::npos);
     EXPECT_EQ(StartPlaybookEditor("bad\"name.PBK"), 0);
     EXPECT_EQ(Headless::WinExecCommands().size(), 1u);
+}
+
+TEST_F(TeamEditor, AChosenColourRampsIntoThePreviewAndThroughApplyAndSaveIntoTheFile)
+{
+    Open();
+    HWND custom = Customize();
+    ASSERT_NE(custom, nullptr);
+    EXPECT_FALSE(IsWindowVisible(dialog_));
+    // The jersey's colour as the team file holds it: entry 70 of "UNIF".
+    ChoosePart(custom, UNIFORM_JERSEY);
+    EXPECT_EQ(SendDlgItemMessage(custom, IDC_CUST_RED, CWM_GETVALUE, 0, 0), 128);
+    EXPECT_EQ(SendDlgItemMessage(custom, IDC_CUST_GREEN, CWM_GETVALUE, 0, 0), 185);
+    EXPECT_EQ(SendDlgItemMessage(custom, IDC_CUST_BLUE, CWM_GETVALUE, 0, 0), 70);
+
+    ASSERT_TRUE(Headless::Script("answer color 200 100 50\nanswer file \"" +
+                                 Put("ART.BMP",
+                                     [] {
+                                         teamtest::Bmp art;
+                                         art.width = IMAG_WIDTH;
+                                         art.height = IMAG_HEIGHT;
+                                         art.fill = 9;
+                                         return art.Bytes();
+                                     }()) +
+                                 "\""));
+    Click(custom, IDC_CUST_COLOR);
+    auto dialogs = Headless::CommonDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].kind, "color");
+    EXPECT_EQ(dialogs[0].initial, "128 185 70");
+    EXPECT_EQ(dialogs[0].flags, DWORD(CC_FULLOPEN | CC_RGBINIT));
+    const PALETTEENTRY ramp[10] = {{200, 100, 50, 0}, {184, 84, 34, 0}, {168, 68, 18, 0}, {152, 52, 2, 0},
+                                   {136, 36, 0, 0},   {120, 20, 0, 0},  {104, 4, 0, 0},   {88, 0, 0, 0},
+                                   {72, 0, 0, 0},     {56, 0, 0, 0}};
+    PALETTEENTRY shown[10];
+    ASSERT_EQ(GetPaletteEntries(CustomisePalette(), 70, 10, shown), 10u);
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(shown[k].peRed, ramp[k].peRed) << 70 + k;
+        EXPECT_EQ(shown[k].peGreen, ramp[k].peGreen) << 70 + k;
+        EXPECT_EQ(shown[k].peBlue, ramp[k].peBlue) << 70 + k;
+    }
+    Click(custom, IDC_CUST_IMPORT_ART);
+    // Nothing reaches the team editor's blocks before Apply.
+    EXPECT_EQ(teamtest::Contents(GetEditedTeam()->artwork).back(), 50);
+    EXPECT_EQ(static_cast<RGBQUAD*>(GlobalLock(GetEditedTeam()->uniform))[10 + 70].rgbRed, 128);
+    GlobalUnlock(GetEditedTeam()->uniform);
+
+    Click(custom, IDOK);
+    EXPECT_EQ(GetCustomiseDialog(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(dialog_));
+    EXPECT_TRUE(TeamEditorChanged);
+    ASSERT_EQ(SaveEditedTeam(), 1);
+
+    std::string alpha = (dir_ / "ALPHA.TDF").string();
+    HGLOBAL unif = TeamFetchChunk(nullptr, alpha.c_str(), "UNIF");
+    ASSERT_NE(unif, nullptr);
+    auto* table = reinterpret_cast<RGBQUAD*>(static_cast<BYTE*>(GlobalLock(unif)) + 40);
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(table[70 + k].rgbRed, ramp[k].peRed) << 70 + k;
+        EXPECT_EQ(table[70 + k].rgbGreen, ramp[k].peGreen) << 70 + k;
+        EXPECT_EQ(table[70 + k].rgbBlue, ramp[k].peBlue) << 70 + k;
+    }
+    // Entries outside the uniforms keep the file's colours.
+    EXPECT_EQ(table[100].rgbBlue, 100);
+    EXPECT_EQ(table[100].rgbGreen, 155);
+    GlobalUnlock(unif);
+    GlobalFree(unif);
+    HGLOBAL art = TeamFetchChunk(nullptr, alpha.c_str(), "IMAG");
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(teamtest::Contents(art).back(), 9);
+    GlobalFree(art);
+}
+
+TEST_F(TeamEditor, CancelLeavesTheTeamAsItWas)
+{
+    Open();
+    const auto before = Blocks();
+    HWND custom = Customize();
+    ASSERT_NE(custom, nullptr);
+    SetDlgItemText(custom, IDC_CUST_SCHOOL_NAME, "Renamed University");
+    const std::string question =
+        std::string("Cancel customization changes to ") + GetEditedTeam()->setupName + "?";
+    ASSERT_TRUE(Headless::Script("answer color 10 20 30\nanswer file \"" +
+                                 Put("LOGO.BMP", teamtest::Bmp().Bytes()) +
+                                 "\"\nanswer box \"Cancel customization*\" IDNO\nanswer box \"Cancel "
+                                 "customization*\" IDYES"));
+    Click(custom, IDC_CUST_COLOR);
+    Click(custom, IDC_CUST_IMPORT_ART);
+    // No keeps the dialog and its edits.
+    Click(custom, IDCANCEL);
+    ASSERT_EQ(GetCustomiseDialog(), custom);
+    EXPECT_EQ(Text(custom, IDC_CUST_SCHOOL_NAME), "Renamed University");
+    Click(custom, IDCANCEL);
+    EXPECT_EQ(GetCustomiseDialog(), nullptr);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (auto& b : boxes) EXPECT_EQ(b.text, question);
+    EXPECT_EQ(Blocks(), before);
+    EXPECT_FALSE(TeamEditorChanged);
+    EXPECT_TRUE(IsWindowVisible(dialog_));
+
+    // Names alone, or only looking at other parts, are cancelled without a question.
+    custom = Customize();
+    ASSERT_NE(custom, nullptr);
+    SetDlgItemText(custom, IDC_CUST_CITY, "Elsewhere");
+    ChoosePart(custom, UNIFORM_PANTS);
+    Headless::Advance(500);  // the spins' change notices come in
+    teamtest::Pump();
+    Click(custom, IDCANCEL);
+    EXPECT_EQ(GetCustomiseDialog(), nullptr);
+    EXPECT_EQ(Headless::MessageBoxes().size(), 2u);
+    EXPECT_EQ(Blocks(), before);
+}
+
+TEST_F(TeamEditor, TheFightSongIsChosenAndPlayedByItsPathNeverByCommandText)
+{
+    Open();
+    // A name that would read as command words if it were built into text.
+    const std::string song = PutWave("close all notify.wav", 1000);
+    HWND custom = Customize();
+    ASSERT_NE(custom, nullptr);
+    ASSERT_TRUE(Headless::Script("answer file \"" + song + "\""));
+    Click(custom, IDC_CUST_SELECT_SONG);
+    auto dialogs = Headless::CommonDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, "Select Fight Song");
+    EXPECT_EQ(dialogs[0].filter, "Sound File|*.WAV");
+    // The box answers in the program's own spelling of the path.
+    const std::string chosen = dialogs[0].result;
+    ASSERT_NE(chosen.find("close all notify.wav"), std::string::npos);
+    char shown[600];
+    FormatFightSongName(chosen.c_str(), shown, sizeof shown);
+    EXPECT_EQ(Text(custom, IDC_CUST_FIGHT_SONG), shown);
+
+    Click(custom, IDC_CUST_PLAY);
+    EXPECT_EQ(Text(custom, IDC_CUST_PLAY), "&Stop");
+    // Played to its end: the button reads Play again and the device is closed.
+    Headless::Advance(1100);
+    teamtest::Pump();
+    EXPECT_EQ(Text(custom, IDC_CUST_PLAY), "&Play");
+    Click(custom, IDC_CUST_PLAY);
+    Headless::Advance(200);
+    Click(custom, IDC_CUST_PLAY);  // Stop
+    EXPECT_EQ(Text(custom, IDC_CUST_PLAY), "&Play");
+    std::vector<std::string> commands;
+    for (const auto& r : Headless::MciLog()) {
+        if (r.text.rfind("notify", 0) == 0) continue;
+        commands.push_back(r.text);
+        EXPECT_EQ(r.element, chosen) << r.text;
+        EXPECT_EQ(r.result, 0u) << r.text;
+    }
+    const std::vector<std::string> expect = {"MCI_OPEN", "MCI_PLAY notify", "MCI_CLOSE",
+                                             "MCI_OPEN", "MCI_PLAY notify", "MCI_CLOSE"};
+    EXPECT_EQ(commands, expect);
+    EXPECT_TRUE(Headless::MessageBoxes().empty());
+
+    Click(custom, IDOK);
+    auto* text = static_cast<TeamTextChunk*>(GlobalLock(GetEditedTeam()->text));
+    EXPECT_EQ(std::string(text->fightSong), chosen);
+    // A song that cannot be played is told, and nothing is left open.
+    std::strcpy(text->fightSong, "MISSING.WAV");
+    GlobalUnlock(GetEditedTeam()->text);
+    custom = Customize();
+    ASSERT_NE(custom, nullptr);
+    size_t logged = Headless::MciLog().size();
+    Click(custom, IDC_CUST_PLAY);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Error playing sound file.");
+    EXPECT_EQ(boxes[0].caption, "Vosklund!");
+    EXPECT_EQ(Text(custom, IDC_CUST_PLAY), "&Play");
+    auto log = Headless::MciLog();
+    ASSERT_EQ(log.size(), logged + 1);
+    EXPECT_EQ(log.back().text, "MCI_OPEN");
+    EXPECT_EQ(log.back().element, dir_.string() + "\\MISSING.WAV");
+    EXPECT_NE(log.back().result, 0u);
+}
+
+TEST_F(TeamEditor, ThePreviewStepsAFrameEvery50MillisecondsAndGoesRound)
+{
+    Open();
+    HWND custom = Customize();
+    ASSERT_NE(custom, nullptr);
+    // The message loop waits on the virtual clock for each timer.
+    std::vector<int> frames;
+    std::vector<uint64_t> times;
+    while (frames.size() <= UNIFORM_FRAMES) {
+        MSG msg;
+        ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+        const int before = CustomiseFrame();
+        DispatchMessage(&msg);
+        if (CustomiseFrame() == before) continue;
+        frames.push_back(CustomiseFrame());
+        times.push_back(Headless::NowMicros());
+    }
+    for (size_t k = 1; k < frames.size(); ++k) {
+        EXPECT_EQ(frames[k], (frames[k - 1] + 1) % UNIFORM_FRAMES) << k;
+        EXPECT_EQ(times[k] - times[k - 1], UNIFORM_FRAME_MS * 1000u) << k;
+    }
+    EXPECT_EQ(frames.back(), frames.front());
+    Click(custom, IDCANCEL);
+    EXPECT_EQ(GetCustomiseDialog(), nullptr);
 }
 
 }  // namespace

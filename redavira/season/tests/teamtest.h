@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "plat/headless.h"
 #include "plat/windows.h"
 #include "quorvex32.h"
+#include "teamdata.h"
 
 namespace teamtest {
 
@@ -52,5 +54,45 @@ inline void Pump()
         DispatchMessage(&msg);
     }
 }
+
+// A global block's bytes.
+inline std::vector<BYTE> Contents(HGLOBAL h)
+{
+    auto* p = static_cast<BYTE*>(GlobalLock(h));
+    std::vector<BYTE> v(p, p + GlobalSize(h));
+    GlobalUnlock(h);
+    return v;
+}
+
+// Bitmap files built byte by byte, so each fault stands alone.
+struct Bmp {
+    int width = SMLG_WIDTH, height = SMLG_HEIGHT, bits = 8, compression = 0, colours = 0;
+    int gap = 0;  // bytes between the colour table and the rows
+    int cut = 0;  // bytes missing at the end
+    BYTE fill = 7;
+    std::vector<char> Bytes() const
+    {
+        int stride = (width * bits / 8 + 3) & ~3;
+        int rows = stride * (height < 0 ? -height : height);
+        std::vector<char> b(14 + 40 + 1024 + gap + rows, 0);
+        auto put32 = [&](size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); };
+        auto put16 = [&](size_t at, uint16_t v) { std::memcpy(b.data() + at, &v, 2); };
+        b[0] = 'B';
+        b[1] = 'M';
+        put32(2, uint32_t(b.size()));
+        put32(10, uint32_t(14 + 40 + 1024 + gap));
+        put32(14, 40);
+        put32(18, uint32_t(width));
+        put32(22, uint32_t(height));
+        put16(26, 1);
+        put16(28, uint16_t(bits));
+        put32(30, uint32_t(compression));
+        put32(46, uint32_t(colours));
+        for (int i = 0; i < 1024; ++i) b[54 + i] = char(i & 0xFF);
+        std::memset(b.data() + 14 + 40 + 1024 + gap, fill, size_t(rows));
+        b.resize(b.size() - size_t(cut));
+        return b;
+    }
+};
 
 }  // namespace teamtest

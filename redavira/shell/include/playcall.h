@@ -10,6 +10,7 @@
 
 struct GameSetup;
 struct _REFEREE;
+struct _ADVICE_DATA;
 
 #define PLAYCALL_PANES 8
 #define PLAYCALL_MAX_ROSTER 99
@@ -66,8 +67,8 @@ struct PlayCalling {
 
 enum { SIDE_VISITOR = 0, SIDE_HOME = 1 };
 
-// NULL after a trace and a message when a playbook, roster or depth chart
-// cannot be had, or a side is human (its dialogs are not in this build).
+// NULL after a trace when a playbook, roster or depth chart cannot be had,
+// or a human side's play-calling panes cannot be made.
 PlayCalling* NewPlayCalling(GameSetup* setup);
 int FreePlayCalling(PlayCalling* calling);
 // Keeps the records whose position is not -1, in order, at most 99.
@@ -80,6 +81,10 @@ PLAYLIST* SidePlayList(const PlayCallSide* side, int* count);
 int RequestPlay(PlayCallSide* side, _REFEREE* referee, HWND gameWindow);
 // The coach's advised play for the side, retrieved (the caller frees it).
 t_playdef* GetCoachAdvice(PlayCallSide* side);
+// The coach's advice record for the side's role (defence or offence), locked
+// with the coach; NULL without a coach. ReleaseAdviceBlock unlocks both.
+_ADVICE_DATA* GetAdviceBlock(PlayCallSide* side);
+void ReleaseAdviceBlock(PlayCallSide* side, _ADVICE_DATA* advice);
 // "The play you should call is ..." in a new 2048-byte block; NULL without a
 // play (the coach could not advise one).
 HGLOBAL HintText(PlayCallSide* side, t_playdef* play, void* advice);

@@ -31,11 +31,12 @@ enum {
 
 // The frame (hidden) and its panes from templates 11035 on when a computer
 // coach plays, else 11014 on; owner the control-room frame when there is
-// one. 0 when the frame cannot be made.
+// one. 0 when the frame or its Call Play pane cannot be made.
 int CreatePlayCallPanes(PlayCallSide* side);
 void DestroyPlayCallPanes(PlayCallSide* side);
 // Moves a frame to the reference window's top-left corner; the visitor's
-// beside the home side's when both are human.
+// beside the home side's when both are human. Without a frame, both frames
+// of the active game's play calling.
 void PlacePlayCallFrames(HWND frame, HWND reference);
 
 INT_PTR CALLBACK PlayCallFrameProc(HWND, UINT, WPARAM, LPARAM);

@@ -10,6 +10,7 @@ struct t_playdef;
 
 #define IDC_PLAY_LIST 1200
 #define IDC_PLAY_SCROLL 1218
+#define IDC_PLAY_ROLE 1219  // "Home:  Call Offensive Play"
 #define IDC_PLAY_VIEW_FIRST 1250
 #define IDC_SHOW_PLAYS 1256
 #define IDC_PLAY_TIMEOUT 3006
@@ -40,7 +41,8 @@ int CountPlayViews(HWND dialog);
 // List box alone (0), or the views and their scroll bar.
 void ShowPlayViews(HWND dialog, int show);
 void FillPlayViews(HWND dialog, PlayCallSide* side);
-// "Call Offensive Play" or "Call Defensive Play" by the side's role.
+// "Call Offensive Play" or "Call Defensive Play" by the side's role, as the
+// caption and, after the side's name, in the pane's role label.
 void SetPlayCallCaption(HWND dialog, const PlayCallSide* side);
 // A play is asked of the side: the demo's automatic pick may act for it.
 void ClearDemoPick(const PlayCallSide* side);

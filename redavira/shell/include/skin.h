@@ -92,6 +92,11 @@ SkinState* GetSkinState(HWND window);
 void SelectMasterPalette(HDC dc);
 // The same in a device context of the window, for its palette messages.
 void RealizeMasterPaletteIn(HWND window);
+// The colours of a dialog's edit fields (and of a system-class dialog's
+// background) on the skin: gold on night blue through the master palette.
+// The brush for a dialog to answer its colour message with; the skin takes
+// a dialog's brush in place of its own answer.
+INT_PTR DarkControlColours(HDC dc);
 // The WM_CTLCOLOR... messages.
 bool IsColourMessage(UINT message);
 // The bitmap pair the skin loaded for an element code (2-21), NULL when none.

@@ -82,11 +82,10 @@ void ReleaseObjects(GameObjects& o)
     o.setup = setup;
 }
 
-// A null reason means the failing step has already told the player why.
 bool Refuse(HWND window, GameObjects& o, LPCSTR what)
 {
-    DebugPrintf("Game set-up failed: %s", what ? what : "reported by the failing step");
-    if (what) MessagePrintf("Game Setup", "The game cannot start: %s.", what);
+    DebugPrintf("Game set-up failed: %s", what);
+    MessagePrintf("Game Setup", "The game cannot start: %s.", what);
     ReleaseObjects(o);
     o.setup = nullptr;
     WriteSlots(window, o);
@@ -107,12 +106,10 @@ bool BuildObjects(HWND window, GameSetup* setup, int drawing)
     GameFrame(o.engine);
 
     o.calling = NewPlayCalling(setup);
-    if (!o.calling) {
-        const bool human =
-            setup->nHomeCoachKind == COACH_KIND_HUMAN || setup->nVisitorCoachKind == COACH_KIND_HUMAN;
+    if (!o.calling)
         return Refuse(window, o,
-                      human ? nullptr : "a team's playbook, roster or depth chart could not be read");
-    }
+                      "a team's playbook, roster or depth chart could not be read, or a human coach's "
+                      "play-calling screens could not be made");
 
     o.coach = InitGameCoach(o.calling->side[SIDE_HOME].playbook, o.calling->side[SIDE_VISITOR].playbook);
     if (!o.coach) return Refuse(window, o, "the coaches could not be made");

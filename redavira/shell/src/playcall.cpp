@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "debugout.h"
 #include "gamesetup.h"
@@ -110,12 +111,6 @@ HGLOBAL CoachOf(HWND gameWindow)
 PlayCalling* NewPlayCalling(GameSetup* setup)
 {
     if (!setup) return nullptr;
-    if (setup->nHomeCoachKind == COACH_KIND_HUMAN || setup->nVisitorCoachKind == COACH_KIND_HUMAN) {
-        DebugPrintf("Play calling: a human coach needs the play-calling screens, which this version lacks");
-        MessagePrintf("Play Calling",
-                      "This version plays computer coaches only.  Choose \"Computer\" for both teams.");
-        return nullptr;
-    }
     HGLOBAL block = GlobalAlloc(GHND, sizeof(PlayCalling));
     auto* calling = Lock<PlayCalling>(block);
     if (!calling) {
@@ -125,22 +120,30 @@ PlayCalling* NewPlayCalling(GameSetup* setup)
     InitPlayView(nullptr);
     PlayCallSide& home = calling->side[SIDE_HOME];
     PlayCallSide& visitor = calling->side[SIDE_VISITOR];
-    bool ok =
-        OpenSide(home, 1, setup->szHomePlaybook, setup->szHomeTeamFile, setup->nHomeCoachKind) &&
-        OpenSide(visitor, 0, setup->szVisitorPlaybook, setup->szVisitorTeamFile, setup->nVisitorCoachKind);
-    if (!ok) {
-        ReleaseSide(home, true);
-        ReleaseSide(visitor, true);
+    auto refuse = [&]() -> PlayCalling* {
+        for (PlayCallSide* side : {&home, &visitor}) {
+            DestroyPlayCallPanes(side);
+            ReleaseSide(*side, true);
+        }
         GlobalUnlock(block);
         GlobalFree(block);
         TerminatePlayView();
         return nullptr;
-    }
+    };
+    bool ok =
+        OpenSide(home, 1, setup->szHomePlaybook, setup->szHomeTeamFile, setup->nHomeCoachKind) &&
+        OpenSide(visitor, 0, setup->szVisitorPlaybook, setup->szVisitorTeamFile, setup->nVisitorCoachKind);
+    if (!ok) return refuse();
     if (setup->nHomeCoachKind == COACH_KIND_COMPUTER || setup->nVisitorCoachKind == COACH_KIND_COMPUTER)
         home.computerPlays = visitor.computerPlays = 1;
     // A computer side never shows its panes; they stay for the demo's picks.
-    CreatePlayCallPanes(&home);
-    CreatePlayCallPanes(&visitor);
+    // A human side calls its plays only through them: without them the game
+    // would wait for ever, so it is refused.
+    for (PlayCallSide* side : {&home, &visitor}) {
+        if (CreatePlayCallPanes(side) || side->coachKind != COACH_KIND_HUMAN) continue;
+        DebugPrintf("Play calling: the %s side's play-calling panes cannot be made", side->name);
+        return refuse();
+    }
     return calling;
 }
 
@@ -247,6 +250,27 @@ t_playdef* GetCoachAdvice(PlayCallSide* side)
     PLAYLIST* list = SidePlayList(side, &count);
     if (!list || side->advice < 0 || side->advice >= count) return nullptr;
     return RetrievePlay(side->playbook, &list[side->advice]);
+}
+
+_ADVICE_DATA* GetAdviceBlock(PlayCallSide* side)
+{
+    if (!side) return nullptr;
+    HGLOBAL coach = CoachOf(side->hGameWnd);
+    auto* record = Lock<t_game_coach>(coach);
+    if (!record) return nullptr;
+    HGLOBAL block = side->offense == 1 ? record->hDefAdvice : record->hOffAdvice;
+    auto* advice = Lock<_ADVICE_DATA>(block);
+    // The coach stays locked while its advice is read: the block's handle lives in it.
+    if (!advice) GlobalUnlock(coach);
+    return advice;
+}
+
+void ReleaseAdviceBlock(PlayCallSide* side, _ADVICE_DATA* advice)
+{
+    if (!side || !advice) return;
+    HGLOBAL coach = CoachOf(side->hGameWnd);
+    GlobalUnlock(GlobalHandle(advice));
+    if (coach) GlobalUnlock(coach);
 }
 
 HGLOBAL HintText(PlayCallSide* side, t_playdef* play, void* advice)

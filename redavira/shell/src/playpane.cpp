@@ -73,7 +73,9 @@ void ShowAdvice(HWND pane, PlayCallSide* side)
 {
     t_playdef* play = GetCoachAdvice(side);
     if (!play) return;  // no advice to give: the pane keeps its text
-    HGLOBAL block = HintText(side, play, nullptr);
+    _ADVICE_DATA* advice = GetAdviceBlock(side);
+    HGLOBAL block = HintText(side, play, advice);
+    ReleaseAdviceBlock(side, advice);
     GlobalFree(GlobalHandle(play));
     if (!block) return;
     if (auto* text = static_cast<const char*>(GlobalLock(block))) {
@@ -100,7 +102,9 @@ int CreatePlayCallPanes(PlayCallSide* side)
     for (int i = 0; i < PLAYCALL_PANES; ++i)
         side->hPanes[i] =
             CreateDialogParam(instance, MAKEINTRESOURCE(base + 1 + i), side->hFrame, kPaneProcs[i], param);
-    return 1;
+    if (side->hPanes[PANE_CALL_PLAY]) return 1;
+    DebugPrintf("Play calling: the Call Play pane %d cannot be made", base + 1);
+    return 0;
 }
 
 void DestroyPlayCallPanes(PlayCallSide* side)
@@ -118,7 +122,16 @@ void PlacePlayCallFrames(HWND frame, HWND reference)
 {
     RECT at;
     if (!reference || !GetWindowRect(reference, &at)) return;
-    if (!frame) return;  // the game's frames are placed as each is shown
+    if (!frame) {
+        // The reference moved: both frames of the game in the room follow it.
+        HWND game = GetActiveGameWindow();
+        auto* calling =
+            game ? reinterpret_cast<PlayCalling*>(GetGameWindowSlot(game, GAMESLOT_PLAYCALLING)) : nullptr;
+        if (!calling) return;
+        for (const PlayCallSide& side : calling->side)
+            if (side.hFrame) PlacePlayCallFrames(side.hFrame, reference);
+        return;
+    }
     const PlayCallSide* side = SideOf(frame);
     int x = at.left;
     if (side && side->sideNumber == 0) {

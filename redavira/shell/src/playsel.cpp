@@ -339,6 +339,11 @@ void SetPlayCallCaption(HWND dialog, const PlayCallSide* side)
     LoadString(GetShellInstance(), kCaptionString, format, sizeof format);
     wsprintf(caption, format, role);
     SetWindowText(dialog, caption);
+    // The pane shows no caption of its own: the label says whose call it is,
+    // which matters when two people sit at one screen.
+    char label[160];
+    wsprintf(label, "%s:  %s", side->name, caption);
+    SetDlgItemText(dialog, IDC_PLAY_ROLE, label);
 }
 
 void ClearDemoPick(const PlayCallSide* side)

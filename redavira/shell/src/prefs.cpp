@@ -51,6 +51,8 @@ INT_PTR CALLBACK PreferencesDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
             if (gCaption) NormalizeColorTableRes(static_cast<LPBITMAPINFOHEADER>(LockResource(gCaption)));
             return TRUE;
         }
+        case WM_CTLCOLOREDIT:
+            return DarkControlColours(reinterpret_cast<HDC>(wParam));
         case WM_COMMAND: {
             ProgramSettings* copy = CopyOf(dialog);
             switch (LOWORD(wParam)) {

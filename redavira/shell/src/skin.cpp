@@ -390,6 +390,20 @@ void RealizeMasterPaletteIn(HWND window)
     ReleaseDC(window, dc);
 }
 
+INT_PTR DarkControlColours(HDC dc)
+{
+    constexpr int kNightBlue = 233;
+    constexpr COLORREF kGold = 0x0207D3E7;
+    if (HPALETTE* palette = GetMasterPaletteSlot(); palette && *palette) {
+        SelectPalette(dc, *palette, FALSE);
+        RealizePalette(dc);
+    }
+    static HBRUSH brush = CreateSolidBrush(PALETTEINDEX(kNightBlue));
+    SetBkColor(dc, PALETTEINDEX(kNightBlue));
+    SetTextColor(dc, kGold);
+    return reinterpret_cast<INT_PTR>(brush);
+}
+
 bool IsColourMessage(UINT message)
 {
     return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;

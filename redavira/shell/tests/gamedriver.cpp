@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "brennic/brennic.h"
 #include "catalog.h"
@@ -14,6 +15,10 @@
 #include "plat/crt.h"
 #include "plat/headless.h"
 #include "plat/windows.h"
+#include "playcall.h"
+#include "playpane.h"
+#include "playsel.h"
+#include "referee.h"
 #include "rules.h"
 #include "seasonenv.h"
 #include "shell.h"
@@ -111,8 +116,12 @@ bool StartGame(Running& run)
                           setup->szVisitorCoachFile, setup->szVisitorPlaybook);
     setup->nHomeTeam = options.homeTeam;
     setup->nVisitorTeam = options.visitorTeam;
-    setup->nHomeCoachKind = setup->nVisitorCoachKind = COACH_KIND_COMPUTER;
-    setup->nHomeController = setup->nVisitorController = 2;
+    auto kind = [](int coach) { return coach == COACH_KIND_HUMAN ? COACH_KIND_HUMAN : COACH_KIND_COMPUTER; };
+    setup->nHomeCoachKind = kind(options.homeCoach);
+    setup->nVisitorCoachKind = kind(options.visitorCoach);
+    // The set-up's controllers: the mouse for a person, else the computer.
+    setup->nHomeController = setup->nHomeCoachKind == COACH_KIND_HUMAN ? 4 : 2;
+    setup->nVisitorController = setup->nVisitorCoachKind == COACH_KIND_HUMAN ? 4 : 2;
 
     HWND window = CreateWindow(kWindowClass, "Game", WS_OVERLAPPEDWINDOW, 0, 0, 600, 440, nullptr, nullptr,
                                GetModuleHandle(nullptr), nullptr);
@@ -134,6 +143,13 @@ bool StartGame(Running& run)
         GlobalFree(GlobalHandle(setup));
         return false;
     }
+    // Without a control room the frames of two human sides stand where it
+    // would put them: the visitor's beside the home side's.
+    auto* calling = reinterpret_cast<PlayCalling*>(GetGameWindowSlot(window, GAMESLOT_PLAYCALLING));
+    if (calling && setup->nHomeCoachKind == COACH_KIND_HUMAN &&
+        setup->nVisitorCoachKind == COACH_KIND_HUMAN && calling->side[SIDE_VISITOR].hFrame)
+        SetWindowPos(calling->side[SIDE_VISITOR].hFrame, nullptr, 320, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     RunGameTask(window);
     if (options.frameMode == FRAMEMODE_CONTROLROOM) ActivateGameTask(window);
     run.window = window;
@@ -204,9 +220,10 @@ std::string Report::PlayByPlay() const
     std::string text;
     char line[160];
     for (const PlayLine& p : plays) {
-        std::snprintf(line, sizeof line, "Q%d %2d:%02d %s ctx %d %d&%d at %d: result %d row %d +%d/+%d%s\n", p.quarter,
-                      p.minutes, p.seconds, p.possession ? "home" : "visitor", p.context, p.down, p.toGo, p.losY,
-                      p.terminal, p.row, p.pointsVisitor, p.pointsHome, p.change ? " change" : "");
+        std::snprintf(line, sizeof line, "Q%d %2d:%02d %s ctx %d %d&%d at %d: result %d row %d +%d/+%d%s\n",
+                      p.quarter, p.minutes, p.seconds, p.possession ? "home" : "visitor", p.context, p.down,
+                      p.toGo, p.losY, p.terminal, p.row, p.pointsVisitor, p.pointsHome,
+                      p.change ? " change" : "");
         text += line;
     }
     std::snprintf(line, sizeof line, "Final: visitor %d, home %d\n", score[0], score[1]);
@@ -284,6 +301,11 @@ std::vector<Report> PlayWeek(const std::vector<Options>& games)
         return refuseAll();
     }
     SetPlayObserver(RecordPlay, &runs);
+    bool humans = false;
+    for (const Options& o : games)
+        humans = humans || o.homeCoach == COACH_KIND_HUMAN || o.visitorCoach == COACH_KIND_HUMAN;
+    std::unique_ptr<HumanCoaches> people;
+    if (humans) people = std::make_unique<HumanCoaches>(games.front().seed);
 
     // The pump runs the current task's frame; a tile hands over to the next
     // running tile after each of its frames.
@@ -296,13 +318,23 @@ std::vector<Report> PlayWeek(const std::vector<Options>& games)
         for (Running& r : runs)
             if (r.task == current) run = &r;
         if (!run || run->report.frames >= run->options->maxFrames) break;
+        if (people) people->Act(current->hGameWnd);
         if (!OneFrame(current->hGameWnd, msPerFrame)) break;
         ++run->report.frames;
+        if (people) {
+            people->Act(current->hGameWnd);
+            for (HumanCall& call : people->TakeCalls()) run->report.humanCalls.push_back(call);
+        }
         NoteOpening(*run);
         if (over(*run)) StopGameTask(run->window);
     }
 
     SetPlayObserver(nullptr, nullptr);
+    if (people) {
+        runs.front().report.tossAnswers = people->TossAnswers();
+        runs.front().report.lostClicks = people->LostClicks();
+        people.reset();
+    }
     std::vector<Report> reports;
     for (Running& run : runs) {
         EndGame(run);
@@ -310,6 +342,147 @@ std::vector<Report> PlayWeek(const std::vector<Options>& games)
     }
     Headless::ClearSeed();
     return reports;
+}
+
+HumanCoaches* HumanCoaches::current_ = nullptr;
+
+HumanCoaches::HumanCoaches(uint64_t seed) : state_(seed * 2654435761u + 1)
+{
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) { AnswerToss(); });
+}
+
+HumanCoaches::~HumanCoaches()
+{
+    if (timer_) KillTimer(nullptr, timer_);
+    if (current_ == this) current_ = nullptr;
+}
+
+int HumanCoaches::Next(int range)
+{
+    state_ = state_ * 6364136223846793005u + 1442695040888963407u;
+    return range > 0 ? static_cast<int>((state_ >> 33) % static_cast<uint64_t>(range)) : 0;
+}
+
+namespace {
+
+// A visible window of the caption holding the control, or NULL.
+HWND ShownDialogWith(const char* caption, int id)
+{
+    HWND found = FindWindow(nullptr, caption);
+    return found && IsWindowVisible(found) && GetDlgItem(found, id) ? found : nullptr;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+}  // namespace
+
+// The coin toss runs its own message loop inside a frame, so its dialogs are
+// answered from a timer, one click at a time.
+void HumanCoaches::AnswerToss()
+{
+    HumanCoaches* self = current_;
+    if (!self || !Headless::ScriptDone()) return;
+    struct Answer {
+        const char* caption;
+        int present;  // a control that tells the dialog apart
+        int choices[2];
+    };
+    static const Answer kAnswers[] = {{"Coin Toss", 1200, {1200, 1201}},          // heads or tails
+                                      {"Coin Toss", 1202, {1202, 1203}},          // kick or receive
+                                      {"Choose Your Goal", 1204, {1204, 1205}},   // North or South
+                                      {"Choose Your Goal", 1206, {1206, 1207}}};  // West or East
+    for (const Answer& a : kAnswers) {
+        HWND dialog = ShownDialogWith(a.caption, a.present);
+        if (!dialog) continue;
+        char text[128] = {};
+        GetDlgItemText(dialog, a.present >= 1204 ? 1211 : 1208, text, sizeof text);
+        self->tossTexts_.push_back(text);
+        RECT client{};
+        GetClientRect(dialog, &client);
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT r{};
+            GetWindowRect(child, &r);
+            MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+            if (r.left < 0 || r.top < 0 || r.right > client.right || r.bottom > client.bottom)
+                self->tossCut_.push_back(std::string(a.caption) + ": " + std::to_string(GetDlgCtrlID(child)));
+        }
+        int button = a.choices[self->Next(2)];
+        std::string picture;
+        if (a.present >= 1204 && !self->goalPicture_.empty())
+            picture = "screenshot " + Quoted(self->goalPicture_) + "\n";
+        Headless::Script(picture + "click control " + std::to_string(button) + " in " + Quoted(a.caption));
+        ++self->tossAnswers_;
+        return;
+    }
+}
+
+void HumanCoaches::Act(HWND gameWindow)
+{
+    GameTask* task = gameWindow ? FindGameTask(gameWindow) : nullptr;
+    if (!task || !task->pPlayCalling) return;
+    for (int s : {SIDE_VISITOR, SIDE_HOME}) {
+        PlayCallSide& side = task->pPlayCalling->side[s];
+        if (side.coachKind != COACH_KIND_HUMAN) continue;
+        const int state = s == SIDE_VISITOR ? task->nVisitorCallState : task->nHomeCallState;
+        HWND pane = side.hPanes[PANE_CALL_PLAY];
+        Pending& p = pending_[s];
+        if (p.active && state != CALLSTATE_CALLING) {
+            // Called: note the play the side runs.
+            int count = 0;
+            PLAYLIST* list = SidePlayList(&side, &count);
+            if (list && side.chosenPlay >= 0 && side.chosenPlay < count)
+                p.call.called = list[side.chosenPlay].playDef.szPlayName;
+            done_.push_back(p.call);
+            p = Pending{};
+            continue;
+        }
+        if (state != CALLSTATE_CALLING || !pane || !IsWindowVisible(pane)) continue;
+        if (p.active) {
+            // Lines still to come, or clicks that changed nothing: click again
+            // once they have had their time.
+            if (!Headless::ScriptDone() || ++p.waited < 40) continue;
+            ++lostClicks_;
+            p.waited = 0;
+            Headless::Script(p.lines);
+            continue;
+        }
+        char caption[64] = {};
+        GetWindowText(pane, caption, sizeof caption);
+        const std::string in = " in " + Quoted(caption) + "\n";
+        const int views = CountPlayViews(pane);
+        const int count = static_cast<int>(SendDlgItemMessage(pane, IDC_PLAY_LIST, LB_GETCOUNT, 0, 0));
+        p.active = true;
+        p.call.side = s;
+        p.call.gesture = views > 0 && count > 0 ? Next(3) : 0;
+        ++calls_[s];
+        if (p.call.gesture == 0) {
+            p.lines = "click control " + std::to_string(IDC_PLAY_HINT) + in + "click control " +
+                      std::to_string(IDC_CALL_PLAY) + in;
+        } else {
+            int selection = static_cast<int>(SendDlgItemMessage(pane, IDC_PLAY_LIST, LB_GETCURSEL, 0, 0));
+            int first = FirstShownRow(selection, count, views);
+            int k = Next(std::min(views, count - first));
+            char name[64] = {};
+            SendDlgItemMessage(pane, IDC_PLAY_LIST, LB_GETTEXT, first + k, reinterpret_cast<LPARAM>(name));
+            p.call.view = k;
+            p.call.shown = name;
+            std::string view = "click control " + std::to_string(IDC_PLAY_VIEW_FIRST + k);
+            p.lines = p.call.gesture == 1 ? view + in + "click control " + std::to_string(IDC_CALL_PLAY) + in
+                                          : view + " in " + Quoted(caption) + " double\n";
+        }
+        Headless::Script(p.lines);
+    }
+}
+
+std::vector<HumanCall> HumanCoaches::TakeCalls()
+{
+    std::vector<HumanCall> calls;
+    calls.swap(done_);
+    return calls;
 }
 
 }  // namespace gamedriver

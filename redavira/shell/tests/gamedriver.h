@@ -1,6 +1,8 @@
-// A whole computer-against-computer game run headless through the real game
-// flow: set-up, objects, task, the frame pump one frame at a time, and the
-// play-by-play the rules judged. A test helper, not a feature of the program.
+// A whole game run headless through the real game flow: set-up, objects,
+// task, the frame pump one frame at a time, and the play-by-play the rules
+// judged. Computer coaches call through the coach; human coaches are played
+// through script lines (clicks in the coin toss's dialogs and in their Call
+// Play pane) as a person would. A test helper, not a feature of the program.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "plat/windows.h"
 #include "rulescore.h"
 
 namespace gamedriver {
@@ -16,15 +19,18 @@ struct PlayLine;
 
 // Called after every judged play with the rules' view of it: its events, the
 // slots' jerseys and the decision. The input's events live only for the call.
-using PlayHook = std::function<void(const PlayLine& line, const RulesInput& play, const RulesDecision& decision)>;
+using PlayHook =
+    std::function<void(const PlayLine& line, const RulesInput& play, const RulesDecision& decision)>;
 
 struct Options {
-    std::string dataDir;      // a prepared copy of the data directory (PrepareDataDir)
-    int homeTeam = 0;         // catalogue indices (teams.inf order)
+    std::string dataDir;  // a prepared copy of the data directory (PrepareDataDir)
+    int homeTeam = 0;     // catalogue indices (teams.inf order)
     int visitorTeam = 1;
     uint64_t seed = 1;
-    int frameMode = 1;        // 1: the control room's own game (in the foreground); 2: a week tile
-    int msPerFrame = 30;      // virtual time between frames
+    int frameMode = 1;  // 1: the control room's own game (in the foreground); 2: a week tile
+    int homeCoach = 1;  // 1 the computer, 2 a person played from a script
+    int visitorCoach = 1;
+    int msPerFrame = 30;         // virtual time between frames
     int64_t maxFrames = 400000;  // a game past this many frames has stalled
     PlayHook onPlay;             // optional
 };
@@ -41,6 +47,16 @@ struct PlayLine {
     bool change = false;
 };
 
+// One play a human side called.
+struct HumanCall {
+    int side = 0;  // 0 visitor, 1 home
+    int gesture =
+        0;  // 0 "&Hint" then "&Call Play"; 1 a view clicked then "&Call Play"; 2 a view double-clicked
+    int view = -1;       // the view clicked
+    std::string shown;   // the play that view showed
+    std::string called;  // the play the side then ran
+};
+
 struct Report {
     bool finished = false;  // the fourth quarter ended
     bool refused = false;   // the game could not be set up
@@ -48,6 +64,9 @@ struct Report {
     int score[2] = {};  // [0] visitor, [1] home
     int quarter = 0;
     std::vector<PlayLine> plays;
+    std::vector<HumanCall> humanCalls;
+    int tossAnswers = 0;  // clicks in the coin toss's dialogs
+    int lostClicks = 0;   // calls clicked again because the first clicks changed nothing
     // The opening kickoff as it was set up.
     int openingSpotY = 0, openingDown = 0, openingQuarter = 0, openingMinutes = 0, openingContext = -1;
     int quarterLength = 0;
@@ -66,6 +85,55 @@ struct Report {
 bool PrepareDataDir(const std::string& source, const std::string& dir, int quarterMinutes);
 
 Report PlayGame(const Options& options);
+
+// A person at the mouse for the human sides of the game in a window: while it
+// lives, a timer answers the coin toss's dialogs, and Act, called between
+// frames, clicks a play in the Call Play pane of each human side that waits
+// for its call: the hint and "&Call Play", a view clicked and "&Call
+// Play", or a view double-clicked, drawn at random for every play, kickoffs
+// and tries included (any play the person calls is run). Everything goes through script lines, so the clicks
+// reach the controls as a person's would.
+class HumanCoaches {
+   public:
+    explicit HumanCoaches(uint64_t seed);
+    ~HumanCoaches();
+    HumanCoaches(const HumanCoaches&) = delete;
+    HumanCoaches& operator=(const HumanCoaches&) = delete;
+    void Act(HWND gameWindow);
+    // Calls made since the last Take, and the toss's clicks.
+    std::vector<HumanCall> TakeCalls();
+    int TossAnswers() const { return tossAnswers_; }
+    int LostClicks() const { return lostClicks_; }
+    // The texts the toss's dialogs addressed their people with (their
+    // controls 1208 and 1211), in the order answered.
+    const std::vector<std::string>& TossTexts() const { return tossTexts_; }
+    // Controls of the toss's dialogs that reach past their dialog's client
+    // area (cut off on the screen), as "dialog caption: control id".
+    const std::vector<std::string>& TossControlsCut() const { return tossCut_; }
+    // The screen is written to this PNG just before the goal dialog is answered.
+    void ScreenshotGoalDialog(const std::string& path) { goalPicture_ = path; }
+
+   private:
+    static void AnswerToss();
+    struct Pending {
+        bool active = false;
+        int waited = 0;
+        HumanCall call;
+        std::string lines;
+    };
+    uint64_t state_;
+    uintptr_t timer_ = 0;
+    int tossAnswers_ = 0;
+    int lostClicks_ = 0;
+    int calls_[2] = {};
+    Pending pending_[2];
+    std::vector<HumanCall> done_;
+    std::string goalPicture_;
+    std::vector<std::string> tossTexts_;
+    std::vector<std::string> tossCut_;
+    static HumanCoaches* current_;
+    int Next(int range);
+};
 
 // The games at once, as the tiles of a week: each a task of its options'
 // frame mode (2 for a tile), all run by the pump in turn until every one is

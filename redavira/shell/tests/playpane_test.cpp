@@ -85,6 +85,20 @@ TEST_P(PlayPanes, TheFrameAndCallPlayPaneFitTheCoaches)
     char caption[64] = {};
     GetWindowText(callPlay, caption, sizeof caption);
     EXPECT_STREQ(caption, "Call Offensive Play");
+    // The pane has no caption bar: its label names the side and its call,
+    // inside the pane, and follows the role.
+    GetDlgItemText(callPlay, IDC_PLAY_ROLE, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Home:  Call Offensive Play");
+    RECT pane{}, label{};
+    GetWindowRect(callPlay, &pane);
+    GetWindowRect(GetDlgItem(callPlay, IDC_PLAY_ROLE), &label);
+    EXPECT_GE(label.top, pane.top);
+    EXPECT_LE(label.bottom, pane.bottom);
+    EXPECT_LE(label.right, pane.right);
+    SwapOffense(home_, &calling_->side[SIDE_VISITOR]);
+    GetDlgItemText(callPlay, IDC_PLAY_ROLE, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Home:  Call Defensive Play");
+    SwapOffense(home_, &calling_->side[SIDE_VISITOR]);
 
     int subState = CALLSTATE_CALLING;
     home_->pSubState = &subState;

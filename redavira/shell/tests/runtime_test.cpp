@@ -11,6 +11,7 @@
 #include "gamesetup.h"
 #include "holmtar.h"
 #include "lineup.h"
+#include "ombrek.h"
 #include "plat/headless.h"
 #include "plat/mmsystem.h"
 #include "playcall.h"
@@ -399,7 +400,7 @@ TEST(PlayCalling, PlayerGrades)
     EXPECT_EQ(GetPlayerGrade(&kicker, 15, text), 0);
 }
 
-TEST(PlayCalling, AMissingFileOrAHumanSideIsRefusedWithoutLeaks)
+TEST(PlayCalling, AMissingFileIsRefusedWithoutLeaks)
 {
     ASSERT_FALSE(TestDataDir().empty());
     size_t before = LiveBlocks();
@@ -408,13 +409,53 @@ TEST(PlayCalling, AMissingFileOrAHumanSideIsRefusedWithoutLeaks)
     std::strcpy(setup.szVisitorPlaybook, "/nonexistent/NONE.PBK");
     EXPECT_EQ(NewPlayCalling(&setup), nullptr);
     FillSetup(&setup);
+    setup.nHomeCoachKind = COACH_KIND_HUMAN;
     std::strcpy(setup.szHomeTeamFile, "/nonexistent/NONE.TDF");
     EXPECT_EQ(NewPlayCalling(&setup), nullptr);
-    FillSetup(&setup);
-    setup.nHomeCoachKind = COACH_KIND_HUMAN;
-    EXPECT_EQ(NewPlayCalling(&setup), nullptr);
-    EXPECT_EQ(Headless::MessageBoxes().size(), 1u);
+    EXPECT_TRUE(Headless::MessageBoxes().empty());
     EXPECT_EQ(LiveBlocks(), before);
+}
+
+// A human side is played, not refused: its frame waits hidden until the side
+// is asked for a play, and a computer side's never shows. Without its panes
+// (here, before the skin's dialog class exists) a human side could never call
+// a play, so the game is refused rather than left waiting.
+TEST(PlayCalling, AHumanSideGetsAFrameThatShowsWhenItIsAskedForAPlay)
+{
+    ASSERT_FALSE(TestDataDir().empty());
+    GameSetup setup{};
+    FillSetup(&setup);
+    setup.nVisitorCoachKind = COACH_KIND_HUMAN;
+    WNDCLASS skin{};
+    if (!GetClassInfo(GetModuleHandle(nullptr), "CW20DialogClass", &skin)) {
+        size_t before = LiveBlocks();
+        EXPECT_EQ(NewPlayCalling(&setup), nullptr);
+        EXPECT_EQ(LiveBlocks(), before);
+        EXPECT_NE(Headless::DebugText().find("the Visitors side's play-calling panes cannot be made"),
+                  std::string::npos);
+    }
+    SetUpSkin();
+    ASSERT_EQ(LoadControlLibraries(), 1);
+    AddFontResource(TestDataFile("fdlg.fon").c_str());
+    PlayCalling* calling = NewPlayCalling(&setup);
+    ASSERT_NE(calling, nullptr);
+    EXPECT_TRUE(Headless::MessageBoxes().empty());
+    PlayCallSide& visitor = calling->side[SIDE_VISITOR];
+    PlayCallSide& home = calling->side[SIDE_HOME];
+    EXPECT_EQ(visitor.coachKind, COACH_KIND_HUMAN);
+    EXPECT_EQ(visitor.computerPlays, 1);
+    ASSERT_NE(visitor.hFrame, nullptr);
+    EXPECT_FALSE(IsWindowVisible(visitor.hFrame));
+    int state = CALLSTATE_CALLING;
+    visitor.pSubState = &state;
+    EXPECT_EQ(RequestPlay(&visitor, nullptr, nullptr), 0);
+    EXPECT_EQ(state, CALLSTATE_CALLING);  // waits for the person
+    EXPECT_TRUE(IsWindowVisible(visitor.hFrame));
+    EXPECT_TRUE(IsWindowVisible(visitor.hPanes[0]));
+    EXPECT_FALSE(home.hFrame && IsWindowVisible(home.hFrame));
+    PBK_REF* books[2] = {visitor.playbook, home.playbook};
+    EXPECT_EQ(FreePlayCalling(calling), 1);
+    for (PBK_REF* book : books) ClosePlaybook(book);
 }
 
 TEST(PlayCalling, HistoryGrowsByOnePerPlay)
@@ -471,6 +512,42 @@ TEST_F(GameWindow, ObjectsAreBuiltAndFreedWhole)
     EXPECT_EQ(LiveBlocks(), before);
 }
 
+// The advice record a side reads is the coach's for its role, and reading it
+// leaves the coach and its blocks unlocked again.
+TEST_F(GameWindow, TheAdviceBlockFollowsTheSidesRole)
+{
+    SetUpSkin();
+    ASSERT_EQ(LoadControlLibraries(), 1);
+    GameSetup setup{};
+    FillSetup(&setup);
+    setup.nHomeCoachKind = COACH_KIND_HUMAN;
+    ASSERT_EQ(InitGameObjects(window, &setup, 0), 1);
+    auto coach = reinterpret_cast<HGLOBAL>(GetGameWindowSlot(window, GAMESLOT_COACH));
+    auto* calling = reinterpret_cast<PlayCalling*>(GetGameWindowSlot(window, GAMESLOT_PLAYCALLING));
+    ASSERT_NE(calling, nullptr);
+    auto* record = static_cast<t_game_coach*>(GlobalLock(coach));
+    HGLOBAL blocks[2] = {record->hOffAdvice, record->hDefAdvice};
+    GlobalUnlock(coach);
+    for (int role : {0, 1}) {
+        auto* advice = static_cast<_ADVICE_DATA*>(GlobalLock(blocks[role]));
+        advice->nGoal = 10 + role;
+        GlobalUnlock(blocks[role]);
+    }
+    PlayCallSide& home = calling->side[SIDE_HOME];
+    EXPECT_EQ(GetAdviceBlock(&home), nullptr);  // not yet asked for a play: no game window
+    home.hGameWnd = window;
+    for (int role : {0, 1}) {
+        home.offense = role;
+        _ADVICE_DATA* advice = GetAdviceBlock(&home);
+        ASSERT_NE(advice, nullptr);
+        EXPECT_EQ(advice->nGoal, 10 + role);
+        ReleaseAdviceBlock(&home, advice);
+        EXPECT_EQ(GlobalFlags(blocks[role]) & GMEM_LOCKCOUNT, 0u);
+        EXPECT_EQ(GlobalFlags(coach) & GMEM_LOCKCOUNT, 0u);
+    }
+    EXPECT_EQ(FreeGameObjects(window), 1);
+}
+
 TEST_F(GameWindow, AFailedObjectRollsEverythingBack)
 {
     size_t before = LiveBlocks();
@@ -480,7 +557,11 @@ TEST_F(GameWindow, AFailedObjectRollsEverythingBack)
     } cases[] = {
         {"playbook", [](GameSetup* s) { std::strcpy(s->szHomePlaybook, "/nonexistent/NONE.PBK"); }},
         {"team", [](GameSetup* s) { std::strcpy(s->szVisitorTeamFile, "/nonexistent/NONE.TDF"); }},
-        {"human side", [](GameSetup* s) { s->nHomeCoachKind = COACH_KIND_HUMAN; }},
+        {"human side's team",
+         [](GameSetup* s) {
+             s->nHomeCoachKind = COACH_KIND_HUMAN;
+             std::strcpy(s->szHomeTeamFile, "/nonexistent/NONE.TDF");
+         }},
     };
     for (const Case& c : cases) {
         GameSetup setup{};
@@ -490,10 +571,10 @@ TEST_F(GameWindow, AFailedObjectRollsEverythingBack)
         for (int n = 0; n < GAMESLOT_COUNT; ++n) EXPECT_EQ(GetGameWindowSlot(window, n), 0) << c.name << n;
         EXPECT_EQ(LiveBlocks(), before) << c.name;
     }
-    // One box a failure: the human side's refusal says why on its own.
+    // One box a failure, saying why.
     auto boxes = Headless::MessageBoxes();
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[2].caption, "Play Calling");
+    for (const auto& box : boxes) EXPECT_EQ(box.caption, "Game Setup");
 }
 
 TEST_F(GameWindow, ADamagedUniformPictureKeepsTheTableColours)

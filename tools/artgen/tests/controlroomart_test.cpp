@@ -1,8 +1,8 @@
+#include "controlroomart.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "controlroomart.h"
 
 using genlib::Image;
 
@@ -40,4 +40,38 @@ TEST(ControlRoomArt, CoachStripsFitTheirPanelsAndKeepOffTheGameColours)
             EXPECT_FALSE(index == 244 || index == 245) << index;
         }
     }
+}
+
+TEST(ControlRoomArt, RadarPiecesHaveTheirSizesAndOnlyTheirColours)
+{
+    const struct {
+        const char* name;
+        Image image;
+        int width, height;
+        std::set<int> colours;  // every index the picture may hold
+    } cases[] = {
+        {"ball", artgen::RadarBall(), 7, 11, {0, 156, 157, 158}},
+        {"turf", artgen::RadarTurfStrip(), 344, 30, {32, 36, 37}},
+        {"O", artgen::RadarO(73, 75), 8, 8, {0, 73, 75}},
+        {"lit O", artgen::RadarO(75, 166), 8, 8, {0, 75, 166}},
+        {"X", artgen::RadarX(198, 203), 8, 8, {0, 198, 203}},
+        {"lit X", artgen::RadarX(204, 207), 8, 8, {0, 204, 207}},
+        {"bottom zone", artgen::RadarEndZone(40), 344, 60, {37, 40}},
+        {"top zone", artgen::RadarEndZone(53), 344, 60, {37, 53}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.image.Width(), c.width) << c.name;
+        EXPECT_EQ(c.image.Height(), c.height) << c.name;
+        std::set<int> used(c.image.Pixels().begin(), c.image.Pixels().end());
+        EXPECT_EQ(used, c.colours) << c.name;
+    }
+    // The turf strip: the yard line across the field on row 1, the ground
+    // outside it, a hash mark a yard.
+    Image turf = artgen::RadarTurfStrip();
+    EXPECT_EQ(turf.Get(11, 1), 36);
+    for (int x = 12; x <= 331; ++x) ASSERT_EQ(turf.Get(x, 1), 37) << x;
+    EXPECT_EQ(turf.Get(332, 1), 36);
+    for (int y : {7, 13, 19, 25})
+        for (int x : {128, 131, 212, 215, 12, 331}) EXPECT_EQ(turf.Get(x, y), 37) << x << "," << y;
+    EXPECT_EQ(turf.Get(132, 7), 32);
 }
