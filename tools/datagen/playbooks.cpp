@@ -110,7 +110,11 @@ const FormDef& Form(int id)
 
 // ---- Head fields: the families of plays ------------------------------------------
 
-constexpr uint32_t ALL = 0xFFFFCFFF, PUNTZ = 0xFFF00, FGZ = 0x1F, TRYZ = 0x1, KICKZ = 0x3000;
+// Zone bit 19 - position / 5 (position 0 is the own goal line). The punt is
+// doubled up to the other 31: from the 31-40 a fourth-and-long was otherwise a
+// coin toss between a kick of 48-57 yards and going for it, so teams kept the
+// ball on downs there more often than they punted.
+constexpr uint32_t ALL = 0xFFFFCFFF, PUNTZ = 0xFFFC0, FGZ = 0x1F, TRYZ = 0x1, KICKZ = 0x3000;
 constexpr uint8_t SIDES = 0x5, MID = 0x2;
 
 struct Family {
@@ -129,7 +133,10 @@ constexpr Family kDraw{1, 6, {15, 25, 25, 0}, ALL, SIDES};
 constexpr Family kScreen{2, 5, {15, 25, 20, 0}, ALL, SIDES};
 constexpr Family kShortPass{2, 7, {35, 40, 45, 0}, ALL, SIDES};
 constexpr Family kMediumPass{2, 12, {30, 35, 50, 0}, ALL, SIDES};
-constexpr Family kLongPass{2, 22, {20, 20, 35, 0}, ALL, SIDES};
+// A third down calls a route at the sticks more than a shot downfield: at 35 on
+// third down the deep calls were a third of all third-and-long plays and
+// converted one time in ten.
+constexpr Family kLongPass{2, 22, {20, 20, 20, 0}, ALL, SIDES};
 constexpr Family kPlayAction{2, 15, {30, 20, 10, 0}, ALL, SIDES};
 constexpr Family kKneel{1, 1, {0, 0, 0, 0}, 0, SIDES};
 constexpr Family kPunt{8, 8, {0, 0, 0, 12}, PUNTZ, SIDES};

@@ -147,12 +147,12 @@ TEST_F(PlaybooksTest, HeadFieldsSteerTheCoach)
     } cases[] = {
         {0, "I-Form Dive Right", 4, 0x28281900, 0xFFFFCFFF, 1},
         {0, "Wishbone Triple Option Left", 4, 0x2D280F00, 0xFFFFCFFF, 4},
-        {0, "Punt", 8, 0x0000000C, 0xFFF00, 8},
+        {0, "Punt", 8, 0x0000000C, 0xFFFC0, 8},
         {0, "Field Goal", 131, 0x0000000C, 0x1F, 8},
         {0, "PAT", 8, 0x0000000A, 0x1, 8},
         {0, "Kickoff Deep", 8, 0, 0x3000, 8},
         {1, "4-3 Base", 3, 0x2D230F05, 0xFFFFCFFF, 1},
-        {1, "Punt Return", 8, 0x00000028, 0xFFF00, 8},
+        {1, "Punt Return", 8, 0x00000028, 0xFFFC0, 8},
         {1, "Kick Return", 8, 0, 0x3000, 8},
     };
     for (const auto& c : cases) {

@@ -182,14 +182,19 @@ void ContactTick(Game& g)
     }
 }
 
+bool HolderTackleable(const Game& g)
+{
+    const PlayState& ps = g.ps;
+    return !(ps.playClass == BRENNIC_PLAYCLASS_KICK && !ps.kicked && ps.context != BRENNIC_CONTEXT_FREE_KICK);
+}
+
 void TackleTick(Game& g)
 {
     BallSim& b = g.b;
     if (b.holder == kNone || b.state != BALL_HELD) return;
     Actor& h = g.actors[b.holder];
     PlayState& ps = g.ps;
-    // Nobody tackles the kicker's holder or the punter before the kick.
-    if (ps.playClass == BRENNIC_PLAYCLASS_KICK && !ps.kicked && ps.context != BRENNIC_CONTEXT_FREE_KICK) return;
+    if (!HolderTackleable(g)) return;
     const double hs = std::hypot(h.vx, h.vy);
     const double hv = VMax(g, h);
     int near = 0;

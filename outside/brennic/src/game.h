@@ -372,7 +372,7 @@ void ForceEnd(Game& g);
 void SetHolder(Game& g, int gid, int how);
 void BallLoose(Game& g, int from, int causer, double vx, double vy, double vz);
 void EndPlay(Game& g, int type, int value, int gid);
-void OnPossessionChange(Game& g, int holder);
+void OnPossessionChange(Game& g, int holder, int how);
 int LooseBallDeadResult(const Game& g, double y);
 void DownHolder(Game& g, int tackler);
 
@@ -403,6 +403,9 @@ bool CarrierPast(const Game& g, const Actor& blocker);
 void Engage(Game& g, Actor& blocker, Actor& defender, bool drive);
 void Disengage(Game& g, Actor& a);
 void TackleTick(Game& g);
+// Whether the holder may be tackled now: not the punter, nor the place kick's
+// holder, before the kick.
+bool HolderTackleable(const Game& g);
 
 // ball.cpp
 void BallTick(Game& g);

@@ -97,7 +97,7 @@ void EndPlay(Game& g, int type, int value, int gid)
     SyncPublic(g);
 }
 
-void OnPossessionChange(Game& g, int holder)
+void OnPossessionChange(Game& g, int holder, int how)
 {
     const Actor& h = g.actors[holder];
     g.ps.possessionChanged = true;
@@ -109,8 +109,10 @@ void OnPossessionChange(Game& g, int holder)
             a.role = ROLE_BLOCKER;
         } else {
             a.escort = false;
+            // A defender already running at the thrown ball saw the catch
+            // coming: he turns to the receiver in half his reaction time.
+            a.reactTimer = how == GAIN_CATCH && a.role == ROLE_PURSUER ? a.react / 2 : a.react;
             a.role = ROLE_PURSUER;
-            a.reactTimer = a.react;
         }
         a.looseChase = false;
     }
@@ -138,7 +140,7 @@ void SetHolder(Game& g, int gid, int how)
     SyncPublic(g);
     if (how == GAIN_INTERCEPTION || how == GAIN_KICK_SLOT1 || (how == GAIN_RECOVERY && prevSlot != a.team) ||
         how == GAIN_CATCH) {
-        OnPossessionChange(g, gid);
+        OnPossessionChange(g, gid, how);
         a.role = how == GAIN_KICK_SLOT1 ? ROLE_RETURNER : ROLE_RUNNER;
         if (how == GAIN_KICK_SLOT1) a.laneTicks = 0;
         if (how == GAIN_KICK_SLOT1) {

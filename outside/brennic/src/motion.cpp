@@ -125,14 +125,18 @@ void Separate(Game& g)
                 d = 1;
             }
             // Ball carrier against a tackler: the tackle decides, not the push.
-            if ((g.b.holder == p.gid || g.b.holder == q.gid) && p.team != q.team) continue;
+            // A punter or holder nobody may tackle yet stands his ground: the
+            // rusher who reaches him stops there instead of running through.
+            const bool holderP = g.b.holder == p.gid, holderQ = g.b.holder == q.gid;
+            if ((holderP || holderQ) && p.team != q.team && HolderTackleable(g)) continue;
             double overlap = minD - d;
             double ux = dx / d, uy = dy / d;
             double sp = 0.5, sq = 0.5;
             if (p.team != q.team) {
                 double vp = std::hypot(p.vx, p.vy), vq = std::hypot(q.vx, q.vy);
-                if (vp < vq) sp = 1, sq = 0;
-                else sp = 0, sq = 1;
+                // The slower one gives way, and always the one against the holder.
+                sp = holderQ || (!holderP && vp < vq) ? 1 : 0;
+                sq = 1 - sp;
             }
             if (Frozen(g, p)) sp = 0, sq = 1;
             if (Frozen(g, q)) sq = 0, sp = (Frozen(g, p) ? 0 : 1);

@@ -394,6 +394,42 @@ TEST(Football, HeadOnTackleDoesNotPassThroughTheTackler)
     EXPECT_LE(gap, 0) << "the runner ended " << gap << " in beyond his tackler";
 }
 
+// Nobody may tackle the punter before the kick, but a rusher who reaches him
+// stops at his body: he used to run straight through him as through air.
+TEST(Football, RusherStopsAtThePunterInsteadOfRunningThroughHim)
+{
+    PlayBuilder def;
+    def.Player(BRENNIC_POS_DT, 1, 0, 6).Cmd(BRENNIC_CMD_PURSUE);
+    for (int i = 1; i < 11; ++i)
+        def.Player(BRENNIC_POS_DT, i + 1, 250 + 20 * i, 6).Cmd(BRENNIC_CMD_WAIT, 0, 900);
+    FakeShell sh(5);
+    bool placed = false;
+    double closest = 1e9;
+    sh.onFrame = [&](GameEngineState* st, int) {
+        if (st->nEnginePhase != ENGINE_PHASE_LIVE) return;
+        Game& g = *FromState(st);
+        // Only the punter and the rusher take part.
+        ASSERT_NE(st->pBallHandler, nullptr);
+        for (int i = 0; i < 11; ++i)
+            if (i != st->pBallHandler->nIndex) g.actors[i].inactive = 10;
+        if (g.b.holder == kNone || g.actors[g.b.holder].team != 0 || g.ps.kicked) return;
+        const Actor& k = g.actors[g.b.holder];
+        Actor& r = g.actors[11];
+        if (!placed) {
+            // Two yards in front of him, coming at full speed.
+            placed = true;
+            r.x = k.x;
+            r.y = k.y + 72;
+            r.vx = 0;
+            r.vy = -400;
+        }
+        closest = std::min(closest, std::hypot(r.x - k.x, r.y - k.y));
+    };
+    RunOne(sh, plays::Punt(), def.Bytes(), -900, 1, [](Game& g) { g.rng.Force(Chance::KickBlock, false); });
+    ASSERT_TRUE(placed) << "the punter never held the ball";
+    EXPECT_GE(closest, 2 * sim::kBodyRadius - 1) << "the rusher ran into the punter";
+}
+
 // A field goal is decided as the ball reaches the posts; the ball then flies on
 // and comes down instead of hanging in the air beside the upright.
 TEST(Football, DecidedFieldGoalComesDown)

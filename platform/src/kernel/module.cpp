@@ -122,6 +122,28 @@ bool StillMapped(const std::string& path)
     return probe != nullptr;
 }
 
+// Closes our handle on a detached module's object. Windows whose procedure
+// lies in it would call into unmapped code when next sent a message (their
+// destruction at the latest), so while any lives the object stays mapped;
+// the next LoadLibrary or FreeLibrary tries again.
+void Unload(Module* m)
+{
+    if (!m->dl) return;
+    DropClassesIn(m->base);
+    m->held = WindowCodeIn(m->base);
+    if (m->held) return;
+    dlclose(m->dl);
+    m->dl = nullptr;
+}
+
+// Forgets every resting module whose object has now left the process.
+void Sweep()
+{
+    auto mods = Table().modules;
+    for (auto* r : mods)
+        if (r->runtime && r->refs == 0 && !r->dl && !StillMapped(r->path)) Forget(r);
+}
+
 // A run-time module whose last reference went: detach it, release what it
 // brought in, and unload. A module another loaded library still links
 // against stays mapped; it is kept (detached, without references) until it
@@ -135,14 +157,21 @@ void Release(Module* m)
         Module* d = *it;
         if (--d->refs == 0) Release(d);
     }
-    if (m->dl) {
-        dlclose(m->dl);
-        m->dl = nullptr;
+    Unload(m);
+    Sweep();
+}
+
+// Not from the window manager as a window goes: the code that destroyed it
+// may itself lie in the held object and still be running.
+void UnloadHeld()
+{
+    bool left = false;
+    for (auto* m : std::vector<Module*>(Table().modules)) {
+        if (!m->held || m->refs > 0) continue;
+        Unload(m);
+        left = left || !m->dl;
     }
-    // Sweep every resting module whose object has now left the process.
-    auto mods = Table().modules;
-    for (auto* r : mods)
-        if (r->runtime && r->refs == 0 && !r->dl && !StillMapped(r->path)) Forget(r);
+    if (left) Sweep();
 }
 
 }  // namespace
@@ -181,6 +210,21 @@ bool LayerUp()
     return Table().initialised;
 }
 
+const void* ObjectBaseOf(const void* address)
+{
+    Dl_info info{};
+    return address && dladdr(address, &info) ? info.dli_fbase : nullptr;
+}
+
+bool HeldModuleCode(const void* code)
+{
+    auto& mods = Table().modules;
+    if (std::none_of(mods.begin(), mods.end(), [](const Module* m) { return m->held; })) return false;
+    const void* base = ObjectBaseOf(code);
+    return base && std::any_of(mods.begin(), mods.end(),
+                               [base](const Module* m) { return m->held && m->base == base; });
+}
+
 std::string ProgramDirectory()
 {
     std::error_code ec;
@@ -200,6 +244,7 @@ void PlatRecordModule(const PLAT_MODULE_DESC* desc)
     auto* m = new Module;
     m->desc = desc;
     m->path = ObjectPathOf(desc);
+    m->base = ObjectBaseOf(desc);
     m->refs = 1;
     m->runtime = t.initialised;  // recorded by a dlopen after start-up
     t.modules.push_back(m);
@@ -239,6 +284,7 @@ HMODULE LoadLibrary(LPCSTR name)
     }
     std::string wanted = BaseName(name, false);
     auto& t = Table();
+    UnloadHeld();
 
     for (auto* m : std::vector<Module*>(t.modules)) {
         if (m->desc->isProgram || Upper(m->desc->name) != wanted) continue;
@@ -253,13 +299,14 @@ HMODULE LoadLibrary(LPCSTR name)
         }
         if (!Attach(m)) {
             if (m->runtime && m->refs == 0) {
-                dlclose(m->dl);
-                m->dl = nullptr;
+                Unload(m);
+                Sweep();
             }
             SetLastError(ERROR_MOD_NOT_FOUND);
             return nullptr;
         }
         ++m->refs;
+        m->held = false;
         return m->Instance();
     }
 
@@ -342,6 +389,7 @@ HMODULE LoadLibrary(LPCSTR name)
 
 BOOL FreeLibrary(HMODULE module)
 {
+    UnloadHeld();
     Module* m = FindModule(module);
     if (!m || m->desc->isProgram || m->refs <= 0) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "backend/backend.h"
+#include "kernel/module_table.h"
+#include "plat/dialogs.h"
 #include "user/user_internal.h"
 
 namespace plat::user {
@@ -144,6 +146,34 @@ void RegisterBuiltinClass(const char* name, UINT style, WNDPROC proc, int wndExt
 }
 
 }  // namespace plat::user
+
+namespace plat {
+
+bool WindowCodeIn(const void* base)
+{
+    if (!base) return false;
+    auto in = [base](auto proc) { return ObjectBaseOf(reinterpret_cast<const void*>(proc)) == base; };
+    for (HWND h : user::AllWindows()) {
+        const user::Window* w = user::Find(h);
+        if (!w) continue;
+        if (in(w->proc) || in(w->cls->proc)) return true;
+        // A dialog keeps its procedure in the extra bytes every dialog class reserves.
+        if (w->cls->wndExtra >= DLGWINDOWEXTRA && in(user::GetExtra<LONG_PTR>(w->extra, DWL_DLGPROC)))
+            return true;
+    }
+    return false;
+}
+
+void DropClassesIn(const void* base)
+{
+    if (!base) return;
+    auto& list = user::Classes().classes;
+    std::erase_if(list, [base](const std::unique_ptr<user::WndClass>& c) {
+        return !c->builtin && c->windows == 0 && ObjectBaseOf(reinterpret_cast<const void*>(c->proc)) == base;
+    });
+}
+
+}  // namespace plat
 
 using namespace plat::user;
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "backend/backend.h"
+#include "kernel/module_table.h"
 #include "user/dcs.h"
 #include "user/gdi_link.h"
 #include "user/user_internal.h"
@@ -126,8 +127,13 @@ void Free(HWND hwnd, bool sendMessages)
     for (auto& [h, other] : Table().windows)
         if (other->owner == hwnd) other->owner = nullptr;
     Unlink(w);
-    w->cls->windows--;
+    WndClass* cls = w->cls;
+    cls->windows--;
     Table().windows.erase(reinterpret_cast<uintptr_t>(hwnd));
+    // The class of a library freed while this window lived: its own detach
+    // could not unregister it, and its code is to leave the process.
+    if (cls->windows == 0 && !cls->builtin && HeldModuleCode(reinterpret_cast<const void*>(cls->proc)))
+        UnregisterClass(MAKEINTRESOURCE(cls->atom), nullptr);
 }
 
 LONG_PTR* PointerSlot(Window* w, int index)

@@ -7,6 +7,7 @@
 
 #include "plat/headless.h"
 #include "plat/kernel.h"
+#include "plat/user.h"
 #include "testmod.h"
 
 extern "C" int ModuleTestProgramHook(void)
@@ -177,6 +178,52 @@ TEST_F(Modules, RefusedAttachFailsTheLoadAndUndoesWhatCameWithIt)
     HMODULE h2 = LoadLibrary("TESTMOD2.DLL");
     ASSERT_NE(h2, nullptr);
     EXPECT_TRUE(FreeLibrary(h2));
+}
+
+// A library freed while windows that call into it live stays mapped until
+// they are gone: their destruction still reaches its procedure. Its class,
+// which its detach could not unregister, leaves with the last of them, and
+// the next load starts afresh. The same for a window of another class that
+// the library's procedure subclasses.
+TEST_F(Modules, LibraryFreedWhileItsWindowsLiveStaysUntilTheyGo)
+{
+    WNDCLASS plain{};
+    plain.lpfnWndProc = DefWindowProc;
+    plain.lpszClassName = "ModuleTestPlain";
+    ASSERT_TRUE(RegisterClass(&plain));
+    for (bool subclassed : {false, true}) {
+        SCOPED_TRACE(subclassed ? "subclassed" : "of its class");
+        HMODULE h = LoadLibrary("TESTMOD.DLL");
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(Proc<CountFn>(h, "TestModCount")(), 1);
+        HWND top = CreateWindow(subclassed ? "ModuleTestPlain" : TESTMOD_CLASS, "", WS_POPUP, 0, 0, 50, 50,
+                                nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(top, nullptr);
+        HWND child = CreateWindow(TESTMOD_CLASS, "", WS_CHILD, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
+        ASSERT_NE(child, nullptr);
+        DestroyWindow(child);
+        if (subclassed)
+            SetWindowLongPtr(top, GWLP_WNDPROC,
+                             reinterpret_cast<LONG_PTR>(Proc<WNDPROC>(h, "TestModWindowProc")));
+        Headless::ClearDebugText();
+
+        EXPECT_TRUE(FreeLibrary(h));
+        EXPECT_EQ(GetModuleHandle("TESTMOD"), nullptr);
+        WNDCLASS info{};
+        EXPECT_EQ(GetClassInfo(nullptr, TESTMOD_CLASS, &info), subclassed ? FALSE : TRUE)
+            << "a class without windows leaves with its library";
+        EXPECT_TRUE(DestroyWindow(top));
+        EXPECT_EQ(Headless::DebugText(), "detach TESTMOD\ndestroy\nncdestroy\n");
+        EXPECT_FALSE(GetClassInfo(nullptr, TESTMOD_CLASS, &info));
+
+        h = LoadLibrary("TESTMOD.DLL");
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(Proc<CountFn>(h, "TestModCount")(), 1) << "unloaded for real once its windows went";
+        EXPECT_TRUE(GetClassInfo(nullptr, TESTMOD_CLASS, &info));
+        EXPECT_TRUE(FreeLibrary(h));
+        EXPECT_FALSE(GetClassInfo(nullptr, TESTMOD_CLASS, &info));
+    }
+    UnregisterClass("ModuleTestPlain", nullptr);
 }
 
 TEST_F(Modules, ProgramAndBadHandles)

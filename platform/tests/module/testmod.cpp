@@ -37,10 +37,27 @@ void TestModEvent(const char* line)
     }
 }
 
-BOOL TestModEntry(HINSTANCE, DWORD reason, LPVOID)
+LRESULT CALLBACK TestModWindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg == WM_DESTROY) TestModEvent("destroy");
+    if (msg == WM_NCDESTROY) TestModEvent("ncdestroy");
+    return DefWindowProc(hwnd, msg, w, l);
+}
+
+// Registers its window class on attach and unregisters it on detach, as a
+// control library does; the unregistering fails while windows of it live.
+BOOL TestModEntry(HINSTANCE inst, DWORD reason, LPVOID)
 {
     TestModEvent(reason == DLL_PROCESS_ATTACH ? "attach TESTMOD" : "detach TESTMOD");
-    return TRUE;
+    if (reason == DLL_PROCESS_DETACH) {
+        UnregisterClass(TESTMOD_CLASS, inst);
+        return TRUE;
+    }
+    WNDCLASS wc{};
+    wc.lpfnWndProc = TestModWindowProc;
+    wc.hInstance = inst;
+    wc.lpszClassName = TESTMOD_CLASS;
+    return RegisterClass(&wc) ? TRUE : FALSE;
 }
 
 }  // extern "C"

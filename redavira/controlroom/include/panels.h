@@ -7,7 +7,7 @@
 
 #include "afxwin.h"
 #include "controlroom.h"
-#include "teamdata.h"  // LoadTeamLogo
+#include "teamdata.h"
 
 struct tagANIMLIBINST;
 typedef struct tagANIMLIBINST ANIMLIBINST;

@@ -1,7 +1,6 @@
 // What the score and statistics panels load alike: the teams' small logos
 // and the panels' board; the loading of the control room's pictures.
 #include "gamesetup.h"
-#include "holmtar.h"
 #include "palette.h"
 #include "panels.h"
 #include "teamdata.h"

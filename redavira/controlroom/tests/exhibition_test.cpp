@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -30,10 +31,20 @@
 #include "quorvex32.h"
 #include "referee.h"
 #include "rules.h"
+#include "season.h"
 #include "seasonenv.h"
+#include "seasonscreens.h"
+#include "seasonviews.h"
 #include "sound.h"
 #include "teamdata.h"
 #include "utils.h"
+
+// Until the season dialog's set-up of a season game is linked here: the
+// two teams by their catalogue indices (a season team's key).
+__attribute__((weak)) GameSetup* BuildSeasonGameSetup(const SeasonGame* game, const SeasonTeam*)
+{
+    return NewComputerGame(game->home, game->visitor);
+}
 
 namespace {
 
@@ -282,6 +293,25 @@ TEST_P(HumanExhibition, PeopleCallThePlaysInTheControlRoom)
 }
 
 INSTANTIATE_TEST_SUITE_P(People, HumanExhibition, ::testing::Values(1, 2));
+
+// The quit message can end the shell, and with it free the grid library,
+// while a game is still in the room; its play-calling panes, grids among
+// them, go only when the game leaves afterwards. Run apart, since the shell
+// ends only once in a process.
+TEST_F(Exhibition, AGameLeavingAfterTheShellEndedEndsCleanly)
+{
+    EXPECT_EXIT(
+        {
+            if (SetControlRoom(setup, nullptr, CRMODE_EXHIBITION) != 1) std::exit(2);
+            RunFrames(5);
+            PostQuitMessage(7);
+            int code = ShellMessageLoop();
+            int left = LeaveControlRoom(1);
+            DeleteFrame();
+            std::exit(code == 7 && left == 1 && !GetModuleHandle("JURVEL.DLL") ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(Exhibition, AFailedEntryUndoesWhatItDidSoARetryBuildsOneGameWindow)
 {
@@ -609,6 +639,54 @@ TEST_F(Exhibition, AMalformedTeamLogoIsRefused)
         EXPECT_EQ(LoadTeamLogo(copy.c_str()), nullptr) << d.what;
     }
     std::filesystem::remove(copy);
+}
+
+// A tile of the week's games taken into the room with Jump In, watched, and
+// given back: it is the dialog's child again, in its place, still playing.
+TEST_F(Exhibition, JumpInFromTheWeeksGamesGivesTheTileBack)
+{
+    ASSERT_EQ(BuildSeasonTeams(), 1);
+    SeasonTeam* teams = nullptr;
+    GetSeasonTeams(&teams);
+    std::vector<SeasonTeam> all(teams, teams + GetTeamListCount());
+    SetSeasonTeams(4, all.data());
+    SetSeasonWeeks(1);
+    SetMaxMeetings(1);
+    SeasonInfo* info = GetSeasonInfo();
+    ASSERT_EQ(ScheduleSeason(info, nullptr), 1);
+    GetSeasonTeams(&teams);
+    HWND week = OpenWeekGamesDialog(nullptr, info, teams);
+    ASSERT_TRUE(week);
+    ASSERT_EQ(GetWeekTileCount(), 2);
+    HWND tile = GetWeekTile(1);
+    ASSERT_NE(FindGameTask(tile), nullptr);
+
+    SendMessage(tile, WM_LBUTTONDOWN, 0, 0);
+    SendMessage(week, WM_COMMAND, IDC_WEEK_JUMP_IN, 0);
+    EXPECT_EQ(gControlRoomMode, CRMODE_SEASON);
+    EXPECT_EQ(GetParent(tile), frame->m_hWnd);
+    EXPECT_FALSE(IsWindowVisible(week));
+    RunFrames(5);
+
+    EXPECT_EQ(LeaveControlRoom(1), 1);
+    EXPECT_EQ(GetParent(tile), week);
+    EXPECT_TRUE(IsWindowVisible(week));
+    EXPECT_TRUE(IsWindowVisible(tile));
+    RECT r;
+    GetWindowRect(tile, &r);
+    MapWindowPoints(nullptr, week, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, 250);
+    EXPECT_EQ(r.top, 11);
+    EXPECT_EQ(r.right - r.left, 240);
+    EXPECT_EQ(r.bottom - r.top, 80);
+    ASSERT_NE(FindGameTask(tile), nullptr);
+    EXPECT_EQ(FindGameTask(tile)->nFrameMode, FRAMEMODE_TILE);
+    EXPECT_EQ(GetWindowLongPtr(tile, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(GameTileWndProc));
+
+    SendMessage(week, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(IsWindow(week));
+    EXPECT_EQ(GetGameTaskTable()->nCount, 0);
+    FreeSeasonData();
 }
 
 // The radar in slot 0 follows the ball of the game in the room, the quick

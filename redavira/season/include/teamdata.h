@@ -36,7 +36,8 @@ static_assert(offsetof(RosterPlayer, number) == 32);
 static_assert(offsetof(RosterPlayer, height) == 38);
 static_assert(offsetof(RosterPlayer, acceleration) == 42);
 static_assert(offsetof(RosterPlayer, presence) == 60);
-static_assert(sizeof(RosterPlayer) == TEAM_PLAYER_SIZE && offsetof(RosterPlayer, number) == TEAM_PLAYER_NUMBER_OFFSET);
+static_assert(sizeof(RosterPlayer) == TEAM_PLAYER_SIZE &&
+              offsetof(RosterPlayer, number) == TEAM_PLAYER_NUMBER_OFFSET);
 
 #define EMPTY_POSITION (-1)
 #define NUM_POSITIONS 15
@@ -90,6 +91,11 @@ static_assert(sizeof(DepthChartChunk) == 146);
 #define IMAG_HEIGHT 28
 #define PACKED_DIB_HEADER (40 + 256 * 4)
 
+// A team's small logo ("SMLG" of its data file) with its colour table made
+// palette indices, or NULL (and no logo drawn) when the chunk is missing or
+// is not a whole 8-bit 44 x 36 picture. The caller frees it.
+HGLOBAL LoadTeamLogo(LPCSTR teamFile);
+
 // Uniform colour-table entries of the "UNIF" picture.
 #define UNIF_HOME_FIRST 64
 #define UNIF_HOME_HELMET 67
@@ -102,19 +108,21 @@ static_assert(sizeof(DepthChartChunk) == 146);
 #define UNIF_AWAY_NUMBERS 245
 
 // Position codes 0-14 in depth-chart order.
-inline constexpr const char* PositionAbbrevs[NUM_POSITIONS] = {"C",  "G",  "OT", "TE", "QB", "HB", "FB", "WR",
-                                                               "K",  "P",  "DT", "DE", "LB", "CB", "S"};
+inline constexpr const char* PositionAbbrevs[NUM_POSITIONS] = {"C", "G", "OT", "TE", "QB", "HB", "FB", "WR",
+                                                               "K", "P", "DT", "DE", "LB", "CB", "S"};
 inline constexpr const char* PositionNames[NUM_POSITIONS] = {
-    "Center",         "Guard",          "Offensive Tackle", "Tight End",  "Quarterback",
-    "Halfback",       "Fullback",       "Wide Receiver",    "Kicker",     "Punter",
-    "Defensive Tackle", "Defensive End", "Linebacker",      "Cornerback", "Safety"};
+    "Center",           "Guard",         "Offensive Tackle", "Tight End",  "Quarterback",
+    "Halfback",         "Fullback",      "Wide Receiver",    "Kicker",     "Punter",
+    "Defensive Tackle", "Defensive End", "Linebacker",       "Cornerback", "Safety"};
 inline constexpr const char* YearAbbrevs[NUM_YEARS] = {"FR", "SO", "JR", "SR"};
 // Each position's first depth slot; the last position ends at slot 72.
-inline constexpr int DepthGroupStarts[NUM_POSITIONS] = {0, 3, 10, 17, 21, 24, 27, 30, 37, 39, 41, 48, 55, 61, 67};
+inline constexpr int DepthGroupStarts[NUM_POSITIONS] = {0,  3,  10, 17, 21, 24, 27, 30,
+                                                        37, 39, 41, 48, 55, 61, 67};
 // The position-group check boxes: 1 kickers, 2 defensive backs, 4 linebackers,
 // 8 defensive line, 16 offensive line, 32 receivers, 64 running backs,
 // 128 quarterbacks.
-inline constexpr int PositionFilterBits[NUM_POSITIONS] = {16, 16, 16, 32, 128, 64, 64, 32, 1, 1, 8, 8, 4, 2, 2};
+inline constexpr int PositionFilterBits[NUM_POSITIONS] = {16, 16, 16, 32, 128, 64, 64, 32,
+                                                          1,  1,  8,  8,  4,   2,  2};
 
 // Number of depth slots of a position, -1 for a code outside 0-14.
 inline constexpr int DepthGroupSize(int position)
@@ -145,8 +153,3 @@ struct TeamTexts {
 TeamTexts* LoadTeamTexts(LPCSTR homeTeamFile, LPCSTR visitorTeamFile);
 // Unlocks and frees both blocks and the record. Always 1.
 int FreeTeamTexts(TeamTexts* texts);
-
-// A team's small logo ("SMLG" of its data file) with its colour table made
-// palette indices, or NULL (and no logo drawn) when the chunk is missing or
-// is not a whole 8-bit 44 x 36 picture. The caller frees it.
-HGLOBAL LoadTeamLogo(LPCSTR teamFile);

@@ -305,6 +305,27 @@ void OpenScreen(int caption, bool opened)
     SetScreenCaption(opened ? caption : IDB_SEASON_CAPTION);
 }
 
+// The week's games, the schedules (with a schedule) and the standings (of a
+// week the season has reached), each over the season.
+void OpenSeasonView(HWND dialog, int id)
+{
+    SeasonInfo* info = gSeason.info;
+    SeasonTeam* teams = nullptr;
+    GetSeasonTeams(&teams);
+    EndSeasonGridEdit(dialog);
+    if (id == IDC_SEASON_SIM) {
+        SetScreenCaption(IDB_WEEK_GAMES_CAPTION);
+        OpenScreen(IDB_WEEK_GAMES_CAPTION, OpenWeekGamesDialog(dialog, info, teams) != nullptr);
+    } else if (id == IDC_SEASON_SCHEDULES) {
+        SetScreenCaption(IDB_SCHEDULES_CAPTION);
+        OpenScreen(IDB_SCHEDULES_CAPTION, info->games && OpenScheduleDialog(dialog, teams, info));
+    } else {
+        SetScreenCaption(IDB_STANDINGS_CAPTION);
+        OpenScreen(IDB_STANDINGS_CAPTION,
+                   info->currentWeek <= GetCurrentSeasonWeek(info) && OpenStandingsDialog(dialog, info));
+    }
+}
+
 void OpenSeasonTeams(HWND dialog)
 {
     static int count;
@@ -365,7 +386,8 @@ INT_PTR SeasonCommand(HWND dialog, int id, int code, LPARAM control)
         case IDC_SEASON_SIM:
         case IDC_SEASON_SCHEDULES:
         case IDC_SEASON_STANDINGS:
-            return TRUE;  // the week's games, schedules and standings are not built yet
+            OpenSeasonView(dialog, id);
+            return TRUE;
         case IDC_SEASON_TEAMS:
             OpenSeasonTeams(dialog);
             return TRUE;

@@ -24,6 +24,7 @@
 #include "programscreens.h"
 #include "quorvex32.h"
 #include "seasonenv.h"
+#include "seasonviews.h"
 #include "setupdlg.h"
 #include "shell.h"
 #include "teamtest.h"
@@ -231,6 +232,38 @@ TEST_F(SeasonScreens, OptionsOpenTheSeasonsOptionsAndComeBack)
     EXPECT_TRUE(IsWindowVisible(season));
     EXPECT_EQ(GetScreenCaption(), IDB_SEASON_CAPTION);
     EXPECT_EQ(GetSeasonInfo()->games, games);
+}
+
+// Schedules opens the schedule over the season; the standings of a week the
+// season has not reached do not open and the season keeps its caption.
+TEST_F(SeasonScreens, SchedulesOpenAndStandingsOfALaterWeekDoNot)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    SendMessage(season, WM_COMMAND, IDC_SEASON_SCHEDULES, 0);
+    teamtest::Pump();
+    HWND schedule = nullptr;
+    EnumWindows(
+        [](HWND window, LPARAM found) -> BOOL {
+            if (!GetDlgItem(window, IDC_SCHEDULE_GRID) || !IsWindowVisible(window)) return TRUE;
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        },
+        LPARAM(&schedule));
+    ASSERT_TRUE(schedule);
+    EXPECT_FALSE(IsWindowVisible(season));
+    EXPECT_EQ(GetScreenCaption(), IDB_SCHEDULES_CAPTION);
+    SendMessage(schedule, WM_COMMAND, IDC_VIEW_CLOSE, 0);
+    teamtest::Pump();
+    EXPECT_TRUE(IsWindowVisible(season));
+    EXPECT_EQ(GetScreenCaption(), IDB_SEASON_CAPTION);
+
+    SendDlgItemMessage(season, IDC_SEASON_WEEK, CWM_SETVALUE, 2, 0);
+    SendMessage(season, WM_COMMAND, MAKELONG(IDC_SEASON_WEEK, CWN_CHANGE), 0);
+    SendMessage(season, WM_COMMAND, IDC_SEASON_STANDINGS, 0);
+    teamtest::Pump();
+    EXPECT_TRUE(IsWindowVisible(season));
+    EXPECT_EQ(GetScreenCaption(), IDB_SEASON_CAPTION);
 }
 
 // A catalogue of fewer than two teams has no season: the title comes back

@@ -1,0 +1,452 @@
+// The season's views as a player uses them, on a copy of the generated data
+// directory with the program's skin: one team's schedule, the standings, and
+// the week's games running in their tiles.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#define GAME_DATA_DIR DATA_DIR
+#include "gamedata.h"
+#include "gameopts.h"
+#include "gamesetup.h"
+#include "gametask.h"
+#include "jurvel.h"
+#include "mainwnd.h"
+#include "plat/headless.h"
+#include "plat/headless_screen.h"
+#include "referee.h"
+#include "season.h"
+#include "seasonenv.h"
+#include "seasonscreens.h"
+#include "seasonviews.h"
+#include "shell.h"
+#include "teamexport.h"
+#include "teamtest.h"
+
+// Until the season dialog's own set-up of a season game is part of this
+// program: both teams by their season files, coached by the computer.
+__attribute__((weak)) GameSetup* BuildSeasonGameSetup(const SeasonGame* game, const SeasonTeam* teams)
+{
+    const int visitor = FindSeasonTeam(game->visitor), home = FindSeasonTeam(game->home);
+    GameSetup* setup = visitor >= 0 && home >= 0 ? NewGameSetup() : nullptr;
+    if (!setup) return nullptr;
+    auto side = [](const SeasonTeam& team, char* teamFile, char* coach, char* playbook) {
+        char name[SEASON_FILE_CHARS + 1] = {};
+        std::memcpy(name, team.teamDataFile, SEASON_FILE_CHARS);
+        BuildMemberPath(name, teamFile, 512);
+        std::memcpy(name, team.coach, SEASON_FILE_CHARS);
+        BuildMemberPath(name, coach, 512);
+        std::memcpy(name, team.playbook, SEASON_FILE_CHARS);
+        BuildMemberPath(name, playbook, 512);
+    };
+    side(teams[visitor], setup->szVisitorTeamFile, setup->szVisitorCoachFile, setup->szVisitorPlaybook);
+    side(teams[home], setup->szHomeTeamFile, setup->szHomeCoachFile, setup->szHomePlaybook);
+    setup->nVisitorTeam = game->visitor;
+    setup->nHomeTeam = game->home;
+    setup->nVisitorCoachKind = setup->nHomeCoachKind = COACH_KIND_COMPUTER;
+    setup->nVisitorController = setup->nHomeController = 2;
+    setup->nSeasonWeek = game->week;
+    return setup;
+}
+
+namespace {
+
+class SeasonViews : public ::testing::Test {
+   protected:
+    void SetUp() override
+    {
+        Headless::Reset();
+        ASSERT_FALSE(TestDataDir().empty());
+        GetCurrentDirectory(sizeof saved_, saved_);
+        // The game display reads its animations from the current directory.
+        ASSERT_TRUE(SetCurrentDirectory(TestDataDir().c_str()));
+        AddFontResource((std::string(DATA_DIR) + "/fdlg.fon").c_str());
+        ASSERT_EQ(ShellMain(GetModuleHandle(nullptr), nullptr, ("-D" + TestDataDir()).c_str(), 1), 1);
+        teamtest::PrepareDialogs();
+        SetSeasonDataDir(TestDataDir().c_str());
+        SetSeasonMessageSink(teamtest::Record);
+        teamtest::Messages().clear();
+        std::filesystem::create_directories(PICTURE_DIR);
+        ASSERT_EQ(BuildSeasonTeams(), 1);
+        // The views stand in for the title, which would come up when its
+        // start timer fires in the games' time.
+        KillTimer(GetMainWindow(), MAIN_START_TIMER);
+        opener_ = CreateWindow("STATIC", "season", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        if (HWND week = GetWeekGamesWindow()) SendMessage(week, WM_COMMAND, IDCANCEL, 0);
+        if (dialog_ && IsWindow(dialog_)) DestroyWindow(dialog_);
+        if (opener_) DestroyWindow(opener_);
+        FreeSeasonData();
+        SetSeasonMessageSink(nullptr);
+        SetSeasonDataDir(nullptr);
+        Headless::Reset();
+        TerminateShell();
+        for (const char* name :
+             {"MAIN_WNDCLASS", "GAME_WNDCLASS", "SCORE_WNDCLASS", "SCOREBOARD_CLASS", "MESSAGE_WNDCLASS"})
+            UnregisterClass(name, GetModuleHandle(nullptr));
+        if (saved_[0]) SetCurrentDirectory(saved_);
+    }
+    // The first count catalogue teams play a season of weeks, meeting once.
+    SeasonInfo* MakeSeason(int count, int weeks)
+    {
+        SeasonTeam* teams = nullptr;
+        GetSeasonTeams(&teams);
+        std::vector<SeasonTeam> all(teams, teams + GetTeamListCount());
+        SetSeasonTeams(count, all.data());
+        SetSeasonWeeks(weeks);
+        SetMaxMeetings(1);
+        SeasonInfo* info = GetSeasonInfo();
+        EXPECT_EQ(ScheduleSeason(info, nullptr), 1);
+        return info;
+    }
+    static SeasonTeam* Teams()
+    {
+        SeasonTeam* teams = nullptr;
+        GetSeasonTeams(&teams);
+        return teams;
+    }
+    static std::vector<SeasonGame> Games(const SeasonInfo* info)
+    {
+        return std::vector<SeasonGame>(info->games, info->games + GetSeasonGameCount(info));
+    }
+    static void Shot(const char* name)
+    {
+        teamtest::Pump();
+        ASSERT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/" + name + ".png"));
+    }
+    // The text a schedule cell answers.
+    std::string Cell(int row, int column)
+    {
+        HWND grid = GetDlgItem(dialog_, IDC_SCHEDULE_GRID);
+        auto* req = reinterpret_cast<JURVELCELLREQ*>(SendMessage(grid, JM_GETCELLREQ, 0, 0));
+        *req = JURVELCELLREQ{};
+        req->column = column;
+        req->row = row;
+        ScheduleCellText(dialog_);
+        return req->text;
+    }
+    int Check(int row, int column)
+    {
+        return int(SendDlgItemMessage(dialog_, IDC_SCHEDULE_GRID, JM_GETCHECK, MAKELONG(row, column), 0));
+    }
+    void Click(int row)
+    {
+        HWND grid = GetDlgItem(dialog_, IDC_SCHEDULE_GRID);
+        SendMessage(grid, JM_SETSEL, MAKELONG(row, 0), 0);
+        SendMessage(dialog_, WM_COMMAND, MAKELONG(IDC_SCHEDULE_GRID, JN_CLICK), LPARAM(grid));
+    }
+    // The index among the season's teams of the team that rests in the week.
+    static int RestingIn(const SeasonInfo* info, int week)
+    {
+        const int count = GetSeasonGameCount(info);
+        for (int t = 0; t < info->teams; ++t) {
+            const int key = Teams()[t].key;
+            bool plays = false;
+            for (int i = 0; i < count; ++i) {
+                const SeasonGame& g = info->games[i];
+                plays = plays || (g.week == week && (g.visitor == key || g.home == key));
+            }
+            if (!plays) return t;
+        }
+        return -1;
+    }
+    std::vector<ScheduleInfo> Rows()
+    {
+        int count = 0;
+        const ScheduleInfo* rows = GetScheduleRows(&count);
+        return rows ? std::vector<ScheduleInfo>(rows, rows + count) : std::vector<ScheduleInfo>{};
+    }
+    // Frames of the week's games, one at a time ([DEBUG] manual).
+    static void RunFrames(int frames)
+    {
+        const GameTaskTable* table = GetGameTaskTable();
+        for (int i = 0; i < frames; ++i) {
+            GameTask* current = GetCurrentGameTask();
+            if (!current) return;
+            DWORD before = table->dwFrameCounter;
+            Headless::Advance(30);
+            for (int tries = 0; tries < 64 && table->dwFrameCounter == before; ++tries) {
+                StepTask(current->hGameWnd);
+                PumpGameTask();
+            }
+            teamtest::Pump();
+        }
+    }
+    static RECT TilePlace(HWND tile)
+    {
+        RECT r;
+        GetWindowRect(tile, &r);
+        MapWindowPoints(nullptr, GetParent(tile), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+
+    HWND opener_ = nullptr;
+    HWND dialog_ = nullptr;
+    char saved_[MAX_PATH] = {};
+};
+
+// Seven teams over five weeks: one team rests each week.
+TEST_F(SeasonViews, ScheduleShowsRestWeeksAndTurnsAGameAround)
+{
+    SeasonInfo* info = MakeSeason(7, 5);
+    ASSERT_NE(info->games, nullptr);
+    dialog_ = OpenScheduleDialog(opener_, Teams(), info);
+    ASSERT_TRUE(dialog_);
+    EXPECT_FALSE(IsWindowVisible(opener_));
+    EXPECT_EQ(SendDlgItemMessage(dialog_, IDC_SCHEDULE_TEAM, CB_GETCOUNT, 0, 0), 7);
+
+    // The team resting in the last week: a last "BYE" row, all five cells checked.
+    const int rester = RestingIn(info, 4);
+    ASSERT_GE(rester, 0);
+    HWND combo = GetDlgItem(dialog_, IDC_SCHEDULE_TEAM);
+    SendMessage(combo, CB_SETCURSEL, WPARAM(rester), 0);
+    SendMessage(dialog_, WM_COMMAND, MAKELONG(IDC_SCHEDULE_TEAM, CBN_SELCHANGE), LPARAM(combo));
+    std::vector<ScheduleInfo> rows = Rows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[4].place, 'B');
+    EXPECT_STREQ(rows[4].name, "BYE");
+    EXPECT_EQ(rows[4].opponent, -1);
+    for (int c = 1; c <= SCHEDULE_COLUMNS; ++c) EXPECT_EQ(Check(4, c), 1) << c;
+    EXPECT_EQ(Cell(4, 1), "  5");
+    EXPECT_EQ(Cell(4, 3), "BYE");
+    Shot("season_schedule");
+
+    // Clicking the rest row changes nothing.
+    const std::vector<SeasonGame> before = Games(info);
+    Click(4);
+    std::vector<SeasonGame> after = Games(info);
+    EXPECT_EQ(std::memcmp(before.data(), after.data(), before.size() * sizeof(SeasonGame)), 0);
+
+    // A home game clicked turns away, and back home on the second click.
+    int home = -1;
+    for (int r = 0; r < 4 && home < 0; ++r)
+        if (Rows()[size_t(r)].place == 'H') home = r;
+    if (home < 0) {
+        // All away: turn the first around to have a home game.
+        Click(0);
+        home = 0;
+    }
+    const std::vector<SeasonGame> homeFirst = Games(info);
+    const ScheduleInfo row = Rows()[size_t(home)];
+    EXPECT_EQ(Check(home, 1), 0);
+    Click(home);
+    EXPECT_EQ(Rows()[size_t(home)].place, 'A');
+    EXPECT_EQ(Check(home, 1), 1);
+    EXPECT_EQ(Cell(home, 3), std::string("at ") + row.name);
+    SeasonGame* game = nullptr;
+    ASSERT_EQ(FindWeekOpponent(Teams()[rester].key, info->games, &game, home, 0), row.opponent);
+    EXPECT_EQ(game->visitor, Teams()[rester].key);
+    Click(home);
+    EXPECT_EQ(Rows()[size_t(home)].place, 'H');
+    after = Games(info);
+    EXPECT_EQ(std::memcmp(homeFirst.data(), after.data(), after.size() * sizeof(SeasonGame)), 0);
+
+    // Another team's rows: no check left over from the rest week's cells.
+    const int other = (rester + 1) % 7;
+    SendMessage(combo, CB_SETCURSEL, WPARAM(other), 0);
+    SendMessage(dialog_, WM_COMMAND, MAKELONG(IDC_SCHEDULE_TEAM, CBN_SELCHANGE), LPARAM(combo));
+    rows = Rows();
+    EXPECT_NE(rows[4].place, 'B');
+    for (int c = 2; c <= SCHEDULE_COLUMNS; ++c) EXPECT_EQ(Check(4, c), 0) << c;
+    for (const ScheduleInfo& r : rows) {
+        if (r.place != 'B') continue;
+        EXPECT_EQ(Check(r.week - 1, 2), 0) << r.week;
+    }
+
+    SendMessage(dialog_, WM_COMMAND, IDC_VIEW_CLOSE, 0);
+    EXPECT_FALSE(IsWindow(dialog_));
+    EXPECT_TRUE(IsWindowVisible(opener_));
+    EXPECT_EQ(GetScreenCaption(), SEASON_CAPTION_BITMAP);
+}
+
+// A schedule whose team appears twice in the last week (a season changed
+// under the view) still fills one row a week and no more.
+TEST_F(SeasonViews, ScheduleRowsStayOneAWeek)
+{
+    SeasonInfo* info = MakeSeason(6, 3);
+    const int key = Teams()[0].key;
+    const int perWeek = GetGamesPerWeek(info);
+    for (int s = 0; s < perWeek; ++s) {
+        SeasonGame& g = info->games[2 * perWeek + s];
+        if (g.visitor != key && g.home != key) g.visitor = key;
+    }
+    // And a game past the season's weeks.
+    info->games[GetSeasonGameCount(info) - 1].week = 7;
+    dialog_ = OpenScheduleDialog(opener_, Teams(), info);
+    ASSERT_TRUE(dialog_);
+    std::vector<ScheduleInfo> rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(rows[size_t(r)].week, r + 1);
+    EXPECT_NE(rows[2].place, 'B');
+}
+
+TEST_F(SeasonViews, StandingsRankEqualStatisticsAlike)
+{
+    MakeSeason(4, 3);
+    SeasonTeam* teams = Teams();
+    const int statistic[] = {5, 9, 9, 3};
+    for (int t = 0; t < 4; ++t) teams[t].statistic[0] = statistic[t];
+    SeasonInfo* info = GetSeasonInfo();
+    info->currentWeek = 0;
+    dialog_ = OpenStandingsDialog(opener_, info);
+    ASSERT_TRUE(dialog_);
+    EXPECT_FALSE(IsWindowVisible(opener_));
+    HWND list = GetDlgItem(dialog_, IDC_STANDINGS_LIST);
+    ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 4);
+    const struct {
+        int rank;
+        int team;
+    } expected[] = {{1, 1}, {1, 2}, {3, 0}, {4, 3}};
+    for (int line = 0; line < 4; ++line) {
+        char text[128] = {}, want[128];
+        SendMessage(list, LB_GETTEXT, WPARAM(line), LPARAM(text));
+        std::snprintf(want, sizeof want, "%3d %s", expected[line].rank, teams[expected[line].team].name);
+        EXPECT_STREQ(text, want) << line;
+    }
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(GetTeamStatRank(teams[3].key, 0), 4);
+    Shot("season_standings");
+    SendMessage(dialog_, WM_COMMAND, IDC_VIEW_CLOSE, 0);
+    EXPECT_TRUE(IsWindowVisible(opener_));
+}
+
+TEST_F(SeasonViews, PeriodNames)
+{
+    const struct {
+        int period;
+        const char* name;
+    } cases[] = {{0, ""}, {1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {5, " F "}, {6, ""}, {-1, ""}};
+    for (const auto& c : cases) {
+        char name[8] = "x";
+        GetPeriodName(c.period, name);
+        EXPECT_STREQ(name, c.name) << c.period;
+    }
+}
+
+// Eleven games: ten tiles in two columns of five, the eleventh after a line down.
+TEST_F(SeasonViews, ElevenTilesScrollTwoColumnsOfFive)
+{
+    SeasonInfo* info = MakeSeason(22, 1);
+    ASSERT_EQ(GetGamesPerWeek(info), 11);
+    dialog_ = OpenWeekGamesDialog(opener_, info, Teams());
+    ASSERT_TRUE(dialog_);
+    EXPECT_EQ(GetWeekGamesWindow(), dialog_);
+    EXPECT_FALSE(IsWindowVisible(opener_));
+    ASSERT_EQ(GetWeekTileCount(), 11);
+    EXPECT_EQ(GetGameTaskTable()->nCount, 11);
+    for (int b = 0; b < 10; ++b) {
+        RECT r = TilePlace(GetWeekTile(b));
+        EXPECT_EQ(r.left, (b % 2) * 240 + 10) << b;
+        EXPECT_EQ(r.top, (b / 2) * 80 + 11) << b;
+        EXPECT_EQ(r.right - r.left, 240) << b;
+        EXPECT_EQ(r.bottom - r.top, 80) << b;
+    }
+    RECT hidden = TilePlace(GetWeekTile(10));
+    EXPECT_EQ(hidden.right - hidden.left, 0);
+    HWND bar = GetDlgItem(dialog_, 11);
+    ASSERT_TRUE(bar);
+    int low = -1, high = -1;
+    GetScrollRange(bar, SB_CTL, &low, &high);
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, 1);
+
+    SendMessage(dialog_, WM_VSCROLL, SB_LINEDOWN, LPARAM(bar));
+    EXPECT_EQ(GetWeekScrollPosition(), 1);
+    RECT first = TilePlace(GetWeekTile(1));
+    EXPECT_EQ(first.left, 10);
+    EXPECT_EQ(first.top, 11);
+    EXPECT_EQ(first.right - first.left, 240);
+    EXPECT_EQ(first.bottom - first.top, 80);
+    RECT last = TilePlace(GetWeekTile(10));
+    EXPECT_EQ(last.left, 250);
+    EXPECT_EQ(last.top, 4 * 80 + 11);
+    EXPECT_EQ(TilePlace(GetWeekTile(0)).right - TilePlace(GetWeekTile(0)).left, 0);
+    Shot("season_week_games_scrolled");
+    SendMessage(dialog_, WM_VSCROLL, SB_LINEDOWN, LPARAM(bar));
+    EXPECT_EQ(GetWeekScrollPosition(), 1);
+    SendMessage(dialog_, WM_VSCROLL, SB_TOP, LPARAM(bar));
+    EXPECT_EQ(GetWeekScrollPosition(), 0);
+
+    // Cancel stops and deletes every game and frees the tiles' set-ups.
+    SendMessage(dialog_, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(IsWindow(dialog_));
+    EXPECT_EQ(GetWeekGamesWindow(), nullptr);
+    EXPECT_EQ(GetGameTaskTable()->nCount, 0);
+    EXPECT_TRUE(IsWindowVisible(opener_));
+    EXPECT_EQ(GetScreenCaption(), SEASON_CAPTION_BITMAP);
+}
+
+// More games than the task table holds: refused whole, with a box.
+TEST_F(SeasonViews, AWeekOfMoreGamesThanCanRunIsRefused)
+{
+    SeasonInfo* info = MakeSeason(4, 1);
+    // A week of 33 games among the four teams.
+    std::vector<SeasonGame> games(MAX_GAME_TASKS + 1, info->games[0]);
+    SeasonInfo big = *info;
+    big.teams = 2 * (MAX_GAME_TASKS + 1);
+    big.games = games.data();
+    const size_t boxes = Headless::MessageBoxes().size();
+    dialog_ = OpenWeekGamesDialog(opener_, &big, Teams());
+    ASSERT_TRUE(dialog_);
+    EXPECT_EQ(GetWeekTileCount(), MAX_GAME_TASKS + 1);
+    EXPECT_EQ(GetGameTaskTable()->nCount, 0);
+    ASSERT_EQ(Headless::MessageBoxes().size(), boxes + 1);
+    EXPECT_NE(Headless::MessageBoxes().back().text.find("only 32 games can run at once"), std::string::npos);
+    SendMessage(dialog_, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(IsWindow(dialog_));
+}
+
+// The week's games played on: scores and the clock show on the tiles.
+TEST_F(SeasonViews, TilesShowTheGamesAsTheyArePlayed)
+{
+    SeasonInfo* info = MakeSeason(8, 1);
+    // Quarters of a real game, so the tiles show football.
+    for (int kind : {GAMEOPTS_SEASON, GAMEOPTS_GAME}) GetGameOpts(kind)->quarterLength = 15;
+    dialog_ = OpenWeekGamesDialog(opener_, info, Teams());
+    ASSERT_TRUE(dialog_);
+    ASSERT_EQ(GetWeekTileCount(), 4);
+    ASSERT_EQ(GetGameTaskTable()->nCount, 4);
+    auto referee = [](int b) {
+        return reinterpret_cast<const _REFEREE*>(GetGameWindowSlot(GetWeekTile(b), GAMESLOT_REFEREE));
+    };
+    auto points = [&] {
+        int total = 0;
+        for (int b = 0; b < 4; ++b) total += referee(b)->nScore[0] + referee(b)->nScore[1];
+        return total;
+    };
+    auto pastFirstQuarter = [&] {
+        for (int b = 0; b < 4; ++b)
+            if (referee(b)->nQuarter < 2) return false;
+        return true;
+    };
+    for (int frames = 0; frames < 400000 && !(pastFirstQuarter() && points() > 0); frames += 500)
+        RunFrames(500);
+    EXPECT_GT(points(), 0);
+
+    // Pause stops every game; the button says what it does next.
+    SendMessage(dialog_, WM_COMMAND, IDC_WEEK_PAUSE, 0);
+    char text[32] = {};
+    GetDlgItemText(dialog_, IDC_WEEK_PAUSE, text, sizeof text);
+    EXPECT_STREQ(text, "&Resume");
+    for (int b = 0; b < 4; ++b) EXPECT_FALSE(FindGameTask(GetWeekTile(b))->dwFlags & TASK_RUNNING);
+    SendMessage(dialog_, WM_COMMAND, IDC_WEEK_PAUSE, 0);
+    GetDlgItemText(dialog_, IDC_WEEK_PAUSE, text, sizeof text);
+    EXPECT_STREQ(text, "&Pause");
+
+    // A click selects a tile.
+    SendMessage(GetWeekTile(1), WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetSelectedWeekTile(), 1);
+    InvalidateRect(dialog_, nullptr, TRUE);
+    UpdateWindow(dialog_);
+    Shot("season_week_games");
+}
+
+}  // namespace
