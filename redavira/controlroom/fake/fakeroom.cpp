@@ -44,6 +44,7 @@ int SetControlRoom(GameSetup* setup, HWND, int mode)
 {
     ++gRoom.enters;
     if (setup) gRoom.setup = *setup;
+    gRoom.handed = setup;
     gRoom.mode = mode;
     return gRoom.enterResult;
 }

@@ -15,6 +15,7 @@ struct FakeControlRoom {
     int (*onLeave)(int quiet) = nullptr;  // its answer when set, else 1
     int enters = 0;                       // SetControlRoom calls, the last set-up and mode
     GameSetup setup{};
+    GameSetup* handed = nullptr;  // the caller's own record of the last entry
     int mode = 0;
     int enterResult = 1;
 };

@@ -7,6 +7,9 @@
 #include "frame.h"
 #include "gamesetup.h"
 #include "gametask.h"
+#include "referee.h"
+#include "rules.h"
+#include "seasondlg.h"
 #include "shell.h"
 #include "shellparts.h"
 
@@ -234,6 +237,16 @@ struct Entry {
 
 constexpr const char* kSetCaption = "SET CONTROL ROOM";
 
+// A finished game the season dialog handed in goes back into the season's
+// schedule; the season ignores any other game.
+void ReportFinalScore(HWND window)
+{
+    auto* setup = reinterpret_cast<const GameSetup*>(GetGameWindowSlot(window, GAMESLOT_SETUP));
+    auto* referee = reinterpret_cast<const _REFEREE*>(GetGameWindowSlot(window, GAMESLOT_REFEREE));
+    if (setup && referee && referee->nGameState == GAMESTATE_GAME_OVER)
+        RecordSeasonGameResult(setup, referee->nScore[0], referee->nScore[1]);
+}
+
 }  // namespace
 
 int SetControlRoom(GameSetup* setup, HWND window, int mode)
@@ -306,6 +319,7 @@ int LeaveControlRoom(int quiet)
     if (!quiet && !ConfirmSaveGame(window)) return 0;
     DeactivateGameTask(window);
     if (gControlRoomMode == CRMODE_EXHIBITION || gControlRoomMode == CRMODE_PRACTICE) {
+        if (gControlRoomMode == CRMODE_EXHIBITION) ReportFinalScore(window);
         DeleteGameTask(window);
         if (!FreeGameObjects(window))
             MessageBox(nullptr, "Unable to Free Game Data!", "Error", MB_ICONEXCLAMATION);

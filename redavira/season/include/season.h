@@ -108,6 +108,10 @@ int GetSeasonTeams(SeasonTeam** out);
 // When count is not 0: n = count and W records are copied from the source.
 void SetSeasonTeams(int count, const SeasonTeam* source);
 int FindSeasonTeam(int key);
+// Name from the season-name list by key, and the playbook, coach and team
+// data files of "teams.inf" with their defaults; a key outside the list
+// changes nothing.
+void SetSeasonTeamFiles(SeasonTeam* team);
 int IsSeasonTeam(int key);
 
 int GetSeasonWeeks();

@@ -35,10 +35,9 @@ void FreeGames(SeasonInfo* info)
     info->games = nullptr;
 }
 
-void FillSeasonTeam(SeasonTeam& team, int key, const char* name)
+// The name and the files of "teams.inf" for that season name, with defaults.
+void FillTeamFiles(SeasonTeam& team, const char* name)
 {
-    team = {};
-    team.key = key;
     lstrcpyn(team.name, name, sizeof team.name);
     struct FileField {
         int field;
@@ -52,6 +51,13 @@ void FillSeasonTeam(SeasonTeam& team, int key, const char* name)
         if (LookupTeamInfoField(TEAM_FIELD_SEASON_NAME, name, f.field, f.out, SEASON_FILE_CHARS) != 0)
             lstrcpyn(f.out, f.fallback, SEASON_FILE_CHARS);
     }
+}
+
+void FillSeasonTeam(SeasonTeam& team, int key, const char* name)
+{
+    team = {};
+    team.key = key;
+    FillTeamFiles(team, name);
     const int statistic = static_cast<int>(key * 60.5 + 61 - double(key) * key);
     std::fill(std::begin(team.statistic), std::end(team.statistic), statistic);
 }
@@ -309,6 +315,13 @@ int BuildSeasonTeams()
     s.matchups.assign(size_t(2 * count + 1), SeasonMatchup{});
     s.matchupCount = 0;
     return 1;
+}
+
+void SetSeasonTeamFiles(SeasonTeam* team)
+{
+    const SeasonState& s = State();
+    if (!team || !s.names || team->key < 0 || team->key >= s.listCount) return;
+    FillTeamFiles(*team, GetListItem(s.names, team->key));
 }
 
 int ResetSeasonData()

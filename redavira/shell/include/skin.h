@@ -90,6 +90,8 @@ void TileDialogBackground(HDC dc, int srcX, int srcY, int x, int y, int width, i
 SkinState* GetSkinState(HWND window);
 // Selects and realises the master palette in a device context.
 void SelectMasterPalette(HDC dc);
+// The same in a device context of the window, for its palette messages.
+void RealizeMasterPaletteIn(HWND window);
 // The colours of a dialog's edit fields (and of a system-class dialog's
 // background) on the skin: gold on night blue through the master palette.
 // The brush for a dialog to answer its colour message with; the skin takes

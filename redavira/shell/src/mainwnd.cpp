@@ -78,13 +78,6 @@ HGLOBAL LoadFixedBitmap(int id)
     return bitmap;
 }
 
-void RealizeInMainDC(HWND window)
-{
-    HDC dc = GetDC(window);
-    SelectMasterPalette(dc);
-    ReleaseDC(window, dc);
-}
-
 void PostScreen(int screen, int mode)
 {
     PostMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, static_cast<WPARAM>(screen), mode);
@@ -233,10 +226,10 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             }
             break;
         case WM_QUERYNEWPALETTE:
-            RealizeInMainDC(window);
+            RealizeMasterPaletteIn(window);
             return 1;
         case WM_PALETTECHANGED:
-            RealizeInMainDC(window);
+            RealizeMasterPaletteIn(window);
             return 0;
         case WM_MAIN_MOVE_TO:
             if (auto* rc = reinterpret_cast<const RECT*>(lParam))

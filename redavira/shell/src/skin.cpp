@@ -383,6 +383,13 @@ void SelectMasterPalette(HDC dc)
     RealizePalette(dc);
 }
 
+void RealizeMasterPaletteIn(HWND window)
+{
+    HDC dc = GetDC(window);
+    SelectMasterPalette(dc);
+    ReleaseDC(window, dc);
+}
+
 INT_PTR DarkControlColours(HDC dc)
 {
     constexpr int kNightBlue = 233;

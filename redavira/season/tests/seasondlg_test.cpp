@@ -1,0 +1,651 @@
+// The season dialog and the season teams dialog as a player reaches them
+// from the title screen, on the generated data directory with the
+// program's skin.
+#include "seasondlg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalog.h"
+#include "fakeroom.h"
+#include "gameopts.h"
+#include "jurvel.h"
+#include "mainwnd.h"
+#include "optionsdlg.h"
+#include "plat/headless.h"
+#include "plat/headless_screen.h"
+#include "programscreens.h"
+#include "quorvex32.h"
+#include "seasonenv.h"
+#include "seasonviews.h"
+#include "setupdlg.h"
+#include "shell.h"
+#include "teamtest.h"
+#include "windowtest.h"
+
+namespace {
+
+class SeasonScreens : public ProgramScreens {
+   protected:
+    void SetUp() override
+    {
+        ProgramScreens::SetUp();
+        ResetFakeControlRoom();
+        SetSeasonWeeks(8);
+        SetMaxMeetings(1);
+        Headless::TraceMessages(JURVEL_CLASS);
+    }
+    void TearDown() override
+    {
+        if (HWND season = GetSeasonScreen()) DestroyWindow(season);
+        teamtest::Pump();
+        ProgramScreens::TearDown();
+    }
+    static HWND GetSeasonScreen()
+    {
+        HWND screen = GetScreenDialog();
+        return screen && IsWindow(screen) && GetDlgItem(screen, IDC_SEASON_GRID) ? screen : nullptr;
+    }
+    // Title, then Season: the season dialog.
+    static HWND OpenSeason()
+    {
+        EXPECT_EQ(TitleCommand(GetScreenDialog(), IDC_TITLE_SEASON), 1);
+        teamtest::Pump();
+        return GetSeasonScreen();
+    }
+    static HWND OpenTeams(HWND season)
+    {
+        SendMessage(season, WM_COMMAND, IDC_SEASON_TEAMS, 0);
+        teamtest::Pump();
+        HWND teams = nullptr;
+        EnumWindows(
+            [](HWND window, LPARAM found) -> BOOL {
+                if (!GetDlgItem(window, IDC_TEAMS_INCLUDED)) return TRUE;
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            },
+            LPARAM(&teams));
+        return teams;
+    }
+    static void Click(HWND grid, int x, int y, UINT message = WM_LBUTTONDOWN)
+    {
+        SendMessage(grid, message, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessage(grid, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        teamtest::Pump();
+    }
+    // The rows the grid was last given.
+    static int Rows(HWND grid)
+    {
+        int rows = -1;
+        for (const Headless::TracedMessage& m : Headless::TracedMessages())
+            if (m.hwnd == grid && m.message == JM_SETROWS) rows = int(m.wParam);
+        return rows;
+    }
+    // A matchup of the included teams in rows a (visitor) and b (home).
+    static void AddMatchup(HWND teams, int a, int b)
+    {
+        HWND grid = GetDlgItem(teams, IDC_TEAMS_INCLUDED);
+        for (int row : {a, b}) {
+            SendMessage(grid, JM_SETSEL, MAKELONG(row, 1), 0);
+            SendMessage(teams, WM_COMMAND, MAKELONG(IDC_TEAMS_INCLUDED, JN_DBLCLK), LPARAM(grid));
+        }
+    }
+    static int MatchupRows(HWND teams) { return Rows(GetDlgItem(teams, IDC_TEAMS_MATCHUPS)); }
+};
+
+// Every game of the schedule: season teams, one game a team a week, no
+// pair more often than allowed.
+void ExpectSoundSchedule(int teams, int weeks, int maximum)
+{
+    const SeasonInfo* info = GetSeasonInfo();
+    ASSERT_NE(info->games, nullptr);
+    ASSERT_EQ(info->weeks, weeks);
+    ASSERT_EQ(GetGamesPerWeek(info), teams / 2);
+    std::vector<int> met(size_t(GetTeamListCount()) * size_t(GetTeamListCount()), 0);
+    for (int week = 0; week < weeks; ++week) {
+        std::set<int> playing;
+        for (int s = 0; s < teams / 2; ++s) {
+            const SeasonGame& g = info->games[week * (teams / 2) + s];
+            EXPECT_TRUE(IsSeasonTeam(g.visitor) && IsSeasonTeam(g.home));
+            EXPECT_TRUE(playing.insert(g.visitor).second) << "week " << week;
+            EXPECT_TRUE(playing.insert(g.home).second) << "week " << week;
+            const int a = std::min(g.visitor, g.home), b = std::max(g.visitor, g.home);
+            EXPECT_LE(++met[size_t(a) * size_t(GetTeamListCount()) + size_t(b)], maximum);
+        }
+    }
+}
+
+TEST_F(SeasonScreens, SeasonFromTheTitleShowsTheWeeksGamesAndCancelGoesBack)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    EXPECT_EQ(Stack(), (std::vector<int>{SCREEN_TITLE, SCREEN_SEASON}));
+    EXPECT_TRUE(IsWindowVisible(season));
+    EXPECT_EQ(GetScreenCaption(), IDB_SEASON_CAPTION);
+    EXPECT_TRUE(teamtest::Messages().empty()) << teamtest::Messages().front();
+
+    // The whole catalogue plays a schedule built at once, week 1 shown.
+    const int n = GetSeasonTeams(nullptr);
+    EXPECT_EQ(n, GetTeamListCount());
+    ExpectSoundSchedule(n, 8, 1);
+    EXPECT_EQ(Rows(GetDlgItem(season, IDC_SEASON_GRID)), n / 2);
+    EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_TEAM_LIST, LB_GETCOUNT, 0, 0), n);
+    EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_WEEKS, CWM_GETVALUE, 0, 0), 8);
+    SendDlgItemMessage(season, IDC_SEASON_GRID, JM_SETSEL, MAKELONG(0, 0), 0);
+    InvalidateRect(season, nullptr, TRUE);
+    ASSERT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/season.png"));
+
+    SendMessage(season, WM_COMMAND, IDCANCEL, 0);
+    teamtest::Pump();
+    EXPECT_FALSE(IsWindow(season));
+    EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
+    EXPECT_TRUE(IsWindowVisible(GetScreenDialog()));
+    EXPECT_EQ(GetScreenCaption(), IDB_TITLE_CAPTION);
+    EXPECT_EQ(GetSeasonTeams(nullptr), 0);  // the season is let go with its screen
+}
+
+TEST_F(SeasonScreens, TheWeekSpinShowsAWeekAndANewLengthAsksBeforeDroppingTheSchedule)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    SeasonInfo* info = GetSeasonInfo();
+    SendDlgItemMessage(season, IDC_SEASON_WEEK, CWM_SETVALUE, 3, 0);
+    SendMessage(season, WM_COMMAND, MAKELONG(IDC_SEASON_WEEK, CWN_CHANGE), 0);
+    EXPECT_EQ(info->currentWeek, 2);
+    EXPECT_EQ(GetSeasonGridGame(season, 0), &info->games[2 * GetGamesPerWeek(info)]);
+    // A week the season has not reached is not edited.
+    HWND grid = GetDlgItem(season, IDC_SEASON_GRID);
+    for (int click = 0; click < 2; ++click) {
+        Headless::Advance(1000);
+        Click(grid, 200, 10);
+    }
+    EXPECT_FALSE(GetDlgItem(grid, IDC_SEASON_WEATHER_EDIT));
+
+    // Cancel keeps the schedule and shows its length again.
+    ASSERT_TRUE(Headless::Script("answer box \"Changing Season Length\" IDCANCEL\n"));
+    SendDlgItemMessage(season, IDC_SEASON_WEEKS, CWM_SETVALUE, 10, 0);
+    SendMessage(season, WM_COMMAND, MAKELONG(IDC_SEASON_WEEKS, CWN_CHANGE), 0);
+    ASSERT_EQ(Headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(Headless::MessageBoxes()[0].caption, "Warning!");
+    EXPECT_NE(info->games, nullptr);
+    EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_WEEKS, CWM_GETVALUE, 0, 0), 8);
+
+    // OK drops it; Build makes one of the new length.
+    SendDlgItemMessage(season, IDC_SEASON_WEEKS, CWM_SETVALUE, 10, 0);
+    SendMessage(season, WM_COMMAND, MAKELONG(IDC_SEASON_WEEKS, CWN_CHANGE), 0);
+    ASSERT_EQ(Headless::MessageBoxes().size(), 2u);
+    EXPECT_EQ(info->games, nullptr);
+    EXPECT_EQ(Rows(GetDlgItem(season, IDC_SEASON_GRID)), 0);
+    EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_WEEK, CWM_GETRANGE, 0, 0), MAKELONG(1, 10));
+    SendMessage(season, WM_COMMAND, IDC_SEASON_BUILD, 0);
+    ExpectSoundSchedule(GetSeasonTeams(nullptr), 10, 1);
+    // The dialog's own setting of the spin asks nothing.
+    SendMessage(season, WM_COMMAND, MAKELONG(IDC_SEASON_WEEKS, CWN_CHANGE), 0);
+    EXPECT_EQ(Headless::MessageBoxes().size(), 2u);
+}
+
+// Seven teams cannot fill eight weeks meeting once: the box says why and
+// the grid stays empty; Play Game then has nothing to play.
+TEST_F(SeasonScreens, TooFewTeamsForTheSeasonShowAnEmptyGrid)
+{
+    std::ofstream inf(dir_ / TEAM_INFO_FILE);
+    inf << "[Teams]\n";
+    for (int k = 0; k < 7; ++k) inf << k << "=Team " << k << ",Setup " << k << ",T" << k << ".TDF\n";
+    inf.close();
+    SetSeasonDataDir(dir_.string().c_str());
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    ASSERT_EQ(teamtest::Messages().size(), 1u);
+    EXPECT_EQ(teamtest::Messages()[0].rfind("YO! -- Not Enough Teams|With 8 weeks", 0), 0u);
+    EXPECT_NE(teamtest::Messages()[0].find("each\nother 1 time, you need"), std::string::npos);
+    EXPECT_EQ(GetSeasonInfo()->games, nullptr);
+    EXPECT_EQ(Rows(GetDlgItem(season, IDC_SEASON_GRID)), 0);
+    EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_TEAM_LIST, LB_GETCOUNT, 0, 0), 7);
+    SendMessage(season, WM_COMMAND, IDC_SEASON_PLAY, 0);
+    EXPECT_EQ(TheFakeControlRoom().mode, 0);
+}
+
+// Options shows the season's options over the season, which comes back with
+// its schedule when they close.
+TEST_F(SeasonScreens, OptionsOpenTheSeasonsOptionsAndComeBack)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    const SeasonGame* games = GetSeasonInfo()->games;
+    SendMessage(season, WM_COMMAND, IDC_SEASON_OPTIONS, 0);
+    teamtest::Pump();
+    HWND options = GetOptionsDialog();
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(GetDlgItem(options, 1525));  // "Weather Patterns": the season's template
+    EXPECT_FALSE(IsWindowVisible(season));
+    EXPECT_EQ(GetScreenCaption(), IDB_SEASON_OPTIONS_CAPTION);
+    SendMessage(options, WM_COMMAND, IDCANCEL, 0);
+    teamtest::Pump();
+    EXPECT_FALSE(IsWindow(options));
+    EXPECT_TRUE(IsWindowVisible(season));
+    EXPECT_EQ(GetScreenCaption(), IDB_SEASON_CAPTION);
+    EXPECT_EQ(GetSeasonInfo()->games, games);
+}
+
+// Schedules opens the schedule over the season; the standings of a week the
+// season has not reached do not open and the season keeps its caption.
+TEST_F(SeasonScreens, SchedulesOpenAndStandingsOfALaterWeekDoNot)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    SendMessage(season, WM_COMMAND, IDC_SEASON_SCHEDULES, 0);
+    teamtest::Pump();
+    HWND schedule = nullptr;
+    EnumWindows(
+        [](HWND window, LPARAM found) -> BOOL {
+            if (!GetDlgItem(window, IDC_SCHEDULE_GRID) || !IsWindowVisible(window)) return TRUE;
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        },
+        LPARAM(&schedule));
+    ASSERT_TRUE(schedule);
+    EXPECT_FALSE(IsWindowVisible(season));
+    EXPECT_EQ(GetScreenCaption(), IDB_SCHEDULES_CAPTION);
+    SendMessage(schedule, WM_COMMAND, IDC_VIEW_CLOSE, 0);
+    teamtest::Pump();
+    EXPECT_TRUE(IsWindowVisible(season));
+    EXPECT_EQ(GetScreenCaption(), IDB_SEASON_CAPTION);
+
+    SendDlgItemMessage(season, IDC_SEASON_WEEK, CWM_SETVALUE, 2, 0);
+    SendMessage(season, WM_COMMAND, MAKELONG(IDC_SEASON_WEEK, CWN_CHANGE), 0);
+    SendMessage(season, WM_COMMAND, IDC_SEASON_STANDINGS, 0);
+    teamtest::Pump();
+    EXPECT_TRUE(IsWindowVisible(season));
+    EXPECT_EQ(GetScreenCaption(), IDB_SEASON_CAPTION);
+}
+
+// A catalogue of fewer than two teams has no season: the title comes back
+// with the reason.
+TEST_F(SeasonScreens, ACatalogueOfFewerThanTwoTeamsOpensNoSeason)
+{
+    for (int count : {0, 1}) {
+        std::ofstream inf(dir_ / TEAM_INFO_FILE);
+        inf << "[Teams]\n";
+        if (count) inf << "0=Alpha,Alpha,alpha.tdf,alpha.cpf,alpha.pbk\n";
+        inf.close();
+        SetSeasonDataDir(dir_.string().c_str());
+        teamtest::Messages().clear();
+        EXPECT_EQ(OpenSeason(), nullptr) << count;
+        ASSERT_EQ(teamtest::Messages().size(), 1u) << count;
+        EXPECT_EQ(teamtest::Messages()[0],
+                  "YO! -- Not Enough Teams|A season needs at least two teams in teams.inf; it lists " +
+                      std::to_string(count) + ".");
+        EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE}) << count;
+        EXPECT_TRUE(IsWindowVisible(GetScreenDialog())) << count;
+    }
+}
+
+// Load brings back the saved schedule, its length and its teams.
+TEST_F(SeasonScreens, LoadShowsTheSavedSeason)
+{
+    for (const char* name : {TEAM_INFO_FILE, PLAYBOOK_INFO_FILE, COACH_INFO_FILE})
+        std::filesystem::copy_file(std::filesystem::path(DATA_DIR) / name, dir_ / name);
+    SetSeasonDataDir(dir_.string().c_str());
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    const SeasonInfo* info = GetSeasonInfo();
+    const int n = GetSeasonTeams(nullptr);
+    const std::vector<SeasonGame> saved(info->games, info->games + GetSeasonGameCount(info));
+    SendMessage(season, WM_COMMAND, IDC_SEASON_SAVE, 0);
+
+    SendDlgItemMessage(season, IDC_SEASON_WEEKS, CWM_SETVALUE, 12, 0);
+    SendMessage(season, WM_COMMAND, MAKELONG(IDC_SEASON_WEEKS, CWN_CHANGE), 0);  // answered OK
+    SendMessage(season, WM_COMMAND, IDC_SEASON_BUILD, 0);
+    ASSERT_EQ(info->weeks, 12);
+
+    SendMessage(season, WM_COMMAND, IDC_SEASON_LOAD, 0);
+    EXPECT_TRUE(teamtest::Messages().empty()) << teamtest::Messages().front();
+    ASSERT_EQ(info->weeks, 8);
+    EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_WEEKS, CWM_GETVALUE, 0, 0), 8);
+    EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_WEEK, CWM_GETRANGE, 0, 0), MAKELONG(1, 8));
+    EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_TEAM_LIST, LB_GETCOUNT, 0, 0), n);
+    EXPECT_EQ(Rows(GetDlgItem(season, IDC_SEASON_GRID)), n / 2);
+    ASSERT_EQ(GetSeasonGameCount(info), int(saved.size()));
+    for (size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(info->games[i].visitor, saved[i].visitor) << i;
+        EXPECT_EQ(info->games[i].home, saved[i].home) << i;
+    }
+    // Shown again after Load, the loaded schedule stays.
+    ShowWindow(season, SW_HIDE);
+    ShowWindow(season, SW_SHOW);
+    EXPECT_NE(info->games, nullptr);
+}
+
+TEST_F(SeasonScreens, PlayGameTakesTheSelectedGameWithItsEditedWeatherAndControllers)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    HWND grid = GetDlgItem(season, IDC_SEASON_GRID);
+    SeasonGame* game = GetSeasonGridGame(season, 1);
+    ASSERT_NE(game, nullptr);
+
+    // A click on the selected row's weather opens the weather box over it.
+    Click(grid, 100, 84);  // row 1 (74 pixels a row) selected
+    EXPECT_FALSE(GetDlgItem(grid, IDC_SEASON_WEATHER_EDIT));
+    Headless::Advance(1000);
+    Click(grid, 200, 84);
+    HWND weather = GetDlgItem(grid, IDC_SEASON_WEATHER_EDIT);
+    ASSERT_TRUE(weather);
+    EXPECT_EQ(SendMessage(weather, CB_GETCOUNT, 0, 0), 4);
+    SendMessage(weather, CB_SETCURSEL, WEATHER_RAIN, 0);
+    SendMessage(season, WM_COMMAND, MAKELONG(IDC_SEASON_WEATHER_EDIT, CBN_SELCHANGE), LPARAM(weather));
+    EXPECT_EQ(game->weather.type, WEATHER_RAIN);
+
+    // The home line's controller.
+    Headless::Advance(1000);
+    Click(grid, 300, 74 + 37 + 10);
+    EXPECT_FALSE(IsWindow(weather));
+    HWND controller = GetDlgItem(grid, IDC_SEASON_CONTROLLER_EDIT);
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(SendMessage(controller, CB_GETCURSEL, 0, 0), CONTROLLER_COMPUTER);
+    SendMessage(controller, CB_SETCURSEL, 1, 0);
+    SendMessage(season, WM_COMMAND, MAKELONG(IDC_SEASON_CONTROLLER_EDIT, CBN_SELCHANGE), LPARAM(controller));
+    EXPECT_EQ(game->homeController, 1);
+    EXPECT_EQ(game->visitorController, CONTROLLER_COMPUTER);
+    teamtest::Pump();
+    ASSERT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/season_edit.png"));
+    // A right click toggles the cell's check, twice back again.
+    for (int expected : {1, 0}) {
+        SendMessage(grid, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 10));
+        EXPECT_EQ(SendMessage(grid, JM_GETCHECK, MAKELONG(0, 2), 0), expected);
+    }
+
+    SendMessage(season, WM_COMMAND, IDC_SEASON_PLAY, 0);
+    EXPECT_EQ(TheFakeControlRoom().mode, 1);
+    EXPECT_EQ(TheFakeControlRoom().setup.nSize, GAMESETUP_SIZE);
+    EXPECT_EQ(TheFakeControlRoom().setup.nVersion, GAMESETUP_VERSION);
+    EXPECT_EQ(TheFakeControlRoom().setup.nVisitorTeam, game->visitor);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeTeam, game->home);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeController, 1);
+    EXPECT_EQ(TheFakeControlRoom().setup.nVisitorController, CONTROLLER_COMPUTER);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeCoachKind, COACH_KIND_COMPUTER);
+    EXPECT_EQ(TheFakeControlRoom().setup.nVisitorCoachKind, COACH_KIND_COMPUTER);
+    EXPECT_EQ(TheFakeControlRoom().setup.nWeather, WEATHER_RAIN);
+    EXPECT_EQ(TheFakeControlRoom().setup.nSeasonWeek, 0);
+    SeasonTeam* teams = nullptr;
+    GetSeasonTeams(&teams);
+    const SeasonTeam& home = teams[FindSeasonTeam(game->home)];
+    EXPECT_STREQ(TheFakeControlRoom().setup.szHomeTeamFile, home.teamDataFile);
+    EXPECT_STREQ(TheFakeControlRoom().setup.szHomePlaybook, home.playbook);
+    EXPECT_STREQ(TheFakeControlRoom().setup.szHomeCoachFile, home.coach);
+
+    // The final score comes back into the schedule and shows in the grid.
+    EXPECT_EQ(RecordSeasonGameResult(&TheFakeControlRoom().setup, 14, 21), 0);  // not the dialog's set-up
+    EXPECT_EQ(game->state, 0);
+    ASSERT_EQ(RecordSeasonGameResult(TheFakeControlRoom().handed, 14, 21), 1);
+    EXPECT_EQ(game->state, SEASON_GAME_PLAYED);
+    EXPECT_EQ(game->winner, game->home);
+    EXPECT_EQ(game->loser, game->visitor);
+    auto* request = reinterpret_cast<JURVELCELLREQ*>(SendMessage(grid, JM_GETCELLREQ, 0, 0));
+    for (int line : {0, 1}) {
+        *request = JURVELCELLREQ{3, 1, line, {}, nullptr};
+        SendMessage(season, WM_COMMAND, MAKELONG(IDC_SEASON_GRID, JN_CELLTEXT), LPARAM(grid));
+        EXPECT_STREQ(request->text, line == 0 ? "   14" : "   21");
+    }
+
+    // A game of a team that is not a season team makes no set-up.
+    SeasonGame stray = *game;
+    stray.home = -1;
+    EXPECT_EQ(BuildSeasonGameSetup(&stray, teams), nullptr);
+}
+
+// Two matchups of one team in the same week are refused on OK, naming the
+// team and the week; the dialog stays open.
+TEST_F(SeasonScreens, TwoMatchupsOfATeamInOneWeekKeepTheTeamsDialogOpen)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    HWND teams = OpenTeams(season);
+    ASSERT_TRUE(teams);
+    EXPECT_FALSE(IsWindowVisible(season));
+    EXPECT_EQ(GetScreenCaption(), IDB_SEASON_TEAMS_CAPTION);
+    AddMatchup(teams, 0, 1);
+    AddMatchup(teams, 0, 2);
+    EXPECT_EQ(MatchupRows(teams), 2);
+    // Both into week index 3 through the in-place spin of the week column.
+    HWND matchups = GetDlgItem(teams, IDC_TEAMS_MATCHUPS);
+    for (int row : {0, 1}) {
+        Headless::Advance(1000);
+        Click(matchups, 10, row * 24 + 10);
+        HWND spin = GetDlgItem(matchups, IDC_TEAMS_WEEK_EDIT);
+        ASSERT_TRUE(spin) << row;
+        SendMessage(spin, CWM_SETVALUE, 4, 0);
+        SendMessage(teams, WM_COMMAND, MAKELONG(IDC_TEAMS_WEEK_EDIT, CWN_CHANGE), LPARAM(spin));
+    }
+    teamtest::Messages().clear();
+    SendMessage(teams, WM_COMMAND, IDOK, 0);
+    teamtest::Pump();
+    EXPECT_TRUE(IsWindow(teams));
+    UpdateWindow(teams);
+    ASSERT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/season_teams.png"));
+    ASSERT_EQ(teamtest::Messages().size(), 1u);
+    // Row 0 is the first team by name.
+    std::vector<std::string> names;
+    for (int k = 0; k < GetTeamListCount(); ++k) names.push_back(GetListItem(GetSeasonTeamNameList(), k));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(teamtest::Messages()[0], "Warning!|" + names[0] + " cannot play more than once in week # 4");
+    EXPECT_EQ(GetSpecificMatchupCount(), 0);
+
+    SendMessage(teams, WM_COMMAND, IDCANCEL, 0);
+    teamtest::Pump();
+    EXPECT_FALSE(IsWindow(teams));
+    EXPECT_TRUE(IsWindowVisible(season));
+    EXPECT_EQ(GetScreenCaption(), IDB_SEASON_CAPTION);
+    EXPECT_NE(GetSeasonInfo()->games, nullptr);  // nothing changed
+}
+
+// Two teams set to meet more often than the limit are refused on OK; a
+// higher limit lets them.
+TEST_F(SeasonScreens, MatchupsBeyondTheMeetingLimitKeepTheTeamsDialogOpen)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    HWND teams = OpenTeams(season);
+    ASSERT_TRUE(teams);
+    AddMatchup(teams, 0, 1);
+    AddMatchup(teams, 1, 0);
+    HWND matchups = GetDlgItem(teams, IDC_TEAMS_MATCHUPS);
+    Click(matchups, 10, 24 + 10);
+    HWND spin = GetDlgItem(matchups, IDC_TEAMS_WEEK_EDIT);
+    ASSERT_TRUE(spin);
+    SendMessage(spin, CWM_SETVALUE, 2, 0);
+    SendMessage(teams, WM_COMMAND, MAKELONG(IDC_TEAMS_WEEK_EDIT, CWN_CHANGE), LPARAM(spin));
+    teamtest::Messages().clear();
+    SendMessage(teams, WM_COMMAND, IDOK, 0);
+    teamtest::Pump();
+    ASSERT_TRUE(IsWindow(teams));
+    ASSERT_EQ(teamtest::Messages().size(), 1u);
+    EXPECT_NE(teamtest::Messages()[0].find(" and "), std::string::npos);
+    EXPECT_NE(teamtest::Messages()[0].find(
+                  "are playing each other \nmore than the maximum number of times allowed."),
+              std::string::npos);
+
+    SendDlgItemMessage(teams, IDC_TEAMS_MAX_MEETINGS, CWM_SETVALUE, 2, 0);
+    SendMessage(teams, WM_COMMAND, IDOK, 0);
+    teamtest::Pump();
+    EXPECT_FALSE(IsWindow(teams));
+    EXPECT_EQ(GetMaxMeetings(), 2);
+    EXPECT_EQ(GetSpecificMatchupCount(), 2);
+    SendMessage(season, WM_COMMAND, IDC_SEASON_BUILD, 0);
+    ExpectSoundSchedule(GetSeasonTeams(nullptr), 8, 2);
+}
+
+TEST_F(SeasonScreens, CancelLeavesTheSeasonsMatchupsAsTheyWere)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    HWND teams = OpenTeams(season);
+    ASSERT_TRUE(teams);
+    AddMatchup(teams, 0, 1);
+    AddMatchup(teams, 2, 3);
+    SendMessage(teams, WM_COMMAND, IDOK, 0);
+    teamtest::Pump();
+    ASSERT_FALSE(IsWindow(teams));
+    ASSERT_EQ(GetSpecificMatchupCount(), 2);
+    SeasonMatchup* list = nullptr;
+    CollectSpecificMatchups(&list);  // no schedule now: the kept list
+    SetSpecificMatchupCount(2);
+    const std::vector<int> before = {list[0].visitor, list[0].home, list[1].visitor, list[1].home};
+
+    // Swap one, remove one, start another, then Cancel.
+    teams = OpenTeams(season);
+    ASSERT_TRUE(teams);
+    EXPECT_EQ(MatchupRows(teams), 2);
+    HWND grid = GetDlgItem(teams, IDC_TEAMS_MATCHUPS);
+    SendMessage(grid, JM_SETSEL, MAKELONG(1, 2), 0);
+    SendMessage(teams, WM_COMMAND, IDC_TEAMS_SWAP, 0);
+    SendMessage(grid, JM_SETSEL, MAKELONG(0, 2), 0);
+    SendMessage(teams, WM_COMMAND, MAKELONG(IDC_TEAMS_MATCHUPS, JN_DBLCLK), LPARAM(grid));
+    SendMessage(GetDlgItem(teams, IDC_TEAMS_INCLUDED), JM_SETSEL, MAKELONG(5, 1), 0);
+    SendMessage(teams, WM_COMMAND, MAKELONG(IDC_TEAMS_INCLUDED, JN_DBLCLK), 0);
+    EXPECT_EQ(MatchupRows(teams), 2);
+    EXPECT_EQ(GetSeasonTeamsChanged(), 1);
+    SendMessage(teams, WM_COMMAND, IDCANCEL, 0);
+    teamtest::Pump();
+    EXPECT_EQ(GetSeasonTeamsChanged(), 0);
+    EXPECT_EQ(GetSpecificMatchupCount(), 2);
+    EXPECT_EQ((std::vector<int>{list[0].visitor, list[0].home, list[1].visitor, list[1].home}), before);
+    // Built, the schedule carries them.
+    SendMessage(season, WM_COMMAND, IDC_SEASON_BUILD, 0);
+    ASSERT_NE(GetSeasonInfo()->games, nullptr);
+    EXPECT_EQ(GetSeasonInfo()->games[0].specific, 1);
+    EXPECT_EQ(GetSeasonInfo()->games[0].visitor, before[0]);
+}
+
+// Changing which teams play drops the schedule when the season dialog shows
+// again, even when the count stays the same.
+TEST_F(SeasonScreens, AnyTeamChangeDropsTheStaleSchedule)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    const int n = GetSeasonTeams(nullptr);
+    HWND teams = OpenTeams(season);
+    ASSERT_TRUE(teams);
+    // One team out and back in: the same count.
+    SendMessage(GetDlgItem(teams, IDC_TEAMS_INCLUDED), JM_SETSEL, MAKELONG(3, 1), 0);
+    SendMessage(teams, WM_COMMAND, IDC_TEAMS_REMOVE, 0);
+    EXPECT_EQ(SendDlgItemMessage(teams, IDC_TEAMS_AVAILABLE, LB_GETCOUNT, 0, 0), 1);
+    SendDlgItemMessage(teams, IDC_TEAMS_AVAILABLE, LB_SETCURSEL, 0, 0);
+    SendMessage(teams, WM_COMMAND, IDC_TEAMS_ADD, 0);
+    EXPECT_EQ(SendDlgItemMessage(teams, IDC_TEAMS_AVAILABLE, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(GetSeasonTeamsChanged(), 1);
+    SendMessage(teams, WM_COMMAND, IDOK, 0);
+    teamtest::Pump();
+    EXPECT_FALSE(IsWindow(teams));
+    EXPECT_EQ(GetSeasonTeams(nullptr), n);
+    EXPECT_EQ(GetSeasonInfo()->games, nullptr);
+    EXPECT_EQ(Rows(GetDlgItem(season, IDC_SEASON_GRID)), 0);
+
+    // Add All alone changes the flag too.
+    teams = OpenTeams(season);
+    SendMessage(season, WM_COMMAND, IDC_SEASON_BUILD, 0);
+    SendMessage(teams, WM_COMMAND, IDC_TEAMS_ADD_ALL, 0);
+    EXPECT_EQ(GetSeasonTeamsChanged(), 1);
+    SendMessage(teams, WM_COMMAND, IDOK, 0);
+    teamtest::Pump();
+    EXPECT_EQ(GetSeasonInfo()->games, nullptr);
+}
+
+// Nine teams, eight weeks, two teams meet at most once: four games a week.
+TEST_F(SeasonScreens, NineChosenTeamsPlayFourGamesAWeek)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    HWND teams = OpenTeams(season);
+    ASSERT_TRUE(teams);
+    SendMessage(teams, WM_COMMAND, IDC_TEAMS_REMOVE_ALL, 0);
+    EXPECT_EQ(Rows(GetDlgItem(teams, IDC_TEAMS_INCLUDED)), 0);
+    // One team is not a season: refused with the reason, nothing stored.
+    SendDlgItemMessage(teams, IDC_TEAMS_AVAILABLE, LB_SETCURSEL, 0, 0);
+    SendMessage(teams, WM_COMMAND, IDC_TEAMS_ADD, 0);
+    teamtest::Messages().clear();
+    SendMessage(teams, WM_COMMAND, IDOK, 0);
+    teamtest::Pump();
+    ASSERT_TRUE(IsWindow(teams));
+    ASSERT_EQ(teamtest::Messages().size(), 1u);
+    EXPECT_NE(teamtest::Messages()[0].find("at least two teams"), std::string::npos);
+    EXPECT_EQ(GetSeasonTeams(nullptr), GetTeamListCount());
+
+    for (int k = 1; k < 9; ++k) {
+        SendDlgItemMessage(teams, IDC_TEAMS_AVAILABLE, LB_SETCURSEL, 0, 0);
+        SendMessage(teams, WM_COMMAND, IDC_TEAMS_ADD, 0);
+    }
+    EXPECT_EQ(Rows(GetDlgItem(teams, IDC_TEAMS_INCLUDED)), 9);
+    SendMessage(teams, WM_COMMAND, IDOK, 0);
+    teamtest::Pump();
+    ASSERT_FALSE(IsWindow(teams));
+    EXPECT_EQ(GetSeasonTeams(nullptr), 9);
+    EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_TEAM_LIST, LB_GETCOUNT, 0, 0), 9);
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SendMessage(season, WM_COMMAND, IDC_SEASON_BUILD, 0);
+        ExpectSoundSchedule(9, 8, 1);
+        EXPECT_EQ(Rows(GetDlgItem(season, IDC_SEASON_GRID)), 4);
+    }
+    EXPECT_TRUE(teamtest::Messages().size() == 1u) << teamtest::Messages().back();
+}
+
+TEST_F(SeasonScreens, RemovingATeamWithMatchupsAsksFirst)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    HWND teams = OpenTeams(season);
+    ASSERT_TRUE(teams);
+    AddMatchup(teams, 0, 1);
+    AddMatchup(teams, 2, 0);
+    AddMatchup(teams, 3, 4);
+    HWND included = GetDlgItem(teams, IDC_TEAMS_INCLUDED);
+    ASSERT_TRUE(Headless::Script("answer box \"Removing this team\" IDCANCEL\n"));
+    SendMessage(included, JM_SETSEL, MAKELONG(0, 1), 0);
+    SendMessage(teams, WM_COMMAND, IDC_TEAMS_REMOVE, 0);
+    EXPECT_EQ(MatchupRows(teams), 3);
+    EXPECT_EQ(Rows(included), GetTeamListCount());
+
+    SendMessage(included, JM_SETSEL, MAKELONG(0, 1), 0);
+    SendMessage(teams, WM_COMMAND, IDC_TEAMS_REMOVE, 0);  // answered OK
+    EXPECT_EQ(Headless::MessageBoxes().size(), 2u);
+    EXPECT_EQ(MatchupRows(teams), 1);
+    EXPECT_EQ(Rows(included), GetTeamListCount() - 1);
+    EXPECT_EQ(SendDlgItemMessage(teams, IDC_TEAMS_AVAILABLE, LB_GETCOUNT, 0, 0), 1);
+    SendMessage(teams, WM_COMMAND, IDCANCEL, 0);
+    teamtest::Pump();
+}
+
+// The same team twice does not make a matchup; the pending one shows no
+// home team and goes with a double click.
+TEST_F(SeasonScreens, AMatchupNeedsTwoDifferentTeams)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    HWND teams = OpenTeams(season);
+    ASSERT_TRUE(teams);
+    AddMatchup(teams, 4, 4);
+    EXPECT_EQ(MatchupRows(teams), 1);  // pending
+    HWND grid = GetDlgItem(teams, IDC_TEAMS_MATCHUPS);
+    SendMessage(grid, JM_SETSEL, MAKELONG(0, 1), 0);
+    SendMessage(teams, WM_COMMAND, MAKELONG(IDC_TEAMS_MATCHUPS, JN_DBLCLK), LPARAM(grid));
+    EXPECT_EQ(MatchupRows(teams), 0);
+    // OK stores no half-built matchup.
+    AddMatchup(teams, 1, 2);
+    HWND included = GetDlgItem(teams, IDC_TEAMS_INCLUDED);
+    SendMessage(included, JM_SETSEL, MAKELONG(3, 1), 0);
+    SendMessage(teams, WM_COMMAND, MAKELONG(IDC_TEAMS_INCLUDED, JN_DBLCLK), LPARAM(included));
+    EXPECT_EQ(MatchupRows(teams), 2);
+    SendMessage(teams, WM_COMMAND, IDOK, 0);
+    teamtest::Pump();
+    EXPECT_FALSE(IsWindow(teams));
+    EXPECT_EQ(GetSpecificMatchupCount(), 1);
+}
+
+}  // namespace
