@@ -11,7 +11,7 @@
 #include "rules.h"
 #include "seasondlg.h"
 #include "shell.h"
-#include "shellparts.h"
+#include "seasonscreens.h"
 
 ControlRoomFrame* gControlRoomFrame = nullptr;
 int gControlRoomMode = CRMODE_NONE;
@@ -330,10 +330,8 @@ int LeaveControlRoom(int quiet)
         if (DISPLAY* display = DisplayOf(window)) DispSetMode(display, 2, gTileSize.cx, gTileSize.cy, 0);
         if (!ControlRoomCommand(CRTARGET_FRAME, CRCMD_DETACH_GAME, 0, reinterpret_cast<LPARAM>(window)))
             MessageBox(nullptr, "Detach Game Window Failed", "Message", MB_OK);
-        if (GameTileWndProc)
-            SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GameTileWndProc));
-        if (GetWeekGamesWindow)
-            SendMessage(GetWeekGamesWindow(), WM_USER + 300, 0, reinterpret_cast<LPARAM>(window));
+        SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GameTileWndProc));
+        SendMessage(GetWeekGamesWindow(), WM_USER + 300, 0, reinterpret_cast<LPARAM>(window));
     }
     gControlRoomMode = CRMODE_NONE;
     if (!ControlRoomCommand(CRTARGET_FRAME, CRCMD_HIDE, 0, 0))

@@ -9,7 +9,6 @@
 #include "gamesetup.h"
 #include "palette.h"
 #include "playpane.h"
-#include "shellparts.h"
 #include "sound.h"
 
 namespace {

@@ -12,11 +12,6 @@
 
 namespace {
 
-// The display feed is reached from the game flow only through weak
-// references: naming it here links it in, as the game program does.
-__attribute__((used)) void (*const kDisplayFeed)(GameEngineState*, void*, DisplayState*,
-                                                 int) = &UpdateGameView;
-
 bool FillSide(int team, char* teamFile, char* coachFile, char* playbook)
 {
     char entry[TEAM_INFO_ENTRY];

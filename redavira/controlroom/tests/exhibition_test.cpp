@@ -39,13 +39,6 @@
 #include "teamdata.h"
 #include "utils.h"
 
-// Until the season dialog's set-up of a season game is linked here: the
-// two teams by their catalogue indices (a season team's key).
-__attribute__((weak)) GameSetup* BuildSeasonGameSetup(const SeasonGame* game, const SeasonTeam*)
-{
-    return NewComputerGame(game->home, game->visitor);
-}
-
 namespace {
 
 // Whether the screen shows the team's "SMLG" picture pixel for pixel (rows

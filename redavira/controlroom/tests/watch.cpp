@@ -26,8 +26,6 @@ int main(int argc, char** argv)
     ReadIniSettings();
     SetSeasonDataDir(dir.c_str());
     InitGameTasks();
-    // The game flow is reached from the tasks only by weak references; the
-    // game program links it whole, this program by calling it.
     ResetGameFlow();
     ResetCoinToss();
     InitCameraManager(0, 0);

@@ -22,9 +22,6 @@
 #include "utils.h"
 #include "views.h"
 
-// Built with the season dialog.
-__attribute__((weak)) GameSetup* BuildSeasonGameSetup(const SeasonGame* game, const SeasonTeam* teams);
-
 namespace {
 
 constexpr COLORREF kTileFill = 0x808080;
@@ -206,7 +203,7 @@ void RepaintTile(int index)
 
 void StartTile(HWND tile, const SeasonGame& game, bool& all)
 {
-    GameSetup* setup = BuildSeasonGameSetup ? BuildSeasonGameSetup(&game, gWeek.teams) : nullptr;
+    GameSetup* setup = BuildSeasonGameSetup(&game, gWeek.teams);
     if (!setup) {
         all = false;
         return;

@@ -28,32 +28,6 @@
 #include "teamexport.h"
 #include "teamtest.h"
 
-// Until the season dialog's own set-up of a season game is part of this
-// program: both teams by their season files, coached by the computer.
-__attribute__((weak)) GameSetup* BuildSeasonGameSetup(const SeasonGame* game, const SeasonTeam* teams)
-{
-    const int visitor = FindSeasonTeam(game->visitor), home = FindSeasonTeam(game->home);
-    GameSetup* setup = visitor >= 0 && home >= 0 ? NewGameSetup() : nullptr;
-    if (!setup) return nullptr;
-    auto side = [](const SeasonTeam& team, char* teamFile, char* coach, char* playbook) {
-        char name[SEASON_FILE_CHARS + 1] = {};
-        std::memcpy(name, team.teamDataFile, SEASON_FILE_CHARS);
-        BuildMemberPath(name, teamFile, 512);
-        std::memcpy(name, team.coach, SEASON_FILE_CHARS);
-        BuildMemberPath(name, coach, 512);
-        std::memcpy(name, team.playbook, SEASON_FILE_CHARS);
-        BuildMemberPath(name, playbook, 512);
-    };
-    side(teams[visitor], setup->szVisitorTeamFile, setup->szVisitorCoachFile, setup->szVisitorPlaybook);
-    side(teams[home], setup->szHomeTeamFile, setup->szHomeCoachFile, setup->szHomePlaybook);
-    setup->nVisitorTeam = game->visitor;
-    setup->nHomeTeam = game->home;
-    setup->nVisitorCoachKind = setup->nHomeCoachKind = COACH_KIND_COMPUTER;
-    setup->nVisitorController = setup->nHomeController = 2;
-    setup->nSeasonWeek = game->week;
-    return setup;
-}
-
 namespace {
 
 class SeasonViews : public ::testing::Test {
@@ -408,8 +382,9 @@ TEST_F(SeasonViews, AWeekOfMoreGamesThanCanRunIsRefused)
 TEST_F(SeasonViews, TilesShowTheGamesAsTheyArePlayed)
 {
     SeasonInfo* info = MakeSeason(8, 1);
-    // Quarters of a real game, so the tiles show football.
-    for (int kind : {GAMEOPTS_SEASON, GAMEOPTS_GAME}) GetGameOpts(kind)->quarterLength = 15;
+    // Quarters of a real game, so the tiles show football. One options record
+    // is held at a time: the season's, which season games read, goes last.
+    for (int kind : {GAMEOPTS_GAME, GAMEOPTS_SEASON}) GetGameOpts(kind)->quarterLength = 15;
     dialog_ = OpenWeekGamesDialog(opener_, info, Teams());
     ASSERT_TRUE(dialog_);
     ASSERT_EQ(GetWeekTileCount(), 4);

@@ -10,7 +10,7 @@
 #include "display/display.h"
 #include "gamesetup.h"
 #include "gametask.h"
-#include "partners.h"
+#include "seasonscreens.h"
 #include "prefs.h"
 #include "scorewnd.h"
 #include "setupdlg.h"
@@ -111,7 +111,7 @@ HWND CreateScreen(int screen)
     HWND dialog = nullptr;
     int caption = 0;  // stays 0 for the screens that show nothing
     if (screen == SCREEN_SEASON) {
-        dialog = OpenSeasonScreen ? OpenSeasonScreen() : nullptr;
+        dialog = OpenSeasonScreen();
         caption = kSeasonCaption;
     } else {
         for (const ScreenDialog& s : kScreenDialogs) {

@@ -182,8 +182,8 @@ TEST_F(MainWindow, ScreensThatCannotBeMadeGoBackToTheTitle)
     SendMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, SCREEN_DEMO, SCREEN_PUSH);
     EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
     EXPECT_EQ(GetScreenDialog(), title);
-    // Every command that leaves the title for a screen not built in this
-    // program comes back to a new title.
+    // Every command that leaves the title for a screen this program cannot
+    // make comes back to a new title.
     for (int command : {IDC_TITLE_GAME, IDC_TITLE_SEASON, IDC_TITLE_PRACTICE, IDC_TITLE_TEAMS}) {
         EXPECT_EQ(TitleCommand(GetScreenDialog(), command), 1);
         EXPECT_FALSE(IsWindow(title)) << command;
@@ -192,7 +192,9 @@ TEST_F(MainWindow, ScreensThatCannotBeMadeGoBackToTheTitle)
         EXPECT_TRUE(IsWindow(GetScreenDialog())) << command;
         title = GetScreenDialog();
     }
-    EXPECT_TRUE(Headless::MessageBoxes().empty());
+    // Only the season says why: this program's data directory has no teams.
+    ASSERT_EQ(Headless::MessageBoxes().size(), 1u);
+    EXPECT_NE(Headless::MessageBoxes()[0].text.find("at least two teams"), std::string::npos);
     // Screens that show nothing stay pushed.
     EXPECT_EQ(TitleCommand(title, 1313), 1);
     Pump();
