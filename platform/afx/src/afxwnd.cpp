@@ -181,6 +181,12 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             CWnd* obj = again->second;
             s.windows.erase(again);
             obj->m_hWnd = nullptr;
+            // The application's main window gone (its window closed) ends
+            // the application's loop.
+            if (s.app && s.app->m_pMainWnd == obj) {
+                s.app->m_pMainWnd = nullptr;
+                ::PostQuitMessage(0);
+            }
             obj->PostNcDestroy();
         }
     }

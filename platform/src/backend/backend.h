@@ -68,7 +68,8 @@ void FireDueEvents();
 // Input as the devices report it, in screen coordinates; the window manager
 // turns it into messages for the window under the pointer or with the focus.
 struct InputEvent {
-    enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Char };
+    // Close: the close box of the screen's window.
+    enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Char, Close };
     Kind kind = MouseMove;
     int x = 0;
     int y = 0;

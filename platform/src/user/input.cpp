@@ -535,6 +535,16 @@ void DeliverInput(const InputEvent& e)
         }
         break;
     }
+    case InputEvent::Close: {
+        // The program decides, as with any close of its top-level window;
+        // with no window active there is nobody to ask.
+        HWND top = GetActiveWindow();
+        if (top && IsWindow(top))
+            PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        else
+            PostQuitMessage(0);
+        break;
+    }
     case InputEvent::KeyDown: PostKey(e.vk & 0xFF, true); break;
     case InputEvent::KeyUp: PostKey(e.vk & 0xFF, false); break;
     case InputEvent::Char: {

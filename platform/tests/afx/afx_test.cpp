@@ -316,6 +316,28 @@ TEST_F(Afx, ApplicationStartsAndEnds)
     EXPECT_EQ(AfxGetApp(), nullptr);
 }
 
+// Closing the application's main window ends the loop; another window's
+// close does not, nor does the main window's once it is no longer that.
+TEST_F(Afx, ClosingTheMainWindowEndsTheApplicationLoop)
+{
+    TestApp app;
+    CFrameWnd* other = Frame();
+    CFrameWnd* main = Frame();
+    app.m_pMainWnd = main;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    other->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+    EXPECT_EQ(app.m_pMainWnd, main);
+    main->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(main->m_hWnd, nullptr);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 0u);
+    delete other;
+    delete main;
+}
+
 TEST_F(Afx, StringsAndDrawingObjects)
 {
     CString s;

@@ -384,7 +384,7 @@ TEST_F(Frames, ScriptRejectsMalformedLines)
 {
     const char* bad[] = {"click 10", "key NOSUCHKEY", "answer box Save IDOK", "answer box \"Save\" IDMAYBE",
                          "at soon click 1 2", "joy 99 1 2 3 4", "type \"unclosed", "down 1 2 double", "fly 1 2",
-                         "advance", "quit now"};
+                         "advance", "quit now", "close now"};
     for (const char* line : bad) {
         std::string error;
         EXPECT_FALSE(Headless::Script(line, &error)) << line;
@@ -413,6 +413,23 @@ TEST_F(Frames, ScriptClickOnAControlAndQuit)
         }
     }
     EXPECT_EQ(Trace(c, {WM_LBUTTONDOWN}).size(), 1u);
+}
+
+// The window's close box asks the active window to close (its procedure
+// decides: here the default destroys it); with none active it ends the loop.
+TEST_F(Frames, ScriptedCloseClosesTheActiveWindowThenEndsTheLoop)
+{
+    HWND w = Top(100, 100, 300, 200, WS_POPUP | WS_VISIBLE);
+    SetActiveWindow(w);
+    Drain();
+    ASSERT_EQ(GetActiveWindow(), w);
+    Headless::TraceMessages(w);
+    Headless::Script("close\nafter 10 close");
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+    EXPECT_EQ(m.wParam, 0u);
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_EQ(Trace(w, {WM_SYSCOMMAND}).size(), 1u);
 }
 
 }  // namespace

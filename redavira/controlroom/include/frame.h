@@ -158,6 +158,7 @@ class ControlRoomFrame : public CFrameWnd {
     void OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) override {}
     void OnPaint() override;
     LRESULT OnMoveTo(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCloseFrame(WPARAM wParam, LPARAM lParam);
     void OnMove(int x, int y) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;

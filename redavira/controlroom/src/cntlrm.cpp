@@ -377,10 +377,11 @@ int ControlRoomApp::Run()
 {
     int code = ShellMessageLoop();
     // The panel choices are written and the frame destroyed here, while the
-    // platform is still whole, not among the static destructors.
+    // platform is still whole, not among the static destructors; no longer
+    // the main window, its end asks for no second quit.
+    m_pMainWnd = nullptr;
     delete gControlRoomFrame;
     gControlRoomFrame = nullptr;
-    m_pMainWnd = nullptr;
     ExitInstance();
     return code;
 }

@@ -75,6 +75,7 @@ ON_WM_NCPAINT()
 ON_WM_NCCALCSIZE()
 ON_WM_PAINT()
 ON_MESSAGE(WM_CONTROLROOM_MOVE, OnMoveTo)
+ON_MESSAGE(WM_CLOSE, OnCloseFrame)
 ON_WM_MOVE()
 ON_WM_SIZE()
 ON_WM_KEYDOWN()
@@ -413,6 +414,15 @@ void ControlRoomFrame::RestoreNormalView(bool showBar)
     PlaceGameWindow(m_rcGameView);
     m_nViewMode = 0;
     ShowChildren(SW_SHOW, !showBar);
+}
+
+// A close of the window ends the program (the frame is its main window): a
+// game in the room leaves quietly first, so its objects are freed through
+// its window while that still exists.
+LRESULT ControlRoomFrame::OnCloseFrame(WPARAM, LPARAM)
+{
+    if (gControlRoomMode != CRMODE_NONE) LeaveControlRoom(1);
+    return Default();
 }
 
 void ControlRoomFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)

@@ -306,6 +306,31 @@ TEST_F(Exhibition, AGameLeavingAfterTheShellEndedEndsCleanly)
         ::testing::ExitedWithCode(0), "");
 }
 
+// The room's frame is the application's main window: the close box of the
+// screen's window during a game ends the loop at the first close (no empty
+// screen waiting for a second one), the game having left quietly while its
+// window still held its objects.
+TEST_F(Exhibition, ClosingTheRoomsWindowEndsTheLoopAtOnce)
+{
+    EXPECT_EXIT(
+        {
+            CWinApp app("exhibition");
+            app.m_pMainWnd = frame;
+            if (SetControlRoom(setup, nullptr, CRMODE_EXHIBITION) != 1) std::exit(2);
+            HWND game = gControlRoomGameWindow;
+            size_t boxes = Headless::MessageBoxes().size();
+            PostMessage(frame->m_hWnd, WM_NULL, 0, 0);
+            Headless::Script("after 500 close\nafter 500 quit 7");
+            int code = ShellMessageLoop();
+            bool gone = gControlRoomMode == CRMODE_NONE && !FindGameTask(game) && !IsWindow(game);
+            int left = LeaveControlRoom(1);
+            bool quiet = Headless::MessageBoxes().size() == boxes;
+            DeleteFrame();
+            std::exit(code == 0 && gone && left == 1 && quiet && !app.m_pMainWnd ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(Exhibition, AFailedEntryUndoesWhatItDidSoARetryBuildsOneGameWindow)
 {
     char good[512];

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "afxwin.h"
 #include "cammgr.h"
 #include "cointoss.h"
 #include "crgame.h"
@@ -32,6 +33,10 @@ int main(int argc, char** argv)
     LoadControlLibraries();
     AddShellFonts();
     if (!UseMasterPalette() || !MakeFrame()) return 1;
+    // The frame is the application's main window, as in the game: closing
+    // it ends the loop.
+    CWinApp app("controlroom_watch");
+    app.m_pMainWnd = gControlRoomFrame;
     GameSetup* setup = NewComputerGame(0, 1);
     int code = 1;
     if (setup && SetControlRoom(setup, nullptr, CRMODE_EXHIBITION)) {

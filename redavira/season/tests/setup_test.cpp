@@ -173,3 +173,46 @@ TEST_F(SetupScreens, FewerThanTwoTeamsAreRefused)
 }
 
 }  // namespace
+
+// Each side's controllers are a group of their own: a click on one side's
+// radio button leaves the other side's choice checked, and leaving the
+// (stand-in) control room brings the screen back as it was.
+TEST_F(SetupScreens, EachSideKeepsItsControllerAndTheScreenComesBackWhole)
+{
+    HWND setup = OpenExhibition();
+    ASSERT_TRUE(IsWindow(setup));
+    HWND radio = GetDlgItem(setup, IDC_SETUP_HOME_CONTROLLER + CONTROLLER_COMPUTER);
+    RECT r;
+    GetWindowRect(radio, &r);
+    Headless::Script("click " + std::to_string(r.left + 4) + " " + std::to_string(r.top + 4));
+    teamtest::Pump();
+    EXPECT_EQ(IsDlgButtonChecked(setup, IDC_SETUP_HOME_CONTROLLER + CONTROLLER_COMPUTER), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(setup, IDC_SETUP_HOME_CONTROLLER + CONTROLLER_MOUSE), BST_UNCHECKED);
+    for (int c = 0; c < CONTROLLER_COUNT; ++c)
+        EXPECT_EQ(IsDlgButtonChecked(setup, IDC_SETUP_VISITOR_CONTROLLER + c),
+                  c == CONTROLLER_COMPUTER ? BST_CHECKED : BST_UNCHECKED)
+            << "visitor controller " << c;
+    EXPECT_EQ(GetSetupController(1), CONTROLLER_COMPUTER);
+    EXPECT_EQ(GetSetupController(0), CONTROLLER_COMPUTER);
+
+    // The room covers the screen and hides the main window; leaving hides the
+    // room and shows the main window again.
+    UpdateWindow(GetMainWindow());
+    auto before = Headless::ScreenIndices();
+    HWND room = CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(room, SW_SHOW);
+    ShowWindow(GetMainWindow(), SW_HIDE);
+    teamtest::Pump();
+    ShowWindow(room, SW_HIDE);
+    ShowWindow(GetMainWindow(), SW_SHOW);
+    teamtest::Pump();
+    DestroyWindow(room);
+    Shot("exhibition_setup_after_room");
+    auto after = Headless::ScreenIndices();
+    // Every pixel is drawn again as before: the caption bar, the strip
+    // (whose picture is a row short of the window) and the radio buttons.
+    int changed = 0;
+    for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(IsDlgButtonChecked(setup, IDC_SETUP_VISITOR_CONTROLLER + CONTROLLER_COMPUTER), BST_CHECKED);
+}

@@ -34,6 +34,7 @@ enum {
 
 struct TossState {
     HWND owner = nullptr;
+    HWND dialog = nullptr;  // the toss dialog open, if any
     std::string homeName, visitorName, homeTeamFile;
     bool homeHuman = false, visitorHuman = false;
     int weather = 0, windSpeed = 0, windDirection = 0;
@@ -148,8 +149,10 @@ void CentreOnOwner(HWND dialog)
     RECT owner{};
     if (gToss.owner && GetWindowRect(gToss.owner, &owner) && owner.right - owner.left > 0) over = owner;
     int w = box.right - box.left, h = box.bottom - box.top;
-    int x = std::clamp<int>((over.left + over.right - w) / 2, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - w));
-    int y = std::clamp<int>((over.top + over.bottom - h) / 2, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - h));
+    int x =
+        std::clamp<int>((over.left + over.right - w) / 2, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - w));
+    int y =
+        std::clamp<int>((over.top + over.bottom - h) / 2, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - h));
     SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -234,10 +237,9 @@ bool OpenTossDialog(int id, LPARAM param = 0)
 {
     std::pair<int, LPARAM> start{id, param};
     gToss.step = STEP_WAIT;
-    if (CreateDialogParam(GetShellInstance(), MAKEINTRESOURCE(id), gToss.owner, TossDlgProc,
-                          reinterpret_cast<LPARAM>(&start)))
-        return true;
-    return false;
+    gToss.dialog = CreateDialogParam(GetShellInstance(), MAKEINTRESOURCE(id), gToss.owner, TossDlgProc,
+                                     reinterpret_cast<LPARAM>(&start));
+    return gToss.dialog != nullptr;
 }
 
 // One step; 0 ends the toss.
@@ -304,6 +306,16 @@ int RunStep()
     }
 }
 
+// The game window gone (its game left the room) ends the toss. A dialog's
+// owner is the game window's top-level window, which stays, so the open
+// dialog is closed here rather than left over the screens.
+int AbandonToss()
+{
+    if (gToss.dialog && IsWindow(gToss.dialog)) DestroyWindow(gToss.dialog);
+    gToss.dialog = nullptr;
+    return 0;
+}
+
 }  // namespace
 
 int CoinToss(HWND owner, LPCSTR homeName, LPCSTR visitorName, int homeCoachKind, int visitorCoachKind,
@@ -335,10 +347,10 @@ int RunCoinTossSteps()
                 TranslateMessage(&msg);
                 DispatchMessage(&msg);
             }
-            if (!gToss.owner || !IsWindow(gToss.owner)) return 0;
+            if (!gToss.owner || !IsWindow(gToss.owner)) return AbandonToss();
             continue;
         }
-        if (!gToss.owner || !IsWindow(gToss.owner)) return 0;
+        if (!gToss.owner || !IsWindow(gToss.owner)) return AbandonToss();
         if (!RunStep()) break;
     }
     gToss.result = &gRecord;

@@ -178,6 +178,11 @@ void PaintFrame(HWND window, SkinState* s)
         }
         if (s->dwFlags & SKIN_LEFT_STRIP) {
             RECT r = Relative(s->elements[SKIN_ELEMENT_STRIP].rc, wr);
+            // The strip pictures are a row shorter than a full-height window's
+            // strip: the row they leave would keep whatever was on the screen
+            // before (another window's pixels), so it is blacked first.
+            RECT strip{r.left, r.top, r.left + SKIN_STRIP_WIDTH, r.bottom};
+            FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
             Paint(dc, r.left, r.top, SKIN_STRIP_WIDTH, r.bottom - r.top,
                   AskBitmap(window, 1, s->elements[SKIN_ELEMENT_STRIP].hBitmapA));
         }

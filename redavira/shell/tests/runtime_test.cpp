@@ -328,15 +328,22 @@ TEST(CoinToss, ComputerCoachesTossThroughBoxesAndTheWinnerReceives)
     DestroyWindow(owner);
 }
 
-// Two human coaches answer the three dialogs: the visitor calls tails, the
-// winner elects to kick and then picks the goal he defends.
-TEST(CoinToss, HumanCoachesAnswerTheDialogsAndTheKickerPicksTheGoal)
+// What a person's toss dialogs need: the skin, the palette, the controls
+// and the dialog font.
+void PrepareTossDialogs()
 {
     ResetCoinToss();
     SetUpSkin();
     UseMasterPalette();
     ASSERT_EQ(LoadControlLibraries(), 1);
     AddFontResource(TestDataFile("fdlg.fon").c_str());
+}
+
+// Two human coaches answer the three dialogs: the visitor calls tails, the
+// winner elects to kick and then picks the goal he defends.
+TEST(CoinToss, HumanCoachesAnswerTheDialogsAndTheKickerPicksTheGoal)
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareTossDialogs());
     const std::string team = TestDataFile("ARROWMER.TDF");
     const bool eastWest = TestStadiumOrientation(team.c_str()) == 1;
     const int firstGoalButton = eastWest ? 1206 : 1204;  // West or North
@@ -366,6 +373,32 @@ TEST(CoinToss, HumanCoachesAnswerTheDialogsAndTheKickerPicksTheGoal)
     ASSERT_GT(all.size(), boxes);
     EXPECT_EQ(all.back().caption, "Coin Toss Recap");
     DestroyWindow(owner);
+}
+
+// The game window destroyed while a toss dialog waits (its game left the
+// room): the toss ends and takes its dialog along, though the dialog's owner
+// (the game window's top-level window) stays.
+HWND gTossGameWindow = nullptr;
+
+TEST(CoinToss, AGameWindowGoneMidTossLeavesNoDialogBehind)
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareTossDialogs());
+    HWND room =
+        CreateWindow("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    gTossGameWindow =
+        CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 480, 336, room, nullptr, nullptr, nullptr);
+    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+        if (FindWindow(nullptr, "Coin Toss")) {
+            KillTimer(nullptr, id);
+            DestroyWindow(gTossGameWindow);
+        }
+    });
+    EXPECT_EQ(CoinToss(gTossGameWindow, "Home U", "Away St", COACH_KIND_HUMAN, COACH_KIND_HUMAN,
+                       TestDataFile("ARROWMER.TDF").c_str(), 2, 12, 0),
+              0);
+    EXPECT_FALSE(IsWindow(gTossGameWindow));
+    EXPECT_EQ(FindWindow(nullptr, "Coin Toss"), nullptr);
+    DestroyWindow(room);
 }
 
 // ---- Play calling, lineups and the game's objects -----------------------------------

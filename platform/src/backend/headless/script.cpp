@@ -22,7 +22,7 @@ namespace {
 enum class When { Next, At, After, Window };
 enum class Action {
     Move, Down, Up, Click, ClickControl, Key, Type, Joy, JoyUnplugged,
-    AnswerBox, AnswerFile, AnswerColor, AnswerCancel, Screenshot, Advance, Quit,
+    AnswerBox, AnswerFile, AnswerColor, AnswerCancel, Screenshot, Advance, Quit, Close,
 };
 
 struct Line {
@@ -213,6 +213,12 @@ void Carry(const Line& l)
     }
     case Action::Advance: break;
     case Action::Quit: PostQuitMessage(l.code); break;
+    case Action::Close: {
+        InputEvent e;
+        e.kind = InputEvent::Close;
+        DeliverInput(e);
+        break;
+    }
     }
 }
 
@@ -480,6 +486,10 @@ bool ParseLine(const std::string& raw, Line& l, std::string& error)
         if (!number(rest, 0, 1LL << 40, &v, "a time in milliseconds")) return false;
         l.ms = uint64_t(v);
         return done(rest + 1);
+    }
+    if (a == "CLOSE") {
+        l.action = Action::Close;
+        return done(rest);
     }
     if (a == "QUIT") {
         l.action = Action::Quit;

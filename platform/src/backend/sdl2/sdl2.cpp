@@ -232,16 +232,9 @@ class SdlBackend : public Backend {
     {
         InputEvent in;
         switch (e.type) {
-            case SDL_QUIT: {
-                // The window's close box: the program decides, as with any
-                // close of its top-level window.
-                HWND top = GetActiveWindow();
-                if (top && IsWindow(top))
-                    PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
-                else
-                    PostQuitMessage(0);
-                return;
-            }
+            case SDL_QUIT:
+                in.kind = InputEvent::Close;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     dirty_ = true;
