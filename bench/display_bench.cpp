@@ -145,7 +145,7 @@ void DrawnFrames(benchmark::State& bench, F after)
     bench.counters["frames_per_set"] =
         benchmark::Counter(double(frames) / double(std::max<int64_t>(bench.iterations(), 1)));
     DestroyWindow(gView);
-    gView = nullptr;
+    gView = TheFakeControlRoom().gameView = nullptr;
 }
 
 // (a) the 8-bit frame.

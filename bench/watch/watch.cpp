@@ -167,6 +167,7 @@ class Watcher {
         if (state_) FreeDisplayState(state_);
         if (display_) DestroyDisp(display_);
         if (gView) DestroyWindow(gView);
+        gView = TheFakeControlRoom().gameView = nullptr;
     }
 
     // Plays the set-up once from one view; false when a file cannot be written.

@@ -70,7 +70,7 @@ class GamePicture : public ::testing::Test {
         if (state_) FreeDisplayState(state_);
         if (display_) DestroyDisp(display_);
         if (gGameView) DestroyWindow(gGameView);
-        gGameView = nullptr;
+        gGameView = TheFakeControlRoom().gameView = nullptr;
         if (saved_[0]) SetCurrentDirectory(saved_);
     }
     // Runs one play; `capture` decides on each frame whether to keep it.
