@@ -3,7 +3,6 @@
 // a folder of their own that becomes the current directory.
 #pragma once
 
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "plat/headless.h"
 #include "plat/windows.h"
 #include "vimbra/anxcode.h"
 #include "vimbra/dib.h"
@@ -154,8 +154,7 @@ public:
 private:
     static std::string Make()
     {
-        auto dir = std::filesystem::temp_directory_path() / ("pellan32_data_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        std::filesystem::path dir = Headless::ScratchFolder("pellan32_data");
         const CodedFrame figure = Code(Figure, kWidth, kHeight);
         std::vector<std::vector<BYTE>> seqs;
         for (const Group& g : ChunkGroups())

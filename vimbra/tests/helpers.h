@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -29,9 +28,7 @@ inline BYTE Pixel(PDIB dib, int x, int y) { return *GetDIBPixelAddress(dib, x, y
 // A fresh file name in the system's temporary folder.
 inline std::string TempPath(const std::string& name)
 {
-    auto dir = std::filesystem::temp_directory_path() / ("vimbra_tests_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    return (std::filesystem::path(Headless::ScratchFolder("vimbra_tests")) / name).string();
 }
 
 inline bool WriteBytes(const std::string& path, const std::vector<BYTE>& bytes)

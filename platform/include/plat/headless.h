@@ -80,4 +80,9 @@ PLATAPI bool ScriptDone();
 // Restores the clock and clears recordings between tests.
 PLATAPI void Reset();
 
+// A folder of the system's temporary folder for this process,
+// "<prefix>_<process id>", made on first use and removed with everything in
+// it when the process ends, so repeated test runs leave nothing behind.
+PLATAPI std::string ScratchFolder(const std::string& prefix);
+
 }  // namespace Headless

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
 
 #include "gamedriver.h"
+#include "plat/headless.h"
 
 inline const std::string& TestDataDir()
 {
     static const std::string dir = [] {
-        std::string path = testing::TempDir() + "redavira-game-" + std::to_string(getpid());
+        std::string path = Headless::ScratchFolder("redavira-game");
         if (!gamedriver::PrepareDataDir(GAME_DATA_DIR, path, 1)) path.clear();
         return path;
     }();

@@ -2,6 +2,12 @@
 
 #include "plat/headless.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
 namespace plat {
 
 std::unique_ptr<Backend> MakeHeadlessBackend()
@@ -33,6 +39,31 @@ void AdvanceMicros(uint64_t us)
 void Advance(uint32_t ms)
 {
     AdvanceMicros(uint64_t(ms) * 1000);
+}
+
+std::string ScratchFolder(const std::string& prefix)
+{
+    // Removed when the process that made them ends; a forked child that
+    // exits leaves its parent's folders alone.
+    struct Folders {
+        std::map<std::string, std::string> byPrefix;
+        pid_t owner = ::getpid();
+        ~Folders()
+        {
+            if (::getpid() != owner) return;
+            std::error_code ignored;
+            for (auto& [prefix, path] : byPrefix) std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static Folders folders;
+    auto [it, added] = folders.byPrefix.try_emplace(prefix);
+    if (added) {
+        std::error_code ignored;
+        auto path = std::filesystem::temp_directory_path(ignored) / (prefix + "_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path, ignored);
+        it->second = path.string();
+    }
+    return it->second;
 }
 
 void SetPollStep(uint32_t ms)
