@@ -20,6 +20,19 @@
 #include "shell.h"
 #include "teamtest.h"
 
+// Ends the program a test started: the season's hooks, the shell and the
+// window classes it registered, so the next test starts it afresh.
+inline void EndProgram()
+{
+    SetSeasonMessageSink(nullptr);
+    SetSeasonDataDir(nullptr);
+    Headless::Reset();
+    TerminateShell();
+    for (const char* name :
+         {"MAIN_WNDCLASS", "GAME_WNDCLASS", "SCORE_WNDCLASS", "SCOREBOARD_CLASS", "MESSAGE_WNDCLASS"})
+        UnregisterClass(name, GetModuleHandle(nullptr));
+}
+
 class ProgramScreens : public ::testing::Test {
    protected:
     void SetUp() override
@@ -40,13 +53,7 @@ class ProgramScreens : public ::testing::Test {
     void TearDown() override
     {
         FreeGameOpts();
-        SetSeasonMessageSink(nullptr);
-        SetSeasonDataDir(nullptr);
-        Headless::Reset();
-        TerminateShell();
-        for (const char* name :
-             {"MAIN_WNDCLASS", "GAME_WNDCLASS", "SCORE_WNDCLASS", "SCOREBOARD_CLASS", "MESSAGE_WNDCLASS"})
-            UnregisterClass(name, GetModuleHandle(nullptr));
+        EndProgram();
         std::filesystem::remove_all(dir_);
     }
     static std::vector<int> Stack()

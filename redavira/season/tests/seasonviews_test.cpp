@@ -19,6 +19,7 @@
 #include "mainwnd.h"
 #include "plat/headless.h"
 #include "plat/headless_screen.h"
+#include "programscreens.h"
 #include "referee.h"
 #include "season.h"
 #include "seasonenv.h"
@@ -59,13 +60,7 @@ class SeasonViews : public ::testing::Test {
         if (dialog_ && IsWindow(dialog_)) DestroyWindow(dialog_);
         if (opener_) DestroyWindow(opener_);
         FreeSeasonData();
-        SetSeasonMessageSink(nullptr);
-        SetSeasonDataDir(nullptr);
-        Headless::Reset();
-        TerminateShell();
-        for (const char* name :
-             {"MAIN_WNDCLASS", "GAME_WNDCLASS", "SCORE_WNDCLASS", "SCOREBOARD_CLASS", "MESSAGE_WNDCLASS"})
-            UnregisterClass(name, GetModuleHandle(nullptr));
+        EndProgram();
         if (saved_[0]) SetCurrentDirectory(saved_);
     }
     // The first count catalogue teams play a season of weeks, meeting once.
