@@ -384,7 +384,8 @@ TEST_F(Frames, ScriptRejectsMalformedLines)
 {
     const char* bad[] = {"click 10", "key NOSUCHKEY", "answer box Save IDOK", "answer box \"Save\" IDMAYBE",
                          "at soon click 1 2", "joy 99 1 2 3 4", "type \"unclosed", "down 1 2 double", "fly 1 2",
-                         "advance", "quit now", "close now"};
+                         "advance", "quit now", "close now", "on Top click 1 2", "on \"Top\" advance 5",
+                         "on \"Top\" after 5 click 1 2", "on \"Top\" on \"Top\" quit", "on \"Top\""};
     for (const char* line : bad) {
         std::string error;
         EXPECT_FALSE(Headless::Script(line, &error)) << line;
@@ -413,6 +414,52 @@ TEST_F(Frames, ScriptClickOnAControlAndQuit)
         }
     }
     EXPECT_EQ(Trace(c, {WM_LBUTTONDOWN}).size(), 1u);
+}
+
+// A standing rule acts each time a window of its pattern becomes visible,
+// on that window: one shown twice is clicked twice, a second one of the same
+// caption once, and a window of another caption never.
+TEST_F(Frames, ScriptRuleActsOnEveryWindowThatAppears)
+{
+    HWND first = Top(100, 100, 300, 200, WS_POPUP);
+    HWND second = Top(100, 320, 300, 100, WS_POPUP);
+    HWND other = Top(420, 100, 100, 100, WS_POPUP);
+    SetWindowText(first, "Call Offensive Play");
+    SetWindowText(second, "Call Defensive Play");
+    SetWindowText(other, "Call Timeout");
+    HWND a = Child(first, 7, 50, 60, 40, 20), b = Child(second, 7, 10, 10, 40, 20), c = Child(other, 7, 0, 0, 40, 20);
+    Drain();
+    Headless::TraceMessages(a);
+    Headless::TraceMessages(b);
+    Headless::TraceMessages(c);
+    static HWND shown[3];
+    shown[0] = first, shown[1] = second, shown[2] = other;
+    static int step = 0;
+    step = 0;
+    // Every 10 ms: the first shown, hidden, shown again, then the other two.
+    SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+        switch (step++) {
+            case 0: ShowWindow(shown[0], SW_SHOWNA); break;
+            case 1: ShowWindow(shown[0], SW_HIDE); break;
+            case 2: ShowWindow(shown[0], SW_SHOWNA); break;
+            case 3: ShowWindow(shown[1], SW_SHOWNA), ShowWindow(shown[2], SW_SHOWNA); break;
+            default: break;
+        }
+    });
+    std::string error;
+    ASSERT_TRUE(Headless::Script("on \"call * play\" click control 7 in \"no such window\"\nat 100 quit 4", &error))
+        << error;
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+    EXPECT_EQ(m.wParam, 4u);
+    EXPECT_EQ(Trace(a, {WM_LBUTTONDOWN}).size(), 2u);
+    EXPECT_EQ(Trace(b, {WM_LBUTTONDOWN}).size(), 1u);
+    EXPECT_EQ(Trace(c, {WM_LBUTTONDOWN}).size(), 0u);
+    // "when" takes a pattern too.
+    Headless::Script("when \"*offensive*\" click control 7 in \"Call O*\"\nquit 5");
+    while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+    EXPECT_EQ(m.wParam, 5u);
+    EXPECT_EQ(Trace(a, {WM_LBUTTONDOWN}).size(), 3u);
 }
 
 // The window's close box asks the active window to close (its procedure

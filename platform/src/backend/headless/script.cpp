@@ -4,6 +4,7 @@
 #include "backend/headless/script.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -22,7 +23,7 @@ namespace {
 enum class When { Next, At, After, Window };
 enum class Action {
     Move, Down, Up, Click, ClickControl, Key, Type, Joy, JoyUnplugged,
-    AnswerBox, AnswerFile, AnswerColor, AnswerCancel, Screenshot, Advance, Quit, Close,
+    AnswerBox, AnswerFile, AnswerColor, AnswerCancel, Screenshot, Advance, Quit, Close, On,
 };
 
 struct Line {
@@ -42,6 +43,15 @@ struct Line {
     int answer = 0;
     BYTE r = 0, g = 0, b = 0;
     int code = 0;
+    Action ruled = Action::Advance;  // an "on" line's action
+};
+
+// A standing rule: its action is carried out each time a window matching
+// its pattern becomes visible, as long as the program runs.
+struct Rule {
+    std::string pattern;
+    Line action;
+    std::vector<HWND> shown;  // the matching windows visible at the last look
 };
 
 struct BoxAnswer {
@@ -54,6 +64,7 @@ struct Player {
     uint64_t base = 0;  // when the last line was carried out
     std::vector<BoxAnswer> boxAnswers;
     std::deque<DialogAnswer> dialogAnswers;
+    std::vector<Rule> rules;
     int lineCount = 0;
 };
 
@@ -79,14 +90,51 @@ bool PatternMatches(const std::string& pattern, const std::string& caption, cons
     return c.find(p) != std::string::npos || t.find(p) != std::string::npos;
 }
 
-HWND FindNamedWindow(const std::string& name)
+// A name with * or ? is a pattern the whole caption or class must match;
+// any other name must equal one of them. Case never matters.
+bool NameMatches(const std::string& name, plat::user::Window* w)
 {
     using namespace plat::user;
+    if (name.find_first_of("*?") == std::string::npos)
+        return SameName(w->text, name.c_str()) || SameName(w->cls->name, name.c_str());
+    std::string p = Upper(name);
+    return MatchWildcards(p.c_str(), Upper(w->text).c_str()) || MatchWildcards(p.c_str(), Upper(w->cls->name).c_str());
+}
+
+std::vector<HWND> NamedWindows(const std::string& name)
+{
+    using namespace plat::user;
+    std::vector<HWND> found;
     for (HWND h : AllWindows()) {
         Window* w = Find(h);
-        if (w && Visible(w) && (SameName(w->text, name.c_str()) || SameName(w->cls->name, name.c_str()))) return h;
+        if (w && Visible(w) && NameMatches(name, w)) found.push_back(h);
     }
-    return nullptr;
+    return found;
+}
+
+HWND FindNamedWindow(const std::string& name)
+{
+    std::vector<HWND> found = NamedWindows(name);
+    return found.empty() ? nullptr : found.front();
+}
+
+bool Contains(const std::vector<HWND>& v, HWND h)
+{
+    return std::find(v.begin(), v.end(), h) != v.end();
+}
+
+// True when a rule has a window to act on: one that has become visible since
+// the rule last looked. Windows no longer visible are forgotten on every
+// look, so a window hidden and shown again sets its rule off again.
+bool RuleDue()
+{
+    bool due = false;
+    for (Rule& r : State().rules) {
+        std::vector<HWND> now = NamedWindows(r.pattern);
+        std::erase_if(r.shown, [&](HWND h) { return !Contains(now, h); });
+        for (HWND h : now) due = due || !Contains(r.shown, h);
+    }
+    return due;
 }
 
 uint64_t Due(const Line& l)
@@ -104,6 +152,7 @@ uint64_t Due(const Line& l)
 uint64_t NextDue()
 {
     auto& s = State();
+    if (RuleDue()) return CurrentBackend().NowMicros();
     if (s.lines.empty()) return kNever;
     const Line& l = s.lines.front();
     uint64_t due = l.action == Action::Advance ? s.base + l.ms * 1000 : Due(l);
@@ -145,7 +194,18 @@ void Click(int x, int y, int button, bool dbl)
     }
 }
 
-void Carry(const Line& l)
+// The control of that id inside the top-level window, or NULL.
+HWND ControlIn(HWND top, int id)
+{
+    if (top)
+        for (HWND h : user::AllWindows())
+            if (h != top && IsChild(top, h) && GetWindowLongPtr(h, GWL_ID) == id) return h;
+    return nullptr;
+}
+
+// Carries out a line; a rule's action names the window that set it off
+// (target), and its "click control" looks there.
+void Carry(const Line& l, HWND target = nullptr)
 {
     auto& s = State();
     switch (l.action) {
@@ -154,14 +214,7 @@ void Carry(const Line& l)
     case Action::Up: Mouse(InputEvent::MouseUp, l.x, l.y, l.button); break;
     case Action::Click: Click(l.x, l.y, l.button, l.dbl); break;
     case Action::ClickControl: {
-        HWND top = FindNamedWindow(l.text);
-        HWND control = nullptr;
-        if (top)
-            for (HWND h : user::AllWindows())
-                if (h != top && IsChild(top, h) && GetWindowLongPtr(h, GWL_ID) == l.id) {
-                    control = h;
-                    break;
-                }
+        HWND control = ControlIn(target ? target : FindNamedWindow(l.text), l.id);
         RECT r;
         if (!control || !GetWindowRect(control, &r)) {
             Complain(l, "no control " + std::to_string(l.id) + " in \"" + l.text + "\"");
@@ -219,12 +272,37 @@ void Carry(const Line& l)
         DeliverInput(e);
         break;
     }
+    case Action::On: {
+        Rule r{l.window, l, {}};
+        r.action.action = l.ruled;
+        s.rules.push_back(r);
+        break;
+    }
+    }
+}
+
+// Each rule acts once on every window of its pattern that has become
+// visible. What it saw is noted first: its action may run a modal loop that
+// looks again.
+void FireRules()
+{
+    auto& s = State();
+    for (size_t k = 0; k < s.rules.size(); ++k) {
+        std::vector<HWND> now = NamedWindows(s.rules[k].pattern);
+        std::vector<HWND> fresh;
+        for (HWND h : now)
+            if (!Contains(s.rules[k].shown, h)) fresh.push_back(h);
+        s.rules[k].shown = now;
+        Line action = s.rules[k].action;
+        for (HWND h : fresh)
+            if (IsWindow(h) && IsWindowVisible(h)) Carry(action, h);
     }
 }
 
 void Fire(uint64_t now)
 {
     auto& s = State();
+    FireRules();
     while (!s.lines.empty()) {
         uint64_t due = NextDue();
         if (due == kNever || due > now) return;
@@ -309,10 +387,8 @@ int AnswerId(const std::string& raw)
     return end && !*end && v >= IDOK && v <= IDNO ? int(v) : 0;
 }
 
-bool ParseLine(const std::string& raw, Line& l, std::string& error)
+bool ParseTokens(const std::vector<Token>& t, Line& l, std::string& error)
 {
-    std::vector<Token> t;
-    if (!Tokenize(raw, t, error)) return false;
     size_t i = 0;
     auto word = [&](size_t k) { return k < t.size() && !t[k].quoted ? Upper(t[k].text) : std::string(); };
     auto number = [&](size_t k, long long lo, long long hi, long long* v, const char* what) {
@@ -327,6 +403,21 @@ bool ParseLine(const std::string& raw, Line& l, std::string& error)
         l.when = w == "AT" ? When::At : When::After;
         l.ms = uint64_t(v);
         i = 2;
+    } else if (w == "ON") {
+        // on "pattern" action: the action becomes a standing rule.
+        if (t.size() < 2 || !t[1].quoted) {
+            error = "expected a quoted window caption or class after on";
+            return false;
+        }
+        if (!ParseTokens(std::vector<Token>(t.begin() + 2, t.end()), l, error)) return false;
+        if (l.when != When::Next || l.action == Action::Advance || l.action == Action::On) {
+            error = "on takes one action, without at, after, when or advance";
+            return false;
+        }
+        l.ruled = l.action;
+        l.action = Action::On;
+        l.window = t[1].text;
+        return true;
     } else if (w == "WHEN") {
         if (t.size() < 2 || !t[1].quoted) {
             error = "expected a quoted window caption or class after when";
@@ -504,11 +595,18 @@ bool ParseLine(const std::string& raw, Line& l, std::string& error)
     return false;
 }
 
+bool ParseLine(const std::string& raw, Line& l, std::string& error)
+{
+    std::vector<Token> t;
+    return Tokenize(raw, t, error) && ParseTokens(t, l, error);
+}
+
 const bool registered = (RegisterEventSource(EventSource{NextDue, Fire}), RegisterResetHook([] {
                              auto& s = State();
                              s.lines.clear();
                              s.boxAnswers.clear();
                              s.dialogAnswers.clear();
+                             s.rules.clear();
                              s.base = 0;
                              s.lineCount = 0;
                          }),
