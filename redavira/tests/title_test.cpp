@@ -1,0 +1,33 @@
+// The program started as the README starts it: the title screen, and Quit.
+#include <gtest/gtest.h>
+
+#include "session.h"
+
+namespace {
+
+using session::Session;
+
+TEST(Sessions, TitleScreenShowsAndQuitEndsTheProgramWritingNothing)
+{
+    Session s("title");
+    const session::Files before = session::ReadFiles(s.Data());
+    session::Result r = s.Run(R"(
+at 2000 screenshot "{shots}/title"
+click 539 401
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    session::Picture title = s.Shot("title");
+    ASSERT_TRUE(title.Loaded());
+    EXPECT_EQ(title.width, 640);
+    EXPECT_EQ(title.height, 480);
+    EXPECT_GT(title.Colours(460, 170, 630, 460), 8);  // the button panel is drawn
+    // The settings are written back at the end (with the window places), and
+    // the score-board font made at start-up is gone again.
+    const session::Files after = session::ReadFiles(s.Data());
+    EXPECT_EQ(session::Changes(before, after), std::vector<std::string>{"~redavira.ini"});
+    auto unix = [](std::string text) { return std::erase(text, '\r'), text; };
+    EXPECT_EQ(unix(after.at("redavira.ini")), unix(before.at("redavira.ini")));
+}
+
+}  // namespace
