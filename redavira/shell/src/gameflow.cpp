@@ -10,6 +10,7 @@
 #include "debugout.h"
 #include "dispfeed.h"
 #include "gamesetup.h"
+#include "joystick.h"
 #include "lineup.h"
 #include "ombrek.h"
 #include "playcall.h"
@@ -264,6 +265,15 @@ int RunningPlay(int frameMode)
         return GAMESTATE_AFTERPLAY;
     }
     if (CollectGameEvents(task) == EV_GAIN) FollowCarrier(task, true);
+    // Joystick 0 steers the marked player; its second button alone moves the
+    // mark on to the next receiver.
+    if (task->pDisplayState) {
+        JoystickReading stick;
+        if (ReadJoystick(0, &stick) == 1)
+            NextReceiverMarker(task->pDisplayState, 0, task->pEngine, task->pDisplay);
+        else
+            SteerControlledPlayer(&task->pDisplayState->Slots[0], &stick);
+    }
     return GAMESTATE_PLAY;
 }
 

@@ -121,6 +121,20 @@ TEST(Game, TheSameSeedGivesTheSamePlayByPlay)
     EXPECT_NE(gamedriver::PlayGame(Game(8)).PlayByPlay(), first);
 }
 
+// During a running play joystick 0 steers the marked player: a stick held
+// hard to one side changes how the plays come out; a centred one changes
+// nothing.
+TEST(Game, TheStickSteersTheMarkedPlayer)
+{
+    ASSERT_FALSE(TestDataDir().empty());
+    const std::string alone = gamedriver::PlayGame(Game(7)).PlayByPlay();
+    Headless::Script("joy 0 32767 32767 32767 0");
+    EXPECT_EQ(gamedriver::PlayGame(Game(7)).PlayByPlay(), alone);
+    Headless::Script("joy 0 65535 32767 32767 0");
+    EXPECT_NE(gamedriver::PlayGame(Game(7)).PlayByPlay(), alone);
+    Headless::Script("joy 0 unplugged");
+}
+
 TEST(Game, AWeekTileWithoutDisplayPlaysToTheEnd)
 {
     ASSERT_FALSE(TestDataDir().empty());
