@@ -1,6 +1,6 @@
-// The preferences dialog. It works on a copy of the program settings and
-// stores that copy back unchanged: the controls show the settings, nothing
-// is read back from them.
+// The preferences dialog. It works on a copy of the program settings: the
+// controls show the copy, and Apply and Save take the check boxes and the CD
+// drive's letter back into it before storing it.
 #include "prefs.h"
 
 #include "shell.h"
@@ -28,6 +28,20 @@ void ShowSettings(HWND dialog, const ProgramSettings& s)
     if (s.nCDDrive >= 0 && s.nCDDrive < 26) drive[0] = static_cast<char>('A' + s.nCDDrive);
     SetDlgItemText(dialog, IDC_PREF_CD_DRIVE, drive);
     SetDlgItemText(dialog, IDC_PREF_RUN_DIR, s.szProgramDir);
+}
+
+// The run directory is shown only: the program found its files there.
+void ReadSettings(HWND dialog, ProgramSettings& s)
+{
+    s.theme = IsDlgButtonChecked(dialog, IDC_PREF_TITLE_MUSIC) == BST_CHECKED;
+    s.intro = IsDlgButtonChecked(dialog, IDC_PREF_TITLE_SEQUENCE) == BST_CHECKED;
+    s.trans_sounds = IsDlgButtonChecked(dialog, IDC_PREF_TRANS_SOUNDS) == BST_CHECKED;
+    s.trans_effects = IsDlgButtonChecked(dialog, IDC_PREF_TRANS_EFFECTS) == BST_CHECKED;
+    // A letter names a drive; anything else leaves the drive as it was.
+    char drive[4] = {};
+    GetDlgItemText(dialog, IDC_PREF_CD_DRIVE, drive, sizeof drive);
+    const char letter = static_cast<char>(drive[0] & ~0x20);
+    if (letter >= 'A' && letter <= 'Z' && drive[1] == 0) s.nCDDrive = letter - 'A';
 }
 
 }  // namespace
@@ -58,13 +72,17 @@ INT_PTR CALLBACK PreferencesDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
             switch (LOWORD(wParam)) {
                 case IDC_PREF_SAVE:
                     if (copy) {
+                        ReadSettings(dialog, *copy);
                         SetOptions(copy);
                         WriteIniSettings();
                     }
                     return TRUE;
                 case IDC_PREF_APPLY:
                 case IDC_PREF_APPLY_TOO:
-                    if (copy) SetOptions(copy);
+                    if (copy) {
+                        ReadSettings(dialog, *copy);
+                        SetOptions(copy);
+                    }
                     return TRUE;
                 case IDC_PREF_CLOSE:
                     SetWindowLongPtr(dialog, DWL_USER, 0);

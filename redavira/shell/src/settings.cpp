@@ -117,6 +117,17 @@ int WriteIniSettings()
     WriteIntId(IDS_SEC_OPTIONS, IDS_KEY_MUSIC, p.music);
     WriteIntId(IDS_SEC_OPTIONS, IDS_KEY_WAVES, p.waves);
     WriteIntId(IDS_SEC_OPTIONS, IDS_KEY_INTRO, p.intro);
+    // What the preferences dialog shows and saves goes back too, so it is
+    // still there at the next start.
+    WriteIntId(IDS_SEC_OPTIONS, IDS_KEY_THEME, p.theme);
+    WriteIntId(IDS_SEC_OPTIONS, IDS_KEY_TRANS_EFFECTS, p.trans_effects);
+    WriteIntId(IDS_SEC_OPTIONS, IDS_KEY_TRANS_SOUNDS, p.trans_sounds);
+    if (p.nCDDrive >= 0 && p.nCDDrive < 26) {
+        const char letter[2] = {static_cast<char>('A' + p.nCDDrive), 0};
+        LoadString(inst, IDS_SEC_PATHS, section, sizeof section);
+        LoadString(inst, IDS_KEY_CD, key, sizeof key);
+        WritePrivateProfileString(section, key, letter, GetIniPath());
+    }
 
     const ProfileSettings& f = ShellState().profile;
     WriteIntId(IDS_SEC_PROFILE, IDS_KEY_FRAMES, f.frames);

@@ -230,11 +230,11 @@ TEST_F(MainWindow, DemoModePushesTheDemoScreenSevenSecondsLater)
     EXPECT_EQ(GetScreenDialog(), nullptr);
 }
 
-// Save stores the settings as the dialog found them, whatever the boxes say,
-// and writes the settings file.
-TEST_F(MainWindow, PreferencesSaveTheSettingsAsOpened)
+// Save takes what the boxes say into the settings and writes the settings
+// file; the settings the dialog does not show stay as they were.
+TEST_F(MainWindow, PreferencesSaveWhatTheBoxesSay)
 {
-    Start("[Options]\r\nmusic=7\r\nintro=0\r\n");
+    Start("[Options]\r\nmusic=7\r\nintro=0\r\ntheme=1\r\ntrans_sounds=1\r\n");
     SendMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, SCREEN_TITLE, SCREEN_PUSH);
     HWND title = GetScreenDialog();
     std::filesystem::remove(Path("redavira.ini"));
@@ -250,7 +250,9 @@ TEST_F(MainWindow, PreferencesSaveTheSettingsAsOpened)
     EXPECT_TRUE(IsWindowEnabled(title));
     EXPECT_EQ(GetScreenDialog(), title);
     EXPECT_EQ(GetPrivateProfileInt("Options", "music", -1, Path("redavira.ini").c_str()), 7);
-    EXPECT_EQ(GetPrivateProfileInt("Options", "intro", -1, Path("redavira.ini").c_str()), 0);
+    EXPECT_EQ(GetPrivateProfileInt("Options", "intro", -1, Path("redavira.ini").c_str()), 1);
+    EXPECT_EQ(GetPrivateProfileInt("Options", "theme", -1, Path("redavira.ini").c_str()), 0);
+    EXPECT_EQ(GetPrivateProfileInt("Options", "trans_sounds", -1, Path("redavira.ini").c_str()), 1);
 }
 
 TEST_F(MainWindow, PreferencesCloseBoxEndsTheDialogAsClose)
