@@ -24,8 +24,8 @@ constexpr Rect kRadar{482, 2, 638, 147};
 constexpr Rect kSlot3{482, 300, 638, 446};
 constexpr Rect kGameView{0, 0, 480, 336};
 
-// The radar's colours: the ball and the end zones.
-constexpr uint32_t kBallBrown = 0x87461E, kBallDark = 0x5F2D14, kEndZoneGold = 0xDCAA1E;
+// The radar's colours: the ball, the end zones and the offense's rings.
+constexpr uint32_t kBallBrown = 0x87461E, kBallDark = 0x5F2D14, kEndZoneGold = 0xDCAA1E, kOffense = 0x000000;
 
 bool HasColour(const Picture& p, int x, int y, uint32_t rgb)
 {
@@ -86,7 +86,8 @@ TEST(Sessions, PracticeBallPlacerMovesTheNextPlayAndTheRecorderKeysLatch)
     const session::Files before = session::ReadFiles(s.Data());
     std::ostringstream script;
     // Title, Practice, the set-up as it comes, Go.
-    script << "at 2000 click 539 276\n"
+    script << "at 2000 screenshot \"{shots}/start\"\n"
+              "click 539 276\n"
               "after 500 screenshot \"{shots}/setup\"\n"
               "click 71 444\n"
               // The first play is called at once; a second later the ball
@@ -124,9 +125,12 @@ TEST(Sessions, PracticeBallPlacerMovesTheNextPlayAndTheRecorderKeysLatch)
     EXPECT_EQ(r.unexpected, std::vector<std::string>{});
     EXPECT_EQ(r.boxes, std::vector<std::string>{"Save ? | Save the game in progress?"});
 
-    // The ball placer: the yard line's box shows the new line.
+    // The ball placer in the quick camera's place; its yard line's box shows
+    // the new line.
+    Picture play1 = s.Shot("play1"), play2 = s.Shot("play2");
     Picture placer = s.Shot("placer"), placed = s.Shot("placed");
-    ASSERT_TRUE(placer.Loaded() && placed.Loaded());
+    ASSERT_TRUE(play1.Loaded() && play2.Loaded() && placer.Loaded() && placed.Loaded());
+    EXPECT_GT(placer.Differences(play1, kSlot3.x0, kSlot3.y0, kSlot3.x1, kSlot3.y1), 5000);
     EXPECT_GT(placer.Colours(kSlot3.x0, kSlot3.y0, kSlot3.x1, kSlot3.y1), 8) << "the placer is drawn";
     EXPECT_GT(placed.Differences(placer, 482 + 55, 300 + 75, 482 + 95, 300 + 100), 0) << "the yard line";
     EXPECT_EQ(placed.Differences(placer, 482 + 55, 300 + 105, 482 + 95, 300 + 130), 0) << "the feet";
@@ -134,8 +138,6 @@ TEST(Sessions, PracticeBallPlacerMovesTheNextPlayAndTheRecorderKeysLatch)
     // The first play starts on the offense's 20, out of the radar's sight of
     // the goal line; the next one on its 5, the end zone 30 pixels (6 inches
     // each) below the ball the radar keeps in its middle.
-    Picture play1 = s.Shot("play1"), play2 = s.Shot("play2");
-    ASSERT_TRUE(play1.Loaded() && play2.Loaded());
     ASSERT_GT(BallTop(play1, kRadar), 0);
     EXPECT_EQ(BallTop(play2, kRadar), BallTop(play1, kRadar));
     EXPECT_EQ(CountColour(play1, kRadar, kEndZoneGold), 0);
@@ -143,6 +145,12 @@ TEST(Sessions, PracticeBallPlacerMovesTheNextPlayAndTheRecorderKeysLatch)
     int goalLine = FirstRow(play2, kRadar, kEndZoneGold) - BallTop(play2, kRadar);
     EXPECT_GE(goalLine, 29);
     EXPECT_LE(goalLine, 34);
+    // ... and the offense has lined up there: most of its rings across the
+    // ball's rows.
+    const int ballTop = BallTop(play2, kRadar);
+    const Rect line{kRadar.x0, ballTop - 4, kRadar.x1, ballTop + 12};
+    EXPECT_GT(CountColour(play2, line, kOffense), 150);
+    EXPECT_GT(2 * CountColour(play2, line, kOffense), CountColour(play2, kRadar, kOffense));
 
     // The recorder's keys hold as a recorder's do: play stays down, pause
     // joins it, rewind lets both up, stop lets everything up. Nothing is
@@ -161,10 +169,10 @@ TEST(Sessions, PracticeBallPlacerMovesTheNextPlayAndTheRecorderKeysLatch)
     EXPECT_GT(keys[4].Differences(keys[0], kGameView.x0, kGameView.y0, kGameView.x1, kGameView.y1), 1000);
 
     // Back on the practice set-up as it was left, then the title.
-    Picture setup = s.Shot("setup"), back = s.Shot("back"), title = s.Shot("title");
-    ASSERT_TRUE(setup.Loaded() && back.Loaded() && title.Loaded());
+    Picture setup = s.Shot("setup"), back = s.Shot("back"), start = s.Shot("start"), title = s.Shot("title");
+    ASSERT_TRUE(setup.Loaded() && back.Loaded() && start.Loaded() && title.Loaded());
     EXPECT_LT(back.Differences(setup), 40) << "no more than the team box's caret";
-    EXPECT_GT(title.Differences(setup), 100000);
+    EXPECT_EQ(title.Differences(start), 0);
 
     // What is written: the panel chosen for practice's third slot.
     const session::Files after = session::ReadFiles(s.Data());
