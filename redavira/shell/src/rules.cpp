@@ -75,7 +75,8 @@ void SetEngineClock(GameEngineState* engine, const _REFEREE* referee)
 
 void PostRedraw(GameTask* task)
 {
-    if (task->hMessageWnd) PostMessage(task->hMessageWnd, WM_GAME_REDRAW_ALL, reinterpret_cast<WPARAM>(task->hGameWnd), 0);
+    if (task->hMessageWnd)
+        PostMessage(task->hMessageWnd, WM_GAME_REDRAW_ALL, reinterpret_cast<WPARAM>(task->hGameWnd), 0);
 }
 
 void MapDisplay(GameTask* task)
@@ -432,8 +433,8 @@ DWORD ScanPlayEvents(const _FBEVENT* events, int count, int context, PlayOutcome
     return flags;
 }
 
-void FillRulesInput(const _REFEREE* referee, const GameEngineState* engine, RulesInput* in, RulesEvent* events,
-                    int capacity)
+void FillRulesInput(const _REFEREE* referee, const GameEngineState* engine, RulesInput* in,
+                    RulesEvent* events, int capacity)
 {
     *in = RulesInput{};
     in->context = referee->nPlayContext;
@@ -444,7 +445,8 @@ void FillRulesInput(const _REFEREE* referee, const GameEngineState* engine, Rule
     in->losY = referee->ptLOS.y;
     in->possession = referee->nPossession;
     for (int s = 0; engine && s < 2; ++s)
-        for (int i = 0; i < 11; ++i) in->jerseys[s][i] = engine->pTeam[s][i] ? engine->pTeam[s][i]->nJersey : 0;
+        for (int i = 0; i < 11; ++i)
+            in->jerseys[s][i] = engine->pTeam[s][i] ? engine->pTeam[s][i]->nJersey : 0;
     int count = std::min(referee->nEvents, capacity);
     for (int i = 0; i < count; ++i) events[i] = ToRulesEvent(referee->pEvent[i]);
     in->events = events;
@@ -503,6 +505,10 @@ void EndOfPracticePlay(GameEngineState* engine, _REFEREE* referee)
         engine->nSpotX = ClampBallX(x);
         engine->nSpotY = y;
     }
+    // The next play is measured from where it starts: a placed ball moves the
+    // line the coaches read and the gains are booked from.
+    referee->ptLOS = POINT{engine->nSpotX, engine->nSpotY};
+    referee->nBallPosition = BallPosition(engine->nSpotY);
     referee->nDown = referee->nDown >= 4 ? 1 : referee->nDown + 1;
 }
 

@@ -306,6 +306,47 @@ TEST_F(RulesFixture, ScanMarksTurnoversAndReadsTheFieldHalfFromY)
     EXPECT_FALSE(flags & PLAYFLAG_FAR_HALF);
 }
 
+TEST_F(RulesFixture, APracticePlayStartsAndIsMeasuredWhereTheBallPlacerPutTheBall)
+{
+    ASSERT_EQ(StartScrimmage(&task), 1);
+    struct Case {
+        int x, y;
+        int wantX, wantPosition;
+    } cases[] = {{120, -1620, 120, 5}, {500, 1440, 240, 90}, {-600, 0, -240, 50}};
+    // A runner of slot 0 downed three yards past the line the play started on,
+    // and what the coach books for that play.
+    auto threeYardRun = [&](int fromY) {
+        Event(EV_PLAY_START, 1, nullptr);
+        DownedAt(fromY + 3 * 36);
+        std::vector<RulesEvent> events(size_t(referee->nEvents));
+        RulesInput in;
+        FillRulesInput(referee, engine, &in, events.data(), referee->nEvents);
+        t_playres results[3];
+        BuildPlayResults(in, DecidePlayOutcome(in), results);
+        return results[0].nYardage;
+    };
+    for (const Case& c : cases) {
+        // The spot applied during a play is taken when that play ends.
+        SetPendingBallSpot(c.x, c.y);
+        threeYardRun(referee->ptLOS.y);
+        EndOfPracticePlay(engine, referee);
+        ResetPracticePlayEvents(referee);
+        EXPECT_EQ(engine->nSpotX, c.wantX) << c.y;
+        EXPECT_EQ(engine->nSpotY, c.y);
+        EXPECT_EQ(referee->ptLOS.x, c.wantX) << c.y;
+        EXPECT_EQ(referee->ptLOS.y, c.y);
+        EXPECT_EQ(referee->nBallPosition, c.wantPosition) << c.y;
+        // The next play runs from there; without a new spot the ball comes
+        // back to it afterwards.
+        EXPECT_EQ(threeYardRun(c.y), 3) << c.y;
+        EndOfPracticePlay(engine, referee);
+        ResetPracticePlayEvents(referee);
+        EXPECT_EQ(engine->nSpotY, c.y);
+        EXPECT_EQ(referee->ptLOS.y, c.y);
+        EXPECT_EQ(referee->nGameState, GAMESTATE_NEXTSNAP);
+    }
+}
+
 // ---- Coin toss ------------------------------------------------------------------
 
 TEST(CoinToss, ComputerCoachesTossThroughBoxesAndTheWinnerReceives)
