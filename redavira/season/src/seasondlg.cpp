@@ -471,13 +471,7 @@ int RecordSeasonGameResult(const GameSetup* setup, int visitorPoints, int homePo
         return g.week == setup->nSeasonWeek && g.visitor == setup->nVisitorTeam && g.home == setup->nHomeTeam;
     });
     if (game == info->games + count) return 0;
-    game->winner = visitorPoints == homePoints ? -1 : visitorPoints > homePoints ? game->visitor : game->home;
-    game->loser = visitorPoints == homePoints ? -1 : visitorPoints > homePoints ? game->home : game->visitor;
-    std::fill(std::begin(game->visitorScore), std::end(game->visitorScore), 0);
-    std::fill(std::begin(game->homeScore), std::end(game->homeScore), 0);
-    game->visitorScore[0] = visitorPoints;
-    game->homeScore[0] = homePoints;
-    game->state = SEASON_GAME_PLAYED;
+    SetSeasonGameResult(game, visitorPoints, homePoints);
     if (gSeason.window) InvalidateRect(Grid(gSeason.window), nullptr, FALSE);
     return 1;
 }
