@@ -172,6 +172,8 @@ constexpr Area kSeasonTeams{481, 149, 608, 418};
 constexpr Area kStandings{61, 64, 344, 423};
 constexpr Area kVictories{393, 65, 585, 223};
 constexpr Area kLosses{393, 264, 585, 423};
+// The controller choices dropped from the second game's home line.
+constexpr Area kControllerList{287, 187, 448, 288};
 
 // ---- The screens' places -----------------------------------------------------------------------
 
@@ -229,10 +231,19 @@ after 300 click control 2 in "CW20DialogClass"
 after 500 click 539 401
 )";
 
-// Load the season, see it, save it again, and quit.
-const char* const kLoadAndSave = R"(
+// Load the season and see it.
+const char* const kLoad = R"(
 at 2000 click 539 234
 after 300 click control 10103 in "CW20DialogClass"
+)";
+
+// The controllers of the second game's home team dropped, and the one it
+// has (the computer) chosen again.
+const char* const kLookAtControllers = R"(
+after 300 click 320 185
+after 300 click 456 175
+after 300 screenshot "{shots}/controllers"
+click 360 227
 )";
 
 // Load the season; the week's games: the first tile's game watched in the
@@ -320,13 +331,19 @@ TEST(Sessions, SeasonBuiltSavedLoadedAndItsFirstWeekPlayed)
     for (int line = 0; line < 4; ++line) EXPECT_FALSE(ShowsPoints(builtShot, line)) << line;
 
     // ---- Started again: the season loaded shows as it was built, and saved
-    // again it is the same file, byte for byte.
-    session::Result reloaded = s.Run(std::string(kLoadAndSave) + SeasonShot("loaded") + kSaveAndQuit);
+    // again (a controller looked at, left as it was) it is the same file,
+    // byte for byte.
+    session::Result reloaded =
+        s.Run(std::string(kLoad) + SeasonShot("loaded") + kLookAtControllers + kSaveAndQuit);
     EXPECT_EQ(reloaded.exitCode, 0) << reloaded.err;
     EXPECT_EQ(reloaded.unexpected, std::vector<std::string>{});
     const Picture loaded = s.Shot("loaded");
     ASSERT_TRUE(loaded.Loaded());
     EXPECT_EQ(loaded.Differences(builtShot), 0);
+    // Every controller shows whole in the dropped list.
+    const std::vector<Ink> controllers = Lines(s.Shot("controllers"), kControllerList);
+    ASSERT_EQ(controllers.size(), 6u);
+    EXPECT_EQ(controllers.back().height, controllers.front().height);
     const session::Files resaved = session::ReadFiles(s.Data());
     EXPECT_EQ(resaved.at("season.bin"), saved.at("season.bin"));
     EXPECT_EQ(resaved.at("seasopt.bin"), saved.at("seasopt.bin"));

@@ -170,7 +170,9 @@ void SeasonGridCellText(HWND dialog)
 template <size_t N>
 HWND OpenCellCombo(HWND grid, int id, const JURVELCELL& cell, const char* const (&names)[N], int selected)
 {
-    const int listHeight = int(N) * 16 + 4;
+    // The dropped list takes the box's height: room for every choice and
+    // the list's margins, so the last one is not cut off.
+    const int listHeight = (int(N) + 1) * 16 + 6;
     HWND combo = CreateWindowEx(0, "CC20ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL,
                                 cell.left, cell.top, cell.right - cell.left, listHeight, grid,
                                 reinterpret_cast<HMENU>(INT_PTR(id)), GetShellInstance(), nullptr);
