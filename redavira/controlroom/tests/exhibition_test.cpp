@@ -700,6 +700,16 @@ TEST_F(Exhibition, JumpInFromTheWeeksGamesGivesTheTileBack)
     ASSERT_NE(FindGameTask(tile), nullptr);
     EXPECT_EQ(FindGameTask(tile)->nFrameMode, FRAMEMODE_TILE);
     EXPECT_EQ(GetWindowLongPtr(tile, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(GameTileWndProc));
+    // Watching stopped the week; with the tile back every game goes on.
+    for (int b = 0; b < 2; ++b) EXPECT_TRUE(FindGameTask(GetWeekTile(b))->dwFlags & TASK_RUNNING) << b;
+    ASSERT_NE(GetCurrentGameTask(), nullptr);
+    const DWORD frames = GetGameTaskTable()->dwFrameCounter;
+    for (int tries = 0; tries < 64 && GetGameTaskTable()->dwFrameCounter == frames; ++tries) {
+        Headless::Advance(30);
+        StepTask(GetCurrentGameTask()->hGameWnd);
+        PumpGameTask();
+    }
+    EXPECT_GT(GetGameTaskTable()->dwFrameCounter, frames);
 
     SendMessage(week, WM_COMMAND, IDCANCEL, 0);
     EXPECT_FALSE(IsWindow(week));

@@ -137,6 +137,16 @@ int GetSpecificMatchupCount();
 // storing the game; -1 when the team has none.
 int FindWeekOpponent(int key, SeasonGame* games, SeasonGame** game, int week, int extra);
 
+// A game's final score: winner and loser keys (both -1 for a tie), each
+// side's points in its first score word (the other words 0) and state 5.
+void SetSeasonGameResult(SeasonGame* game, int visitorPoints, int homePoints);
+
+// A team's played games of weeks 0 to `week`.
+struct SeasonRecord {
+    int wins = 0, losses = 0, ties = 0;
+};
+SeasonRecord GetSeasonRecord(const SeasonInfo* info, int key, int week);
+
 // Generates the schedule of the season's teams for the season's weeks into
 // the SeasonInfo, with the weather drawn from the table (RCDATA 200, may be
 // NULL). 1, or 0 after a box with the SeasonInfo left as it was.

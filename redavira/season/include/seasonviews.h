@@ -65,9 +65,12 @@ const ScheduleInfo* GetScheduleRows(int* count);
 
 // ---- Standings ---------------------------------------------------------------
 
-// List 1308: "%3d %s" of rank and name for each season team, best first.
+// List 1308: "%3d %s" of rank and name for each season team, best first;
+// lists 1101 and 1102 each team's wins and losses ("%2d %s") in that order.
 void DisplayTeam(HWND dialog);
-// 1 + the number of season teams whose statistic for the week is larger.
+// 1 + the number of season teams that stand above the team through the
+// week: more wins less losses in the played games of weeks 0 to `week`, or
+// as many and a larger statistic for the week.
 int GetTeamStatRank(int key, int week);
 
 // ---- The week's other games --------------------------------------------------

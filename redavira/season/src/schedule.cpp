@@ -305,24 +305,47 @@ HWND OpenStandingsDialog(HWND owner, SeasonInfo* info)
     return OpenView(owner, IDD_STANDINGS, StandingsDlgProc, STANDINGS_CAPTION_BITMAP, &gStandings.opener);
 }
 
-// The week whose statistic ranks the teams: the season's current week,
-// within the weeks a team keeps.
+// The week whose results and statistic rank the teams: the season's current
+// week, within the weeks a team keeps.
 static int StatWeek(int week)
 {
     return std::clamp(week, 0, SEASON_WEEKS - 1);
 }
 
+namespace {
+
+// A team's standing through a week: wins less losses first, then the
+// team's statistic of that week.
+struct Standing {
+    int balance;
+    int statistic;
+    bool operator>(const Standing& other) const
+    {
+        return balance != other.balance ? balance > other.balance : statistic > other.statistic;
+    }
+};
+
+Standing StandingOf(const SeasonTeam& team, int week)
+{
+    const SeasonRecord record = GetSeasonRecord(GetSeasonInfo(), team.key, week);
+    return Standing{record.wins - record.losses, team.statistic[week]};
+}
+
+}  // namespace
+
 void DisplayTeam(HWND dialog)
 {
     HWND list = GetDlgItem(dialog, IDC_STANDINGS_LIST);
-    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    HWND victories = GetDlgItem(dialog, IDC_STANDINGS_VICTORIES);
+    HWND losses = GetDlgItem(dialog, IDC_STANDINGS_LOSSES);
+    for (HWND box : {list, victories, losses}) SendMessage(box, LB_RESETCONTENT, 0, 0);
     SeasonTeam* teams = nullptr;
     const int n = GetSeasonTeams(&teams);
     if (!teams || n <= 0) return;
     const int week = StatWeek(gStandings.info ? gStandings.info->currentWeek : 0);
     std::vector<SeasonTeam> order(teams, teams + n);
     std::stable_sort(order.begin(), order.end(), [week](const SeasonTeam& a, const SeasonTeam& b) {
-        return a.statistic[week] > b.statistic[week];
+        return StandingOf(a, week) > StandingOf(b, week);
     });
     for (const SeasonTeam& team : order) {
         char line[96];
@@ -330,6 +353,12 @@ void DisplayTeam(HWND dialog)
         std::memcpy(name, team.name, sizeof team.name);
         std::snprintf(line, sizeof line, "%3d %s", GetTeamStatRank(team.key, week), name);
         SendMessage(list, LB_ADDSTRING, 0, LPARAM(line));
+        // Each team's wins and losses, in the standings' order.
+        const SeasonRecord record = GetSeasonRecord(GetSeasonInfo(), team.key, week);
+        std::snprintf(line, sizeof line, "%2d %s", record.wins, name);
+        SendMessage(victories, LB_ADDSTRING, 0, LPARAM(line));
+        std::snprintf(line, sizeof line, "%2d %s", record.losses, name);
+        SendMessage(losses, LB_ADDSTRING, 0, LPARAM(line));
     }
     SendMessage(list, LB_SETCURSEL, 0, 0);
 }
@@ -341,9 +370,9 @@ int GetTeamStatRank(int key, int week)
     const int index = FindSeasonTeam(key);
     if (!teams || index < 0) return 0;
     week = StatWeek(week);
-    const int own = teams[index].statistic[week];
+    const Standing own = StandingOf(teams[index], week);
     int rank = 1;
     for (int k = 0; k < n; ++k)
-        if (teams[k].statistic[week] > own) ++rank;
+        if (StandingOf(teams[k], week) > own) ++rank;
     return rank;
 }

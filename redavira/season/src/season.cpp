@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "catalog.h"
@@ -513,4 +514,35 @@ int ScheduleSeason(SeasonInfo* info, const int16_t* weatherTable)
     info->teams = n;
     info->games = games;
     return 1;
+}
+
+void SetSeasonGameResult(SeasonGame* game, int visitorPoints, int homePoints)
+{
+    if (!game) return;
+    const bool tie = visitorPoints == homePoints, visitorWon = visitorPoints > homePoints;
+    game->winner = tie ? -1 : visitorWon ? game->visitor : game->home;
+    game->loser = tie ? -1 : visitorWon ? game->home : game->visitor;
+    std::fill(std::begin(game->visitorScore), std::end(game->visitorScore), 0);
+    std::fill(std::begin(game->homeScore), std::end(game->homeScore), 0);
+    game->visitorScore[0] = visitorPoints;
+    game->homeScore[0] = homePoints;
+    game->state = SEASON_GAME_PLAYED;
+}
+
+SeasonRecord GetSeasonRecord(const SeasonInfo* info, int key, int week)
+{
+    SeasonRecord record;
+    const int count = info && info->games ? GetSeasonGameCount(info) : 0;
+    for (int i = 0; i < count; ++i) {
+        const SeasonGame& game = info->games[i];
+        if (game.state != SEASON_GAME_PLAYED || game.week > week || (game.visitor != key && game.home != key))
+            continue;
+        if (game.winner == key)
+            ++record.wins;
+        else if (game.loser == key)
+            ++record.losses;
+        else
+            ++record.ties;
+    }
+    return record;
 }

@@ -170,7 +170,9 @@ void SeasonGridCellText(HWND dialog)
 template <size_t N>
 HWND OpenCellCombo(HWND grid, int id, const JURVELCELL& cell, const char* const (&names)[N], int selected)
 {
-    const int listHeight = int(N) * 16 + 4;
+    // The dropped list takes the box's height: room for every choice and
+    // the list's margins, so the last one is not cut off.
+    const int listHeight = (int(N) + 1) * 16 + 6;
     HWND combo = CreateWindowEx(0, "CC20ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL,
                                 cell.left, cell.top, cell.right - cell.left, listHeight, grid,
                                 reinterpret_cast<HMENU>(INT_PTR(id)), GetShellInstance(), nullptr);
@@ -471,13 +473,7 @@ int RecordSeasonGameResult(const GameSetup* setup, int visitorPoints, int homePo
         return g.week == setup->nSeasonWeek && g.visitor == setup->nVisitorTeam && g.home == setup->nHomeTeam;
     });
     if (game == info->games + count) return 0;
-    game->winner = visitorPoints == homePoints ? -1 : visitorPoints > homePoints ? game->visitor : game->home;
-    game->loser = visitorPoints == homePoints ? -1 : visitorPoints > homePoints ? game->home : game->visitor;
-    std::fill(std::begin(game->visitorScore), std::end(game->visitorScore), 0);
-    std::fill(std::begin(game->homeScore), std::end(game->homeScore), 0);
-    game->visitorScore[0] = visitorPoints;
-    game->homeScore[0] = homePoints;
-    game->state = SEASON_GAME_PLAYED;
+    SetSeasonGameResult(game, visitorPoints, homePoints);
     if (gSeason.window) InvalidateRect(Grid(gSeason.window), nullptr, FALSE);
     return 1;
 }

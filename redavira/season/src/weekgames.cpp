@@ -226,6 +226,25 @@ void StartTile(HWND tile, const SeasonGame& game, bool& all)
     RunGameTask(tile);
 }
 
+// A tile's game that has reached its end goes into the season's schedule,
+// unless that game was already played (the user's own, say). The tile's
+// set-up names the game, so a schedule changed meanwhile takes nothing.
+void RecordTileResult(HWND tile)
+{
+    const _REFEREE* referee = TileReferee(tile);
+    const auto* setup = reinterpret_cast<const GameSetup*>(GetGameWindowSlot(tile, GAMESLOT_SETUP));
+    const int index = TileIndex(tile);
+    SeasonInfo* info = gWeek.info;
+    if (!referee || referee->nGameState != GAMESTATE_GAME_OVER || !setup || index < 0 || !info ||
+        !info->games || gWeek.firstGame + index >= GetSeasonGameCount(info))
+        return;
+    SeasonGame& game = info->games[gWeek.firstGame + index];
+    if (game.state == SEASON_GAME_PLAYED || game.week != setup->nSeasonWeek ||
+        game.visitor != setup->nVisitorTeam || game.home != setup->nHomeTeam)
+        return;
+    SetSeasonGameResult(&game, referee->nScore[0], referee->nScore[1]);
+}
+
 void CloseWeekGames(HWND dialog)
 {
     StopWeekGames(dialog);
@@ -279,6 +298,9 @@ INT_PTR CALLBACK WeekGamesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             SendMessage(tile, WM_SIZE, 0, 0);
             ShowWindow(tile, SW_SHOW);
             ShowWindow(dialog, SW_SHOW);
+            // Watching stopped every game; unless the week is paused they
+            // all go on, the watched one among them.
+            if (gWeek.running) ResumeWeekGames(dialog);
             return TRUE;
         }
         case WM_DESTROY: {
@@ -373,6 +395,7 @@ void StopWeekGames(HWND)
 {
     for (HWND tile : gWeek.tiles) {
         if (!HasTask(tile)) continue;
+        RecordTileResult(tile);
         StopGameTask(tile);
         DeleteGameTask(tile);
         FreeGameObjects(tile);

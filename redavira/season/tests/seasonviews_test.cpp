@@ -21,6 +21,7 @@
 #include "plat/headless_screen.h"
 #include "programscreens.h"
 #include "referee.h"
+#include "rules.h"
 #include "season.h"
 #include "seasonenv.h"
 #include "seasonscreens.h"
@@ -287,6 +288,63 @@ TEST_F(SeasonViews, StandingsRankEqualStatisticsAlike)
     EXPECT_TRUE(IsWindowVisible(opener_));
 }
 
+// Results rank before the statistic: wins less losses through the week
+// shown, a tie counting neither; a later week's result does not count yet.
+TEST_F(SeasonViews, StandingsRankTheResultsThroughTheWeekShown)
+{
+    SeasonInfo* info = MakeSeason(4, 3);
+    SeasonTeam* teams = Teams();
+    SeasonGame* week0 = info->games;  // two games a week
+    auto statistic = [&](int key, int value) { teams[FindSeasonTeam(key)].statistic[0] = value; };
+    // The winner of the second game has the smallest statistic, its loser
+    // the largest; the first game is a tie between two equal teams.
+    statistic(week0[0].visitor, 9);
+    statistic(week0[0].home, 9);
+    statistic(week0[1].visitor, 3);
+    statistic(week0[1].home, 20);
+    SetSeasonGameResult(&week0[0], 14, 14);
+    SetSeasonGameResult(&week0[1], 21, 7);
+    // Week 2's game of the loser, lost again, is not played yet at week 0.
+    SeasonGame* later = nullptr;
+    ASSERT_GE(FindWeekOpponent(week0[1].home, info->games, &later, 1, 0), 0);
+    SetSeasonGameResult(later, later->visitor == week0[1].home ? 0 : 10,
+                        later->visitor == week0[1].home ? 10 : 0);
+    info->currentWeek = 0;
+    dialog_ = OpenStandingsDialog(opener_, info);
+    ASSERT_TRUE(dialog_);
+
+    auto name = [&](int key) { return std::string(teams[FindSeasonTeam(key)].name); };
+    const struct {
+        int rank, key, wins, losses;
+    } expected[] = {{1, week0[1].visitor, 1, 0},
+                    {2, week0[0].visitor, 0, 0},
+                    {2, week0[0].home, 0, 0},
+                    {4, week0[1].home, 0, 1}};
+    auto line = [&](int id, int index) {
+        char text[128] = {};
+        SendDlgItemMessage(dialog_, id, LB_GETTEXT, WPARAM(index), LPARAM(text));
+        return std::string(text);
+    };
+    for (int id : {IDC_STANDINGS_LIST, IDC_STANDINGS_VICTORIES, IDC_STANDINGS_LOSSES})
+        ASSERT_EQ(SendDlgItemMessage(dialog_, id, LB_GETCOUNT, 0, 0), 4) << id;
+    for (int k = 0; k < 4; ++k) {
+        const auto& e = expected[k];
+        char want[128];
+        std::snprintf(want, sizeof want, "%3d %s", e.rank, name(e.key).c_str());
+        EXPECT_EQ(line(IDC_STANDINGS_LIST, k), want) << k;
+        std::snprintf(want, sizeof want, "%2d %s", e.wins, name(e.key).c_str());
+        EXPECT_EQ(line(IDC_STANDINGS_VICTORIES, k), want) << k;
+        std::snprintf(want, sizeof want, "%2d %s", e.losses, name(e.key).c_str());
+        EXPECT_EQ(line(IDC_STANDINGS_LOSSES, k), want) << k;
+        EXPECT_EQ(GetTeamStatRank(e.key, 0), e.rank) << k;
+    }
+    // Through week 1 the loser has lost twice.
+    const SeasonRecord record = GetSeasonRecord(info, week0[1].home, 1);
+    EXPECT_EQ(record.losses, 2);
+    Shot("season_standings_results");
+    SendMessage(dialog_, WM_COMMAND, IDC_VIEW_CLOSE, 0);
+}
+
 TEST_F(SeasonViews, PeriodNames)
 {
     const struct {
@@ -417,6 +475,37 @@ TEST_F(SeasonViews, TilesShowTheGamesAsTheyArePlayed)
     InvalidateRect(dialog_, nullptr, TRUE);
     UpdateWindow(dialog_);
     Shot("season_week_games");
+}
+
+// The week's games played to their end, then closed: each finished game's
+// score goes into the schedule; a game already played keeps its result.
+TEST_F(SeasonViews, FinishedGamesOfTheWeekGoIntoTheSchedule)
+{
+    SeasonInfo* info = MakeSeason(4, 1);
+    for (int kind : {GAMEOPTS_GAME, GAMEOPTS_SEASON}) GetGameOpts(kind)->quarterLength = 1;
+    SetSeasonGameResult(&info->games[1], 3, 0);
+    const SeasonGame before = info->games[1];
+    dialog_ = OpenWeekGamesDialog(opener_, info, Teams());
+    ASSERT_TRUE(dialog_);
+    ASSERT_EQ(GetWeekTileCount(), 2);
+    auto referee = [](int b) {
+        return reinterpret_cast<const _REFEREE*>(GetGameWindowSlot(GetWeekTile(b), GAMESLOT_REFEREE));
+    };
+    auto over = [&] { return referee(0)->nGameState == GAMESTATE_GAME_OVER; };
+    for (int frames = 0; frames < 400000 && !over(); frames += 500) RunFrames(500);
+    ASSERT_TRUE(over());
+    const int visitor = referee(0)->nScore[0], home = referee(0)->nScore[1];
+    // Not yet: the results are taken when the week's games close.
+    EXPECT_NE(info->games[0].state, SEASON_GAME_PLAYED);
+    SendMessage(dialog_, WM_COMMAND, IDCANCEL, 0);
+
+    const SeasonGame& game = info->games[0];
+    EXPECT_EQ(game.state, SEASON_GAME_PLAYED);
+    EXPECT_EQ(game.visitorScore[0], visitor);
+    EXPECT_EQ(game.homeScore[0], home);
+    EXPECT_EQ(game.winner, visitor == home ? -1 : visitor > home ? game.visitor : game.home);
+    EXPECT_EQ(game.loser, visitor == home ? -1 : visitor > home ? game.home : game.visitor);
+    EXPECT_EQ(std::memcmp(&info->games[1], &before, sizeof before), 0);
 }
 
 }  // namespace
