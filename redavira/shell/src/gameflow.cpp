@@ -11,6 +11,7 @@
 #include "dispfeed.h"
 #include "gamesetup.h"
 #include "lineup.h"
+#include "mainwnd.h"
 #include "ombrek.h"
 #include "playcall.h"
 #include "rules.h"
@@ -93,8 +94,9 @@ int StartOfGame(int frameMode)
     task->nVisitorCallState = task->nHomeCallState = CALLSTATE_START;
     const GameSetup* setup = task->pSetup;
 
-    if ((frameMode == FRAMEMODE_CONTROLROOM && ReadNoCoin()) || frameMode == FRAMEMODE_TILE ||
-        frameMode == FRAMEMODE_TILE_INSIDE) {
+    // The title's demo has nobody to call the coin: its toss is automatic.
+    if ((frameMode == FRAMEMODE_CONTROLROOM && (ReadNoCoin() || DemoScreenShowing())) ||
+        frameMode == FRAMEMODE_TILE || frameMode == FRAMEMODE_TILE_INSIDE) {
         SetCoinTossHomeTeam(setup->szHomeTeamFile);
         StartKickoff(task, AutoCoinToss());
         return task->pReferee->nGameState;

@@ -1,6 +1,6 @@
-// The preferences dialog. It works on a copy of the program settings and
-// stores that copy back unchanged: the controls show the settings, nothing
-// is read back from them.
+// The preferences dialog. It works on a copy of the program settings: the
+// controls show it, and Apply and Save take the boxes and the drive letter
+// back into it before storing it.
 #include "prefs.h"
 
 #include "shell.h"
@@ -28,6 +28,21 @@ void ShowSettings(HWND dialog, const ProgramSettings& s)
     if (s.nCDDrive >= 0 && s.nCDDrive < 26) drive[0] = static_cast<char>('A' + s.nCDDrive);
     SetDlgItemText(dialog, IDC_PREF_CD_DRIVE, drive);
     SetDlgItemText(dialog, IDC_PREF_RUN_DIR, s.szProgramDir);
+}
+
+void TakeSettings(HWND dialog, ProgramSettings& s)
+{
+    s.theme = IsDlgButtonChecked(dialog, IDC_PREF_TITLE_MUSIC) == BST_CHECKED;
+    s.intro = IsDlgButtonChecked(dialog, IDC_PREF_TITLE_SEQUENCE) == BST_CHECKED;
+    s.trans_sounds = IsDlgButtonChecked(dialog, IDC_PREF_TRANS_SOUNDS) == BST_CHECKED;
+    s.trans_effects = IsDlgButtonChecked(dialog, IDC_PREF_TRANS_EFFECTS) == BST_CHECKED;
+    // An empty edit sets no drive; a text that is no letter keeps the drive.
+    char drive[8] = {};
+    GetDlgItemText(dialog, IDC_PREF_CD_DRIVE, drive, sizeof drive);
+    if (!drive[0])
+        s.nCDDrive = -1;
+    else if (DriveLetterIndex(drive) >= 0)
+        s.nCDDrive = DriveLetterIndex(drive);
 }
 
 }  // namespace
@@ -58,13 +73,17 @@ INT_PTR CALLBACK PreferencesDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
             switch (LOWORD(wParam)) {
                 case IDC_PREF_SAVE:
                     if (copy) {
+                        TakeSettings(dialog, *copy);
                         SetOptions(copy);
                         WriteIniSettings();
                     }
                     return TRUE;
                 case IDC_PREF_APPLY:
                 case IDC_PREF_APPLY_TOO:
-                    if (copy) SetOptions(copy);
+                    if (copy) {
+                        TakeSettings(dialog, *copy);
+                        SetOptions(copy);
+                    }
                     return TRUE;
                 case IDC_PREF_CLOSE:
                     SetWindowLongPtr(dialog, DWL_USER, 0);
