@@ -7,11 +7,12 @@
 #include "frame.h"
 #include "gamesetup.h"
 #include "gametask.h"
+#include "mainwnd.h"
 #include "referee.h"
 #include "rules.h"
 #include "seasondlg.h"
-#include "shell.h"
 #include "seasonscreens.h"
+#include "shell.h"
 
 ControlRoomFrame* gControlRoomFrame = nullptr;
 int gControlRoomMode = CRMODE_NONE;
@@ -337,6 +338,7 @@ int LeaveControlRoom(int quiet)
     if (!ControlRoomCommand(CRTARGET_FRAME, CRCMD_HIDE, 0, 0))
         MessageBox(nullptr, "Hide Control Room Failed", "Message", MB_OK);
     if (HWND main = GetMainWindow()) ShowWindow(main, SW_SHOW);
+    LeaveDemoScreen();
     return 1;
 }
 

@@ -66,6 +66,11 @@ int GetCatalogueFileName(const char* catalogue, char* out, int outSize, const ch
 // a line went, -1 when none did or the file does not open. The catalogue is
 // rewritten only when a line went.
 int RemoveCatalogueLine(const char* catalogue, const char* displayName);
+// Removes the first "teams.inf" entry whose set-up name (field 1) is the
+// name; the entries after it move down one key, so the catalogue keeps no
+// gap at which it would stop. 0 when an entry went, -1 when none holds the
+// name or the file cannot be written (after a box).
+int RemoveTeamInfoEntry(const char* setupName);
 // Removes every line whose file part equals the name; as above.
 int RemoveCatalogueFile(const char* catalogue, const char* fileName);
 // Appends "\n%s,%s": 0, -1 when the file name and -2 when the display name is

@@ -351,10 +351,45 @@ int RemoveCatalogueLine(const char* catalogue, const char* displayName)
     });
 }
 
+int RemoveTeamInfoEntry(const char* setupName)
+{
+    if (!setupName) return -1;
+    std::vector<std::string> entries;
+    int found = -1;
+    for (int key = 0; key < TEAM_INFO_KEYS; ++key) {
+        char entry[TEAM_INFO_ENTRY];
+        if (!ReadTeamInfoEntry(key, entry)) break;
+        entries.emplace_back(entry);
+        char field[TEAM_INFO_ENTRY] = "";
+        if (found < 0 && GetCommaField(entry, TEAM_FIELD_SETUP_NAME, field, sizeof field) &&
+            std::strcmp(field, setupName) == 0)
+            found = key;
+    }
+    if (found < 0) return -1;
+    char path[MAX_PATH];
+    BuildDataPath(TEAM_INFO_FILE, path, sizeof path);
+    // Each later entry is written one key down before the last key goes, so a
+    // failure part way leaves an entry twice but never loses one.
+    const int last = int(entries.size()) - 1;
+    bool ok = true;
+    for (int key = found; ok && key <= last; ++key) {
+        char keyName[16];
+        wsprintf(keyName, "%d", key);
+        ok = WritePrivateProfileString(kTeamsSection, keyName,
+                                       key < last ? entries[size_t(key) + 1].c_str() : nullptr, path);
+    }
+    if (!ok) {
+        SeasonMessage("File Write Error", "Could not rewrite INF file %s!", path);
+        return -1;
+    }
+    return 0;
+}
+
 int RemoveCatalogueFile(const char* catalogue, const char* fileName)
 {
     if (!fileName) return -1;
-    return RewriteCatalogue(catalogue, [fileName](const std::string& line) { return FilePart(line) == fileName; });
+    return RewriteCatalogue(catalogue,
+                            [fileName](const std::string& line) { return FilePart(line) == fileName; });
 }
 
 int AppendCatalogueLine(const char* catalogue, const char* fileName, const char* displayName)

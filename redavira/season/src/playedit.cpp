@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "backdrop.h"
 #include "quorvex32.h"
 #include "skin.h"
 #include "teamexport.h"
@@ -146,6 +147,9 @@ bool TeamEditorChanged = false;
 
 INT_PTR CALLBACK PlayerEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Every control draws through the program's palette: the spin edits'
+    // arrows are pictures of palette indices, black without it.
+    if (AnswerPaletteMessage(dialog, message, wParam)) return TRUE;
     switch (message) {
         case WM_INITDIALOG: {
             auto* r = reinterpret_cast<PlayerEditRequest*>(lParam);

@@ -182,8 +182,19 @@ void Delete(HWND dialog)
     char name[TEAM_INFO_ENTRY];
     if (!ChosenText(dialog, IDC_TEAM_TEAMS, name, sizeof name)) return;
     if (Ask(dialog, "Remove %s from the Vosklund team lists?", name) != IDYES) return;
-    RemoveCatalogueLine(TEAM_INFO_FILE, name);
+    // Unsaved edits are offered first: the team's file stays where it is.
+    if (!OfferSave(dialog)) return;
+    if (RemoveTeamInfoEntry(name) != 0) return;
     RemoveCatalogueLine(TEAMDATA_INFO_FILE, name);
+    // The team leaves the list, and the one that took its place is shown.
+    int chosen = int(SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETCURSEL, 0, 0));
+    SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_DELETESTRING, WPARAM(chosen), 0);
+    int left = int(SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETCOUNT, 0, 0));
+    SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_SETCURSEL, WPARAM(chosen < left ? chosen : left - 1), 0);
+    FreeEditedTeam();
+    LoadEditedTeam(dialog);
+    TeamEditorChanged = false;
+    RefreshGrid(dialog);
 }
 
 void Close(HWND dialog)

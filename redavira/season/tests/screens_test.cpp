@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "coachedit.h"
@@ -62,13 +63,20 @@ TEST_F(TeamScreens, TeamEditorAndCoachEditor)
     DestroyWindow(editor);
 }
 
-// The modal player editor, pictured from a timer inside its loop.
+// The modal player editor, pictured from a timer inside its loop, with the
+// colours its first spin edit's arrows show.
+std::set<BYTE> gArrowColours;
+
 void CALLBACK ShootPlayer(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
     HWND dlg = FindWindow(nullptr, "Edit Player");
     if (!dlg) return;
     Headless::Screenshot(std::string(PICTURE_DIR) + "/player_editor.png");
+    RECT spin;
+    GetWindowRect(GetDlgItem(dlg, IDC_PLAYER_HEIGHT), &spin);
+    for (LONG y = spin.top; y < spin.bottom; ++y)
+        for (LONG x = spin.right - 8; x < spin.right; ++x) gArrowColours.insert(Headless::ScreenIndex(x, y));
     SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
 }
 
@@ -80,8 +88,12 @@ TEST_F(TeamScreens, PlayerEditor)
     SetTimer(nullptr, 0, 200, ShootPlayer);
     HWND grid = GetDlgItem(editor, IDC_TEAM_GRID);
     SendMessage(grid, WM_USER + 3, MAKELONG(1, 0), 0);
+    gArrowColours.clear();
     SendMessage(editor, WM_COMMAND, MAKELONG(IDC_TEAM_GRID, 2), LPARAM(grid));
     EXPECT_TRUE(std::filesystem::exists(std::string(PICTURE_DIR) + "/player_editor.png"));
+    // The arrows are drawn through the program's palette, not as a black
+    // strip.
+    EXPECT_GT(gArrowColours.size(), 3u);
     DestroyWindow(editor);
 }
 

@@ -300,6 +300,43 @@ TEST_F(TeamEditor, OnlyANewTeamChoiceAsksToSaveTheOldTeam)
     EXPECT_FALSE(TeamEditorChanged);
 }
 
+TEST_F(TeamEditor, DeleteTakesTheTeamOffTheListsWithoutAGapAndShowsTheNext)
+{
+    Write("teamdata.inf", "ALPHA.TDF,Alpha U\nBETA.TDF,Beta U");
+    Open();
+    ASSERT_TRUE(Headless::Script("answer box \"Remove Alpha U*\" IDYES"));
+    SendMessage(dialog_, WM_COMMAND, IDC_TEAM_DELETE, 0);
+
+    // The entries after it moved down a key: the list still reaches Gone U.
+    int count = 0;
+    char* names = BuildTeamInfoList(TEAM_FIELD_SETUP_NAME, &count);
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(count, 2);
+    EXPECT_STREQ(GetListItem(names, 0), "Beta U");
+    EXPECT_STREQ(GetListItem(names, 1), "Gone U");
+    FreeNameList(names);
+    std::ifstream teamdata(dir_ / "teamdata.inf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(teamdata), {}), "BETA.TDF,Beta U");
+    EXPECT_TRUE(fs::exists(dir_ / "ALPHA.TDF"));  // the file itself stays
+
+    // The editor shows the team that took its place.
+    HWND combo = GetDlgItem(dialog_, IDC_TEAM_TEAMS);
+    EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_STREQ(GetEditedTeam()->setupName, "Beta U");
+    EXPECT_EQ(GetEditedTeam()->count, 120);
+
+    // No answers Yes to nothing; an unknown name leaves the file alone.
+    ASSERT_TRUE(Headless::Script("answer box \"Remove Beta U*\" IDNO"));
+    SendMessage(dialog_, WM_COMMAND, IDC_TEAM_DELETE, 0);
+    EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(RemoveTeamInfoEntry("Alpha U"), -1);
+    char entry[TEAM_INFO_ENTRY];
+    ASSERT_TRUE(ReadTeamInfoEntry(1, entry));
+    EXPECT_STREQ(entry, "Gone,Gone U,GONE.TDF,BETA.CPF,ALPHA.PBK");
+    EXPECT_FALSE(ReadTeamInfoEntry(2, entry));
+}
+
 TEST_F(TeamEditor, ATeamThatDidNotLoadIsNotEdited)
 {
     Open();

@@ -107,6 +107,9 @@ void DeactivateGameTask(HWND gameWindow);
 HWND GetActiveGameWindow();
 int NextGameTask(int gameState);
 int PumpGameTask();
+// A key pressed while the title's demo plays: the demo leaves the control
+// room and the message is taken (true); any other message is left (false).
+bool EndDemoOnKey(const MSG& msg);
 int CheckTaskStep(GameTask* task);
 void AdaptFrameRate(GameEngineState* state, DWORD elapsed);
 void LimitPlayFrames(GameTask* task);

@@ -68,6 +68,12 @@ int GetScreenCaption();
 INT_PTR CALLBACK TitleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 int TitleCommand(HWND dialog, int command);
 
+// 1 while the title's demo game is the screen on top (it has no dialog).
+int DemoScreenShowing();
+// When the demo is the screen on top, it goes and the title comes back; the
+// control room calls this whenever a game leaves it.
+void LeaveDemoScreen();
+
 // The stack as it stands, bottom first, and the screen dialog shown.
 int GetScreenStack(int* screens, int size);
 HWND GetScreenDialog();

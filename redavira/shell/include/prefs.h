@@ -1,5 +1,5 @@
-// The preferences dialog: shows the program settings and stores them back
-// as they were loaded.
+// The preferences dialog: shows the program settings, and stores them with
+// the choices made in it.
 #pragma once
 
 #include "plat/windows.h"

@@ -138,6 +138,8 @@ void UnregisterShell();
 
 int ReadIniSettings();
 int WriteIniSettings();
+// A drive letter's distance from "A" (either case); -1 for any other text.
+int DriveLetterIndex(LPCSTR text);
 
 // ---- Accessors ---------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "gamesetup.h"
 #include "joystick.h"
 #include "lineup.h"
+#include "mainwnd.h"
 #include "ombrek.h"
 #include "playcall.h"
 #include "rules.h"
@@ -94,8 +95,9 @@ int StartOfGame(int frameMode)
     task->nVisitorCallState = task->nHomeCallState = CALLSTATE_START;
     const GameSetup* setup = task->pSetup;
 
-    if ((frameMode == FRAMEMODE_CONTROLROOM && ReadNoCoin()) || frameMode == FRAMEMODE_TILE ||
-        frameMode == FRAMEMODE_TILE_INSIDE) {
+    // The title's demo has nobody to call the coin: its toss is automatic.
+    if ((frameMode == FRAMEMODE_CONTROLROOM && (ReadNoCoin() || DemoScreenShowing())) ||
+        frameMode == FRAMEMODE_TILE || frameMode == FRAMEMODE_TILE_INSIDE) {
         SetCoinTossHomeTeam(setup->szHomeTeamFile);
         StartKickoff(task, AutoCoinToss());
         return task->pReferee->nGameState;

@@ -6,6 +6,7 @@
 #include "dispfeed.h"
 #include "gameflow.h"
 #include "joystick.h"
+#include "mainwnd.h"
 #include "plat/mmsystem.h"
 #include "playcall.h"
 #include "rules.h"
@@ -405,6 +406,7 @@ int PumpGameTask()
                 PostQuitMessage(static_cast<int>(msg.wParam));
                 break;
             }
+            if (EndDemoOnKey(msg)) return 1;
             if (TranslateShellAccelerator(&msg)) continue;
             TranslateMessage(&msg);
             DispatchMessage(&msg);
@@ -416,6 +418,15 @@ int PumpGameTask()
     }
     gLastStep = step;
     return 1;
+}
+
+bool EndDemoOnKey(const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    if (!IsDemoMode() || !DemoScreenShowing() || !gTable.pCurrent) return false;
+    // Leaving frees the task and brings the title back.
+    LeaveControlRoom(1);
+    return true;
 }
 
 int CheckTaskStep(GameTask* task)

@@ -10,9 +10,9 @@
 #include "display/display.h"
 #include "gamesetup.h"
 #include "gametask.h"
-#include "seasonscreens.h"
 #include "prefs.h"
 #include "scorewnd.h"
+#include "seasonscreens.h"
 #include "setupdlg.h"
 #include "skin.h"
 #include "teamedit.h"
@@ -83,6 +83,14 @@ void PostScreen(int screen, int mode)
     PostMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, static_cast<WPARAM>(screen), mode);
 }
 
+// The demo plays the title's random set-up in the control room; without a
+// set-up (too few teams) or when the room cannot take it, nothing is shown.
+bool StartDemo()
+{
+    GameSetup* setup = GetDemoGameSetup();
+    return setup && SetControlRoom(setup, nullptr, CRMODE_EXHIBITION);
+}
+
 // The title goes and the main window is told which screen comes next.
 void LeaveTitle(HWND dialog, int screen, int mode)
 {
@@ -108,6 +116,12 @@ HWND CreateTitle()
 HWND CreateScreen(int screen)
 {
     if (screen == SCREEN_TITLE) return CreateTitle();
+    // A demo that cannot start would leave a screen with nothing on it and no
+    // way back: the title comes back instead.
+    if (screen == SCREEN_DEMO) {
+        if (!StartDemo()) PostScreen(-1, SCREEN_POP);
+        return nullptr;
+    }
     HWND dialog = nullptr;
     int caption = 0;  // stays 0 for the screens that show nothing
     if (screen == SCREEN_SEASON) {
@@ -348,6 +362,16 @@ int GetScreenStack(int* screens, int size)
 HWND GetScreenDialog()
 {
     return gScreenDialog;
+}
+
+int DemoScreenShowing()
+{
+    return gTop >= 0 && gStack[gTop] == SCREEN_DEMO && !gScreenDialog;
+}
+
+void LeaveDemoScreen()
+{
+    if (DemoScreenShowing()) PostScreen(-1, SCREEN_POP);
 }
 
 void SetScreenDialog(HWND dialog)

@@ -1,6 +1,6 @@
 // The preferences dialog. It works on a copy of the program settings: the
-// controls show the copy, and Apply and Save take the check boxes and the CD
-// drive's letter back into it before storing it.
+// controls show it, and Apply and Save take the boxes and the drive letter
+// back into it before storing it.
 #include "prefs.h"
 
 #include "shell.h"
@@ -30,18 +30,19 @@ void ShowSettings(HWND dialog, const ProgramSettings& s)
     SetDlgItemText(dialog, IDC_PREF_RUN_DIR, s.szProgramDir);
 }
 
-// The run directory is shown only: the program found its files there.
-void ReadSettings(HWND dialog, ProgramSettings& s)
+void TakeSettings(HWND dialog, ProgramSettings& s)
 {
     s.theme = IsDlgButtonChecked(dialog, IDC_PREF_TITLE_MUSIC) == BST_CHECKED;
     s.intro = IsDlgButtonChecked(dialog, IDC_PREF_TITLE_SEQUENCE) == BST_CHECKED;
     s.trans_sounds = IsDlgButtonChecked(dialog, IDC_PREF_TRANS_SOUNDS) == BST_CHECKED;
     s.trans_effects = IsDlgButtonChecked(dialog, IDC_PREF_TRANS_EFFECTS) == BST_CHECKED;
-    // A letter names a drive; anything else leaves the drive as it was.
-    char drive[4] = {};
+    // An empty edit sets no drive; a text that is no letter keeps the drive.
+    char drive[8] = {};
     GetDlgItemText(dialog, IDC_PREF_CD_DRIVE, drive, sizeof drive);
-    const char letter = static_cast<char>(drive[0] & ~0x20);
-    if (letter >= 'A' && letter <= 'Z' && drive[1] == 0) s.nCDDrive = letter - 'A';
+    if (!drive[0])
+        s.nCDDrive = -1;
+    else if (DriveLetterIndex(drive) >= 0)
+        s.nCDDrive = DriveLetterIndex(drive);
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ INT_PTR CALLBACK PreferencesDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
             switch (LOWORD(wParam)) {
                 case IDC_PREF_SAVE:
                     if (copy) {
-                        ReadSettings(dialog, *copy);
+                        TakeSettings(dialog, *copy);
                         SetOptions(copy);
                         WriteIniSettings();
                     }
@@ -80,7 +81,7 @@ INT_PTR CALLBACK PreferencesDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
                 case IDC_PREF_APPLY:
                 case IDC_PREF_APPLY_TOO:
                     if (copy) {
-                        ReadSettings(dialog, *copy);
+                        TakeSettings(dialog, *copy);
                         SetOptions(copy);
                     }
                     return TRUE;

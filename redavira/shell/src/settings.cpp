@@ -44,15 +44,14 @@ void WriteIntId(UINT section, UINT key, int value)
     WritePrivateProfileString(s, k, v, GetIniPath());
 }
 
-// The drive letter's distance from "A"; -1 without a letter.
-int DriveIndex(LPCSTR text)
+}  // namespace
+
+int DriveLetterIndex(LPCSTR text)
 {
-    char c = text[0];
+    char c = text ? text[0] : 0;
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return (c >= 'A' && c <= 'Z') ? c - 'A' : -1;
 }
-
-}  // namespace
 
 int ReadIniSettings()
 {
@@ -79,7 +78,7 @@ int ReadIniSettings()
     LoadString(inst, IDS_KEY_CD, key, sizeof key);
     char drive[16] = {};
     GetPrivateProfileString(section, key, "", drive, sizeof drive, GetIniPath());
-    p.nCDDrive = DriveIndex(drive);
+    p.nCDDrive = DriveLetterIndex(drive);
     p.install = ReadIntId(IDS_SEC_PATHS, IDS_KEY_INSTALL, 1);
 
     p.DemoMode = ReadIntId(IDS_SEC_DEMO, IDS_KEY_DEMOMODE, 0);
@@ -117,17 +116,16 @@ int WriteIniSettings()
     WriteIntId(IDS_SEC_OPTIONS, IDS_KEY_MUSIC, p.music);
     WriteIntId(IDS_SEC_OPTIONS, IDS_KEY_WAVES, p.waves);
     WriteIntId(IDS_SEC_OPTIONS, IDS_KEY_INTRO, p.intro);
-    // What the preferences dialog shows and saves goes back too, so it is
-    // still there at the next start.
+    // The rest of what the preferences dialog edits, so that a saved choice
+    // is the one the next start reads.
     WriteIntId(IDS_SEC_OPTIONS, IDS_KEY_THEME, p.theme);
     WriteIntId(IDS_SEC_OPTIONS, IDS_KEY_TRANS_EFFECTS, p.trans_effects);
     WriteIntId(IDS_SEC_OPTIONS, IDS_KEY_TRANS_SOUNDS, p.trans_sounds);
-    if (p.nCDDrive >= 0 && p.nCDDrive < 26) {
-        const char letter[2] = {static_cast<char>('A' + p.nCDDrive), 0};
-        LoadString(inst, IDS_SEC_PATHS, section, sizeof section);
-        LoadString(inst, IDS_KEY_CD, key, sizeof key);
-        WritePrivateProfileString(section, key, letter, GetIniPath());
-    }
+    LoadString(inst, IDS_SEC_PATHS, section, sizeof section);
+    LoadString(inst, IDS_KEY_CD, key, sizeof key);
+    value[0] = p.nCDDrive >= 0 && p.nCDDrive < 26 ? static_cast<char>('A' + p.nCDDrive) : '\0';
+    value[1] = '\0';
+    WritePrivateProfileString(section, key, value, GetIniPath());
 
     const ProfileSettings& f = ShellState().profile;
     WriteIntId(IDS_SEC_PROFILE, IDS_KEY_FRAMES, f.frames);

@@ -284,6 +284,7 @@ int ShellMessageLoop()
 {
     MSG msg{};
     while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+        if (EndDemoOnKey(msg)) continue;
         if (TranslateShellAccelerator(&msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);

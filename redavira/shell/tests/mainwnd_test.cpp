@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "fakeroom.h"
 #include "plat/headless.h"
 #include "plat/headless_screen.h"
 #include "prefs.h"
+#include "setupdlg.h"
 #include "shelltest.h"
 #include "skin.h"
 #include "windowtest.h"
@@ -218,21 +220,52 @@ TEST_F(MainWindow, TitleCommandsThatStay)
     EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
 }
 
-TEST_F(MainWindow, DemoModePushesTheDemoScreenSevenSecondsLater)
+// Seven seconds after the title shows, the demo takes the title's random
+// set-up into the control room; when the room gives it back, the title
+// comes again.
+TEST_F(MainWindow, DemoModePlaysTheDemoSevenSecondsLaterAndComesBackToTheTitle)
 {
+    WriteFile("teams.inf", "[Teams]\r\n0=A,Alpha U,A.TDF,A.CPF,A.PBK\r\n1=B,Beta U,B.TDF,B.CPF,B.PBK\r\n");
+    ResetFakeControlRoom();
     Start("[Demo]\r\nDemoMode=1\r\n");
     Run("at 7700 quit");
     EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
+    EXPECT_EQ(TheFakeControlRoom().enters, 0);
     End();
     Start("[Demo]\r\nDemoMode=1\r\n");
     Run("at 7900 quit");
     EXPECT_EQ(Stack(), (std::vector<int>{SCREEN_TITLE, SCREEN_DEMO}));
     EXPECT_EQ(GetScreenDialog(), nullptr);
+    EXPECT_TRUE(DemoScreenShowing());
+    EXPECT_EQ(TheFakeControlRoom().enters, 1);
+    EXPECT_EQ(TheFakeControlRoom().mode, CRMODE_EXHIBITION);
+    ASSERT_NE(GetDemoGameSetup(), nullptr);
+    EXPECT_EQ(TheFakeControlRoom().handed, GetDemoGameSetup());
+    LeaveDemoScreen();
+    Pump();
+    EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
+    EXPECT_NE(GetScreenDialog(), nullptr);
+    EXPECT_FALSE(DemoScreenShowing());
 }
 
-// Save takes what the boxes say into the settings and writes the settings
-// file; the settings the dialog does not show stay as they were.
-TEST_F(MainWindow, PreferencesSaveWhatTheBoxesSay)
+// Without two teams there is no demo to play: the title comes back rather
+// than a screen with nothing on it.
+TEST_F(MainWindow, ADemoWithoutTeamsLeavesTheTitleShowing)
+{
+    ResetFakeControlRoom();
+    Start("[Demo]\r\nDemoMode=1\r\n");
+    Run("at 7900 quit");
+    EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
+    EXPECT_NE(GetScreenDialog(), nullptr);
+    EXPECT_EQ(TheFakeControlRoom().enters, 0);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("at least two teams"), std::string::npos);
+}
+
+// Save stores the settings with what the boxes and the drive letter say,
+// keeps what the dialog does not show, and writes the settings file.
+TEST_F(MainWindow, PreferencesSaveWhatTheDialogShows)
 {
     Start("[Options]\r\nmusic=7\r\nintro=0\r\ntheme=1\r\ntrans_sounds=1\r\n");
     SendMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, SCREEN_TITLE, SCREEN_PUSH);
@@ -242,6 +275,8 @@ TEST_F(MainWindow, PreferencesSaveWhatTheBoxesSay)
         Headless::Script("when \"Redavira Preferences\" move 0 0\n"
                          "after 50 click control 1140 in \"Redavira Preferences\"\n"
                          "click control 1141 in \"Redavira Preferences\"\n"
+                         "click control 1143 in \"Redavira Preferences\"\n"
+                         "after 50 type \"e\"\n"
                          "after 50 screenshot \"" PICTURE_DIR "/preferences\"\n"
                          "click control 1047 in \"Redavira Preferences\"\n"
                          "click control 10100 in \"Redavira Preferences\""));
@@ -249,10 +284,24 @@ TEST_F(MainWindow, PreferencesSaveWhatTheBoxesSay)
     EXPECT_EQ(TitleCommand(title, IDC_TITLE_PREFERENCES), 1);
     EXPECT_TRUE(IsWindowEnabled(title));
     EXPECT_EQ(GetScreenDialog(), title);
-    EXPECT_EQ(GetPrivateProfileInt("Options", "music", -1, Path("redavira.ini").c_str()), 7);
-    EXPECT_EQ(GetPrivateProfileInt("Options", "intro", -1, Path("redavira.ini").c_str()), 1);
-    EXPECT_EQ(GetPrivateProfileInt("Options", "theme", -1, Path("redavira.ini").c_str()), 0);
-    EXPECT_EQ(GetPrivateProfileInt("Options", "trans_sounds", -1, Path("redavira.ini").c_str()), 1);
+    const std::string ini = Path("redavira.ini");
+    struct {
+        const char *section, *key;
+        int value;
+    } const written[] = {{"Options", "music", 7},
+                         {"Options", "theme", 0},
+                         {"Options", "intro", 1},
+                         {"Options", "trans_sounds", 1},
+                         {"Options", "trans_effects", 1}};
+    for (const auto& w : written)
+        EXPECT_EQ(GetPrivateProfileInt(w.section, w.key, -1, ini.c_str()), w.value) << w.key;
+    char drive[8] = {};
+    GetPrivateProfileString("Paths", "CD", "?", drive, sizeof drive, ini.c_str());
+    EXPECT_STREQ(drive, "E");
+    ProgramSettings now{};
+    GetOptions(&now);
+    EXPECT_EQ(now.nCDDrive, 4);
+    EXPECT_EQ(now.theme, 0);
 }
 
 TEST_F(MainWindow, PreferencesCloseBoxEndsTheDialogAsClose)

@@ -122,23 +122,29 @@ TEST_F(Settings, WriteStoresTheOptionsInOrderAndSwitchesTracesBackToTheDebugger)
     p.nMainX = 30, p.nMainY = 40, p.nMainWidth = 640, p.nMainHeight = 480;
     p.music = 7;
     p.theme = 0;
-    p.nCDDrive = 4;
+    p.nCDDrive = 3;
     SetOptions(&p);
     ProfileSettings f{25, 26, 1};
     SetProfile(&f);
     ASSERT_EQ(WriteIniSettings(), 1);
     EXPECT_EQ(Keys(ReadFile("redavira.ini")),
               (std::vector<std::string>{"Main=30 40 640 480", "music=7", "waves=10", "intro=1", "theme=0",
-                                        "trans_effects=1", "trans_sounds=1", "CD=E", "frames=25", "display=26",
-                                        "detail=1", "output=0"}));
+                                        "trans_effects=1", "trans_sounds=1", "CD=D", "frames=25",
+                                        "display=26", "detail=1", "output=0"}));
     // What was written reads back the same.
     ReadIniSettings();
     ProgramSettings back{};
     GetOptions(&back);
-    EXPECT_EQ((std::vector<int>{back.nMainX, back.nMainY, back.nMainWidth, back.nMainHeight}),
-              (std::vector<int>{30, 40, 640, 480}));
-    EXPECT_EQ(back.theme, 0);
-    EXPECT_EQ(back.nCDDrive, 4);
+    EXPECT_EQ((std::vector<int>{back.nMainX, back.nMainY, back.nMainWidth, back.nMainHeight, back.theme,
+                                back.nCDDrive}),
+              (std::vector<int>{30, 40, 640, 480, 0, 3}));
+    // Without a drive the key stays empty, and reads back as none.
+    p.nCDDrive = -1;
+    SetOptions(&p);
+    WriteIniSettings();
+    ReadIniSettings();
+    GetOptions(&back);
+    EXPECT_EQ(back.nCDDrive, -1);
 }
 
 TEST_F(Settings, WriteForcesOutputZeroWhateverItWas)

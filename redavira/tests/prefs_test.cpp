@@ -1,0 +1,114 @@
+// The preferences as a person sets them: changed, saved, and shown again
+// after a restart; and the demo the title starts when it is left alone.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "session.h"
+
+namespace {
+
+using session::Session;
+
+// The lines of the settings file, without their line ends.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The end of a visit: the dialog closed, then the title's Quit.
+const std::string kCloseAndQuit =
+    "click control 10100 in \"Redavira Preferences\"\nafter 300 click 539 401\n";
+
+void ExpectCleanEnd(const session::Result& r)
+{
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+}
+
+// The preferences dialog on the title screen.
+constexpr int kLeft = 128, kTop = 78, kRight = 534, kBottom = 404;
+
+TEST(Sessions, PreferencesSavedComeBackAfterARestart)
+{
+    Session s("prefs");
+    const session::Files start = session::ReadFiles(s.Data());
+
+    // Title music and the transition effects off, the CD drive E.
+    session::Result r = s.Run(R"(
+at 2000 click 539 360
+when "Redavira Preferences" screenshot "{shots}/opening"
+after 300 screenshot "{shots}/opened"
+click control 1140 in "Redavira Preferences"
+click control 1147 in "Redavira Preferences"
+click control 1143 in "Redavira Preferences"
+after 100 key BACK
+after 100 type "E"
+after 100 click control 1047 in "Redavira Preferences"
+after 100 screenshot "{shots}/chosen"
+)" + kCloseAndQuit);
+    ExpectCleanEnd(r);
+    const session::Files saved = session::ReadFiles(s.Data());
+    EXPECT_EQ(session::Changes(start, saved), std::vector<std::string>{"~redavira.ini"});
+    // Exactly the three choices changed in the file.
+    std::vector<std::string> expected = Lines(start.at("redavira.ini"));
+    for (std::string& line : expected) {
+        if (line == "theme=1") line = "theme=0";
+        if (line == "trans_effects=1") line = "trans_effects=0";
+        if (line == "CD=D") line = "CD=E";
+    }
+    EXPECT_EQ(Lines(saved.at("redavira.ini")), expected);
+
+    // Started again, the dialog shows them as they were chosen.
+    r = s.Run(R"(
+at 2000 click 539 360
+when "Redavira Preferences" screenshot "{shots}/reopening"
+after 300 screenshot "{shots}/reopened"
+)" + kCloseAndQuit);
+    ExpectCleanEnd(r);
+    session::Picture opened = s.Shot("opened"), chosen = s.Shot("chosen"), reopened = s.Shot("reopened");
+    ASSERT_TRUE(opened.Loaded() && chosen.Loaded() && reopened.Loaded());
+    EXPECT_GT(chosen.Differences(opened, kLeft, kTop, kRight, kBottom), 50);
+    EXPECT_EQ(reopened.Differences(chosen, kLeft, kTop, kRight, kBottom), 0);
+    EXPECT_EQ(Lines(session::ReadFiles(s.Data()).at("redavira.ini")), expected);
+}
+
+// With the demo switched on, the title left alone for seven seconds starts a
+// game of two computer-called teams; a key brings the title back.
+TEST(Sessions, TheTitleLeftAloneStartsTheDemoAndAKeyEndsIt)
+{
+    Session s("demo");
+    s.SetSetting("Demo", "DemoMode", "1");
+    const session::Files start = session::ReadFiles(s.Data());
+    session::Result r = s.Run(R"(
+at 7700 screenshot "{shots}/title"
+at 9000 screenshot "{shots}/demo1"
+at 11000 screenshot "{shots}/demo2"
+key SPACE
+after 1000 screenshot "{shots}/back"
+click 539 401
+)");
+    ExpectCleanEnd(r);
+    EXPECT_EQ(r.boxes, std::vector<std::string>{});
+    session::Picture title = s.Shot("title"), demo1 = s.Shot("demo1"), demo2 = s.Shot("demo2"),
+                     back = s.Shot("back");
+    ASSERT_TRUE(title.Loaded() && demo1.Loaded() && demo2.Loaded() && back.Loaded());
+    EXPECT_GT(title.Colours(460, 170, 630, 460), 8);  // the title's buttons
+    // The control room took the screen, and the game in it moves on.
+    EXPECT_GT(demo1.Differences(title), 640 * 480 / 2);
+    EXPECT_GT(demo2.Differences(demo1), 1000);
+    // The key left the demo: the title is back as it was.
+    EXPECT_EQ(back.Differences(title), 0);
+    // Nothing was written: a demo keeps no records.
+    EXPECT_EQ(session::Changes(start, session::ReadFiles(s.Data())), std::vector<std::string>{});
+}
+
+}  // namespace
