@@ -410,6 +410,10 @@ bool ProcessTakenInput(MSG& msg, UINT hit)
         return IsWindow(target);
     }
     if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+        // Keys belong to the window that has the focus when they are read:
+        // a click taken just before them may have moved it.
+        HWND focus = GetFocus();
+        if (focus) msg.hwnd = focus;
         if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_SYSKEYDOWN ||
              msg.message == WM_SYSKEYUP) &&
             CallHooks(WH_KEYBOARD, HC_ACTION, msg.wParam, msg.lParam))

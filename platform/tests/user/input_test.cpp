@@ -242,6 +242,25 @@ TEST_F(Input, FocusAndCaptureSequences)
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// A key waiting in the queue goes to the window that has the focus when it
+// is read, not the one that had it when the key was pressed: a click just
+// before typing moves the focus first.
+TEST_F(Input, KeysGoToTheFocusWhenTheyAreRead)
+{
+    HWND w = Top();
+    HWND a = Child(w, 1, 0, 0, 10, 10), b = Child(w, 2, 20, 0, 10, 10);
+    SetFocus(a);
+    Headless::TraceMessages(a);
+    Headless::TraceMessages(b);
+    Headless::Script("key A");
+    MSG m;
+    PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE);  // the script's key is queued
+    SetFocus(b);
+    Drain();
+    EXPECT_EQ(Trace(a, {WM_KEYDOWN, WM_KEYUP, WM_CHAR}).size(), 0u);
+    EXPECT_EQ(Trace(b, {WM_KEYDOWN, WM_KEYUP, WM_CHAR}), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+}
+
 TEST_F(Input, MapVirtualKeyToCharacters)
 {
     struct Case {
