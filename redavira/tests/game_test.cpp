@@ -170,10 +170,19 @@ TEST(Sessions, AnExhibitionCoachedWithTheMousePlaysFourQuartersAndReturnsToTheTi
     // asked about saving.
     ASSERT_GE(r.boxes.size(), 4u);
     EXPECT_EQ(r.boxes.front().rfind("Visitor Calls Coin in air | ", 0), 0u) << r.boxes.front();
-    EXPECT_NE(std::find_if(r.boxes.begin(), r.boxes.end(),
-                           [](const std::string& b) { return b.rfind("Coin Toss Recap | ", 0) == 0; }),
-              r.boxes.end());
     EXPECT_EQ(r.boxes.back(), "Save ? | Save the game in progress?");
+    // The home side's part of the toss came from its dialogs: the north goal
+    // when it kicked, or its own choice to receive (no box for it) when it
+    // won.
+    auto told = [&](const std::string& start) {
+        return std::any_of(r.boxes.begin(), r.boxes.end(),
+                           [&](const std::string& b) { return b.rfind(start, 0) == 0; });
+    };
+    auto recap = std::find_if(r.boxes.begin(), r.boxes.end(),
+                              [](const std::string& b) { return b.rfind("Coin Toss Recap | ", 0) == 0; });
+    ASSERT_NE(recap, r.boxes.end());
+    const bool kickedNorth = recap->ends_with(" will defend the North goal");
+    EXPECT_TRUE(kickedNorth || (told("Home Wins | ") && !told("Home Team Will Receive | "))) << *recap;
 
     // The visitor's list chose another team (with its own playbook and
     // coach); the home side stayed. The quarter length went down to 1.
