@@ -244,7 +244,9 @@ class EngineSeed {
 // An exhibition of two computer coaches: "GAME", the home side given to the
 // computer, one-minute quarters, "GO!" and `looks` screenshots of the room
 // 5 seconds apart; then the room is left and the program ended from the
-// title, or, without `leave`, the program is simply ended.
+// title, or, without `leave`, the program is simply ended. Twenty frames a
+// second are enough to watch: two whole games stay quick in the sanitizer
+// build.
 session::Result ComputerExhibition(Session& s, int looks, bool leave)
 {
     for (const char* box : kGameBoxes) s.ExpectBox(box);
@@ -255,7 +257,7 @@ session::Result ComputerExhibition(Session& s, int looks, bool leave)
         OneMinuteQuarters(238) +
         "click 243 444\n"
         "after 500 click 71 444\n"
-        "poll 33\n" +
+        "poll 50\n" +
         Shots("watch", looks, 5000) +
         (leave ? kLeaveTheRoom + "after 1000 click 587 444\nafter 1000 click 539 401\n" : "quit\n"));
 }
