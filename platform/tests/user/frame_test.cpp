@@ -385,7 +385,8 @@ TEST_F(Frames, ScriptRejectsMalformedLines)
     const char* bad[] = {"click 10", "key NOSUCHKEY", "answer box Save IDOK", "answer box \"Save\" IDMAYBE",
                          "at soon click 1 2", "joy 99 1 2 3 4", "type \"unclosed", "down 1 2 double", "fly 1 2",
                          "advance", "quit now", "close now", "on Top click 1 2", "on \"Top\" advance 5",
-                         "on \"Top\" after 5 click 1 2", "on \"Top\" on \"Top\" quit", "on \"Top\""};
+                         "on \"Top\" after 5 click 1 2", "on \"Top\" on \"Top\" quit", "on \"Top\"",
+                         "poll", "poll 0", "poll 1001"};
     for (const char* line : bad) {
         std::string error;
         EXPECT_FALSE(Headless::Script(line, &error)) << line;
@@ -394,6 +395,24 @@ TEST_F(Frames, ScriptRejectsMalformedLines)
     std::string error;
     EXPECT_TRUE(Headless::Script("# comment\n\nwhen \"Top\" click control 7 in \"Top\"\nadvance 10\nquit 2", &error))
         << error;
+}
+
+// A game's frame pump looks at an empty queue between frames; "poll" sets
+// how far each such look moves the clock, so a scripted game can run at a
+// frame rate of its choosing instead of one frame a millisecond.
+TEST_F(Frames, ScriptedPollStepSetsTheTimeAnEmptyLookTakes)
+{
+    Drain();
+    MSG m;
+    uint64_t t0 = Headless::NowMicros();
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(Headless::NowMicros() - t0, 1000u);
+    ASSERT_TRUE(Headless::Script("after 5 poll 25\nafter 100 quit 3"));
+    while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+    EXPECT_EQ(m.wParam, 3u);
+    t0 = Headless::NowMicros();
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(Headless::NowMicros() - t0, 25000u);
 }
 
 TEST_F(Frames, ScriptClickOnAControlAndQuit)
@@ -446,12 +465,25 @@ TEST_F(Frames, ScriptRuleActsOnEveryWindowThatAppears)
             default: break;
         }
     });
+    // A rule's screenshot numbers its pictures by the times the rule acted.
+    char folder[] = "/tmp/frames_rule_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string shot = std::string(folder) + "/pane{n}";
     std::string error;
-    ASSERT_TRUE(Headless::Script("on \"call * play\" click control 7 in \"no such window\"\nat 100 quit 4", &error))
+    ASSERT_TRUE(Headless::Script("on \"call * play\" click control 7 in \"no such window\"\n"
+                                 "on \"call o*\" screenshot \"" +
+                                     shot + "\"\nat 100 quit 4",
+                                 &error))
         << error;
     MSG m;
     while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
     EXPECT_EQ(m.wParam, 4u);
+    for (const char* name : {"/pane1.png", "/pane2.png", "/pane3.png"}) {
+        const std::string file = folder + std::string(name);
+        EXPECT_EQ(access(file.c_str(), F_OK) == 0, name != std::string("/pane3.png")) << name;
+        unlink(file.c_str());
+    }
+    rmdir(folder);
     EXPECT_EQ(Trace(a, {WM_LBUTTONDOWN}).size(), 2u);
     EXPECT_EQ(Trace(b, {WM_LBUTTONDOWN}).size(), 1u);
     EXPECT_EQ(Trace(c, {WM_LBUTTONDOWN}).size(), 0u);

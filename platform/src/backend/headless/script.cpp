@@ -23,7 +23,7 @@ namespace {
 enum class When { Next, At, After, Window };
 enum class Action {
     Move, Down, Up, Click, ClickControl, Key, Type, Joy, JoyUnplugged,
-    AnswerBox, AnswerFile, AnswerColor, AnswerCancel, Screenshot, Advance, Quit, Close, On,
+    AnswerBox, AnswerFile, AnswerColor, AnswerCancel, Screenshot, Advance, Poll, Quit, Close, On,
 };
 
 struct Line {
@@ -44,6 +44,7 @@ struct Line {
     BYTE r = 0, g = 0, b = 0;
     int code = 0;
     Action ruled = Action::Advance;  // an "on" line's action
+    int acted = 1;                   // how many times it has been carried out, this time included
 };
 
 // A standing rule: its action is carried out each time a window matching
@@ -52,6 +53,7 @@ struct Rule {
     std::string pattern;
     Line action;
     std::vector<HWND> shown;  // the matching windows visible at the last look
+    int acted = 1;            // the number its next action will have
 };
 
 struct BoxAnswer {
@@ -260,11 +262,14 @@ void Carry(const Line& l, HWND target = nullptr)
     case Action::AnswerCancel: s.dialogAnswers.push_back(DialogAnswer{DialogAnswer::Cancel, "", 0, 0, 0}); break;
     case Action::Screenshot: {
         std::string path = l.text;
+        for (size_t at = path.find("{n}"); at != std::string::npos; at = path.find("{n}", at))
+            path.replace(at, 3, std::to_string(l.acted));
         if (path.size() < 4 || Upper(path.substr(path.size() - 4)) != ".PNG") path += ".png";
         if (!Headless::Screenshot(path)) Complain(l, "could not write " + path);
         break;
     }
     case Action::Advance: break;
+    case Action::Poll: Headless::SetPollStep(uint32_t(l.code)); break;
     case Action::Quit: PostQuitMessage(l.code); break;
     case Action::Close: {
         InputEvent e;
@@ -273,7 +278,7 @@ void Carry(const Line& l, HWND target = nullptr)
         break;
     }
     case Action::On: {
-        Rule r{l.window, l, {}};
+        Rule r{l.window, l, {}, 1};
         r.action.action = l.ruled;
         s.rules.push_back(r);
         break;
@@ -293,9 +298,13 @@ void FireRules()
         for (HWND h : now)
             if (!Contains(s.rules[k].shown, h)) fresh.push_back(h);
         s.rules[k].shown = now;
-        Line action = s.rules[k].action;
-        for (HWND h : fresh)
-            if (IsWindow(h) && IsWindowVisible(h)) Carry(action, h);
+        for (HWND h : fresh) {
+            if (!IsWindow(h) || !IsWindowVisible(h)) continue;
+            // A copy: the action may run a loop that sets further rules.
+            Line action = s.rules[k].action;
+            action.acted = s.rules[k].acted++;
+            Carry(action, h);
+        }
     }
 }
 
@@ -576,6 +585,12 @@ bool ParseTokens(const std::vector<Token>& t, Line& l, std::string& error)
         }
         if (!number(rest, 0, 1LL << 40, &v, "a time in milliseconds")) return false;
         l.ms = uint64_t(v);
+        return done(rest + 1);
+    }
+    if (a == "POLL") {
+        l.action = Action::Poll;
+        if (!number(rest, 1, 1000, &v, "milliseconds from 1 to 1000")) return false;
+        l.code = int(v);
         return done(rest + 1);
     }
     if (a == "CLOSE") {

@@ -1,0 +1,386 @@
+// Whole games of the real program: an exhibition a person coaches with the
+// mouse against the computer, from the title back to the title.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "session.h"
+
+namespace {
+
+using session::Picture;
+using session::Session;
+
+struct Area {
+    int x0, y0, x1, y1;
+};
+
+// The control room's screen: the game view over the coach panels, the
+// panels on the right and the score bar along the bottom.
+constexpr Area kGameView{0, 0, 480, 336};
+constexpr Area kRadar{482, 2, 638, 148};
+constexpr Area kScoreBar{22, 450, 640, 480};
+constexpr Area kQuarter{596, 452, 636, 476};
+constexpr Area kClock{496, 452, 540, 476};
+
+int Differences(const Picture& a, const Picture& b, Area r)
+{
+    return a.Differences(b, r.x0, r.y0, r.x1, r.y1);
+}
+
+std::string Unix(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+// Lines that take a screenshot every `every` ms, named prefix01, prefix02, ...
+std::string Shots(const std::string& prefix, int count, int every)
+{
+    std::string lines;
+    char line[96];
+    for (int k = 1; k <= count; ++k) {
+        std::snprintf(line, sizeof line, "after %d screenshot \"{shots}/%s%02d\"\n", every, prefix.c_str(),
+                      k);
+        lines += line;
+    }
+    return lines;
+}
+
+std::string Repeat(const std::string& line, int times)
+{
+    std::string lines;
+    for (int k = 0; k < times; ++k) lines += line + "\n";
+    return lines;
+}
+
+// The screenshots "watch01" ... of a game in the control room, checked as a
+// person watching it would: the radar follows the ball, the clock runs, the
+// quarter field shows four quarters in turn, and at the end everything
+// stands still. Empty when a picture is missing.
+std::vector<Picture> WatchedToTheEnd(const Session& s, int count)
+{
+    std::vector<Picture> watch;
+    for (int k = 1; k <= count; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "watch%02d", k);
+        watch.push_back(s.Shot(name));
+        if (!watch.back().Loaded()) {
+            ADD_FAILURE() << name << " is missing";
+            return {};
+        }
+    }
+    int radarMoves = 0, clockMoves = 0;
+    std::vector<const Picture*> quarters{&watch.front()};
+    for (size_t k = 1; k < watch.size(); ++k) {
+        radarMoves += Differences(watch[k - 1], watch[k], kRadar) > 0;
+        clockMoves += Differences(watch[k - 1], watch[k], kClock) > 0;
+        if (Differences(*quarters.back(), watch[k], kQuarter) > 0) quarters.push_back(&watch[k]);
+    }
+    EXPECT_GT(radarMoves, 20);
+    EXPECT_GT(clockMoves, 20);
+    EXPECT_EQ(quarters.size(), 4u);
+    for (size_t q = 0; q < quarters.size(); ++q)
+        for (size_t p = 0; p < q; ++p) EXPECT_GT(Differences(*quarters[p], *quarters[q], kQuarter), 0);
+    const Picture &last = watch.back(), &beforeLast = watch[watch.size() - 2];
+    EXPECT_EQ(Differences(beforeLast, last, kGameView), 0);
+    EXPECT_EQ(Differences(beforeLast, last, kScoreBar), 0);
+    EXPECT_GT(Differences(watch.front(), last, kScoreBar), 0);
+    return watch;
+}
+
+// Lines that take a spin edit of the options from 15 down to 1: its lower
+// arrow at (x, 65), fourteen times.
+std::string OneMinuteQuarters(int x)
+{
+    return Repeat("after 50 click " + std::to_string(x) + " 65", 14) + "after 300 move 320 240\n";
+}
+
+// From the score bar: the command bar, its "leave" button, and no save.
+const std::string kLeaveTheRoom =
+    "click 10 464\n"
+    "after 300 screenshot \"{shots}/command_bar\"\n"
+    "answer box \"Save ?\" IDNO\n"
+    "click 67 464\n";
+
+// The boxes of a toss the computer answers for a side, and the touchdowns.
+constexpr const char* kGameBoxes[] = {
+    "Visitor Calls Coin in air", "Coin Toss Result",       "Visitor Wins",    "Home Wins",
+    "Visitor Will Receive",      "Home Team Will Receive", "Coin Toss Recap", "TOUCHDOWN!"};
+
+// The set-up's visitor team box and the home side's boxes.
+constexpr Area kVisitorTeam{416, 62, 610, 84};
+constexpr Area kHomeSide{120, 62, 320, 150};  // right of the focus mark
+
+// An exhibition as a person plays it: "GAME", another visitor chosen in its
+// list, quarters of one minute in the options, "GO!", the coin toss answered
+// in its dialogs, every play of the home side called in the Call Play pane
+// (the first with a view and "CALL PLAY", the others by a double click on a
+// view), four quarters watched to the end, the room left without saving, the
+// set-up cancelled and "QUIT" on the title.
+TEST(Sessions, AnExhibitionCoachedWithTheMousePlaysFourQuartersAndReturnsToTheTitle)
+{
+    Session s("game");
+    const session::Files before = session::ReadFiles(s.Data());
+    constexpr int kWatch = 90;  // 5-second looks at the game: 7.5 minutes
+    const std::string script =
+        // The toss: the home side receives when it wins and defends the
+        // north goal when it kicks.
+        "on \"Coin Toss\" click control 1203 in \"Coin Toss\"\n"
+        "on \"Choose Your Goal\" click control 1204 in \"Choose Your Goal\"\n"
+        "at 2000 screenshot \"{shots}/title\"\n"
+        "click 539 192\n"
+        "after 500 screenshot \"{shots}/setup\"\n"
+        "click 616 73\n"
+        "after 300 click 500 130\n"
+        "after 300 screenshot \"{shots}/setup_changed\"\n"
+        "click 243 444\n"
+        "after 500 screenshot \"{shots}/options\"\n" +
+        OneMinuteQuarters(238) +
+        "screenshot \"{shots}/options_changed\"\n"
+        "click 243 444\n"
+        "after 500 click 71 444\n"
+        // About 30 frames a second of the virtual clock, as on a machine of
+        // the time, rather than one a millisecond.
+        "poll 33\n"
+        "when \"Call * Play\" move 320 240\n"
+        "after 300 screenshot \"{shots}/pane\"\n"
+        "click control 1251 in \"Call * Play\"\n"
+        "after 300 screenshot \"{shots}/pane_chosen\"\n"
+        "click control 3008 in \"Call * Play\"\n"
+        // The rules come once the pane has gone with the first call.
+        "after 500 move 320 240\n"
+        "on \"Call * Play\" screenshot \"{shots}/call{n}\"\n"
+        "on \"Call * Play\" click control 1250 in \"Call * Play\" double\n" +
+        Shots("watch", kWatch, 5000) + kLeaveTheRoom +
+        "after 1000 screenshot \"{shots}/setup_again\"\n"
+        "click 587 444\n"
+        "after 1000 screenshot \"{shots}/title_again\"\n"
+        "click 539 401\n";
+    for (const char* box : kGameBoxes) s.ExpectBox(box);
+    session::Result r = s.Run(script);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+
+    // The toss was told in its boxes, the visitor's call first, and leaving
+    // asked about saving.
+    ASSERT_GE(r.boxes.size(), 4u);
+    EXPECT_EQ(r.boxes.front().rfind("Visitor Calls Coin in air | ", 0), 0u) << r.boxes.front();
+    EXPECT_EQ(r.boxes.back(), "Save ? | Save the game in progress?");
+    // The home side's part of the toss came from its dialogs: the north goal
+    // when it kicked, or its own choice to receive (no box for it) when it
+    // won.
+    auto told = [&](const std::string& start) {
+        return std::any_of(r.boxes.begin(), r.boxes.end(),
+                           [&](const std::string& b) { return b.rfind(start, 0) == 0; });
+    };
+    auto recap = std::find_if(r.boxes.begin(), r.boxes.end(),
+                              [](const std::string& b) { return b.rfind("Coin Toss Recap | ", 0) == 0; });
+    ASSERT_NE(recap, r.boxes.end());
+    const bool kickedNorth = recap->ends_with(" will defend the North goal");
+    EXPECT_TRUE(kickedNorth || (told("Home Wins | ") && !told("Home Team Will Receive | "))) << *recap;
+
+    // The visitor's list chose another team (with its own playbook and
+    // coach); the home side stayed. The quarter length went down to 1.
+    const Picture setup = s.Shot("setup"), changed = s.Shot("setup_changed");
+    ASSERT_TRUE(setup.Loaded() && changed.Loaded());
+    EXPECT_GT(Differences(setup, changed, kVisitorTeam), 100);
+    EXPECT_EQ(Differences(setup, changed, kHomeSide), 0);
+    const Picture options = s.Shot("options"), shorter = s.Shot("options_changed");
+    ASSERT_TRUE(options.Loaded() && shorter.Loaded());
+    EXPECT_GT(options.Differences(shorter, 180, 44, 236, 72), 20);
+    EXPECT_EQ(options.Differences(shorter, 0, 80, 640, 480), 0);
+
+    // The pane with its play views, then the second one chosen.
+    const Picture pane = s.Shot("pane"), chosen = s.Shot("pane_chosen");
+    ASSERT_TRUE(pane.Loaded() && chosen.Loaded());
+    EXPECT_GT(pane.Colours(0, 0, 174, 402), 4);
+    EXPECT_GT(pane.Differences(chosen), 0);
+
+    // Every later snap of the home side was called in the pane (the game
+    // waits for the call, so a game that reached its end had them all): a
+    // game of one-minute quarters has some 30.
+    int calls = 0;
+    while (s.Shot("call" + std::to_string(calls + 1)).Loaded()) ++calls;
+    EXPECT_GT(calls, 20);
+
+    const std::vector<Picture> watch = WatchedToTheEnd(s, kWatch);
+    ASSERT_EQ(watch.size(), size_t(kWatch));
+    const Picture& last = watch.back();
+
+    // The command bar took the score bar's place; leaving brought back the
+    // set-up as it was, and cancelling it the title.
+    const Picture bar = s.Shot("command_bar");
+    ASSERT_TRUE(bar.Loaded());
+    EXPECT_GT(Differences(last, bar, kScoreBar), 1000);
+    const Picture again = s.Shot("setup_again"), title = s.Shot("title"), titleAgain = s.Shot("title_again");
+    ASSERT_TRUE(again.Loaded() && title.Loaded() && titleAgain.Loaded());
+    EXPECT_EQ(changed.Differences(again), 0);
+    EXPECT_EQ(title.Differences(titleAgain, 460, 170, 630, 460), 0);
+
+    // The game writes nothing but the settings at the end (the window
+    // places, unchanged); the options were applied, not saved.
+    const session::Files after = session::ReadFiles(s.Data());
+    EXPECT_EQ(session::Changes(before, after), std::vector<std::string>{"~redavira.ini"});
+    EXPECT_EQ(Unix(after.at("redavira.ini")), Unix(before.at("redavira.ini")));
+}
+
+// The game engine takes its seed from BRENNIC_SEED when it is set; the
+// program itself has no setting for it. The platform's generator, which the
+// coaches and the toss draw from, is seeded with the time, and a headless
+// run's time is its virtual clock: the same script draws the same numbers.
+class EngineSeed {
+   public:
+    explicit EngineSeed(const char* seed) { setenv("BRENNIC_SEED", seed, 1); }
+    ~EngineSeed() { unsetenv("BRENNIC_SEED"); }
+    EngineSeed(const EngineSeed&) = delete;
+    EngineSeed& operator=(const EngineSeed&) = delete;
+};
+
+// An exhibition of two computer coaches: "GAME", the home side given to the
+// computer, one-minute quarters, "GO!" and `looks` screenshots of the room
+// 5 seconds apart; then the room is left and the program ended from the
+// title, or, without `leave`, the program is simply ended. Twenty frames a
+// second are enough to watch: two whole games stay quick in the sanitizer
+// build.
+session::Result ComputerExhibition(Session& s, int looks, bool leave)
+{
+    for (const char* box : kGameBoxes) s.ExpectBox(box);
+    return s.Run(
+        "at 2000 click 539 192\n"
+        "after 500 click 55 228\n"
+        "after 300 click 243 444\n" +
+        OneMinuteQuarters(238) +
+        "click 243 444\n"
+        "after 500 click 71 444\n"
+        "poll 50\n" +
+        Shots("watch", looks, 5000) +
+        (leave ? kLeaveTheRoom + "after 1000 click 587 444\nafter 1000 click 539 401\n" : "quit\n"));
+}
+
+TEST(Sessions, TwoComputerCoachesInTheControlRoomPlayTheSameGameFromTheSameSeed)
+{
+    constexpr int kLooks = 70;  // a game of one-minute quarters ends within 300 seconds
+    std::vector<Picture> games[2];
+    {
+        EngineSeed seed("20261215");
+        for (std::vector<Picture>& watch : games) {
+            Session s("room");
+            session::Result r = ComputerExhibition(s, kLooks, true);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+            ASSERT_FALSE(r.boxes.empty());
+            EXPECT_EQ(r.boxes.front().rfind("Visitor Calls Coin in air | ", 0), 0u) << r.boxes.front();
+            EXPECT_EQ(r.boxes.back(), "Save ? | Save the game in progress?");
+            watch = WatchedToTheEnd(s, kLooks);
+            ASSERT_EQ(watch.size(), size_t(kLooks));
+        }
+    }
+    // The same game look by look, to the same final score bar.
+    for (int k = 0; k < kLooks; ++k) EXPECT_EQ(games[0][size_t(k)].Differences(games[1][size_t(k)]), 0) << k;
+    EXPECT_EQ(Differences(games[0].back(), games[1].back(), kScoreBar), 0);
+
+    // Another seed plays another game.
+    EngineSeed other("7");
+    Session s("room_other");
+    session::Result r = ComputerExhibition(s, 12, false);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    int different = 0;
+    for (int k = 1; k <= 12; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "watch%02d", k);
+        different += Differences(s.Shot(name), games[0][size_t(k - 1)], kGameView) > 0;
+    }
+    EXPECT_GT(different, 6);
+}
+
+// The week's games of a season in their tiles: "SEASON", its teams cut to
+// two ("Remove All", two teams added), one week, a schedule built, one-minute
+// quarters in the season's options, "SIM GAMES" and `looks` screenshots 10
+// seconds apart; then the week's games, the season and the program closed.
+session::Result WeekInTiles(Session& s, int looks)
+{
+    s.ExpectBox("TOUCHDOWN!");
+    return s.Run(
+        "at 2000 click 539 234\n"
+        "after 1500 click 539 440\n"
+        "after 500 click 280 233\n"
+        "after 200 click 120 68\n"
+        "after 100 click 280 113\n"
+        "after 200 click 120 68\n"
+        "after 100 click 280 113\n"
+        "after 300 screenshot \"{shots}/season_teams\"\n"
+        "click 500 458\n" +
+        Repeat("after 50 click 613 106", 7) +
+        "after 300 click 72 440\n"
+        "after 800 screenshot \"{shots}/season\"\n"
+        "click 243 466\n" +
+        OneMinuteQuarters(222) +
+        "click 243 444\n"
+        "after 500 click 243 440\n"
+        "poll 33\n" +
+        Shots("tile", looks, 10000) +
+        "click 572 450\n"
+        "after 1000 click 583 466\n"
+        "after 1000 click 539 401\n");
+}
+
+TEST(Sessions, TwoComputerCoachesInAWeekTilePlayTheSameGameFromTheSameSeed)
+{
+    constexpr int kLooks = 24;  // a game of one-minute quarters ends within 200 seconds
+    constexpr Area kTile{20, 20, 280, 120};
+    std::vector<Picture> weeks[2];
+    {
+        EngineSeed seed("20261215");
+        for (std::vector<Picture>& tiles : weeks) {
+            Session s("tile");
+            const session::Files before = session::ReadFiles(s.Data());
+            session::Result r = WeekInTiles(s, kLooks);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+            // One game in the season's grid: its two rows drawn, the rest empty.
+            const Picture season = s.Shot("season");
+            ASSERT_TRUE(season.Loaded());
+            EXPECT_GT(season.Colours(40, 56, 460, 130), 6);
+            EXPECT_LE(season.Colours(100, 140, 180, 400), 2);
+            for (int k = 1; k <= kLooks; ++k) {
+                char name[16];
+                std::snprintf(name, sizeof name, "tile%02d", k);
+                tiles.push_back(s.Shot(name));
+                ASSERT_TRUE(tiles.back().Loaded()) << name;
+            }
+            // The tile's clock and scores moved, and the game had ended
+            // before the last looks.
+            EXPECT_GT(Differences(tiles.front(), tiles[kLooks / 2], kTile), 0);
+            EXPECT_EQ(Differences(tiles[kLooks - 2], tiles.back(), kTile), 0);
+            EXPECT_GT(Differences(tiles.front(), tiles.back(), kTile), 0);
+            // Nothing saved: the season and its options stay as they were.
+            const session::Files after = session::ReadFiles(s.Data());
+            EXPECT_EQ(session::Changes(before, after), std::vector<std::string>{"~redavira.ini"});
+            EXPECT_EQ(Unix(after.at("redavira.ini")), Unix(before.at("redavira.ini")));
+        }
+    }
+    for (int k = 0; k < kLooks; ++k)
+        EXPECT_EQ(Differences(weeks[0][size_t(k)], weeks[1][size_t(k)], kTile), 0) << k;
+
+    EngineSeed other("7");
+    Session s("tile_other");
+    session::Result r = WeekInTiles(s, kLooks);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    int different = 0;
+    for (int k = 1; k <= kLooks; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "tile%02d", k);
+        different += Differences(s.Shot(name), weeks[0][size_t(k - 1)], kTile) > 0;
+    }
+    // Another game to the same final score is no surprise in four minutes of
+    // play; its looks on the way differ.
+    EXPECT_GT(different, 3);
+}
+
+}  // namespace
