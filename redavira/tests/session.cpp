@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -24,6 +28,9 @@ namespace session {
 namespace fs = std::filesystem;
 
 namespace {
+
+// CTest ends a test after 300 s; a run is stopped before that.
+constexpr int kRunLimitSeconds = 240;
 
 std::string ReadFile(const fs::path& file)
 {
@@ -232,10 +239,23 @@ Result Session::Run(const std::string& script, const std::vector<std::string>& e
         r.unexpected.push_back(std::string("cannot start ") + argv[0]);
         return r;
     }
+    // A program that hangs is ended well before CTest's own limit, so the
+    // session fails with what it showed and wrote until then.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(kRunLimitSeconds);
+    bool killed = false;
+    for (;;) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) break;
+        if (!killed && std::chrono::steady_clock::now() > limit) {
+            kill(pid, SIGKILL);
+            killed = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (killed)
+        r.unexpected.push_back("the program did not end within " + std::to_string(kRunLimitSeconds) + " s");
     r.out = ReadFile(outFile);
     r.err = ReadFile(errFile);
 

@@ -39,7 +39,8 @@ struct Result {
     // "caption | text" of every message box the program showed, in order.
     std::vector<std::string> boxes;
     // The boxes neither the script answered nor the test expected, and the
-    // script's own complaints (a control it could not find, say).
+    // script's own complaints (a control it could not find, say), and a run
+    // stopped because it did not end within four minutes.
     std::vector<std::string> unexpected;
 };
 
