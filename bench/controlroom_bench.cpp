@@ -113,13 +113,14 @@ class RoomGame {
         }
         MSG msg;
         while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        if (table->dwFrameCounter == before) return false;
         ++frames_;
-        return table->dwFrameCounter != before && !Over();
+        return !Finished() && frames_ < kMaxFrames;
     }
-    bool Over() const
+    bool Finished() const
     {
         const GameTask* task = FindGameTask(window_);
-        return !task || task->nGameState == GAMESTATE_OVER || frames_ >= kMaxFrames;
+        return task && task->nGameState == GAMESTATE_OVER;
     }
     // Frames until the first play has started; false if the game never gets there.
     bool ToFirstPlay()
@@ -160,7 +161,7 @@ void BM_ControlRoomWholeGame(benchmark::State& bench)
         RoomGame game;
         if (!game.Entered()) {
             bench.SkipWithError("the control room refused the game");
-            return;
+            break;
         }
         while (game.Frame()) {
         }
@@ -168,7 +169,10 @@ void BM_ControlRoomWholeGame(benchmark::State& bench)
         bench.counters["visitor"] = game.Score(0);
         bench.counters["home"] = game.Score(1);
         bench.counters["quarter"] = game.Quarter();
-        if (game.Frames() >= kMaxFrames) bench.SkipWithError("the game stalled");
+        if (!game.Finished()) {
+            bench.SkipWithError("the game stopped before its end");
+            break;
+        }
     }
     bench.counters["frames"] = double(frames);
     bench.counters["frames_per_second"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
