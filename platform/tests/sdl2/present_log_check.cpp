@@ -19,7 +19,7 @@ namespace {
 // The first screen's paint sets timer 1, which draws the second screen;
 // timer 2 only waits on, timer 3 ends. Each timer is set after the drawing
 // before it, so the loop waits between them however slow the machine.
-constexpr UINT kGapMs = 200;
+constexpr UINT kGapMs = 400;
 int gScreen = 0;
 
 LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
