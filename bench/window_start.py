@@ -20,6 +20,7 @@ Both times are given.
 
 --renderer chooses SDL's renderer (e.g. opengl) in place of the backend's
 own choice, to compare. Needs Xvfb unless DISPLAY is set and --use-display
+is given. A benchmark, not a test: it prints figures and judges nothing.
 """
 import argparse
 import os
