@@ -102,14 +102,15 @@ def run_once(program, data_source, display, renderer, quit_ms):
                 break
             time.sleep(0.02)
         marks = read_log(log)
-        # The game: its main window and its title shown whole; the demo: its
-        # first canvas frame.
+        # The game: its main window and its title shown whole (on a start so
+        # slow that the title came before the loop first waited, the title
+        # alone); the demo: its first canvas frame.
         if data_source:
-            shown = marks.get("idle_frame_us", [])
-            shown = [shown[0], shown[-1]] if len(shown) >= 2 else []
+            idle = marks.get("idle_frame_us", [])
+            shown = [idle[0] if len(idle) >= 2 else None, idle[-1] if idle else None]
         else:
-            shown = marks.get("first_drawn_frame_us", [])[:1]
-        times = [(t * 1000 - start) / 1e6 for t in shown]
+            shown = marks.get("first_drawn_frame_us", [None])[:1]
+        times = [None if t is None else (t * 1000 - start) / 1e6 for t in shown]
         return times, usage.ru_maxrss / 1024.0, usage.ru_utime + usage.ru_stime
 
 
@@ -138,24 +139,22 @@ def main():
     if not args.use_display or not display:
         xvfb, display = start_xvfb()
     try:
-        runs, peaks, cpus = [], [], []
+        columns = [[] for _ in names]
+        peaks, cpus = [], []
         for i in range(args.runs):
             times, peak_mb, cpu_s = run_once(program, data_source, display, args.renderer, args.quit_ms)
-            shown = ", ".join(f"{n} {t:.0f} ms" for n, t in zip(names, times)) or "nothing shown"
+            shown = ", ".join(f"{n} {'not shown' if t is None else f'{t:.0f} ms'}" for n, t in zip(names, times))
             print(f"run {i + 1}: {shown}, peak memory {peak_mb:.1f} MB, CPU {cpu_s * 1000:.0f} ms")
-            if times:
-                runs.append(times)
+            for column, t in zip(columns, times):
+                if t is not None:
+                    column.append(t)
             peaks.append(peak_mb)
             cpus.append(cpu_s * 1000)
-        if runs:
-            figures = []
-            for k, n in enumerate(names):
-                column = [r[k] for r in runs]
-                figures.append(f"{n} {statistics.median(column):.0f} ms "
-                               f"(min {min(column):.0f}, max {max(column):.0f})")
-            print(f"median of {len(runs)}: {', '.join(figures)}, "
-                  f"peak memory {statistics.median(peaks):.1f} MB (max {max(peaks):.1f}), "
-                  f"CPU {statistics.median(cpus):.0f} ms")
+        figures = [f"{n} {statistics.median(c):.0f} ms (min {min(c):.0f}, max {max(c):.0f}, {len(c)} runs)"
+                   for n, c in zip(names, columns) if c]
+        print(f"median: {', '.join(figures) or 'nothing shown'}, "
+              f"peak memory {statistics.median(peaks):.1f} MB (max {max(peaks):.1f}), "
+              f"CPU {statistics.median(cpus):.0f} ms")
     finally:
         if xvfb:
             xvfb.terminate()
