@@ -8,17 +8,16 @@
 // on every frame proves it, and the run fails when two sets differ.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "brennic/testkit.h"
 #include "cammgr.h"
+#include "conversion.h"
 #include "dispfeed.h"
 #include "display/display.h"
 #include "fakeroom.h"
-#include "gdi/gdi_internal.h"
 #include "plat/windows.h"
 #include "referee.h"
 
@@ -159,18 +158,9 @@ BENCHMARK(BM_DrawnGameFrame)->Unit(benchmark::kMillisecond);
 // converts the screen before it shows it.
 void BM_DrawnGameFrameShown(benchmark::State& bench)
 {
-    const plat::gdi::Screen& screen = plat::gdi::TheScreen();
-    plat::gdi::ArgbScreen argb;
-    std::chrono::steady_clock::duration converting{};
-    int64_t conversions = 0;
-    DrawnFrames(bench, [&] {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(argb.Convert(screen));
-        converting += std::chrono::steady_clock::now() - start;
-        ++conversions;
-    });
-    bench.counters["conversion_us"] = std::chrono::duration<double, std::micro>(converting).count() /
-                                      double(std::max<int64_t>(conversions, 1));
+    TimedConversion convert;
+    DrawnFrames(bench, [&] { convert(); });
+    convert.Report(bench);
 }
 BENCHMARK(BM_DrawnGameFrameShown)->Unit(benchmark::kMillisecond);
 

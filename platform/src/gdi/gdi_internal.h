@@ -220,6 +220,11 @@ int ScaleWidth(const DC& dc, int w);  // a pen width through the x mapping
 class Painter {
 public:
     explicit Painter(DC& dc);
+    // What it drew on a window or the screen is presented once, at the end,
+    // so a real window shows fills, lines and shapes as it shows blits.
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
     void Span(int y, int x0, int x1, BYTE index);
     void Pixel(int x, int y, BYTE index) { Span(y, x, x + 1, index); }
     void FillRegion(const Region& r, BYTE index);  // r in device coordinates
@@ -232,6 +237,7 @@ private:
     Surface surface_;
     Region clip_;
     int rop_;
+    bool drew_ = false;
 };
 
 }  // namespace plat::gdi

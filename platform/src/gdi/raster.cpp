@@ -10,6 +10,11 @@ namespace plat::gdi {
 
 Painter::Painter(DC& dc) : dc_(dc), surface_(dc.Target()), clip_(dc.EffectiveClip()), rop_(dc.state.rop2) {}
 
+Painter::~Painter()
+{
+    if (drew_ && dc_.kind != DCKind::Memory) Present();
+}
+
 RECT Painter::Bounds() const
 {
     RECT box = clip_.Box();
@@ -28,6 +33,7 @@ void Painter::Span(int y, int x0, int x1, BYTE index)
     BYTE* line = surface_.Row(sy);
     for (const auto& s : *row) {
         int a = std::max(x0, s.x0), b = std::min(x1, s.x1);
+        drew_ = drew_ || a < b;
         for (int x = a; x < b; ++x) {
             switch (rop_) {
             case R2_XORPEN: line[x] ^= index; break;

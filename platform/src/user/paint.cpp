@@ -115,15 +115,36 @@ bool NeedsPaint(const Window* w)
     return !w->update.Empty() || w->internalPaint || w->frameDirty;
 }
 
+namespace {
+
+// The first window of w's tree, w first and then each child's tree in
+// z-order (the order of AllWindows), that waits for a paint and can have it.
+// `shown`: w and every window above it are visible. A hidden window's tree
+// is passed over whole: nothing in it can be painted. The loop asks this
+// whenever its queue is empty, so the walk copies nothing and looks each
+// window up once.
+HWND FirstToPaint(const Window* w, bool shown, HWND filter)
+{
+    if (!shown) return nullptr;
+    if (NeedsPaint(w) && (!filter || IsDescendant(filter, w->handle))) return w->handle;
+    for (HWND h : w->children) {
+        const Window* c = Find(h);
+        if (!c) continue;
+        bool visible = c->parent == w->handle ? (c->style & WS_VISIBLE) != 0 : Visible(c);
+        if (HWND found = FirstToPaint(c, visible, filter)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 HWND FindPaintWindow(HWND filter)
 {
-    for (HWND h : AllWindows()) {
-        Window* w = Find(h);
-        if (!w || !NeedsPaint(w) || !Visible(w)) continue;
-        if (filter == (HWND)-1) return nullptr;
-        if (filter && !IsDescendant(filter, h)) continue;
-        return h;
-    }
+    // Filter -1 takes only messages posted to no window: never a paint.
+    if (filter == (HWND)-1) return nullptr;
+    for (HWND h : Desktop()->children)
+        if (const Window* w = Find(h))
+            if (HWND found = FirstToPaint(w, Visible(w), filter)) return found;
     return nullptr;
 }
 

@@ -148,6 +148,60 @@ TEST_F(Gdi, AnimatePaletteChangesTheShownColourWithoutRedrawing)
     EXPECT_GT(Headless::PresentCount(), presents);
 }
 
+// A real window shows the screen when it is told the screen changed: fills,
+// lines and shapes tell it as blits and text do, and drawing off the screen
+// or wholly clipped tells it nothing.
+TEST_F(Gdi, EveryKindOfDrawingOnTheScreenIsPresented)
+{
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 64, 64);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(PALETTEINDEX(120));
+    const POINT triangle[] = {{5, 5}, {40, 8}, {20, 30}};
+    const RECT box{4, 4, 30, 30};
+    HRGN region = CreateRectRgn(2, 2, 20, 20);
+    const struct {
+        const char* name;
+        void (*draw)(HDC, HBRUSH, const POINT*, const RECT&, HRGN);
+    } kinds[] = {
+        {"FillRect", [](HDC d, HBRUSH b, const POINT*, const RECT& r, HRGN) { FillRect(d, &r, b); }},
+        {"FrameRect", [](HDC d, HBRUSH b, const POINT*, const RECT& r, HRGN) { FrameRect(d, &r, b); }},
+        {"InvertRect", [](HDC d, HBRUSH, const POINT*, const RECT& r, HRGN) { InvertRect(d, &r); }},
+        {"LineTo",
+         [](HDC d, HBRUSH, const POINT*, const RECT&, HRGN) {
+             MoveToEx(d, 1, 1, nullptr);
+             LineTo(d, 40, 20);
+         }},
+        {"Rectangle", [](HDC d, HBRUSH, const POINT*, const RECT&, HRGN) { Rectangle(d, 2, 2, 30, 20); }},
+        {"Ellipse", [](HDC d, HBRUSH, const POINT*, const RECT&, HRGN) { Ellipse(d, 2, 2, 30, 20); }},
+        {"Polygon", [](HDC d, HBRUSH, const POINT* p, const RECT&, HRGN) { Polygon(d, p, 3); }},
+        {"SetPixel",
+         [](HDC d, HBRUSH, const POINT*, const RECT&, HRGN) { SetPixel(d, 3, 3, PALETTEINDEX(7)); }},
+        {"FillRgn", [](HDC d, HBRUSH b, const POINT*, const RECT&, HRGN r) { FillRgn(d, r, b); }},
+    };
+    for (const auto& kind : kinds) {
+        int presents = Headless::PresentCount();
+        kind.draw(dc, brush, triangle, box, region);
+        EXPECT_GT(Headless::PresentCount(), presents) << kind.name << " on the screen";
+        presents = Headless::PresentCount();
+        kind.draw(memory, brush, triangle, box, region);
+        EXPECT_EQ(Headless::PresentCount(), presents) << kind.name << " in memory";
+    }
+    // Clipped away entirely, a fill changes nothing to show.
+    HRGN none = CreateRectRgn(0, 0, 0, 0);
+    SelectClipRgn(dc, none);
+    int presents = Headless::PresentCount();
+    FillRect(dc, &box, brush);
+    EXPECT_EQ(Headless::PresentCount(), presents);
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(none);
+    DeleteObject(region);
+    DeleteObject(brush);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}
+
 TEST_F(Gdi, ABackgroundPaletteMapsToTheHardwareColours)
 {
     std::vector<BYTE> buf(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));

@@ -25,6 +25,11 @@ using Clock = std::chrono::steady_clock;
 // poll of the message loop shows whatever is left.
 constexpr uint64_t kPresentIntervalUs = 15000;
 
+// The present log (PLATFORM_PRESENT_LOG) keeps the first frames shown at a
+// wait, enough for a start-up and its first screens, and stays small however
+// long the program runs.
+constexpr int kIdleFramesLogged = 64;
+
 unsigned VirtualKey(SDL_Keycode k)
 {
     if (k >= SDLK_a && k <= SDLK_z) return unsigned('A' + (k - SDLK_a));
@@ -149,6 +154,15 @@ class SdlBackend : public Backend {
     void WaitUntil(uint64_t until) override
     {
         ShowIfDirty(true);
+        // Whatever was drawn since the last wait is all on the window now:
+        // the program has finished a screen and waits for its next event.
+        if (drawnSinceWait_) {
+            drawnSinceWait_ = false;
+            if (idleFramesLogged_ < kIdleFramesLogged) {
+                ++idleFramesLogged_;
+                LogPresent("idle_frame_us");
+            }
+        }
         int timeout = -1;
         if (until != kNever) {
             uint64_t now = NowMicros();
@@ -191,6 +205,7 @@ class SdlBackend : public Backend {
     void MarkDirty()
     {
         dirty_ = true;
+        drawnSinceWait_ = true;
         ShowIfDirty(false);
     }
 
@@ -209,21 +224,24 @@ class SdlBackend : public Backend {
         SDL_RenderPresent(renderer_);
         if (!firstDrawnLogged_ && gdi::CanvasBlits() > 0) {
             firstDrawnLogged_ = true;
-            LogFirstDrawnFrame();
+            LogPresent("first_drawn_frame_us");
         }
     }
 
-    // With PLATFORM_PRESENT_LOG=path, the time at which the first frame the
-    // program drew through its canvas was shown: microseconds of the
-    // system's monotonic clock, for the start-up benchmark.
-    static void LogFirstDrawnFrame()
+    // With PLATFORM_PRESENT_LOG=path, a line for each moment the start-up
+    // benchmark looks for, with the time in microseconds of the system's
+    // monotonic clock: the first frame the program drew through its canvas
+    // shown, and each frame shown as the message loop went to wait with
+    // something newly drawn. The file is started afresh by the first line.
+    void LogPresent(const char* what)
     {
         const char* path = std::getenv("PLATFORM_PRESENT_LOG");
         if (!path || !*path) return;
-        if (FILE* f = std::fopen(path, "w")) {
+        if (FILE* f = std::fopen(path, logStarted_ ? "a" : "w")) {
+            logStarted_ = true;
             const auto now =
                 std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch());
-            std::fprintf(f, "first_drawn_frame_us %lld\n", static_cast<long long>(now.count()));
+            std::fprintf(f, "%s %lld\n", what, static_cast<long long>(now.count()));
             std::fclose(f);
         }
     }
@@ -329,6 +347,9 @@ class SdlBackend : public Backend {
     uint64_t lastShown_ = 0;
     bool dirty_ = true;
     bool firstDrawnLogged_ = false;
+    bool drawnSinceWait_ = false;
+    bool logStarted_ = false;
+    int idleFramesLogged_ = 0;
 };
 
 }  // namespace
