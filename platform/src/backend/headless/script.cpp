@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "gdi/gdi_internal.h"
 #include "kernel/path.h"
 #include "plat/headless.h"
 #include "plat/headless_screen.h"
@@ -186,6 +187,17 @@ void Complain(const Line& l, const std::string& what)
     std::fputs(text.c_str(), stderr);
 }
 
+// In a real window a screenshot also keeps what the window shows, read
+// back in colour, so the two can be compared; headless there is no window.
+void WindowScreenshot(const Line& l, const std::string& path)
+{
+    const gdi::Screen& screen = gdi::TheScreen();
+    std::vector<uint32_t> shown(size_t(screen.width) * size_t(screen.height));
+    if (!CurrentBackend().ReadWindow(shown.data())) return;
+    if (!gdi::WriteRgbPng(path, screen.width, screen.height, shown.data()))
+        Complain(l, "could not write " + path);
+}
+
 void Click(int x, int y, int button, bool dbl)
 {
     for (int i = 0; i < (dbl ? 2 : 1); ++i) {
@@ -262,6 +274,7 @@ void Carry(const Line& l, HWND target = nullptr)
         std::string path = l.text;
         if (path.size() < 4 || Upper(path.substr(path.size() - 4)) != ".PNG") path += ".png";
         if (!Headless::Screenshot(path)) Complain(l, "could not write " + path);
+        WindowScreenshot(l, path.substr(0, path.size() - 4) + ".window.png");
         break;
     }
     case Action::Advance: break;
