@@ -80,33 +80,42 @@ std::vector<uint32_t> LoadRgb(const std::string& file, int* width, int* height)
     return out;
 }
 
-// The script's screenshot: "name.png" holds the indices and "name.window.png"
+// A script in the real window: a standing rule and a line waiting for a
+// window act at once (the clock moves on while they are looked at), and a
+// screenshot keeps "name.png" with the indices and "name.window.png" with
 // what the window showed, which must be the same picture.
-int CheckScriptScreenshot()
+int CheckScript()
 {
     char folder[] = "/tmp/sdl2_check_XXXXXX";
     if (!mkdtemp(folder)) return 1;
-    const std::string base = std::string(folder) + "/shot";
+    const std::string dir = folder;
     std::string error;
-    if (!Headless::Script("screenshot \"" + base + "\"", &error)) {
+    if (!Headless::Script("on \"CheckWindow\" screenshot \"" + dir + "/rule\"\n" +
+                              "when \"Check\" screenshot \"" + dir + "/when\"\n" +
+                              "after 20 screenshot \"" + dir + "/shot\"\n",
+                          &error)) {
         std::fprintf(stderr, "sdl2_check: %s\n", error.c_str());
         return 1;
     }
     MSG m;
-    for (int tries = 0; tries < 200 && !Headless::ScriptDone(); ++tries) {
+    for (int tries = 0; tries < 400 && !Headless::ScriptDone(); ++tries) {
         while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
         usleep(5000);
     }
     int width = 0, height = 0;
-    std::vector<uint32_t> shown = LoadRgb(base + ".window.png", &width, &height);
-    const bool indexed = std::filesystem::exists(base + ".png");
-    std::filesystem::remove_all(folder);
+    std::vector<uint32_t> shown = LoadRgb(dir + "/shot.window.png", &width, &height);
+    bool written = true;
+    for (const char* name : {"rule.png", "when.png", "shot.png"}) {
+        if (std::filesystem::exists(dir + "/" + name)) continue;
+        std::fprintf(stderr, "sdl2_check: the script did not write %s\n", name);
+        written = false;
+    }
+    std::filesystem::remove_all(dir);
     std::vector<uint32_t> want = Expected();
     int wrong = 0;
     for (size_t i = 0; i < shown.size() && i < want.size(); ++i) wrong += shown[i] != want[i];
-    std::printf("sdl2_check: screenshot %dx%d, indexed %s, %d pixels differ\n", width, height,
-                indexed ? "written" : "missing", wrong);
-    return indexed && width == 640 && height == 480 && shown.size() == want.size() && wrong == 0 ? 0 : 1;
+    std::printf("sdl2_check: window screenshot %dx%d, %d pixels differ\n", width, height, wrong);
+    return written && width == 640 && height == 480 && shown.size() == want.size() && wrong == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -144,5 +153,5 @@ int main()
     }
     std::printf("sdl2_check: %d pixels drawn, %d differ\n", drawn, wrong);
     if (wrong != 0 || drawn <= 1000) return 1;
-    return CheckScriptScreenshot();
+    return CheckScript();
 }

@@ -150,16 +150,20 @@ uint64_t Due(const Line& l)
     return kNever;
 }
 
-uint64_t NextDue()
+uint64_t LineDue()
 {
-    auto& s = State();
-    if (RuleDue()) return CurrentBackend().NowMicros();
+    const Player& s = State();
     if (s.lines.empty()) return kNever;
     const Line& l = s.lines.front();
-    uint64_t due = l.action == Action::Advance ? s.base + l.ms * 1000 : Due(l);
-    if (due == kNever) return kNever;
-    uint64_t now = CurrentBackend().NowMicros();
-    return due < now && l.when == When::Window ? now : due;
+    return l.action == Action::Advance ? s.base + l.ms * 1000 : Due(l);
+}
+
+// What is due at once is due at the last line's time, which has passed: a
+// real clock moves on while this looks, so a fresh reading here would always
+// lie a little after the reading it is compared with, and nothing would fire.
+uint64_t NextDue()
+{
+    return RuleDue() ? State().base : LineDue();
 }
 
 void Mouse(InputEvent::Kind kind, int x, int y, int button)
@@ -316,8 +320,10 @@ void Fire(uint64_t now)
 {
     auto& s = State();
     FireRules();
+    // A rule set off meanwhile waits for the next look; it does not bring
+    // the next line forward.
     while (!s.lines.empty()) {
-        uint64_t due = NextDue();
+        uint64_t due = LineDue();
         if (due == kNever || due > now) return;
         Line l = s.lines.front();
         s.lines.pop_front();
@@ -628,7 +634,7 @@ const bool registered = (RegisterEventSource(EventSource{NextDue, Fire}), Regist
 bool NextLineIs(Action a)
 {
     auto& s = State();
-    return !s.lines.empty() && s.lines.front().action == a && NextDue() != kNever;
+    return !s.lines.empty() && s.lines.front().action == a && LineDue() != kNever;
 }
 
 }  // namespace
