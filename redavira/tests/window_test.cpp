@@ -40,13 +40,14 @@ struct Runs {
 
 // The script on two copies of the data, headless then in the window; the
 // same boxes in the same order, and every shot of the window run is what
-// its screen held.
+// its screen held. The title is known by its Help button: in the window the
+// introduction takes real time, longer in a slow build.
 Runs RunBoth(Session& headless, Session& window, const std::string& script, const std::vector<Shot>& shots)
 {
     Runs r;
     headless.SetEnvironment("PLATFORM_SEED", kSeed);
     window.SetEnvironment("PLATFORM_SEED", kSeed);
-    r.headless = headless.Run(script, {}, 60);
+    r.headless = headless.Run(script, {}, 240);
     r.window = window.RunInWindow(script);
     EXPECT_EQ(r.headless.exitCode, 0) << r.headless.err;
     EXPECT_EQ(r.headless.unexpected, std::vector<std::string>{});
@@ -90,9 +91,10 @@ answer box "Will Receive" IDOK
 answer box "Coin Toss Recap" IDOK
 on "Coin Toss" click control 1203 in "x"
 on "Choose Your Goal" click control 1204 in "x"
-at 2000 screenshot "{shots}/title"
+when "&Help" move 600 470
+after 1000 screenshot "{shots}/title"
 click 539 192
-after 1000 screenshot "{shots}/setup"
+after 1500 screenshot "{shots}/setup"
 click 71 444
 when "Call * Play" move 600 470
 after 300 screenshot "{shots}/call1"
@@ -147,9 +149,10 @@ TEST(Sessions, SeasonInTheRealWindowShowsWhatTheHeadlessScreenHoldsAndSavesTheSa
     Session headless("window_season_headless"), window("window_season");
     const session::Files before = session::ReadFiles(window.Data());
     const std::string script = R"(
-at 2000 screenshot "{shots}/title"
+when "&Help" move 600 470
+after 1000 screenshot "{shots}/title"
 click 539 234
-after 1000 screenshot "{shots}/season"
+after 1500 screenshot "{shots}/season"
 click 72 466
 after 500 screenshot "{shots}/saved"
 click 587 466
