@@ -129,6 +129,10 @@ click 539 401
     // the game was left without saving.
     ASSERT_GE(r.window.boxes.size(), 5u);
     EXPECT_EQ(r.window.boxes.back(), "Save ? | Save the game in progress?");
+    // The seed makes the home side, on the mouse, win the toss: its dialog
+    // was answered "Receive" by a click.
+    EXPECT_EQ(
+        r.window.boxes[r.window.boxes.size() - 2].rfind("Coin Toss Recap | Osterby St will receive.", 0), 0u);
     // The Call Play pane is up in the window, drawn: its views and buttons.
     session::Picture pane = window.Shot("call1");
     ASSERT_TRUE(pane.Loaded());
