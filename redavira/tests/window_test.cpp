@@ -111,9 +111,10 @@ after 1500 screenshot "{shots}/play"
 click control 10067 in "Control Room"
 after 300 answer box "Save the game in progress?" IDNO
 click control 10001 in "Control Room"
-after 1000 screenshot "{shots}/back"
+after 2000 screenshot "{shots}/back"
 click 587 444
-after 1000 screenshot "{shots}/title2"
+when "&Help" move 600 470
+after 2000 screenshot "{shots}/title2"
 click 539 401
 )";
     Runs r = RunBoth(headless, window, script,
