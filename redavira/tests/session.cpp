@@ -29,9 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// CTest ends a test after 300 s; a run is stopped before that.
-constexpr int kRunLimitSeconds = 240;
-
 std::string ReadFile(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -77,6 +74,41 @@ void Replace(std::string& text, const std::string& what, const std::string& with
         text.replace(at, what.size(), with);
 }
 
+// A program of that name in a folder of PATH, or "".
+std::string OnPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() && access((fs::path(folder) / name).c_str(), X_OK) == 0)
+            return (fs::path(folder) / name).string();
+    return "";
+}
+
+// The wait status of the process (leader of its own group), or -1 when it
+// had to be ended after `limitSeconds` (0: no limit).
+int WaitFor(pid_t pid, int limitSeconds)
+{
+    int status = 0;
+    if (limitSeconds <= 0) {
+        while (waitpid(pid, &status, 0) < 0) {
+        }
+        return status;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(-pid, SIGTERM);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    kill(-pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return -1;
+}
+
 }  // namespace
 
 bool BoxMatches(const std::string& pattern, const std::string& box)
@@ -103,36 +135,73 @@ int Picture::Colours(int x0, int y0, int x1, int y1) const
     return int(seen.size());
 }
 
-Picture LoadPicture(const fs::path& file)
+namespace {
+
+// An 8-bit PNG of one colour type: its rows one after another, and its
+// palette (0xRRGGBB) when it has one. False when it is missing or of
+// another kind.
+bool ReadPng(const fs::path& file, int colourType, int& width, int& height, std::vector<uint8_t>& bytes,
+             std::vector<uint32_t>& palette)
 {
-    Picture p;
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(file.c_str(), "rb"), std::fclose);
-    if (!f) return p;
+    if (!f) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return Picture{};
+        return false;
     }
     png_init_io(png, f.get());
     png_read_info(png, info);
-    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
+    if (png_get_color_type(png, info) != colourType || png_get_bit_depth(png, info) != 8) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return p;
+        return false;
     }
-    p.width = int(png_get_image_width(png, info));
-    p.height = int(png_get_image_height(png, info));
-    p.pixels.resize(size_t(p.width) * size_t(p.height));
-    std::vector<png_bytep> rows(size_t(p.height));
-    for (int y = 0; y < p.height; ++y) rows[size_t(y)] = &p.pixels[size_t(y) * size_t(p.width)];
+    width = int(png_get_image_width(png, info));
+    height = int(png_get_image_height(png, info));
+    const size_t row = png_get_rowbytes(png, info);
+    bytes.resize(row * size_t(height));
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) rows[size_t(y)] = &bytes[size_t(y) * row];
     png_read_image(png, rows.data());
     png_colorp colours = nullptr;
     int count = 0;
     if (png_get_PLTE(png, info, &colours, &count))
         for (int k = 0; k < count; ++k)
-            p.palette.push_back(uint32_t(colours[k].red) << 16 | uint32_t(colours[k].green) << 8 | colours[k].blue);
+            palette.push_back(uint32_t(colours[k].red) << 16 | uint32_t(colours[k].green) << 8 | colours[k].blue);
     png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+}  // namespace
+
+Picture LoadPicture(const fs::path& file)
+{
+    Picture p;
+    if (!ReadPng(file, PNG_COLOR_TYPE_PALETTE, p.width, p.height, p.pixels, p.palette)) return Picture{};
     return p;
+}
+
+WindowPicture LoadWindowPicture(const fs::path& file)
+{
+    WindowPicture p;
+    std::vector<uint8_t> bytes;
+    std::vector<uint32_t> none;
+    if (!ReadPng(file, PNG_COLOR_TYPE_RGB, p.width, p.height, bytes, none)) return WindowPicture{};
+    for (size_t k = 0; k + 2 < bytes.size(); k += 3)
+        p.pixels.push_back(uint32_t(bytes[k]) << 16 | uint32_t(bytes[k + 1]) << 8 | bytes[k + 2]);
+    return p;
+}
+
+int Mismatches(const Picture& screen, const WindowPicture& shown, int x0, int y0, int x1, int y1)
+{
+    if (screen.width != shown.width || screen.height != shown.height || screen.palette.size() < 256)
+        return std::max(screen.width * screen.height, shown.width * shown.height);
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, screen.height); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, screen.width); ++x)
+            n += screen.palette[screen.At(x, y)] != shown.pixels[size_t(y) * size_t(shown.width) + size_t(x)];
+    return n;
 }
 
 Files ReadFiles(const fs::path& folder)
@@ -205,7 +274,23 @@ void Session::SetSetting(const std::string& section, const std::string& key, con
     WriteFile(ini, out);
 }
 
-Result Session::Run(const std::string& script, const std::vector<std::string>& extraArgs)
+Result Session::Run(const std::string& script, const std::vector<std::string>& extraArgs, int limitSeconds)
+{
+    return Start(script, extraArgs, false, limitSeconds);
+}
+
+Result Session::RunInWindow(const std::string& script, const std::vector<std::string>& extraArgs, int limitSeconds)
+{
+    return Start(script, extraArgs, true, limitSeconds);
+}
+
+bool Session::WindowAvailable()
+{
+    return !OnPath("xvfb-run").empty() && fs::exists(fs::path(REDAVIRA_PROGRAM).parent_path() / "libplatform_sdl2.so");
+}
+
+Result Session::Start(const std::string& script, const std::vector<std::string>& extraArgs, bool window,
+                      int limitSeconds)
 {
     Result r;
     const std::string run = std::to_string(++runs_);
@@ -215,14 +300,30 @@ Result Session::Run(const std::string& script, const std::vector<std::string>& e
     const fs::path outFile = root_ / ("out" + run + ".txt"), errFile = root_ / ("err" + run + ".txt");
     WriteFile(scriptFile, text);
 
-    std::vector<std::string> args{REDAVIRA_PROGRAM, "-D" + data_.string()};
+    std::vector<std::string> args;
+    // A private virtual screen, big enough for the window at its size.
+    if (window) args = {OnPath("xvfb-run"), "-a", "-s", "-screen 0 1280x1024x24"};
+    args.insert(args.end(), {REDAVIRA_PROGRAM, "-D" + data_.string()});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env{"PLATFORM_BACKEND=headless", "PLATFORM_SCRIPT=" + scriptFile.string()};
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("PLATFORM_", 0) != 0) env.emplace_back(*e);
+    std::map<std::string, std::string> set = environment_;
+    set["PLATFORM_BACKEND"] = window ? "sdl2" : "headless";
+    set["PLATFORM_SCRIPT"] = scriptFile.string();
+    if (window) {
+        // No sound card is needed; the window system's libraries keep memory
+        // the leak checker would blame on the program.
+        set["SDL_AUDIODRIVER"] = "dummy";
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        set["ASAN_OPTIONS"] = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    }
+    std::vector<std::string> env;
+    for (const auto& [name, value] : set) env.push_back(name + "=" + value);
+    for (char** e = environ; *e; ++e) {
+        std::string entry(*e), name = entry.substr(0, entry.find('='));
+        if (name.rfind("PLATFORM_", 0) != 0 && !set.count(name)) env.push_back(entry);
+    }
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -232,30 +333,23 @@ Result Session::Run(const std::string& script, const std::vector<std::string>& e
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, root_.c_str());
+    // A group of its own, so a run that outlives its limit goes with the
+    // virtual screen and everything it started.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (failed) {
         r.unexpected.push_back(std::string("cannot start ") + argv[0]);
         return r;
     }
-    // A program that hangs is ended well before CTest's own limit, so the
-    // session fails with what it showed and wrote until then.
-    int status = 0;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(kRunLimitSeconds);
-    bool killed = false;
-    for (;;) {
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR)) break;
-        if (!killed && std::chrono::steady_clock::now() > limit) {
-            kill(pid, SIGKILL);
-            killed = true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (killed)
-        r.unexpected.push_back("the program did not end within " + std::to_string(kRunLimitSeconds) + " s");
+    const int status = WaitFor(pid, limitSeconds);
+    if (status < 0) r.unexpected.push_back("the run did not end within " + std::to_string(limitSeconds) + " s");
+    r.exitCode = status < 0 ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     r.out = ReadFile(outFile);
     r.err = ReadFile(errFile);
 

@@ -26,6 +26,19 @@ struct Picture {
 };
 Picture LoadPicture(const std::filesystem::path& file);
 
+// What a real window showed at a screenshot: 0xRRGGBB a pixel.
+struct WindowPicture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+
+    bool Loaded() const { return width > 0; }
+};
+WindowPicture LoadWindowPicture(const std::filesystem::path& file);
+// Pixels of the rectangle where the window does not show the screen's index
+// through the screenshot's palette (all of them when the sizes differ).
+int Mismatches(const Picture& screen, const WindowPicture& shown, int x0 = 0, int y0 = 0, int x1 = 1 << 30,
+               int y1 = 1 << 30);
+
 // Every file of a folder (names relative to it) with its contents.
 using Files = std::map<std::string, std::string>;
 Files ReadFiles(const std::filesystem::path& folder);
@@ -40,7 +53,7 @@ struct Result {
     std::vector<std::string> boxes;
     // The boxes neither the script answered nor the test expected, and the
     // script's own complaints (a control it could not find, say), and a run
-    // stopped because it did not end within four minutes.
+    // stopped because it did not end within its limit.
     std::vector<std::string> unexpected;
 };
 
@@ -61,16 +74,40 @@ class Session {
     // Boxes the script leaves to their default button but the test expects
     // (a pattern as the script's "answer box" takes).
     void ExpectBox(const std::string& pattern) { expected_.push_back(pattern); }
+    // An environment variable for the program of every later run
+    // (PLATFORM_SEED, say, so a run in the window draws what one headless does).
+    void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
 
     // Runs the program to its end. "{shots}" in the script stands for the
-    // screenshot folder, so "screenshot \"{shots}/title\"" writes there.
-    Result Run(const std::string& script, const std::vector<std::string>& extraArgs = {});
+    // screenshot folder, so "screenshot \"{shots}/title\"" writes there. A
+    // run still going after `limitSeconds` (0: no limit; by default well
+    // before CTest's own limit of 300 s) is ended and counts as unexpected.
+    Result Run(const std::string& script, const std::vector<std::string>& extraArgs = {},
+               int limitSeconds = 240);
     // A screenshot the last run wrote, by name without ".png".
     Picture Shot(const std::string& name) const { return LoadPicture(shots_ / (name + ".png")); }
 
+    // Whether a real window can be had here: xvfb-run on the PATH and the
+    // real-window backend built beside the program.
+    static bool WindowAvailable();
+    // Runs the program as Run does, but in a real window on a private
+    // virtual screen (times in the script are then real milliseconds). Each
+    // screenshot also writes "name.window.png".
+    Result RunInWindow(const std::string& script, const std::vector<std::string>& extraArgs = {},
+                       int limitSeconds = 90);
+    // What the window showed at a screenshot of the last run in the window.
+    WindowPicture WindowShot(const std::string& name) const
+    {
+        return LoadWindowPicture(shots_ / (name + ".window.png"));
+    }
+
    private:
+    Result Start(const std::string& script, const std::vector<std::string>& extraArgs, bool window,
+                 int limitSeconds);
+
     std::filesystem::path root_, data_, shots_;
     std::vector<std::string> expected_;
+    std::map<std::string, std::string> environment_;
     int runs_ = 0;
 };
 

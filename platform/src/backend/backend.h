@@ -11,7 +11,7 @@ namespace plat {
 constexpr uint64_t kNever = UINT64_MAX;
 
 class Backend {
-public:
+   public:
     virtual ~Backend() = default;
     virtual bool IsHeadless() const = 0;
     // Microseconds since PlatInit.
@@ -30,6 +30,9 @@ public:
     virtual void IdlePoll() = 0;
     // Hands pending real input to DeliverInput.
     virtual void PumpInput() {}
+    // What a real window shows now, as 0xAARRGGBB pixels at the screen's
+    // size, top row first; false when there is no window to read.
+    virtual bool ReadWindow(uint32_t* /*argb*/) { return false; }
     // The program's icon as 0xAARRGGBB pixels, top row first.
     virtual void SetAppIcon(const uint32_t* /*argb*/, int /*width*/, int /*height*/) {}
 };

@@ -50,6 +50,8 @@ class ArgbScreen {
     std::vector<BYTE> indices_;  // what argb_ shows
     std::array<uint32_t, 256> colours_{};
 };
+// Writes 0xAARRGGBB pixels, top row first, as an RGB PNG (alpha dropped).
+bool WriteRgbPng(const std::string& path, int width, int height, const uint32_t* argb);
 // The 20 static colours' hardware entries from the master palette.
 void ResetHardwarePalette();
 

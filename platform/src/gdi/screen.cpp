@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "backend/backend.h"
 #include "gdi/gdi_internal.h"
@@ -145,6 +147,56 @@ BYTE NearestHardware(BYTE r, BYTE g, BYTE b)
     return BYTE(best);
 }
 
+namespace {
+
+// An 8-bit PNG: paletted when `palette` (256 entries) is given, else RGB;
+// `row` fills the bytes of each row in turn.
+bool WritePng(const std::string& path, int width, int height, const png_color* palette,
+              const std::function<void(int, std::vector<uint8_t>&)>& row)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    // Fixed settings, so the same picture always gives the same bytes.
+    png_set_compression_level(png, 9);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette) png_set_PLTE(png, info, palette, 256);
+    png_write_info(png, info);
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < height; ++y) {
+        row(y, bytes);
+        png_write_row(png, bytes.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+bool WriteRgbPng(const std::string& path, int width, int height, const uint32_t* argb)
+{
+    return WritePng(path, width, height, nullptr, [&](int y, std::vector<uint8_t>& row) {
+        row.resize(size_t(width) * 3);
+        const uint32_t* from = argb + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x) {
+            row[size_t(x) * 3] = uint8_t(from[x] >> 16);
+            row[size_t(x) * 3 + 1] = uint8_t(from[x] >> 8);
+            row[size_t(x) * 3 + 2] = uint8_t(from[x]);
+        }
+    });
+}
+
 }  // namespace plat::gdi
 
 using namespace plat::gdi;
@@ -249,31 +301,13 @@ int PresentCount()
 bool Screenshot(const std::string& path)
 {
     const Screen& s = TheScreen();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    // Fixed settings, so the same screen always gives the same bytes.
-    png_set_compression_level(png, 9);
-    png_set_filter(png, 0, PNG_FILTER_NONE);
-    png_set_IHDR(png, info, png_uint_32(s.width), png_uint_32(s.height), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[256];
     for (int i = 0; i < 256; ++i)
         colours[i] = {s.hardware[i].peRed, s.hardware[i].peGreen, s.hardware[i].peBlue};
-    png_set_PLTE(png, info, colours, 256);
-    png_write_info(png, info);
-    for (int y = 0; y < s.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(&s.pixels[size_t(y) * size_t(s.width)]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    return plat::gdi::WritePng(path, s.width, s.height, colours, [&](int y, std::vector<uint8_t>& row) {
+        const BYTE* first = &s.pixels[size_t(y) * size_t(s.width)];
+        row.assign(first, first + s.width);
+    });
 }
 
 }  // namespace Headless

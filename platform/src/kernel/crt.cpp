@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -26,6 +27,21 @@ namespace {
 
 uint32_t randState = 1;
 std::optional<unsigned int> seedOverride;
+
+// PLATFORM_SEED=n does for a program started from outside what
+// Headless::SetSeed does for a test: a run in a real window then draws what
+// the same run headless draws, though the wall clock seeds it. Anything but
+// a plain number is ignored.
+std::optional<unsigned int> EnvironmentSeed()
+{
+    const char* text = std::getenv("PLATFORM_SEED");
+    if (!text || *text < '0' || *text > '9') return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long value = std::strtoul(text, &end, 10);
+    if (*end || errno || value > 0xFFFFFFFFul) return std::nullopt;
+    return static_cast<unsigned int>(value);
+}
 
 // ---- Find ----------------------------------------------------------------
 
@@ -74,7 +90,7 @@ int plat_rand(void)
 
 void plat_srand(unsigned int seed)
 {
-    randState = seedOverride ? *seedOverride : seed;
+    randState = seedOverride ? *seedOverride : EnvironmentSeed().value_or(seed);
 }
 
 time_t plat_time(time_t* out)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -56,6 +57,29 @@ TEST(PlatRand, SeedOverrideAppliesToLaterSrandAndSurvivesReset)
     Headless::ClearSeed();
     plat_srand(1);
     EXPECT_EQ(Draw(1), std::vector<int>{41});
+}
+
+TEST(PlatRand, EnvironmentSeedStandsForEverySrandUnlessMalformed)
+{
+    struct Case {
+        const char* value;
+        std::vector<int> values;  // after plat_srand(1)
+    } cases[] = {
+        {"42", {175, 400, 17869}}, {"4x2", {41, 18467, 6334}},         {"-42", {41, 18467, 6334}},
+        {"", {41, 18467, 6334}},   {"99999999999", {41, 18467, 6334}},
+    };
+    for (const auto& c : cases) {
+        setenv("PLATFORM_SEED", c.value, 1);
+        plat_srand(1);
+        EXPECT_EQ(Draw(3), c.values) << '"' << c.value << '"';
+    }
+    // A test's own seed still comes first.
+    SeedGuard guard;
+    setenv("PLATFORM_SEED", "42", 1);
+    Headless::SetSeed(1);
+    plat_srand(7);
+    EXPECT_EQ(Draw(1), std::vector<int>{41});
+    unsetenv("PLATFORM_SEED");
 }
 
 TEST(PlatTime, HeadlessStartsAtItsFixedMomentAndFollowsTheVirtualClock)

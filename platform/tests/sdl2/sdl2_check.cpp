@@ -1,12 +1,19 @@
 // Run under a display (xvfb-run): the window shows, pixel for pixel, the
 // screen's indices through the hardware palette, as the headless screenshot
-// does.
+// does; a script's screenshot keeps both the indices and the window.
 #include <dlfcn.h>
+#include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "plat/gdi.h"
+#include "plat/headless.h"
 #include "plat/headless_screen.h"
 #include "plat/platform.h"
 #include "plat/user.h"
@@ -31,6 +38,86 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProc(hwnd, msg, wp, lp);
 }
 
+// What the screen's indices look like through the hardware palette.
+std::vector<uint32_t> Expected()
+{
+    auto indices = Headless::ScreenIndices();
+    auto palette = Headless::HardwarePalette();
+    std::vector<uint32_t> rgb;
+    for (BYTE i : indices) {
+        const PALETTEENTRY& e = palette[i];
+        rgb.push_back(uint32_t(e.peRed) << 16 | uint32_t(e.peGreen) << 8 | e.peBlue);
+    }
+    return rgb;
+}
+
+// An RGB PNG as 0xRRGGBB pixels; empty when it is missing or of another kind.
+std::vector<uint32_t> LoadRgb(const std::string& file, int* width, int* height)
+{
+    std::vector<uint32_t> out;
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(file.c_str(), "rb"), std::fclose);
+    if (!f) return out;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return {};
+    }
+    png_init_io(png, f.get());
+    png_read_info(png, info);
+    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB && png_get_bit_depth(png, info) == 8) {
+        *width = int(png_get_image_width(png, info));
+        *height = int(png_get_image_height(png, info));
+        std::vector<png_byte> row(size_t(*width) * 3);
+        for (int y = 0; y < *height; ++y) {
+            png_read_row(png, row.data(), nullptr);
+            for (int x = 0; x < *width; ++x)
+                out.push_back(uint32_t(row[size_t(x) * 3]) << 16 | uint32_t(row[size_t(x) * 3 + 1]) << 8 |
+                              row[size_t(x) * 3 + 2]);
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return out;
+}
+
+// A script in the real window: a standing rule and a line waiting for a
+// window act at once (the clock moves on while they are looked at), and a
+// screenshot keeps "name.png" with the indices and "name.window.png" with
+// what the window showed, which must be the same picture.
+int CheckScript()
+{
+    char folder[] = "/tmp/sdl2_check_XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    const std::string dir = folder;
+    std::string error;
+    if (!Headless::Script("on \"CheckWindow\" screenshot \"" + dir + "/rule\"\n" +
+                              "when \"Check\" screenshot \"" + dir + "/when\"\n" +
+                              "after 20 screenshot \"" + dir + "/shot\"\n",
+                          &error)) {
+        std::fprintf(stderr, "sdl2_check: %s\n", error.c_str());
+        return 1;
+    }
+    MSG m;
+    for (int tries = 0; tries < 400 && !Headless::ScriptDone(); ++tries) {
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+        usleep(5000);
+    }
+    int width = 0, height = 0;
+    std::vector<uint32_t> shown = LoadRgb(dir + "/shot.window.png", &width, &height);
+    bool written = true;
+    for (const char* name : {"rule.png", "when.png", "shot.png"}) {
+        if (std::filesystem::exists(dir + "/" + name)) continue;
+        std::fprintf(stderr, "sdl2_check: the script did not write %s\n", name);
+        written = false;
+    }
+    std::filesystem::remove_all(dir);
+    std::vector<uint32_t> want = Expected();
+    int wrong = 0;
+    for (size_t i = 0; i < shown.size() && i < want.size(); ++i) wrong += shown[i] != want[i];
+    std::printf("sdl2_check: window screenshot %dx%d, %d pixels differ\n", width, height, wrong);
+    return written && width == 640 && height == 480 && shown.size() == want.size() && wrong == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main()
@@ -45,8 +132,8 @@ int main()
     wc.lpszClassName = "CheckWindow";
     wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
     RegisterClass(&wc);
-    HWND w = CreateWindowEx(0, "CheckWindow", "Check", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 320, 240, nullptr,
-                            nullptr, nullptr, nullptr);
+    HWND w = CreateWindowEx(0, "CheckWindow", "Check", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 320, 240,
+                            nullptr, nullptr, nullptr, nullptr);
     UpdateWindow(w);
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
@@ -58,14 +145,13 @@ int main()
         return 1;
     }
     auto indices = Headless::ScreenIndices();
-    auto palette = Headless::HardwarePalette();
+    std::vector<uint32_t> want = Expected();
     int wrong = 0, drawn = 0;
     for (size_t i = 0; i < indices.size(); ++i) {
-        const PALETTEENTRY& e = palette[indices[i]];
-        uint32_t want = 0xFF000000u | uint32_t(e.peRed) << 16 | uint32_t(e.peGreen) << 8 | e.peBlue;
-        wrong += (shown[i] | 0xFF000000u) != want;
+        wrong += (shown[i] & 0xFFFFFFu) != want[i];
         drawn += indices[i] != 0;
     }
     std::printf("sdl2_check: %d pixels drawn, %d differ\n", drawn, wrong);
-    return wrong == 0 && drawn > 1000 ? 0 : 1;
+    if (wrong != 0 || drawn <= 1000) return 1;
+    return CheckScript();
 }

@@ -494,6 +494,23 @@ TEST_F(Frames, ScriptRuleActsOnEveryWindowThatAppears)
     EXPECT_EQ(Trace(a, {WM_LBUTTONDOWN}).size(), 3u);
 }
 
+// A rule that has a window to act on does not bring the next line forward:
+// that line still comes at its own time.
+TEST_F(Frames, ScriptRuleSetOffKeepsTheNextLineToItsTime)
+{
+    HWND w = Top(100, 100, 300, 200, WS_POPUP | WS_VISIBLE);
+    HWND c = Child(w, 7, 50, 60, 40, 20);
+    Drain();
+    Headless::TraceMessages(c);
+    ASSERT_TRUE(Headless::Script("on \"Top\" click control 7 in \"x\"\nafter 40 quit 6"));
+    uint64_t t0 = Headless::NowMicros();
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+    EXPECT_EQ(m.wParam, 6u);
+    EXPECT_EQ(Headless::NowMicros() - t0, 40000u);
+    EXPECT_EQ(Trace(c, {WM_LBUTTONDOWN}).size(), 1u);
+}
+
 // The window's close box asks the active window to close (its procedure
 // decides: here the default destroys it); with none active it ends the loop.
 TEST_F(Frames, ScriptedCloseClosesTheActiveWindowThenEndsTheLoop)

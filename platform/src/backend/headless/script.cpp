@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "gdi/gdi_internal.h"
 #include "kernel/path.h"
 #include "plat/headless.h"
 #include "plat/headless_screen.h"
@@ -151,16 +152,20 @@ uint64_t Due(const Line& l)
     return kNever;
 }
 
-uint64_t NextDue()
+uint64_t LineDue()
 {
-    auto& s = State();
-    if (RuleDue()) return CurrentBackend().NowMicros();
+    const Player& s = State();
     if (s.lines.empty()) return kNever;
     const Line& l = s.lines.front();
-    uint64_t due = l.action == Action::Advance ? s.base + l.ms * 1000 : Due(l);
-    if (due == kNever) return kNever;
-    uint64_t now = CurrentBackend().NowMicros();
-    return due < now && l.when == When::Window ? now : due;
+    return l.action == Action::Advance ? s.base + l.ms * 1000 : Due(l);
+}
+
+// What is due at once is due at the last line's time, which has passed: a
+// real clock moves on while this looks, so a fresh reading here would always
+// lie a little after the reading it is compared with, and nothing would fire.
+uint64_t NextDue()
+{
+    return RuleDue() ? State().base : LineDue();
 }
 
 void Mouse(InputEvent::Kind kind, int x, int y, int button)
@@ -186,6 +191,17 @@ void Complain(const Line& l, const std::string& what)
     std::string text = "script line " + std::to_string(l.number) + ": " + what + "\r\n";
     OutputDebugString(text.c_str());
     std::fputs(text.c_str(), stderr);
+}
+
+// In a real window a screenshot also keeps what the window shows, read
+// back in colour, so the two can be compared; headless there is no window.
+void WindowScreenshot(const Line& l, const std::string& path)
+{
+    const gdi::Screen& screen = gdi::TheScreen();
+    std::vector<uint32_t> shown(size_t(screen.width) * size_t(screen.height));
+    if (!CurrentBackend().ReadWindow(shown.data())) return;
+    if (!gdi::WriteRgbPng(path, screen.width, screen.height, shown.data()))
+        Complain(l, "could not write " + path);
 }
 
 void Click(int x, int y, int button, bool dbl)
@@ -266,6 +282,7 @@ void Carry(const Line& l, HWND target = nullptr)
             path.replace(at, 3, std::to_string(l.acted));
         if (path.size() < 4 || Upper(path.substr(path.size() - 4)) != ".PNG") path += ".png";
         if (!Headless::Screenshot(path)) Complain(l, "could not write " + path);
+        WindowScreenshot(l, path.substr(0, path.size() - 4) + ".window.png");
         break;
     }
     case Action::Advance: break;
@@ -312,8 +329,10 @@ void Fire(uint64_t now)
 {
     auto& s = State();
     FireRules();
+    // A rule set off meanwhile waits for the next look; it does not bring
+    // the next line forward.
     while (!s.lines.empty()) {
-        uint64_t due = NextDue();
+        uint64_t due = LineDue();
         if (due == kNever || due > now) return;
         Line l = s.lines.front();
         s.lines.pop_front();
@@ -630,7 +649,7 @@ const bool registered = (RegisterEventSource(EventSource{NextDue, Fire}), Regist
 bool NextLineIs(Action a)
 {
     auto& s = State();
-    return !s.lines.empty() && s.lines.front().action == a && NextDue() != kNever;
+    return !s.lines.empty() && s.lines.front().action == a && LineDue() != kNever;
 }
 
 }  // namespace

@@ -194,8 +194,7 @@ class SdlBackend : public Backend {
         ShowIfDirty(false);
     }
 
-    // What the window shows now, as 0xAARRGGBB at the screen's size.
-    bool ReadBack(uint32_t* out)
+    bool ReadWindow(uint32_t* out) override
     {
         ShowIfDirty(true);
         const gdi::Screen& s = gdi::TheScreen();
@@ -373,5 +372,5 @@ extern "C" __attribute__((visibility("default"))) plat::Backend* PlatCreateSdlBa
 // For the check that the window shows what the headless screen holds.
 extern "C" __attribute__((visibility("default"))) int PlatSdlReadBack(uint32_t* out)
 {
-    return plat::sdl2::active && plat::sdl2::active->ReadBack(out) ? 1 : 0;
+    return plat::sdl2::active && plat::sdl2::active->ReadWindow(out) ? 1 : 0;
 }
