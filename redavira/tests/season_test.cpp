@@ -264,8 +264,8 @@ click 360 227
 )";
 
 // The week's first game, watched in the control room: a look every 5
-// seconds, 350 seconds in all, past the end of a game of one-minute quarters.
-constexpr int kWatch = 70;
+// seconds, 400 seconds in all: a game of one-minute quarters ends after about 300.
+constexpr int kWatch = 80;
 
 // Load the season; the week's games in their tiles at about 30 frames a
 // second, as on a machine of the time; the first tile's game taken into the
