@@ -186,6 +186,8 @@ constexpr Area kQuarter{596, 452, 636, 476};
 // The week's games: the two tiles side by side.
 constexpr Area kFirstTile{30, 31, 270, 111}, kSecondTile{270, 31, 510, 111};
 constexpr Area kTiles{30, 31, 510, 111};
+// The first tile's scores: the visitor's above, the home team's below.
+constexpr Area kTileScores[2]{{200, 36, 232, 62}, {200, 80, 232, 106}};
 
 int Moved(const Picture& a, const Picture& b, Area r)
 {
@@ -454,6 +456,17 @@ TEST(Sessions, SeasonBuiltSavedLoadedAndItsFirstWeekPlayed)
     // The season screen shows the points of week 1's four teams.
     const Picture seasonPlayed = s.Shot("season_played");
     for (int line = 0; line < 4; ++line) EXPECT_TRUE(ShowsPoints(seasonPlayed, line)) << line;
+    // The game watched in the room stands in the grid with the score its
+    // tile showed at its end, each side's points on its own line.
+    for (int line = 0; line < 2; ++line) {
+        const int y = kGridTop + line * kGridLine;
+        const std::vector<Ink> tile = Lines(back, kTileScores[line]);
+        const std::vector<Ink> grid =
+            Lines(seasonPlayed, {kPointsLeft, y + 4, kPointsRight, y + kGridLine - 4});
+        ASSERT_EQ(tile.size(), 1u) << line;
+        ASSERT_EQ(grid.size(), 1u) << line;
+        EXPECT_EQ(Mismatch(grid[0], tile[0]), 0) << line;
+    }
 
     // The standings list the teams by their results: each line names a team
     // of the season's list (in the same face), every team once, a better
