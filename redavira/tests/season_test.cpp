@@ -1,7 +1,8 @@
 // A season as a person makes and plays it: built from scratch through the
 // screens and saved, the program ended and started again, the season loaded
-// unchanged, its first week played in the tiles with one game watched in the
-// control room, and the standings agreeing with the scores afterwards.
+// unchanged, its first week played: one game watched to its end in the
+// control room, the other in its tile, and the standings agreeing with the
+// scores afterwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,6 +176,24 @@ constexpr Area kLosses{393, 264, 585, 423};
 // The controller choices dropped from the second game's home line.
 constexpr Area kControllerList{287, 187, 448, 288};
 
+// The control room: the game view, the radar, and in the score bar the
+// clock and the quarter.
+constexpr Area kGameView{0, 0, 480, 336};
+constexpr Area kRadar{482, 2, 638, 148};
+constexpr Area kScoreBar{22, 450, 640, 480};
+constexpr Area kClock{496, 452, 540, 476};
+constexpr Area kQuarter{596, 452, 636, 476};
+// The week's games: the two tiles side by side.
+constexpr Area kFirstTile{30, 31, 270, 111}, kSecondTile{270, 31, 510, 111};
+constexpr Area kTiles{30, 31, 510, 111};
+// The first tile's scores: the visitor's above, the home team's below.
+constexpr Area kTileScores[2]{{200, 36, 232, 62}, {200, 80, 232, 106}};
+
+int Moved(const Picture& a, const Picture& b, Area r)
+{
+    return a.Differences(b, r.x0, r.y0, r.x1, r.y1);
+}
+
 // ---- The screens' places -----------------------------------------------------------------------
 
 // The season grid: lines of 37 pixels from y 56, the points column at
@@ -246,23 +265,35 @@ after 300 screenshot "{shots}/controllers"
 click 360 227
 )";
 
-// Load the season; the week's games: the first tile's game watched in the
-// control room, left (without saving it), then the week played to its end
-// in the tiles; back to the season, its standings and a team's schedule.
-const char* const kPlayWeekOne = R"(
+// The week's first game, watched in the control room: a look every 5
+// seconds, 400 seconds in all: a game of one-minute quarters ends after about 300.
+constexpr int kWatch = 80;
+
+// Load the season; the week's games in their tiles at about 30 frames a
+// second, as on a machine of the time; the first tile's game taken into the
+// control room at once and watched to its end, the room left (the game not
+// saved) and the other game played on in its tile to its end; back to the
+// season, its standings and a team's schedule.
+std::string PlayWeekOne()
+{
+    std::string script = R"(
 at 2000 click 539 234
 after 300 click control 10103 in "CW20DialogClass"
+poll 33
 after 300 click control 1312 in "CW20DialogClass"
 after 500 screenshot "{shots}/week_start"
 click 150 70
 click control 1051 in "CW20DialogClass"
-after 3000 screenshot "{shots}/room"
-click 8 458
+)";
+    for (int look = 1; look <= kWatch; ++look)
+        script += "after 5000 screenshot \"{shots}/watch" + std::to_string(look) + "\"\n";
+    return script + R"(click 8 458
 after 300 screenshot "{shots}/room_bar"
 click 66 463
 answer box "Save the game in progress?" IDNO
 after 1000 screenshot "{shots}/week_back"
-after 150000 screenshot "{shots}/week_end"
+after 200000 screenshot "{shots}/week_end"
+after 10000 screenshot "{shots}/week_over"
 click control 2 in "CW20DialogClass"
 after 300 screenshot "{shots}/season_played"
 click control 1308 in "CW20DialogClass"
@@ -272,6 +303,7 @@ after 300 click control 1313 in "CW20DialogClass"
 after 300 screenshot "{shots}/schedule"
 click control 10100 in "CW20DialogClass"
 )";
+}
 
 // Points shown in a line of the season grid's points column.
 bool ShowsPoints(const Picture& p, int line)
@@ -350,23 +382,51 @@ TEST(Sessions, SeasonBuiltSavedLoadedAndItsFirstWeekPlayed)
     for (const std::string& change : session::Changes(saved, resaved)) EXPECT_EQ(change, "~redavira.ini");
 
     // ---- Started once more: week 1 played.
-    session::Result played = s.Run(std::string(kPlayWeekOne) + kSaveAndQuit);
+    session::Result played = s.Run(PlayWeekOne() + kSaveAndQuit);
     EXPECT_EQ(played.exitCode, 0) << played.err;
     EXPECT_EQ(played.unexpected, std::vector<std::string>{});
 
-    // The week's two games in their tiles; the first one watched in the
-    // control room: the game view, the radar, the score bar.
-    const Picture weekStart = s.Shot("week_start"), room = s.Shot("room"), back = s.Shot("week_back");
-    ASSERT_TRUE(weekStart.Loaded() && room.Loaded() && back.Loaded());
-    EXPECT_GT(weekStart.Colours(30, 31, 510, 111), 8);
-    EXPECT_GT(room.Colours(0, 0, 480, 336), 8);
-    EXPECT_GT(room.Differences(weekStart, 0, 0, 480, 336), 480 * 336 / 2);
-    // The command bar shown, then left: the week's games again.
-    EXPECT_GT(s.Shot("room_bar").Differences(room, 0, 450, 640, 480), 1000);
-    EXPECT_EQ(back.Differences(weekStart, 0, 112, 640, 480), 0);
-    // Both games ran on to their ends after the watched one came back.
-    const Picture end = s.Shot("week_end");
-    EXPECT_GT(end.Differences(back, 30, 31, 510, 111), 0);
+    // The week's two games in their tiles; the first one taken into the
+    // control room and watched to its end: the radar following the ball and
+    // the clock running, the quarter field showing the four quarters in turn,
+    // and at the end the game view and the score bar standing still.
+    const Picture weekStart = s.Shot("week_start"), back = s.Shot("week_back");
+    ASSERT_TRUE(weekStart.Loaded() && back.Loaded());
+    EXPECT_GT(weekStart.Colours(kTiles.x0, kTiles.y0, kTiles.x1, kTiles.y1), 8);
+    std::vector<Picture> watch;
+    for (int look = 1; look <= kWatch; ++look) {
+        watch.push_back(s.Shot("watch" + std::to_string(look)));
+        ASSERT_TRUE(watch.back().Loaded()) << look;
+    }
+    const Picture &room = watch.front(), &last = watch.back();
+    EXPECT_GT(room.Colours(kGameView.x0, kGameView.y0, kGameView.x1, kGameView.y1), 8);
+    EXPECT_GT(Moved(weekStart, room, kGameView), 480 * 336 / 2);
+    int radarMoves = 0, clockMoves = 0, quarterChanges = 0;
+    for (size_t k = 1; k < watch.size(); ++k) {
+        radarMoves += Moved(watch[k - 1], watch[k], kRadar) > 0;
+        clockMoves += Moved(watch[k - 1], watch[k], kClock) > 0;
+        quarterChanges += Moved(watch[k - 1], watch[k], kQuarter) > 0;
+    }
+    EXPECT_GT(radarMoves, 20);
+    EXPECT_GT(clockMoves, 20);
+    EXPECT_EQ(quarterChanges, 3);
+    for (size_t k = watch.size() - 5; k < watch.size(); ++k) {
+        EXPECT_EQ(Moved(watch[k - 1], watch[k], kGameView), 0) << k;
+        EXPECT_EQ(Moved(watch[k - 1], watch[k], kScoreBar), 0) << k;
+    }
+    EXPECT_GT(Moved(room, last, kScoreBar), 0);
+    // The command bar shown, then left: the week's games again, the watched
+    // game's tile with its final score, the other's as it was left.
+    EXPECT_GT(Moved(last, s.Shot("room_bar"), kScoreBar), 1000);
+    EXPECT_EQ(back.Differences(weekStart, 0, kTiles.y1 + 1, 640, 480), 0);
+    EXPECT_GT(Moved(weekStart, back, kFirstTile), 0);
+    // The other game ran on to its end in its tile; the watched one had
+    // ended: nothing of either moves any more.
+    const Picture end = s.Shot("week_end"), over = s.Shot("week_over");
+    ASSERT_TRUE(end.Loaded() && over.Loaded());
+    EXPECT_EQ(Moved(back, end, kFirstTile), 0);
+    EXPECT_GT(Moved(back, end, kSecondTile), 0);
+    EXPECT_EQ(Moved(end, over, kTiles), 0);
 
     // The results as the game wrote them: week 1 played, the winner the side
     // with more points; the other weeks still to come.
@@ -396,6 +456,17 @@ TEST(Sessions, SeasonBuiltSavedLoadedAndItsFirstWeekPlayed)
     // The season screen shows the points of week 1's four teams.
     const Picture seasonPlayed = s.Shot("season_played");
     for (int line = 0; line < 4; ++line) EXPECT_TRUE(ShowsPoints(seasonPlayed, line)) << line;
+    // The game watched in the room stands in the grid with the score its
+    // tile showed at its end, each side's points on its own line.
+    for (int line = 0; line < 2; ++line) {
+        const int y = kGridTop + line * kGridLine;
+        const std::vector<Ink> tile = Lines(back, kTileScores[line]);
+        const std::vector<Ink> grid =
+            Lines(seasonPlayed, {kPointsLeft, y + 4, kPointsRight, y + kGridLine - 4});
+        ASSERT_EQ(tile.size(), 1u) << line;
+        ASSERT_EQ(grid.size(), 1u) << line;
+        EXPECT_EQ(Mismatch(grid[0], tile[0]), 0) << line;
+    }
 
     // The standings list the teams by their results: each line names a team
     // of the season's list (in the same face), every team once, a better
