@@ -420,13 +420,18 @@ int GetMaxSeasonMatchups()
     return 2 * State().listCount;
 }
 
+// The week in progress: that of the first game not yet played, so a week
+// whose games are all played gives way to the next; the last week once
+// every game is played.
 int GetCurrentSeasonWeek(const SeasonInfo* info)
 {
     if (!info || !info->games) return 0;
     int week = 0;
     const int count = GetSeasonGameCount(info);
-    for (int i = 0; i < count && info->games[i].state == SEASON_GAME_PLAYED; ++i)
+    for (int i = 0; i < count; ++i) {
         week = std::max(week, info->games[i].week);
+        if (info->games[i].state != SEASON_GAME_PLAYED) break;
+    }
     return week;
 }
 

@@ -216,9 +216,15 @@ TEST_F(SeasonFixture, FindWeekOpponentAndCurrentWeekReadTheGames)
     EXPECT_EQ(FindWeekOpponent(99, info->games, &game, 1, 0), -1);
     EXPECT_EQ(game, nullptr);
 
+    // The week in progress: that of the first game not played, the last
+    // week once all are.
     EXPECT_EQ(GetCurrentSeasonWeek(info), 0);
-    for (int i = 0; i < 5; ++i) info->games[i].state = SEASON_GAME_PLAYED;
+    for (int i = 0; i < 3; ++i) info->games[i].state = SEASON_GAME_PLAYED;
     EXPECT_EQ(GetCurrentSeasonWeek(info), 1);
+    for (int i = 3; i < 5; ++i) info->games[i].state = SEASON_GAME_PLAYED;
+    EXPECT_EQ(GetCurrentSeasonWeek(info), 1);
+    for (int i = 5; i < GetSeasonGameCount(info); ++i) info->games[i].state = SEASON_GAME_PLAYED;
+    EXPECT_EQ(GetCurrentSeasonWeek(info), 2);
 }
 
 TEST_F(SeasonFixture, SeasonTeamsTakeTheirFilesAndStatistics)
