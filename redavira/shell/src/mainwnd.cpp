@@ -10,9 +10,9 @@
 #include "display/display.h"
 #include "gamesetup.h"
 #include "gametask.h"
-#include "seasonscreens.h"
 #include "prefs.h"
 #include "scorewnd.h"
+#include "seasonscreens.h"
 #include "setupdlg.h"
 #include "skin.h"
 #include "teamedit.h"
@@ -294,6 +294,18 @@ int SetMainPalette(HPALETTE palette)
     if (task && task->pDisplay && gColorTable)
         DispSetPaletteColors(static_cast<DISPLAY*>(task->pDisplay), gColorTable, 10, 236);
     return 1;
+}
+
+void ReleaseMainPalette()
+{
+    LoadMainPalette(-1);
+    HPALETTE* master = GetMasterPaletteSlot();
+    // Before the first SetMainPalette the slot holds a palette of someone
+    // else's, which is theirs to free.
+    if (!gFirstPalette && *master) DeleteObject(*master);
+    *master = nullptr;
+    gFirstPalette = true;
+    gTitleColoursSaved = false;
 }
 
 LPRGBQUAD GetColorTable()

@@ -300,6 +300,7 @@ void TerminateShell()
     g.bTerminated = TRUE;
     SetAccelerators(nullptr, -1);
     UnregisterShell();
+    ReleaseMainPalette();
 }
 
 void UnregisterShell()
