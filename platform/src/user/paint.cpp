@@ -115,21 +115,40 @@ bool NeedsPaint(const Window* w)
     return !w->update.Empty() || w->internalPaint || w->frameDirty;
 }
 
+namespace {
+
+// The first window of w's tree, parents before children and in z-order, that
+// waits for its paint; a hidden window hides its whole tree. The message
+// loop asks this whenever its queue is empty, so it walks only what shows.
+HWND FirstToPaint(const Window* w)
+{
+    if (!(w->style & WS_VISIBLE)) return nullptr;
+    if (NeedsPaint(w)) return w->handle;
+    for (HWND c : w->children)
+        if (const Window* cw = Find(c))
+            if (HWND h = FirstToPaint(cw)) return h;
+    return nullptr;
+}
+
+}  // namespace
+
 HWND FindPaintWindow(HWND filter)
 {
-    for (HWND h : AllWindows()) {
-        Window* w = Find(h);
-        if (!w || !NeedsPaint(w) || !Visible(w)) continue;
-        if (filter == (HWND)-1) return nullptr;
-        if (filter && !IsDescendant(filter, h)) continue;
-        return h;
+    if (filter == (HWND)-1) return nullptr;
+    if (filter) {
+        const Window* f = Find(filter);
+        return f && f != Desktop() && Visible(f) ? FirstToPaint(f) : nullptr;
     }
+    for (HWND top : Desktop()->children)
+        if (const Window* w = Find(top))
+            if (HWND h = FirstToPaint(w)) return h;
     return nullptr;
 }
 
 void Invalidate(Window* w, const RECT* clientRect, bool erase, bool children)
 {
-    Spread(w, clientRect ? *clientRect : ClientArea(w), erase, children ? Children::All : Children::None, false);
+    Spread(w, clientRect ? *clientRect : ClientArea(w), erase, children ? Children::All : Children::None,
+           false);
 }
 
 void InvalidateFrame(Window* w)
@@ -196,7 +215,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN rgn, UINT flags)
     }
     Window* w = FindOrFail(hwnd);
     if (!w) return FALSE;
-    Children mode = (flags & RDW_ALLCHILDREN) ? Children::All
+    Children mode = (flags & RDW_ALLCHILDREN)  ? Children::All
                     : (flags & RDW_NOCHILDREN) ? Children::None
                                                : Children::Unclipped;
     bool ok;
