@@ -336,6 +336,13 @@ TEST_F(Windows, OwnedWindowsStayAboveTheirOwner)
     EXPECT_EQ(WindowFromPoint(p), grand);
 }
 
+// Whether the update rectangle takes in all of area.
+bool Covers(const RECT& update, const RECT& area)
+{
+    return update.left <= area.left && update.top <= area.top && update.right >= area.right &&
+           update.bottom >= area.bottom;
+}
+
 // A top-level window that goes away, hidden or destroyed (alone, with its
 // owner, or while its owner is hidden), leaves what it covered to be painted
 // again: the window beneath and the child control it covered.
@@ -369,10 +376,7 @@ TEST_F(Windows, WhatAGoneTopLevelWindowCoveredIsPaintedAgain)
                 break;
         }
         ASSERT_TRUE(GetUpdateRect(below, &r, FALSE));
-        EXPECT_LE(r.left, 50);
-        EXPECT_LE(r.top, 50);
-        EXPECT_GE(r.right, 170);
-        EXPECT_GE(r.bottom, 150);
+        EXPECT_TRUE(Covers(r, RECT{50, 50, 170, 150}));
         EXPECT_TRUE(GetUpdateRect(control, &r, FALSE));
         DestroyWindow(below);
         if (IsWindow(box)) DestroyWindow(box);
@@ -399,10 +403,7 @@ TEST_F(Windows, OwnedWindowsRaisedWithTheirOwnerPaintWhatTheyUncover)
     EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), screen);
     ASSERT_TRUE(GetUpdateRect(screen, &r, FALSE));
     // The covered part, in the screen's client coordinates.
-    EXPECT_LE(r.left, 130);
-    EXPECT_LE(r.top, 80);
-    EXPECT_GE(r.right, 280);
-    EXPECT_GE(r.bottom, 200);
+    EXPECT_TRUE(Covers(r, RECT{130, 80, 280, 200}));
     EXPECT_TRUE(GetUpdateRect(control, &r, FALSE));
     Drain();
     DestroyWindow(cover);
