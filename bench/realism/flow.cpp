@@ -33,7 +33,6 @@ namespace {
 // The benchmark's quarters (minutes), and the frames past which a game has
 // stalled: a full game of 60 minutes at the driver's frame rate with its
 // dead-ball time fits well inside.
-constexpr int kQuarterMinutes = 15;
 constexpr int64_t kMaxFrames = 2000000;
 
 // Where the offence's carrying ended, in inches along the field: the dead-ball
@@ -76,8 +75,9 @@ void Count(const RulesInput& in, const RulesDecision& d, realism::TeamStats st[2
         if (e.type == EV_FUMBLE) fumbleSlot = e.team;
         if (e.type == EV_GAIN && e.value == GAIN_RECOVERY && fumbleSlot >= 0 && e.team != fumbleSlot)
             st[fumbleSlot == 0 ? offence : 1 - offence].fumblesLost++;
-        if ((e.type == EV_DEAD || e.type == EV_OUT_OF_BOUNDS) && (e.value & RESULT_CODE_MASK) == RESULT_LOOSE_DEAD &&
-            fumbleSlot == 0 && (e.value & RESULT_SLOT1_KEEPS))
+        if ((e.type == EV_DEAD || e.type == EV_OUT_OF_BOUNDS) &&
+            (e.value & RESULT_CODE_MASK) == RESULT_LOOSE_DEAD && fumbleSlot == 0 &&
+            (e.value & RESULT_SLOT1_KEEPS))
             off.fumblesLost++;
     }
     if (in.context != PLAYCONTEXT_SCRIMMAGE) return;
@@ -111,7 +111,7 @@ void Count(const RulesInput& in, const RulesDecision& d, realism::TeamStats st[2
 
 // The prepared copy of the data directory, removed again at the end.
 class WorkDir {
-public:
+   public:
     WorkDir()
     {
         std::error_code ec;
@@ -136,7 +136,7 @@ public:
     WorkDir& operator=(const WorkDir&) = delete;
     const std::string& Path() const { return path_; }
 
-private:
+   private:
     std::string path_;
 };
 
@@ -147,7 +147,8 @@ namespace realism {
 int RunFlow(const RunOptions& options)
 {
     if (!PlatIsHeadless()) {
-        std::fprintf(stderr, "realism: --flow runs on the headless backend only (PLATFORM_BACKEND=headless)\n");
+        std::fprintf(stderr,
+                     "realism: --flow runs on the headless backend only (PLATFORM_BACKEND=headless)\n");
         return 2;
     }
     const std::string& dir = options.dataDir;
@@ -160,7 +161,7 @@ int RunFlow(const RunOptions& options)
     WorkDir work;
     // The runtime reads its play-frame limit from the copy's settings before every play.
     const std::string ini = work.Path() + "/redavira.ini";
-    if (!gamedriver::PrepareDataDir(dir, work.Path(), kQuarterMinutes) ||
+    if (!gamedriver::PrepareDataDir(dir, work.Path(), static_cast<int>(options.quarterMinutes)) ||
         !WritePrivateProfileString("DEBUG", "maxframes", std::to_string(options.maxFrames).c_str(),
                                    ini.c_str())) {
         std::fprintf(stderr, "realism: cannot prepare a copy of %s in %s\n", dir.c_str(),

@@ -1,4 +1,5 @@
-// realism N S [--data DIR] [--flow [--tiles [--week N]]] [--csv FILE] [--maxframes N] [--check]:
+// realism N S [--data DIR] [--flow [--quarter M] [--tiles [--week N]]] [--csv FILE] [--maxframes N]
+// [--check]:
 // plays N computer-against-computer games, first seed S, and prints the
 // season's football figures, one "name: value" line each, then the number of
 // play invariants the run broke. --check turns a figure out of its range or a
@@ -10,7 +11,8 @@
 // sides, the runtime's rules judging each play, and a simplified college clock.
 // With --flow every game runs through the program's own game flow instead;
 // with --tiles too, as the tiles of a season's week, N games at a time with
-// --week (half the catalogue's teams without it).
+// --week (half the catalogue's teams without it). --quarter sets the minutes
+// of a quarter there (1-15, 15 without it).
 #include "realism.h"
 
 #include <algorithm>
@@ -525,10 +527,11 @@ bool ParseCount(const char* text, long low, long high, long& out)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr,
-                     "usage: realism GAMES SEED [--data DIR] [--flow [--tiles [--week N]]] [--csv FILE] "
-                     "[--maxframes N] "
-                     "[--check]\n");
+        std::fprintf(
+            stderr,
+            "usage: realism GAMES SEED [--data DIR] [--flow [--quarter M] [--tiles [--week N]]] [--csv FILE] "
+            "[--maxframes N] "
+            "[--check]\n");
         return 2;
     }
     realism::RunOptions o;
@@ -544,7 +547,7 @@ int main(int argc, char** argv)
     }
     const char* csvPath = nullptr;
     o.dataDir = REALISM_DATA_DIR;
-    bool flow = false;
+    bool flow = false, quarterGiven = false;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--csv") == 0 && i + 1 < argc)
             csvPath = argv[++i];
@@ -561,6 +564,12 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "realism: --week must be 1-1000\n");
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--quarter") == 0 && i + 1 < argc) {
+            if (!ParseCount(argv[++i], 1, 15, o.quarterMinutes)) {
+                std::fprintf(stderr, "realism: --quarter must be 1-15\n");
+                return 2;
+            }
+            quarterGiven = true;
         } else if (std::strcmp(argv[i], "--maxframes") == 0 && i + 1 < argc) {
             long frames = 0;
             if (!ParseCount(argv[++i], 1, 100000, frames)) {
@@ -572,6 +581,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "realism: unknown argument %s\n", argv[i]);
             return 2;
         }
+    }
+    if (quarterGiven && !flow) {
+        std::fprintf(stderr, "realism: --quarter sets the game flow's quarters: give --flow too\n");
+        return 2;
     }
     if ((o.tiles || o.weekGames) && !flow) {
         std::fprintf(stderr, "realism: --tiles plays through the game flow: give --flow too\n");

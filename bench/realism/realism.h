@@ -15,6 +15,7 @@ struct RunOptions {
     bool check = false;        // fail the run on a figure out of range or a breach
     bool tiles = false;        // --flow: the games as week tiles, side by side
     long weekGames = 0;        // games a week as tiles; 0: half the catalogue's teams
+    long quarterMinutes = 15;  // --flow: the length of a quarter
 };
 
 // Each returns the exit status: 0 done, 1 a failed check or unusable data,

@@ -41,3 +41,11 @@ foreach(frames 0 100001 many)
     message(FATAL_ERROR "--maxframes ${frames} was not refused (${rc}): ${err}")
   endif()
 endforeach()
+
+foreach(minutes 0 16)
+  execute_process(COMMAND ${PROGRAM} 1 1 --flow --quarter ${minutes}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "--quarter must be 1-15")
+    message(FATAL_ERROR "--quarter ${minutes} was not refused (${rc}): ${err}")
+  endif()
+endforeach()

@@ -13,7 +13,7 @@ using namespace vimbra_test;
 namespace {
 
 class Dib : public NoLeaks {
-protected:
+   protected:
     void TearDown() override
     {
         ResetJoinSettings();
@@ -43,7 +43,10 @@ std::vector<BYTE> BitmapFile(int w, int h, bool fileHeader, BYTE first = 1)
     return out;
 }
 
-BITMAPINFOHEADER& InfoOf(std::vector<BYTE>& file) { return *reinterpret_cast<BITMAPINFOHEADER*>(file.data() + 14); }
+BITMAPINFOHEADER& InfoOf(std::vector<BYTE>& file)
+{
+    return *reinterpret_cast<BITMAPINFOHEADER*>(file.data() + 14);
+}
 
 TEST_F(Dib, CreateDIB_FiveByThreeHoldsTwentyFourPixelBytesAndAnIndexTable)
 {
@@ -105,7 +108,7 @@ TEST_F(Dib, OpenDIB_ComputesAMissingImageSizeAndZeroFillsAShortFile)
 {
     std::vector<BYTE> file = BitmapFile(7, 5, true);
     InfoOf(file).biSizeImage = 0;
-    file.resize(file.size() - 12);  // the top row and a bit are missing
+    file.erase(file.end() - 12, file.end());  // the top row and a bit are missing
     const std::string path = TempPath("short.bmp");
     ASSERT_TRUE(WriteBytes(path, file));
     PDIB dib = OpenDIB(path.c_str());
@@ -262,12 +265,15 @@ TEST_F(Dib, DIBFindNewRects_CoversEveryChangedPixelAndEnds)
     struct Case {
         int minSize, split;
         BOOL tighten, sameEdges;
-    } cases[] = {{4, 2, TRUE, FALSE}, {0, 2, TRUE, FALSE}, {-1, 2, FALSE, FALSE}, {-5, 1, TRUE, FALSE},
+    } cases[] = {{4, 2, TRUE, FALSE},  {0, 2, TRUE, FALSE}, {-1, 2, FALSE, FALSE}, {-5, 1, TRUE, FALSE},
                  {0, 0, FALSE, FALSE}, {1, 3, TRUE, TRUE},  {0, 2, FALSE, TRUE}};
-    auto changed = [](int x, int y) { return (x == 3 && y == 2) || (x >= 30 && x <= 33 && y >= 15 && y <= 17); };
+    auto changed = [](int x, int y) {
+        return (x == 3 && y == 2) || (x >= 30 && x <= 33 && y >= 15 && y <= 17);
+    };
     for (const Case& c : cases) {
         PDIB ref = CreateDIB(40, 20);
-        PDIB delta = DeltaDIB(MakeDib(40, 20, [&](int x, int y) { return BYTE(changed(x, y) ? 9 : 0); }), ref);
+        PDIB delta =
+            DeltaDIB(MakeDib(40, 20, [&](int x, int y) { return BYTE(changed(x, y) ? 9 : 0); }), ref);
         ASSERT_NE(delta, nullptr);
         SetJoinRectOverhead(0);
         RECT rects[16];
@@ -280,7 +286,8 @@ TEST_F(Dib, DIBFindNewRects_CoversEveryChangedPixelAndEnds)
                 if (!changed(x, y)) continue;
                 bool covered = false;
                 for (int i = 0; i < count; ++i)
-                    covered |= x >= rects[i].left && x <= rects[i].right && y >= rects[i].top && y <= rects[i].bottom;
+                    covered |= x >= rects[i].left && x <= rects[i].right && y >= rects[i].top &&
+                               y <= rects[i].bottom;
                 EXPECT_TRUE(covered) << x << "," << y << " min " << c.minSize << " split " << c.split;
             }
         if (c.tighten && !c.sameEdges) {
@@ -321,10 +328,10 @@ TEST_F(Dib, ShouldJoinRect_FollowsOverheadAndSameEdgesRules)
         {3000, false, {0, 0, 9, 9}, {410, 0, 419, 9}, false},  // 3162 < 419 x 9
         {0, false, {0, 0, 9, 9}, {5, 5, 14, 14}, false},       // 162 > 196 fails
         {0, false, {0, 0, 9, 9}, {0, 0, 9, 9}, true},
-        {-1, false, {0, 0, 9, 9}, {0, 9, 9, 18}, true},        // 162 < 1.2 x 162
-        {-1, false, {0, 0, 9, 9}, {0, 30, 9, 39}, false},      // 351 < 194.4 fails
-        {3000, true, {0, 0, 9, 9}, {0, 500, 9, 600}, true},    // equal left and right
-        {3000, true, {0, 0, 9, 9}, {500, 0, 600, 9}, true},    // equal top and bottom
+        {-1, false, {0, 0, 9, 9}, {0, 9, 9, 18}, true},      // 162 < 1.2 x 162
+        {-1, false, {0, 0, 9, 9}, {0, 30, 9, 39}, false},    // 351 < 194.4 fails
+        {3000, true, {0, 0, 9, 9}, {0, 500, 9, 600}, true},  // equal left and right
+        {3000, true, {0, 0, 9, 9}, {500, 0, 600, 9}, true},  // equal top and bottom
         {3000, true, {0, 0, 9, 9}, {1, 1, 9, 9}, false},
         {3000, false, {0, 0, 40000, 40000}, {80000, 80000, 120000, 120000}, false},  // no 32-bit wrap
     };
@@ -332,7 +339,8 @@ TEST_F(Dib, ShouldJoinRect_FollowsOverheadAndSameEdgesRules)
         SetJoinRectOverhead(c.overhead);
         SetSameEdges(c.sameEdges);
         RECT a = c.a, b = c.b;
-        EXPECT_EQ(ShouldJoinRect(&a, &b) != 0, c.join) << c.a.left << "," << c.b.left << " overhead " << c.overhead;
+        EXPECT_EQ(ShouldJoinRect(&a, &b) != 0, c.join)
+            << c.a.left << "," << c.b.left << " overhead " << c.overhead;
     }
 }
 
@@ -393,7 +401,8 @@ TEST_F(Dib, GetDIBTemplateNumbers_FindsTheCellFromTheCornerColour)
         // Grid lines of colour 7 at every cell origin; an unrepeated corner gives the whole sheet.
         PDIB sheet = MakeDib(c.w, c.h, [&](int x, int y) {
             if (x == 0 && y == 0) return BYTE(7);
-            const bool line = (c.cellW < c.w && x % c.cellW == 0) && (c.cellH < c.h ? y % c.cellH == 0 : y == 0);
+            const bool line =
+                (c.cellW < c.w && x % c.cellW == 0) && (c.cellH < c.h ? y % c.cellH == 0 : y == 0);
             return BYTE(line ? 7 : 3);
         });
         POINT cell{};
@@ -440,7 +449,8 @@ TEST_F(Dib, FillDIBRect_ClampsAndHonoursBothRowOrders)
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 6; ++x) {
                 const DWORD at = GetPixelOffsetTopDown(x, y, 6, 4, topDown);
-                EXPECT_EQ(bits[at], x >= 4 && y <= 1 ? 9 : 0) << x << "," << y << (topDown ? " top-down" : "");
+                EXPECT_EQ(bits[at], x >= 4 && y <= 1 ? 9 : 0)
+                    << x << "," << y << (topDown ? " top-down" : "");
             }
         RECT away{7, 0, 9, 3};
         EXPECT_FALSE(FillDIBRect(&bi, bits, &away, 9));
@@ -456,7 +466,8 @@ TEST_F(Dib, PixelAddressesCountYFromTheTop)
         DWORD offset;
     } cases[] = {{0, 0, FALSE, 16}, {2, 1, FALSE, 10}, {2, 1, TRUE, 10}, {4, 0, TRUE, 4},
                  {5, 0, FALSE, 0},  {-1, 0, TRUE, 0},  {0, 3, FALSE, 0}};
-    for (const Case& c : cases) EXPECT_EQ(GetPixelOffsetTopDown(c.x, c.y, 5, 3, c.topDown), c.offset) << c.x << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(GetPixelOffsetTopDown(c.x, c.y, 5, 3, c.topDown), c.offset) << c.x << c.y;
     PDIB dib = CreateDIB(5, 3);
     EXPECT_EQ(GetDIBPixelAddress(dib, 1, 2), DIB_BITS(dib) + 1);
     EXPECT_EQ(GetDIBPixelAddress(dib, 5, 0), nullptr);
@@ -513,7 +524,9 @@ TEST(DibOutlets, TraceLinesNameTheSourceAndLine)
         const char* source;
         int line;
         const char* text;
-    } cases[] = {{"DIB", 0, "DIB: m\r\n"}, {"ANIMATE", 12, "ANIMATE line 12: m\r\n"}, {nullptr, 0, "m\r\n"},
+    } cases[] = {{"DIB", 0, "DIB: m\r\n"},
+                 {"ANIMATE", 12, "ANIMATE line 12: m\r\n"},
+                 {nullptr, 0, "m\r\n"},
                  {nullptr, 3, " line 3: m\r\n"}};
     for (const Case& c : cases) {
         Headless::ClearDebugText();

@@ -117,22 +117,16 @@ bool NeedsPaint(const Window* w)
 
 namespace {
 
-// The first window of w's tree, w first and then each child's tree in
-// z-order (the order of AllWindows), that waits for a paint and can have it.
-// `shown`: w and every window above it are visible. A hidden window's tree
-// is passed over whole: nothing in it can be painted. The loop asks this
-// whenever its queue is empty, so the walk copies nothing and looks each
-// window up once.
-HWND FirstToPaint(const Window* w, bool shown, HWND filter)
+// The first window of w's tree, parents before children and in z-order, that
+// waits for its paint; a hidden window hides its whole tree. The message
+// loop asks this whenever its queue is empty, so it walks only what shows.
+HWND FirstToPaint(const Window* w)
 {
-    if (!shown) return nullptr;
-    if (NeedsPaint(w) && (!filter || IsDescendant(filter, w->handle))) return w->handle;
-    for (HWND h : w->children) {
-        const Window* c = Find(h);
-        if (!c) continue;
-        bool visible = c->parent == w->handle ? (c->style & WS_VISIBLE) != 0 : Visible(c);
-        if (HWND found = FirstToPaint(c, visible, filter)) return found;
-    }
+    if (!(w->style & WS_VISIBLE)) return nullptr;
+    if (NeedsPaint(w)) return w->handle;
+    for (HWND c : w->children)
+        if (const Window* cw = Find(c))
+            if (HWND h = FirstToPaint(cw)) return h;
     return nullptr;
 }
 
@@ -140,17 +134,21 @@ HWND FirstToPaint(const Window* w, bool shown, HWND filter)
 
 HWND FindPaintWindow(HWND filter)
 {
-    // Filter -1 takes only messages posted to no window: never a paint.
     if (filter == (HWND)-1) return nullptr;
-    for (HWND h : Desktop()->children)
-        if (const Window* w = Find(h))
-            if (HWND found = FirstToPaint(w, Visible(w), filter)) return found;
+    if (filter) {
+        const Window* f = Find(filter);
+        return f && f != Desktop() && Visible(f) ? FirstToPaint(f) : nullptr;
+    }
+    for (HWND top : Desktop()->children)
+        if (const Window* w = Find(top))
+            if (HWND h = FirstToPaint(w)) return h;
     return nullptr;
 }
 
 void Invalidate(Window* w, const RECT* clientRect, bool erase, bool children)
 {
-    Spread(w, clientRect ? *clientRect : ClientArea(w), erase, children ? Children::All : Children::None, false);
+    Spread(w, clientRect ? *clientRect : ClientArea(w), erase, children ? Children::All : Children::None,
+           false);
 }
 
 void InvalidateFrame(Window* w)
@@ -217,7 +215,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN rgn, UINT flags)
     }
     Window* w = FindOrFail(hwnd);
     if (!w) return FALSE;
-    Children mode = (flags & RDW_ALLCHILDREN) ? Children::All
+    Children mode = (flags & RDW_ALLCHILDREN)  ? Children::All
                     : (flags & RDW_NOCHILDREN) ? Children::None
                                                : Children::Unclipped;
     bool ok;

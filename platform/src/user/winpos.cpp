@@ -61,16 +61,20 @@ void Maximized(Window* w, RECT* out)
     }
 }
 
+// Whether w is owned by owner, directly or through others.
+bool OwnedBy(const Window* w, HWND owner)
+{
+    int depth = 0;
+    for (const Window* o = w; o && o->owner && depth < 64; o = Find(o->owner), ++depth)
+        if (o->owner == owner) return true;
+    return false;
+}
+
 // An owned window always lies above its owner: the windows that hwnd owns,
 // directly or through others, move to just above it, in their order.
 void KeepOwnedAbove(std::vector<HWND>& sib, HWND hwnd)
 {
-    auto ownedBy = [&](HWND h) {
-        int depth = 0;
-        for (Window* o = Find(h); o && o->owner && depth < 64; o = Find(o->owner), ++depth)
-            if (o->owner == hwnd) return true;
-        return false;
-    };
+    auto ownedBy = [&](HWND h) { return OwnedBy(Find(h), hwnd); };
     // Nothing moves unless one of them lies below the owner.
     size_t ownerPos = 0;
     while (ownerPos < sib.size() && sib[ownerPos] != hwnd) ++ownerPos;
@@ -226,9 +230,22 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     }
     w->window = newWindow;
     w->client = newClient;
+    // Raising a top-level window raises the windows it owns along with it:
+    // whatever of theirs the move uncovers is theirs to paint again.
+    std::vector<std::pair<HWND, Region>> ownedBefore;
+    if (!(flags & SWP_NOZORDER) && !(flags & SWP_NOREDRAW) && IsTopLevel(w))
+        for (HWND h : TopLevelWindows())
+            if (const Window* o = Find(h); o && h != hwnd && OwnedBy(o, hwnd) && Visible(o))
+                ownedBefore.emplace_back(h, VisibleRegion(o, false));
     if (!(flags & SWP_NOZORDER)) ZOrderInsert(Find(w->parent), hwnd, wp.hwndInsertAfter);
     if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+    for (auto& [h, was] : ownedBefore)
+        if (const Window* o = Find(h)) {
+            Region gained = VisibleRegion(o, false);
+            gained.Subtract(was);
+            InvalidateExposed(gained, nullptr);
+        }
 
     bool sized = (newClient.right - newClient.left) != (oldClient.right - oldClient.left) ||
                  (newClient.bottom - newClient.top) != (oldClient.bottom - oldClient.top);
@@ -252,8 +269,10 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
                 whole = (wider && (cs & CS_HREDRAW)) || (taller && (cs & CS_VREDRAW));
                 if (!whole) {
                     // Only what the new size adds needs drawing.
-                    Region added(RECT{0, 0, newClient.right - newClient.left, newClient.bottom - newClient.top});
-                    added.Subtract(RECT{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top});
+                    Region added(
+                        RECT{0, 0, newClient.right - newClient.left, newClient.bottom - newClient.top});
+                    added.Subtract(
+                        RECT{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top});
                     for (const RECT& r : added.Rects()) Invalidate(w, &r, true, true);
                 }
             }
@@ -307,39 +326,46 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->restore = w->window;
     };
     switch (cmd) {
-    case SW_HIDE: show = false; break;
-    case SW_SHOWNOACTIVATE:
-    case SW_SHOWNA: noActivate = SWP_NOACTIVATE; break;
-    case SW_SHOW: break;
-    case SW_SHOWNORMAL:
-    case SW_RESTORE:
-        if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
-            w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-            target = w->restore;
+        case SW_HIDE:
+            show = false;
+            break;
+        case SW_SHOWNOACTIVATE:
+        case SW_SHOWNA:
+            noActivate = SWP_NOACTIVATE;
+            break;
+        case SW_SHOW:
+            break;
+        case SW_SHOWNORMAL:
+        case SW_RESTORE:
+            if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
+                w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+                target = w->restore;
+                posFlags = SWP_NOZORDER | SWP_FRAMECHANGED;
+            }
+            break;
+        case SW_SHOWMAXIMIZED:
+            saveRestore();
+            w->style &= ~WS_MINIMIZE;
+            w->style |= WS_MAXIMIZE;
+            Maximized(w, &target);
+            w = Find(hwnd);
+            if (!w) return FALSE;
             posFlags = SWP_NOZORDER | SWP_FRAMECHANGED;
-        }
-        break;
-    case SW_SHOWMAXIMIZED:
-        saveRestore();
-        w->style &= ~WS_MINIMIZE;
-        w->style |= WS_MAXIMIZE;
-        Maximized(w, &target);
-        w = Find(hwnd);
-        if (!w) return FALSE;
-        posFlags = SWP_NOZORDER | SWP_FRAMECHANGED;
-        break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINIMIZED:
-    case SW_SHOWMINNOACTIVE:
-        saveRestore();
-        w->style &= ~WS_MAXIMIZE;
-        w->style |= WS_MINIMIZE;
-        // A minimised window is parked off the screen.
-        target = RECT{-32000, -32000, -32000 + 160, -32000 + 24};
-        posFlags = SWP_NOZORDER | SWP_FRAMECHANGED;
-        noActivate = cmd == SW_SHOWMINIMIZED ? 0 : SWP_NOACTIVATE;
-        break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return wasVisible;
+            break;
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED:
+        case SW_SHOWMINNOACTIVE:
+            saveRestore();
+            w->style &= ~WS_MAXIMIZE;
+            w->style |= WS_MINIMIZE;
+            // A minimised window is parked off the screen.
+            target = RECT{-32000, -32000, -32000 + 160, -32000 + 24};
+            posFlags = SWP_NOZORDER | SWP_FRAMECHANGED;
+            noActivate = cmd == SW_SHOWMINIMIZED ? 0 : SWP_NOACTIVATE;
+            break;
+        default:
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return wasVisible;
     }
 
     if (!show) {
@@ -354,8 +380,8 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
         if (!IsWindow(hwnd)) return FALSE;
     }
-    SetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
-                 posFlags | SWP_SHOWWINDOW | noActivate);
+    SetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left,
+                 target.bottom - target.top, posFlags | SWP_SHOWWINDOW | noActivate);
     if ((cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE) && GetActiveWindow() == hwnd) ActivateNext(hwnd);
     return wasVisible;
 }

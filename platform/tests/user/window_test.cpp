@@ -84,7 +84,7 @@ TEST_F(Windows, DestroyOrderOwnedFirstThenDestroyDownAndNcDestroyUp)
     for (auto& t : Headless::TracedMessages())
         if (t.message == WM_DESTROY || t.message == WM_NCDESTROY) seq.emplace_back(t.hwnd, t.message);
     std::vector<std::pair<HWND, UINT>> expect = {
-        {owned, WM_DESTROY},      {owned, WM_NCDESTROY},       {owner, WM_DESTROY},  {child, WM_DESTROY},
+        {owned, WM_DESTROY},      {owned, WM_NCDESTROY},      {owner, WM_DESTROY},   {child, WM_DESTROY},
         {grandchild, WM_DESTROY}, {grandchild, WM_NCDESTROY}, {child, WM_NCDESTROY}, {owner, WM_NCDESTROY}};
     EXPECT_EQ(seq, expect);
     for (HWND h : {owner, owned, child, grandchild}) EXPECT_FALSE(IsWindow(h));
@@ -136,7 +136,8 @@ TEST_F(Windows, MoveAndSizeReportWhatChanged)
         Headless::ClearTrace();
         Headless::TraceMessages(w);
         MoveWindow(w, c.x, c.y, c.cx, c.cy, TRUE);
-        EXPECT_EQ(Trace(w, {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}), c.expect)
+        EXPECT_EQ(Trace(w, {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}),
+                  c.expect)
             << c.x << "," << c.cx;
         RECT r;
         GetWindowRect(w, &r);
@@ -286,8 +287,8 @@ TEST_F(Windows, SetParentKeepsTheClientRelativePlace)
 TEST_F(Windows, ChildOfTheDesktopIsTopLevel)
 {
     HWND owner = Top();
-    HWND list = CreateWindowEx(0, TestClass(), "", WS_CHILD, 5, 5, 40, 40, GetDesktopWindow(), nullptr, nullptr,
-                               nullptr);
+    HWND list = CreateWindowEx(0, TestClass(), "", WS_CHILD, 5, 5, 40, 40, GetDesktopWindow(), nullptr,
+                               nullptr, nullptr);
     ASSERT_TRUE(list);
     EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), list);  // new top-level windows go on top
     EXPECT_FALSE(IsChild(owner, list));
@@ -316,10 +317,10 @@ TEST_F(Windows, TopmostStaysAbove)
 TEST_F(Windows, OwnedWindowsStayAboveTheirOwner)
 {
     HWND owner = Top();
-    HWND screen = CreateWindowEx(0, TestClass(), "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, owner, nullptr, nullptr,
-                                 nullptr);
-    HWND grand = CreateWindowEx(0, TestClass(), "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, screen, nullptr, nullptr,
-                                nullptr);
+    HWND screen = CreateWindowEx(0, TestClass(), "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, owner, nullptr,
+                                 nullptr, nullptr);
+    HWND grand = CreateWindowEx(0, TestClass(), "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, screen, nullptr,
+                                nullptr, nullptr);
     HWND other = Top();
     EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), other);
     BringWindowToTop(owner);
@@ -333,6 +334,81 @@ TEST_F(Windows, OwnedWindowsStayAboveTheirOwner)
     // A click on the owned window's place reaches it, not its owner.
     POINT p{10, 10};
     EXPECT_EQ(WindowFromPoint(p), grand);
+}
+
+// Whether the update rectangle takes in all of area.
+bool Covers(const RECT& update, const RECT& area)
+{
+    return update.left <= area.left && update.top <= area.top && update.right >= area.right &&
+           update.bottom >= area.bottom;
+}
+
+// A top-level window that goes away, hidden or destroyed (alone, with its
+// owner, or while its owner is hidden), leaves what it covered to be painted
+// again: the window beneath and the child control it covered.
+TEST_F(Windows, WhatAGoneTopLevelWindowCoveredIsPaintedAgain)
+{
+    enum How { kHide, kDestroy, kDestroyOwner, kHideOwnerThenDestroy };
+    for (How how : {kHide, kDestroy, kDestroyOwner, kHideOwnerThenDestroy}) {
+        SCOPED_TRACE(how);
+        HWND below = Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
+        HWND control = Child(below, 1, 60, 60, 40, 40);
+        HWND owner = Top(300, 250, 100, 50, WS_POPUP | WS_VISIBLE);
+        HWND box = CreateWindowEx(0, TestClass(), "", WS_POPUP | WS_VISIBLE, 50, 50, 120, 100, owner, nullptr,
+                                  nullptr, nullptr);
+        Drain();
+        RECT r;
+        ASSERT_FALSE(GetUpdateRect(below, &r, FALSE));
+        ASSERT_FALSE(GetUpdateRect(control, &r, FALSE));
+        switch (how) {
+            case kHide:
+                ShowWindow(box, SW_HIDE);
+                break;
+            case kDestroy:
+                DestroyWindow(box);
+                break;
+            case kDestroyOwner:
+                DestroyWindow(owner);
+                break;
+            case kHideOwnerThenDestroy:
+                ShowWindow(owner, SW_HIDE);
+                DestroyWindow(box);
+                break;
+        }
+        ASSERT_TRUE(GetUpdateRect(below, &r, FALSE));
+        EXPECT_TRUE(Covers(r, RECT{50, 50, 170, 150}));
+        EXPECT_TRUE(GetUpdateRect(control, &r, FALSE));
+        DestroyWindow(below);
+        if (IsWindow(box)) DestroyWindow(box);
+        if (IsWindow(owner)) DestroyWindow(owner);
+        Drain();
+    }
+}
+
+// A window raised takes the windows it owns along above the others: what
+// they now show that another window covered is theirs to paint again, and
+// that window, gone after, leaves nothing of itself on the screen.
+TEST_F(Windows, OwnedWindowsRaisedWithTheirOwnerPaintWhatTheyUncover)
+{
+    HWND owner = Top(0, 0, 400, 300, WS_POPUP);
+    HWND screen = CreateWindowEx(0, TestClass(), "", WS_POPUP | WS_VISIBLE, 20, 20, 360, 260, owner, nullptr,
+                                 nullptr, nullptr);
+    HWND control = Child(screen, 1, 100, 100, 60, 40);
+    HWND cover = Top(150, 100, 150, 120, WS_POPUP | WS_VISIBLE);
+    Drain();
+    RECT r;
+    ASSERT_FALSE(GetUpdateRect(screen, &r, FALSE));
+    ASSERT_FALSE(GetUpdateRect(control, &r, FALSE));
+    ShowWindow(owner, SW_SHOW);
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), screen);
+    ASSERT_TRUE(GetUpdateRect(screen, &r, FALSE));
+    // The covered part, in the screen's client coordinates.
+    EXPECT_TRUE(Covers(r, RECT{130, 80, 280, 200}));
+    EXPECT_TRUE(GetUpdateRect(control, &r, FALSE));
+    Drain();
+    DestroyWindow(cover);
+    EXPECT_FALSE(GetUpdateRect(screen, &r, FALSE)) << "nothing of it showed any more";
+    DestroyWindow(owner);
 }
 
 TEST_F(Windows, ChildrenKeepCreationOrderFirstOnTop)

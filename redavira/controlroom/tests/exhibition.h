@@ -24,6 +24,8 @@ class Exhibition : public ::testing::Test {
     void SetUp() override
     {
         ASSERT_FALSE(TestDataDir().empty());
+        // The frame of an earlier test stored its panel choices there.
+        ASSERT_TRUE(RestoreTestSettings());
         GetCurrentDirectory(sizeof saved_, saved_);
         // The display reads its animations from the current directory.
         ASSERT_TRUE(SetCurrentDirectory(TestDataDir().c_str()));

@@ -216,3 +216,36 @@ TEST_F(SetupScreens, EachSideKeepsItsControllerAndTheScreenComesBackWhole)
     EXPECT_EQ(changed, 0);
     EXPECT_EQ(IsDlgButtonChecked(setup, IDC_SETUP_VISITOR_CONTROLLER + CONTROLLER_COMPUTER), BST_CHECKED);
 }
+
+// A dialog of the room's (a person's coin toss) still up as the room is left
+// goes once the set-up screen shows again: the set-up screen, raised above it
+// along with the main window that owns it, draws again what the dialog
+// covered.
+TEST_F(SetupScreens, ADialogLeftOverTheScreenTakesItsPixelsAlong)
+{
+    HWND setup = OpenExhibition();
+    ASSERT_TRUE(IsWindow(setup));
+    UpdateWindow(GetMainWindow());
+    teamtest::Pump();
+    auto before = Headless::ScreenIndices();
+    HWND room = CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(room, SW_SHOW);
+    ShowWindow(GetMainWindow(), SW_HIDE);
+    const RECT box{200, 150, 440, 310};
+    HWND dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, "STATIC", "Choose Your Goal",
+                                 WS_POPUP | WS_CAPTION | WS_VISIBLE, box.left, box.top, box.right - box.left,
+                                 box.bottom - box.top, room, nullptr, nullptr, nullptr);
+    teamtest::Pump();
+    ShowWindow(room, SW_HIDE);
+    ShowWindow(GetMainWindow(), SW_SHOW);
+    teamtest::Pump();
+    DestroyWindow(dialog);
+    teamtest::Pump();
+    DestroyWindow(room);
+    Shot("exhibition_setup_after_toss_dialog");
+    auto after = Headless::ScreenIndices();
+    int changed = 0;
+    for (LONG y = box.top; y < box.bottom; ++y)
+        for (LONG x = box.left; x < box.right; ++x) changed += before[y * 640 + x] != after[y * 640 + x];
+    EXPECT_EQ(changed, 0);
+}

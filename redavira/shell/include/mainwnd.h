@@ -59,6 +59,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 // colours, or 0; -1 only releases what the last call held.
 HPALETTE LoadMainPalette(int bitmapId);
 int SetMainPalette(HPALETTE palette);
+// The end of a run: the master palette the shell made is freed and its slot
+// emptied, so a later start in this process begins as the first did.
+void ReleaseMainPalette();
 LPRGBQUAD GetColorTable();
 
 void ShowScreen(int screen, int mode);

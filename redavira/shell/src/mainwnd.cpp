@@ -310,6 +310,18 @@ int SetMainPalette(HPALETTE palette)
     return 1;
 }
 
+void ReleaseMainPalette()
+{
+    LoadMainPalette(-1);
+    HPALETTE* master = GetMasterPaletteSlot();
+    // Before the first SetMainPalette the slot holds a palette of someone
+    // else's, which is theirs to free.
+    if (!gFirstPalette && *master) DeleteObject(*master);
+    *master = nullptr;
+    gFirstPalette = true;
+    gTitleColoursSaved = false;
+}
+
 LPRGBQUAD GetColorTable()
 {
     return gColorTable;

@@ -301,6 +301,7 @@ void TerminateShell()
     g.bTerminated = TRUE;
     SetAccelerators(nullptr, -1);
     UnregisterShell();
+    ReleaseMainPalette();
 }
 
 void UnregisterShell()

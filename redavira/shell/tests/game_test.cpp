@@ -38,10 +38,13 @@ TEST(Game, OpeningKickoffIsSetUpFromTheOptions)
     EXPECT_EQ(r.quarterLength, 1);
 }
 
-TEST(Game, TwentySeededGamesFinishFourQuartersWithLegalScores)
+// Twenty seeded games in blocks of five, so that the blocks run side by side.
+class TwentySeededGames : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(TwentySeededGames, FinishFourQuartersWithLegalScores)
 {
     ASSERT_FALSE(TestDataDir().empty());
-    for (uint64_t seed = 1; seed <= 20; ++seed) {
+    for (uint64_t seed = GetParam(); seed < GetParam() + 5; ++seed) {
         gamedriver::Report r = gamedriver::PlayGame(Game(seed));
         SCOPED_TRACE(r.PlayByPlay());
         ASSERT_FALSE(r.refused) << "seed " << seed;
@@ -58,9 +61,21 @@ TEST(Game, TwentySeededGamesFinishFourQuartersWithLegalScores)
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Game, TwentySeededGames, ::testing::Values(1u, 6u, 11u, 16u),
+                         [](const auto& info) { return "Seeds" + std::to_string(info.param); });
+
 // Human sides are played with the mouse through the Call Play pane: the toss's
 // dialogs answered, every play called by a click, the game to its end.
-TEST(Game, HumanCoachesCallTheirPlaysWithTheMouseToTheEnd)
+struct HumanCase {
+    const char* name;
+    int home, visitor;
+    int tossAnswers;  // the call, the winner's choice, the goal: as many as a person answers
+};
+
+// One game a case, so that the cases run side by side.
+class HumanCoaches : public ::testing::TestWithParam<HumanCase> {};
+
+TEST_P(HumanCoaches, CallTheirPlaysWithTheMouseToTheEnd)
 {
     ASSERT_FALSE(TestDataDir().empty());
     // The skin, the controls, the dialog font and the palette, as start-up has them.
@@ -68,50 +83,48 @@ TEST(Game, HumanCoachesCallTheirPlaysWithTheMouseToTheEnd)
     ASSERT_EQ(LoadControlLibraries(), 1);
     AddFontResource(TestDataFile("fdlg.fon").c_str());
     UseMasterPalette();
-    struct Case {
-        const char* name;
-        int home, visitor;
-        int tossAnswers;  // the call, the winner's choice, the goal: as many as a person answers
-    } cases[] = {{"human visitor", COACH_KIND_COMPUTER, COACH_KIND_HUMAN, -1},
-                 {"two humans", COACH_KIND_HUMAN, COACH_KIND_HUMAN, 3}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        gamedriver::Options o = Game(9);
-        o.homeCoach = c.home;
-        o.visitorCoach = c.visitor;
-        gamedriver::Report r = gamedriver::PlayGame(o);
-        SCOPED_TRACE(r.PlayByPlay());
-        ASSERT_FALSE(r.refused);
-        EXPECT_TRUE(r.finished) << "stalled after " << r.frames << " frames";
-        EXPECT_EQ(r.quarter, 4);
-        EXPECT_TRUE(r.ScoresLegal());
-        EXPECT_GT(r.plays.size(), 8u);
-        if (c.tossAnswers > 0) {
-            EXPECT_EQ(r.tossAnswers, c.tossAnswers);
-        } else {
-            EXPECT_GE(r.tossAnswers, 1);  // the visitor's call at least
-        }
-        EXPECT_EQ(r.lostClicks, 0);
-        int gestures[3] = {}, bySide[2] = {};
-        for (const gamedriver::HumanCall& call : r.humanCalls) {
-            ++gestures[call.gesture];
-            ++bySide[call.side];
-            EXPECT_FALSE(call.called.empty());
-            // A clicked or double-clicked view calls the very play it showed.
-            if (call.gesture != 0) {
-                EXPECT_EQ(call.called, call.shown) << "view " << call.view;
-            }
-        }
-        for (int g : gestures) EXPECT_GT(g, 0);
-        // Every judged play was called by each human side.
-        EXPECT_GE(bySide[0], static_cast<int>(r.plays.size()));
-        if (c.home == COACH_KIND_HUMAN) {
-            EXPECT_GE(bySide[1], static_cast<int>(r.plays.size()));
-        } else {
-            EXPECT_EQ(bySide[1], 0);
+    const HumanCase& c = GetParam();
+    gamedriver::Options o = Game(9);
+    o.homeCoach = c.home;
+    o.visitorCoach = c.visitor;
+    gamedriver::Report r = gamedriver::PlayGame(o);
+    SCOPED_TRACE(r.PlayByPlay());
+    ASSERT_FALSE(r.refused);
+    EXPECT_TRUE(r.finished) << "stalled after " << r.frames << " frames";
+    EXPECT_EQ(r.quarter, 4);
+    EXPECT_TRUE(r.ScoresLegal());
+    EXPECT_GT(r.plays.size(), 8u);
+    if (c.tossAnswers > 0) {
+        EXPECT_EQ(r.tossAnswers, c.tossAnswers);
+    } else {
+        EXPECT_GE(r.tossAnswers, 1);  // the visitor's call at least
+    }
+    EXPECT_EQ(r.lostClicks, 0);
+    int gestures[3] = {}, bySide[2] = {};
+    for (const gamedriver::HumanCall& call : r.humanCalls) {
+        ++gestures[call.gesture];
+        ++bySide[call.side];
+        EXPECT_FALSE(call.called.empty());
+        // A clicked or double-clicked view calls the very play it showed.
+        if (call.gesture != 0) {
+            EXPECT_EQ(call.called, call.shown) << "view " << call.view;
         }
     }
+    for (int g : gestures) EXPECT_GT(g, 0);
+    // Every judged play was called by each human side.
+    EXPECT_GE(bySide[0], static_cast<int>(r.plays.size()));
+    if (c.home == COACH_KIND_HUMAN) {
+        EXPECT_GE(bySide[1], static_cast<int>(r.plays.size()));
+    } else {
+        EXPECT_EQ(bySide[1], 0);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Game, HumanCoaches,
+                         ::testing::Values(HumanCase{"HumanVisitor", COACH_KIND_COMPUTER, COACH_KIND_HUMAN,
+                                                     -1},
+                                           HumanCase{"TwoHumans", COACH_KIND_HUMAN, COACH_KIND_HUMAN, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Game, TheSameSeedGivesTheSamePlayByPlay)
 {

@@ -155,6 +155,22 @@ TEST_F(MainWindow, QuitOnTheTitleEmptiesTheStackAndEndsTheProgram)
     EXPECT_TRUE(Traced("\r\n Terminating..."));
 }
 
+// The end of a run frees the master palette and empties its slot; a second
+// start in the process makes a palette of its own and frees it in turn.
+TEST_F(MainWindow, EachRunFreesItsMasterPaletteAtTheEnd)
+{
+    for (int run = 0; run < 2; ++run) {
+        Start();
+        HPALETTE palette = *GetMasterPaletteSlot();
+        ASSERT_EQ(GetObjectType(palette), DWORD(OBJ_PAL)) << "run " << run;
+        EXPECT_NE(GetColorTable(), nullptr);
+        End();
+        EXPECT_EQ(*GetMasterPaletteSlot(), nullptr) << "run " << run;
+        EXPECT_EQ(GetObjectType(palette), 0u) << "run " << run;
+        EXPECT_EQ(GetColorTable(), nullptr);
+    }
+}
+
 TEST_F(MainWindow, StackHoldsElevenScreensAndPopsToTheEnd)
 {
     Start();

@@ -237,7 +237,7 @@ TEST_F(Projector, MalformedFilesLoadNothing)
     const Case cases[] = {
         {"as written", [](std::vector<BYTE>&) {}, true},
         {"zero first word", [](std::vector<BYTE>& b) { b[0] = 0; }, false},
-        {"truncated", [](std::vector<BYTE>& b) { b.resize(b.size() - 9); }, false},
+        {"truncated", [](std::vector<BYTE>& b) { b.erase(b.end() - 9, b.end()); }, false},
         {"sequence beyond the data", [&](std::vector<BYTE>& b) { put32(b, 16, 0x00FFFFFF); }, false},
         {"version 3", [&](std::vector<BYTE>& b) { b[data + get32(b, 16) + 2] = 3; }, false},
         {"frame offset beyond the data",
