@@ -15,30 +15,11 @@ namespace {
 using session::Picture;
 using session::Session;
 
-struct Area {
-    int x0, y0, x1, y1;
-};
+using session::Area;
+using session::Differences;
+using session::Unix;
+using namespace session::room;
 
-// The control room's screen: the game view over the coach panels, the
-// panels on the right and the score bar along the bottom.
-constexpr Area kGameView{0, 0, 480, 336};
-constexpr Area kRadar{482, 2, 638, 148};
-constexpr Area kScoreBar{22, 450, 640, 480};
-constexpr Area kQuarter{596, 452, 636, 476};
-constexpr Area kClock{496, 452, 540, 476};
-
-int Differences(const Picture& a, const Picture& b, Area r)
-{
-    return a.Differences(b, r.x0, r.y0, r.x1, r.y1);
-}
-
-std::string Unix(std::string text)
-{
-    std::erase(text, '\r');
-    return text;
-}
-
-// Lines that take a screenshot every `every` ms, named prefix01, prefix02, ...
 std::string Shots(const std::string& prefix, int count, int every)
 {
     std::string lines;

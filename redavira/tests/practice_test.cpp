@@ -15,9 +15,8 @@ namespace {
 using session::Picture;
 using session::Session;
 
-struct Rect {
-    int x0, y0, x1, y1;
-};
+using Rect = session::Area;
+using session::Unix;
 
 // The panel slots' clients on the screen (a 2-pixel border inside each slot).
 constexpr Rect kRadar{482, 2, 638, 147};
@@ -55,12 +54,6 @@ int BallTop(const Picture& p, Rect r)
     int brown = FirstRow(p, r, kBallBrown), dark = FirstRow(p, r, kBallDark);
     if (brown < 0 || dark < 0) return std::max(brown, dark);
     return std::min(brown, dark);
-}
-
-std::string Unix(std::string text)
-{
-    std::erase(text, '\r');
-    return text;
 }
 
 // The recorder's keys on the screen: stop, rewind, reverse play, play, fast

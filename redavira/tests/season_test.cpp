@@ -17,8 +17,11 @@
 
 namespace {
 
+using session::Area;
+using session::Differences;
 using session::Picture;
 using session::Session;
+using namespace session::room;
 
 // ---- "season.bin" as the game writes it -------------------------------------------------------
 
@@ -138,10 +141,6 @@ int Mismatch(const Ink& line, const Ink& text)
     return best;
 }
 
-struct Area {
-    int x0, y0, x1, y1;
-};
-
 std::vector<Ink> Lines(const Picture& p, Area a)
 {
     const Ink ink = InkOf(p, a.x0, a.y0, a.x1, a.y1);
@@ -176,23 +175,11 @@ constexpr Area kLosses{393, 264, 585, 423};
 // The controller choices dropped from the second game's home line.
 constexpr Area kControllerList{287, 187, 448, 288};
 
-// The control room: the game view, the radar, and in the score bar the
-// clock and the quarter.
-constexpr Area kGameView{0, 0, 480, 336};
-constexpr Area kRadar{482, 2, 638, 148};
-constexpr Area kScoreBar{22, 450, 640, 480};
-constexpr Area kClock{496, 452, 540, 476};
-constexpr Area kQuarter{596, 452, 636, 476};
 // The week's games: the two tiles side by side.
 constexpr Area kFirstTile{30, 31, 270, 111}, kSecondTile{270, 31, 510, 111};
 constexpr Area kTiles{30, 31, 510, 111};
 // The first tile's scores: the visitor's above, the home team's below.
 constexpr Area kTileScores[2]{{200, 36, 232, 62}, {200, 80, 232, 106}};
-
-int Moved(const Picture& a, const Picture& b, Area r)
-{
-    return a.Differences(b, r.x0, r.y0, r.x1, r.y1);
-}
 
 // ---- The screens' places -----------------------------------------------------------------------
 
@@ -400,33 +387,33 @@ TEST(Sessions, SeasonBuiltSavedLoadedAndItsFirstWeekPlayed)
     }
     const Picture &room = watch.front(), &last = watch.back();
     EXPECT_GT(room.Colours(kGameView.x0, kGameView.y0, kGameView.x1, kGameView.y1), 8);
-    EXPECT_GT(Moved(weekStart, room, kGameView), 480 * 336 / 2);
+    EXPECT_GT(Differences(weekStart, room, kGameView), 480 * 336 / 2);
     int radarMoves = 0, clockMoves = 0, quarterChanges = 0;
     for (size_t k = 1; k < watch.size(); ++k) {
-        radarMoves += Moved(watch[k - 1], watch[k], kRadar) > 0;
-        clockMoves += Moved(watch[k - 1], watch[k], kClock) > 0;
-        quarterChanges += Moved(watch[k - 1], watch[k], kQuarter) > 0;
+        radarMoves += Differences(watch[k - 1], watch[k], kRadar) > 0;
+        clockMoves += Differences(watch[k - 1], watch[k], kClock) > 0;
+        quarterChanges += Differences(watch[k - 1], watch[k], kQuarter) > 0;
     }
     EXPECT_GT(radarMoves, 20);
     EXPECT_GT(clockMoves, 20);
     EXPECT_EQ(quarterChanges, 3);
     for (size_t k = watch.size() - 5; k < watch.size(); ++k) {
-        EXPECT_EQ(Moved(watch[k - 1], watch[k], kGameView), 0) << k;
-        EXPECT_EQ(Moved(watch[k - 1], watch[k], kScoreBar), 0) << k;
+        EXPECT_EQ(Differences(watch[k - 1], watch[k], kGameView), 0) << k;
+        EXPECT_EQ(Differences(watch[k - 1], watch[k], kScoreBar), 0) << k;
     }
-    EXPECT_GT(Moved(room, last, kScoreBar), 0);
+    EXPECT_GT(Differences(room, last, kScoreBar), 0);
     // The command bar shown, then left: the week's games again, the watched
     // game's tile with its final score, the other's as it was left.
-    EXPECT_GT(Moved(last, s.Shot("room_bar"), kScoreBar), 1000);
+    EXPECT_GT(Differences(last, s.Shot("room_bar"), kScoreBar), 1000);
     EXPECT_EQ(back.Differences(weekStart, 0, kTiles.y1 + 1, 640, 480), 0);
-    EXPECT_GT(Moved(weekStart, back, kFirstTile), 0);
+    EXPECT_GT(Differences(weekStart, back, kFirstTile), 0);
     // The other game ran on to its end in its tile; the watched one had
     // ended: nothing of either moves any more.
     const Picture end = s.Shot("week_end"), over = s.Shot("week_over");
     ASSERT_TRUE(end.Loaded() && over.Loaded());
-    EXPECT_EQ(Moved(back, end, kFirstTile), 0);
-    EXPECT_GT(Moved(back, end, kSecondTile), 0);
-    EXPECT_EQ(Moved(end, over, kTiles), 0);
+    EXPECT_EQ(Differences(back, end, kFirstTile), 0);
+    EXPECT_GT(Differences(back, end, kSecondTile), 0);
+    EXPECT_EQ(Differences(end, over, kTiles), 0);
 
     // The results as the game wrote them: week 1 played, the winner the side
     // with more points; the other weeks still to come.

@@ -62,7 +62,8 @@ std::vector<std::string> AnsweredPatterns(const std::string& script)
     static const std::regex answer(R"re(answer\s+box\s+"((?:[^"\\]|\\.)*)")re", std::regex::icase);
     for (std::sregex_iterator it(script.begin(), script.end(), answer), end; it != end; ++it) {
         std::string raw = (*it)[1], text;
-        for (size_t k = 0; k < raw.size(); ++k) text += raw[k] == '\\' && k + 1 < raw.size() ? raw[++k] : raw[k];
+        for (size_t k = 0; k < raw.size(); ++k)
+            text += raw[k] == '\\' && k + 1 < raw.size() ? raw[++k] : raw[k];
         patterns.push_back(text);
     }
     return patterns;
@@ -110,6 +111,12 @@ int WaitFor(pid_t pid, int limitSeconds)
 }
 
 }  // namespace
+
+std::string Unix(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
 
 bool BoxMatches(const std::string& pattern, const std::string& box)
 {
@@ -168,7 +175,8 @@ bool ReadPng(const fs::path& file, int colourType, int& width, int& height, std:
     int count = 0;
     if (png_get_PLTE(png, info, &colours, &count))
         for (int k = 0; k < count; ++k)
-            palette.push_back(uint32_t(colours[k].red) << 16 | uint32_t(colours[k].green) << 8 | colours[k].blue);
+            palette.push_back(uint32_t(colours[k].red) << 16 | uint32_t(colours[k].green) << 8 |
+                              colours[k].blue);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
@@ -217,8 +225,10 @@ std::vector<std::string> Changes(const Files& before, const Files& after)
     std::vector<std::string> changes;
     for (const auto& [name, text] : after) {
         auto it = before.find(name);
-        if (it == before.end()) changes.push_back("+" + name);
-        else if (it->second != text) changes.push_back("~" + name);
+        if (it == before.end())
+            changes.push_back("+" + name);
+        else if (it->second != text)
+            changes.push_back("~" + name);
     }
     for (const auto& [name, text] : before)
         if (!after.count(name)) changes.push_back("-" + name);
@@ -279,14 +289,16 @@ Result Session::Run(const std::string& script, const std::vector<std::string>& e
     return Start(script, extraArgs, false, limitSeconds);
 }
 
-Result Session::RunInWindow(const std::string& script, const std::vector<std::string>& extraArgs, int limitSeconds)
+Result Session::RunInWindow(const std::string& script, const std::vector<std::string>& extraArgs,
+                            int limitSeconds)
 {
     return Start(script, extraArgs, true, limitSeconds);
 }
 
 bool Session::WindowAvailable()
 {
-    return !OnPath("xvfb-run").empty() && fs::exists(fs::path(REDAVIRA_PROGRAM).parent_path() / "libplatform_sdl2.so");
+    return !OnPath("xvfb-run").empty() &&
+           fs::exists(fs::path(REDAVIRA_PROGRAM).parent_path() / "libplatform_sdl2.so");
 }
 
 Result Session::Start(const std::string& script, const std::vector<std::string>& extraArgs, bool window,
@@ -348,7 +360,8 @@ Result Session::Start(const std::string& script, const std::vector<std::string>&
         return r;
     }
     const int status = WaitFor(pid, limitSeconds);
-    if (status < 0) r.unexpected.push_back("the run did not end within " + std::to_string(limitSeconds) + " s");
+    if (status < 0)
+        r.unexpected.push_back("the run did not end within " + std::to_string(limitSeconds) + " s");
     r.exitCode = status < 0 ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     r.out = ReadFile(outFile);
     r.err = ReadFile(errFile);
@@ -363,7 +376,8 @@ Result Session::Start(const std::string& script, const std::vector<std::string>&
             std::string box = line.substr(12);
             box = box.substr(0, box.rfind(" | "));  // the flags
             r.boxes.push_back(box);
-            if (std::none_of(answered.begin(), answered.end(), [&](const std::string& p) { return BoxMatches(p, box); }))
+            if (std::none_of(answered.begin(), answered.end(),
+                             [&](const std::string& p) { return BoxMatches(p, box); }))
                 r.unexpected.push_back(line);
         } else if (line.rfind("script line ", 0) == 0 || line.rfind("PLATFORM_SCRIPT", 0) == 0) {
             r.unexpected.push_back(line);

@@ -39,6 +39,31 @@ WindowPicture LoadWindowPicture(const std::filesystem::path& file);
 int Mismatches(const Picture& screen, const WindowPicture& shown, int x0 = 0, int y0 = 0, int x1 = 1 << 30,
                int y1 = 1 << 30);
 
+// A rectangle of the screen: [x0, x1) x [y0, y1).
+struct Area {
+    int x0, y0, x1, y1;
+};
+// The pixels of the area that differ between two pictures.
+inline int Differences(const Picture& a, const Picture& b, Area r)
+{
+    return a.Differences(b, r.x0, r.y0, r.x1, r.y1);
+}
+
+// The control room's screen: the game view over the coach panels, the radar
+// in the first panel slot on the right, and the score bar along the bottom
+// with its clock and quarter.
+namespace room {
+constexpr Area kGameView{0, 0, 480, 336};
+constexpr Area kRadar{482, 2, 638, 148};
+constexpr Area kScoreBar{22, 450, 640, 480};
+constexpr Area kClock{496, 452, 540, 476};
+constexpr Area kQuarter{596, 452, 636, 476};
+}  // namespace room
+
+// The text with its carriage returns dropped, so files compare whatever
+// their line ends.
+std::string Unix(std::string text);
+
 // Every file of a folder (names relative to it) with its contents.
 using Files = std::map<std::string, std::string>;
 Files ReadFiles(const std::filesystem::path& folder);

@@ -26,8 +26,7 @@ click 539 401
     // the score-board font made at start-up is gone again.
     const session::Files after = session::ReadFiles(s.Data());
     EXPECT_EQ(session::Changes(before, after), std::vector<std::string>{"~redavira.ini"});
-    auto unix = [](std::string text) { return std::erase(text, '\r'), text; };
-    EXPECT_EQ(unix(after.at("redavira.ini")), unix(before.at("redavira.ini")));
+    EXPECT_EQ(session::Unix(after.at("redavira.ini")), session::Unix(before.at("redavira.ini")));
 }
 
 }  // namespace
