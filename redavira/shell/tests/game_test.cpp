@@ -72,6 +72,11 @@ struct HumanCase {
     int tossAnswers;  // the call, the winner's choice, the goal: as many as a person answers
 };
 
+void PrintTo(const HumanCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 // One game a case, so that the cases run side by side.
 class HumanCoaches : public ::testing::TestWithParam<HumanCase> {};
 
