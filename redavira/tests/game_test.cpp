@@ -47,7 +47,7 @@ std::vector<Picture> WatchedToTheEnd(const Session& s, int count)
 {
     std::vector<Picture> watch;
     for (int k = 1; k <= count; ++k) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "watch%02d", k);
         watch.push_back(s.Shot(name));
         if (!watch.back().Loaded()) {
@@ -273,7 +273,7 @@ TEST(Sessions, TwoComputerCoachesInTheControlRoomPlayTheSameGameFromTheSameSeed)
     EXPECT_EQ(r.unexpected, std::vector<std::string>{});
     int different = 0;
     for (int k = 1; k <= 12; ++k) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "watch%02d", k);
         different += Differences(s.Shot(name), games[0][size_t(k - 1)], kGameView) > 0;
     }
@@ -330,7 +330,7 @@ TEST(Sessions, TwoComputerCoachesInAWeekTilePlayTheSameGameFromTheSameSeed)
             EXPECT_GT(season.Colours(40, 56, 460, 130), 6);
             EXPECT_LE(season.Colours(100, 140, 180, 400), 2);
             for (int k = 1; k <= kLooks; ++k) {
-                char name[16];
+                char name[32];
                 std::snprintf(name, sizeof name, "tile%02d", k);
                 tiles.push_back(s.Shot(name));
                 ASSERT_TRUE(tiles.back().Loaded()) << name;
@@ -355,7 +355,7 @@ TEST(Sessions, TwoComputerCoachesInAWeekTilePlayTheSameGameFromTheSameSeed)
     EXPECT_EQ(r.exitCode, 0) << r.err;
     int different = 0;
     for (int k = 1; k <= kLooks; ++k) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "tile%02d", k);
         different += Differences(s.Shot(name), weeks[0][size_t(k - 1)], kTile) > 0;
     }

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -59,11 +58,19 @@ bool PatternMatchesText(const std::string& pattern, const std::string& text)
 std::vector<std::string> AnsweredPatterns(const std::string& script)
 {
     std::vector<std::string> patterns;
-    static const std::regex answer(R"re(answer\s+box\s+"((?:[^"\\]|\\.)*)")re", std::regex::icase);
-    for (std::sregex_iterator it(script.begin(), script.end(), answer), end; it != end; ++it) {
-        std::string raw = (*it)[1], text;
-        for (size_t k = 0; k < raw.size(); ++k)
-            text += raw[k] == '\\' && k + 1 < raw.size() ? raw[++k] : raw[k];
+    const std::string lower = Lower(script);
+    auto skipBlanks = [&](size_t at) {
+        while (at < lower.size() && (lower[at] == ' ' || lower[at] == '\t')) ++at;
+        return at;
+    };
+    for (size_t at = lower.find("answer"); at != std::string::npos; at = lower.find("answer", at + 1)) {
+        size_t k = skipBlanks(at + 6);
+        if (k == at + 6 || lower.compare(k, 3, "box") != 0) continue;
+        size_t quote = skipBlanks(k + 3);
+        if (quote == k + 3 || quote >= script.size() || script[quote] != '"') continue;
+        std::string text;
+        for (k = quote + 1; k < script.size() && script[k] != '"' && script[k] != '\n'; ++k)
+            text += script[k] == '\\' && k + 1 < script.size() ? script[++k] : script[k];
         patterns.push_back(text);
     }
     return patterns;
