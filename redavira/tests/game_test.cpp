@@ -17,62 +17,11 @@ using session::Session;
 
 using session::Area;
 using session::Differences;
+using session::Repeat;
+using session::ShotLines;
 using session::Unix;
+using session::WatchedToTheEnd;
 using namespace session::room;
-
-std::string Shots(const std::string& prefix, int count, int every)
-{
-    std::string lines;
-    char line[96];
-    for (int k = 1; k <= count; ++k) {
-        std::snprintf(line, sizeof line, "after %d screenshot \"{shots}/%s%02d\"\n", every, prefix.c_str(),
-                      k);
-        lines += line;
-    }
-    return lines;
-}
-
-std::string Repeat(const std::string& line, int times)
-{
-    std::string lines;
-    for (int k = 0; k < times; ++k) lines += line + "\n";
-    return lines;
-}
-
-// The screenshots "watch01" ... of a game in the control room, checked as a
-// person watching it would: the radar follows the ball, the clock runs, the
-// quarter field shows four quarters in turn, and at the end everything
-// stands still. Empty when a picture is missing.
-std::vector<Picture> WatchedToTheEnd(const Session& s, int count)
-{
-    std::vector<Picture> watch;
-    for (int k = 1; k <= count; ++k) {
-        char name[32];
-        std::snprintf(name, sizeof name, "watch%02d", k);
-        watch.push_back(s.Shot(name));
-        if (!watch.back().Loaded()) {
-            ADD_FAILURE() << name << " is missing";
-            return {};
-        }
-    }
-    int radarMoves = 0, clockMoves = 0;
-    std::vector<const Picture*> quarters{&watch.front()};
-    for (size_t k = 1; k < watch.size(); ++k) {
-        radarMoves += Differences(watch[k - 1], watch[k], kRadar) > 0;
-        clockMoves += Differences(watch[k - 1], watch[k], kClock) > 0;
-        if (Differences(*quarters.back(), watch[k], kQuarter) > 0) quarters.push_back(&watch[k]);
-    }
-    EXPECT_GT(radarMoves, 20);
-    EXPECT_GT(clockMoves, 20);
-    EXPECT_EQ(quarters.size(), 4u);
-    for (size_t q = 0; q < quarters.size(); ++q)
-        for (size_t p = 0; p < q; ++p) EXPECT_GT(Differences(*quarters[p], *quarters[q], kQuarter), 0);
-    const Picture &last = watch.back(), &beforeLast = watch[watch.size() - 2];
-    EXPECT_EQ(Differences(beforeLast, last, kGameView), 0);
-    EXPECT_EQ(Differences(beforeLast, last, kScoreBar), 0);
-    EXPECT_GT(Differences(watch.front(), last, kScoreBar), 0);
-    return watch;
-}
 
 // Lines that take a spin edit of the options from 15 down to 1: its lower
 // arrow at (x, 65), fourteen times.
@@ -137,7 +86,7 @@ TEST(Sessions, AnExhibitionCoachedWithTheMousePlaysFourQuartersAndReturnsToTheTi
         "after 500 move 320 240\n"
         "on \"Call * Play\" screenshot \"{shots}/call{n}\"\n"
         "on \"Call * Play\" click control 1250 in \"Call * Play\" double\n" +
-        Shots("watch", kWatch, 5000) + kLeaveTheRoom +
+        ShotLines("watch", kWatch, 5000) + kLeaveTheRoom +
         "after 1000 screenshot \"{shots}/setup_again\"\n"
         "click 587 444\n"
         "after 1000 screenshot \"{shots}/title_again\"\n"
@@ -189,7 +138,7 @@ TEST(Sessions, AnExhibitionCoachedWithTheMousePlaysFourQuartersAndReturnsToTheTi
     while (s.Shot("call" + std::to_string(calls + 1)).Loaded()) ++calls;
     EXPECT_GT(calls, 20);
 
-    const std::vector<Picture> watch = WatchedToTheEnd(s, kWatch);
+    const std::vector<Picture> watch = WatchedToTheEnd(s, kWatch, 1);
     ASSERT_EQ(watch.size(), size_t(kWatch));
     const Picture& last = watch.back();
 
@@ -239,7 +188,7 @@ session::Result ComputerExhibition(Session& s, int looks, bool leave)
         "click 243 444\n"
         "after 500 click 71 444\n"
         "poll 50\n" +
-        Shots("watch", looks, 5000) +
+        ShotLines("watch", looks, 5000) +
         (leave ? kLeaveTheRoom + "after 1000 click 587 444\nafter 1000 click 539 401\n" : "quit\n"));
 }
 
@@ -257,7 +206,7 @@ TEST(Sessions, TwoComputerCoachesInTheControlRoomPlayTheSameGameFromTheSameSeed)
             ASSERT_FALSE(r.boxes.empty());
             EXPECT_EQ(r.boxes.front().rfind("Visitor Calls Coin in air | ", 0), 0u) << r.boxes.front();
             EXPECT_EQ(r.boxes.back(), "Save ? | Save the game in progress?");
-            watch = WatchedToTheEnd(s, kLooks);
+            watch = WatchedToTheEnd(s, kLooks, 1);
             ASSERT_EQ(watch.size(), size_t(kLooks));
         }
     }
@@ -305,7 +254,7 @@ session::Result WeekInTiles(Session& s, int looks)
         "click 243 444\n"
         "after 500 click 243 440\n"
         "poll 33\n" +
-        Shots("tile", looks, 10000) +
+        ShotLines("tile", looks, 10000) +
         "click 572 450\n"
         "after 1000 click 583 466\n"
         "after 1000 click 539 401\n");

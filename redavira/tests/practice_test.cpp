@@ -26,26 +26,12 @@ constexpr Rect kGameView{0, 0, 480, 336};
 // The radar's colours: the ball, the end zones and the offense's rings.
 constexpr uint32_t kBallBrown = 0x87461E, kBallDark = 0x5F2D14, kEndZoneGold = 0xDCAA1E, kOffense = 0x000000;
 
-bool HasColour(const Picture& p, int x, int y, uint32_t rgb)
-{
-    uint8_t index = p.At(x, y);
-    return index < p.palette.size() && p.palette[index] == rgb;
-}
-
-int CountColour(const Picture& p, Rect r, uint32_t rgb)
-{
-    int n = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) n += HasColour(p, x, y, rgb);
-    return n;
-}
-
 // The first row of the rectangle holding the colour, or -1.
 int FirstRow(const Picture& p, Rect r, uint32_t rgb)
 {
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x)
-            if (HasColour(p, x, y, rgb)) return y;
+            if (p.HasColour(x, y, rgb)) return y;
     return -1;
 }
 
@@ -123,8 +109,8 @@ TEST(Sessions, PracticeBallPlacerMovesTheNextPlayAndTheRecorderKeysLatch)
     Picture play1 = s.Shot("play1"), play2 = s.Shot("play2");
     Picture placer = s.Shot("placer"), placed = s.Shot("placed");
     ASSERT_TRUE(play1.Loaded() && play2.Loaded() && placer.Loaded() && placed.Loaded());
-    EXPECT_GT(placer.Differences(play1, kSlot3.x0, kSlot3.y0, kSlot3.x1, kSlot3.y1), 5000);
-    EXPECT_GT(placer.Colours(kSlot3.x0, kSlot3.y0, kSlot3.x1, kSlot3.y1), 8) << "the placer is drawn";
+    EXPECT_GT(session::Differences(placer, play1, kSlot3), 5000);
+    EXPECT_GT(session::Colours(placer, kSlot3), 8) << "the placer is drawn";
     EXPECT_GT(placed.Differences(placer, 482 + 55, 300 + 75, 482 + 95, 300 + 100), 0) << "the yard line";
     EXPECT_EQ(placed.Differences(placer, 482 + 55, 300 + 105, 482 + 95, 300 + 130), 0) << "the feet";
 
@@ -133,8 +119,8 @@ TEST(Sessions, PracticeBallPlacerMovesTheNextPlayAndTheRecorderKeysLatch)
     // each) below the ball the radar keeps in its middle.
     ASSERT_GT(BallTop(play1, kRadar), 0);
     EXPECT_EQ(BallTop(play2, kRadar), BallTop(play1, kRadar));
-    EXPECT_EQ(CountColour(play1, kRadar, kEndZoneGold), 0);
-    EXPECT_GT(CountColour(play2, kRadar, kEndZoneGold), 3000);
+    EXPECT_EQ(session::PixelsOf(play1, kRadar, kEndZoneGold), 0);
+    EXPECT_GT(session::PixelsOf(play2, kRadar, kEndZoneGold), 3000);
     int goalLine = FirstRow(play2, kRadar, kEndZoneGold) - BallTop(play2, kRadar);
     EXPECT_GE(goalLine, 29);
     EXPECT_LE(goalLine, 34);
@@ -142,8 +128,8 @@ TEST(Sessions, PracticeBallPlacerMovesTheNextPlayAndTheRecorderKeysLatch)
     // ball's rows.
     const int ballTop = BallTop(play2, kRadar);
     const Rect line{kRadar.x0, ballTop - 4, kRadar.x1, ballTop + 12};
-    EXPECT_GT(CountColour(play2, line, kOffense), 150);
-    EXPECT_GT(2 * CountColour(play2, line, kOffense), CountColour(play2, kRadar, kOffense));
+    EXPECT_GT(session::PixelsOf(play2, line, kOffense), 150);
+    EXPECT_GT(2 * session::PixelsOf(play2, line, kOffense), session::PixelsOf(play2, kRadar, kOffense));
 
     // The recorder's keys hold as a recorder's do: play stays down, pause
     // joins it, rewind lets both up, stop lets everything up. Nothing is
@@ -159,7 +145,7 @@ TEST(Sessions, PracticeBallPlacerMovesTheNextPlayAndTheRecorderKeysLatch)
             bool want = std::find(down[k].begin(), down[k].end(), Key(key)) != down[k].end();
             EXPECT_EQ(KeyLooksPressed(keys[k], keys[0], Key(key)), want) << "shot " << k << ", key " << key;
         }
-    EXPECT_GT(keys[4].Differences(keys[0], kGameView.x0, kGameView.y0, kGameView.x1, kGameView.y1), 1000);
+    EXPECT_GT(session::Differences(keys[4], keys[0], kGameView), 1000);
 
     // Back on the practice set-up as it was left, then the title.
     Picture setup = s.Shot("setup"), back = s.Shot("back"), start = s.Shot("start"), title = s.Shot("title");

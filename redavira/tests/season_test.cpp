@@ -216,9 +216,9 @@ after 300 click control 1302 in "CW20DialogClass"
 // The season's options: quarters of one minute, saved and applied.
 std::string ShortQuarters()
 {
-    std::string script = "after 300 click control 10104 in \"CW20DialogClass\"\n";
-    for (int k = 0; k < 14; ++k) script += "after 100 click 222 66\n";
-    return script + R"(after 300 screenshot "{shots}/options"
+    return "after 300 click control 10104 in \"CW20DialogClass\"\n" +
+           session::Repeat("after 100 click 222 66", 14) +
+           R"(after 300 screenshot "{shots}/options"
 click control 1047 in "CW20DialogClass"
 after 300 click control 10109 in "CW20DialogClass"
 )";
@@ -272,9 +272,7 @@ after 500 screenshot "{shots}/week_start"
 click 150 70
 click control 1051 in "CW20DialogClass"
 )";
-    for (int look = 1; look <= kWatch; ++look)
-        script += "after 5000 screenshot \"{shots}/watch" + std::to_string(look) + "\"\n";
-    return script + R"(click 8 458
+    return script + session::ShotLines("watch", kWatch, 5000) + R"(click 8 458
 after 300 screenshot "{shots}/room_bar"
 click 66 463
 answer box "Save the game in progress?" IDNO
@@ -379,29 +377,12 @@ TEST(Sessions, SeasonBuiltSavedLoadedAndItsFirstWeekPlayed)
     // and at the end the game view and the score bar standing still.
     const Picture weekStart = s.Shot("week_start"), back = s.Shot("week_back");
     ASSERT_TRUE(weekStart.Loaded() && back.Loaded());
-    EXPECT_GT(weekStart.Colours(kTiles.x0, kTiles.y0, kTiles.x1, kTiles.y1), 8);
-    std::vector<Picture> watch;
-    for (int look = 1; look <= kWatch; ++look) {
-        watch.push_back(s.Shot("watch" + std::to_string(look)));
-        ASSERT_TRUE(watch.back().Loaded()) << look;
-    }
+    EXPECT_GT(session::Colours(weekStart, kTiles), 8);
+    const std::vector<Picture> watch = session::WatchedToTheEnd(s, kWatch, 5);
+    ASSERT_FALSE(watch.empty());
     const Picture &room = watch.front(), &last = watch.back();
-    EXPECT_GT(room.Colours(kGameView.x0, kGameView.y0, kGameView.x1, kGameView.y1), 8);
+    EXPECT_GT(session::Colours(room, kGameView), 8);
     EXPECT_GT(Differences(weekStart, room, kGameView), 480 * 336 / 2);
-    int radarMoves = 0, clockMoves = 0, quarterChanges = 0;
-    for (size_t k = 1; k < watch.size(); ++k) {
-        radarMoves += Differences(watch[k - 1], watch[k], kRadar) > 0;
-        clockMoves += Differences(watch[k - 1], watch[k], kClock) > 0;
-        quarterChanges += Differences(watch[k - 1], watch[k], kQuarter) > 0;
-    }
-    EXPECT_GT(radarMoves, 20);
-    EXPECT_GT(clockMoves, 20);
-    EXPECT_EQ(quarterChanges, 3);
-    for (size_t k = watch.size() - 5; k < watch.size(); ++k) {
-        EXPECT_EQ(Differences(watch[k - 1], watch[k], kGameView), 0) << k;
-        EXPECT_EQ(Differences(watch[k - 1], watch[k], kScoreBar), 0) << k;
-    }
-    EXPECT_GT(Differences(room, last, kScoreBar), 0);
     // The command bar shown, then left: the week's games again, the watched
     // game's tile with its final score, the other's as it was left.
     EXPECT_GT(Differences(last, s.Shot("room_bar"), kScoreBar), 1000);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -123,6 +124,66 @@ std::string Unix(std::string text)
 {
     std::erase(text, '\r');
     return text;
+}
+
+int PixelsOf(const Picture& p, Area r, uint32_t rgb)
+{
+    int n = 0;
+    for (int y = std::max(r.y0, 0); y < std::min(r.y1, p.height); ++y)
+        for (int x = std::max(r.x0, 0); x < std::min(r.x1, p.width); ++x) n += p.HasColour(x, y, rgb);
+    return n;
+}
+
+std::string Repeat(const std::string& line, int times)
+{
+    std::string lines;
+    for (int k = 0; k < times; ++k) lines += line + "\n";
+    return lines;
+}
+
+std::string ShotLines(const std::string& prefix, int count, int every)
+{
+    std::string lines;
+    char line[96];
+    for (int k = 1; k <= count; ++k) {
+        std::snprintf(line, sizeof line, "after %d screenshot \"{shots}/%s%02d\"\n", every, prefix.c_str(),
+                      k);
+        lines += line;
+    }
+    return lines;
+}
+
+std::vector<Picture> WatchedToTheEnd(const Session& s, int count, int stillLooks)
+{
+    using namespace room;
+    std::vector<Picture> watch;
+    for (int k = 1; k <= count; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "watch%02d", k);
+        watch.push_back(s.Shot(name));
+        if (!watch.back().Loaded()) {
+            ADD_FAILURE() << name << " is missing";
+            return {};
+        }
+    }
+    int radarMoves = 0, clockMoves = 0;
+    std::vector<const Picture*> quarters{&watch.front()};
+    for (size_t k = 1; k < watch.size(); ++k) {
+        radarMoves += Differences(watch[k - 1], watch[k], kRadar) > 0;
+        clockMoves += Differences(watch[k - 1], watch[k], kClock) > 0;
+        if (Differences(*quarters.back(), watch[k], kQuarter) > 0) quarters.push_back(&watch[k]);
+    }
+    EXPECT_GT(radarMoves, 20);
+    EXPECT_GT(clockMoves, 20);
+    EXPECT_EQ(quarters.size(), 4u);
+    for (size_t q = 0; q < quarters.size(); ++q)
+        for (size_t p = 0; p < q; ++p) EXPECT_GT(Differences(*quarters[p], *quarters[q], kQuarter), 0);
+    for (size_t k = watch.size() - size_t(stillLooks); k < watch.size(); ++k) {
+        EXPECT_EQ(Differences(watch[k - 1], watch[k], kGameView), 0) << "look " << k + 1;
+        EXPECT_EQ(Differences(watch[k - 1], watch[k], kScoreBar), 0) << "look " << k + 1;
+    }
+    EXPECT_GT(Differences(watch.front(), watch.back(), kScoreBar), 0);
+    return watch;
 }
 
 bool BoxMatches(const std::string& pattern, const std::string& box)

@@ -23,6 +23,12 @@ struct Picture {
     int Differences(const Picture& other, int x0 = 0, int y0 = 0, int x1 = 1 << 30, int y1 = 1 << 30) const;
     // Different indices in the rectangle: a blank area has one or two.
     int Colours(int x0, int y0, int x1, int y1) const;
+    // Whether the pixel shows that colour (0xRRGGBB) through the palette.
+    bool HasColour(int x, int y, uint32_t rgb) const
+    {
+        const uint8_t index = At(x, y);
+        return index < palette.size() && palette[index] == rgb;
+    }
 };
 Picture LoadPicture(const std::filesystem::path& file);
 
@@ -49,6 +55,14 @@ inline int Differences(const Picture& a, const Picture& b, Area r)
     return a.Differences(b, r.x0, r.y0, r.x1, r.y1);
 }
 
+// Different indices in the area.
+inline int Colours(const Picture& p, Area r)
+{
+    return p.Colours(r.x0, r.y0, r.x1, r.y1);
+}
+// Pixels of the area shown in that colour (0xRRGGBB).
+int PixelsOf(const Picture& p, Area r, uint32_t rgb);
+
 // The control room's screen: the game view over the coach panels, the radar
 // in the first panel slot on the right, and the score bar along the bottom
 // with its clock and quarter.
@@ -59,6 +73,12 @@ constexpr Area kScoreBar{22, 450, 640, 480};
 constexpr Area kClock{496, 452, 540, 476};
 constexpr Area kQuarter{596, 452, 636, 476};
 }  // namespace room
+
+// Script lines: the line `times` times over.
+std::string Repeat(const std::string& line, int times);
+// Script lines taking `count` screenshots "<prefix>01", "<prefix>02", ...,
+// one every `every` milliseconds.
+std::string ShotLines(const std::string& prefix, int count, int every);
 
 // The text with its carriage returns dropped, so files compare whatever
 // their line ends.
@@ -135,6 +155,14 @@ class Session {
     std::map<std::string, std::string> environment_;
     int runs_ = 0;
 };
+
+// The screenshots "watch01" ... "watch<count>" of a game in the control
+// room (ShotLines("watch", ...)), checked as a person watching it would: the
+// radar follows the ball and the clock runs, the quarter field shows four
+// quarters in turn, the score bar ends other than it began, and the game
+// view and score bar stand still over the last `stillLooks` looks. Empty,
+// with a failure, when a picture is missing.
+std::vector<Picture> WatchedToTheEnd(const Session& s, int count, int stillLooks);
 
 // Whether a box "caption | text" matches a pattern: a pattern with * or ?
 // must match the whole caption or text, any other is looked for inside them;

@@ -49,15 +49,6 @@ std::vector<std::string> Entries(const std::string& text)
     return lines;
 }
 
-// Pixels of the rectangle shown in the given colour.
-int PixelsOf(const session::Picture& p, uint32_t rgb, int x0, int y0, int x1, int y1)
-{
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += p.At(x, y) < p.palette.size() && p.palette[p.At(x, y)] == rgb;
-    return n;
-}
-
 // The team editor and the customisation are screens of the program's own
 // dialog class, without captions; the player editor and the export dialog
 // have theirs.
@@ -111,8 +102,8 @@ after 500 click 539 401
     // The preview took the chosen red; it was not there before.
     session::Picture before = s.Shot("customise"), after = s.Shot("recoloured");
     ASSERT_TRUE(before.Loaded() && after.Loaded());
-    EXPECT_EQ(PixelsOf(before, kRed, 10, 330, 190, 460), 0);
-    EXPECT_GT(PixelsOf(after, kRed, 10, 330, 190, 460), 20);
+    EXPECT_EQ(session::PixelsOf(before, {10, 330, 190, 460}, kRed), 0);
+    EXPECT_GT(session::PixelsOf(after, {10, 330, 190, 460}, kRed), 20);
 
     // The team file holds the two edits and nothing else changed in it.
     const session::Files saved = session::ReadFiles(s.Data());
