@@ -3,8 +3,8 @@
 // real) times. The format is described in docs/headless-script.md.
 #include "backend/headless/script.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -51,8 +51,7 @@ struct Line {
 // A standing rule: its action is carried out each time a window matching
 // its pattern becomes visible, as long as the program runs.
 struct Rule {
-    std::string pattern;
-    Line action;
+    Line action;              // its window is the rule's pattern
     std::vector<HWND> shown;  // the matching windows visible at the last look
     int acted = 1;            // the number its next action will have
 };
@@ -133,7 +132,7 @@ bool RuleDue()
 {
     bool due = false;
     for (Rule& r : State().rules) {
-        std::vector<HWND> now = NamedWindows(r.pattern);
+        std::vector<HWND> now = NamedWindows(r.action.window);
         std::erase_if(r.shown, [&](HWND h) { return !Contains(now, h); });
         for (HWND h : now) due = due || !Contains(r.shown, h);
     }
@@ -295,7 +294,7 @@ void Carry(const Line& l, HWND target = nullptr)
         break;
     }
     case Action::On: {
-        Rule r{l.window, l, {}, 1};
+        Rule r{l, {}, 1};
         r.action.action = l.ruled;
         s.rules.push_back(r);
         break;
@@ -310,7 +309,7 @@ void FireRules()
 {
     auto& s = State();
     for (size_t k = 0; k < s.rules.size(); ++k) {
-        std::vector<HWND> now = NamedWindows(s.rules[k].pattern);
+        std::vector<HWND> now = NamedWindows(s.rules[k].action.window);
         std::vector<HWND> fresh;
         for (HWND h : now)
             if (!Contains(s.rules[k].shown, h)) fresh.push_back(h);
