@@ -39,10 +39,11 @@ void TakeSettings(HWND dialog, ProgramSettings& s)
     // An empty edit sets no drive; a text that is no letter keeps the drive.
     char drive[8] = {};
     GetDlgItemText(dialog, IDC_PREF_CD_DRIVE, drive, sizeof drive);
+    const int index = DriveLetterIndex(drive);
     if (!drive[0])
         s.nCDDrive = -1;
-    else if (DriveLetterIndex(drive) >= 0)
-        s.nCDDrive = DriveLetterIndex(drive);
+    else if (index >= 0)
+        s.nCDDrive = index;
 }
 
 }  // namespace
