@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -35,10 +34,13 @@ TEST_F(Stadium, HasItsPolygonsVerticesAndEdges)
             default: ADD_FAILURE() << "edge " << i << " code " << EDGE_CODE(Model->EdgeList[i].act);
         }
     }
-    std::printf("vertices %d edges %d (plain %d, dependent %d, carrier %d)\n", Model->iNumVerts, Model->iNumEdges,
-                plain, dependent, carrier);
     EXPECT_EQ(carrier, 324);
     EXPECT_EQ(dependent, 2208);
+    // Which corners the pieces share follows from their coordinates: a moved
+    // piece that stops or starts sharing shows here (docs/field.md).
+    EXPECT_EQ(Model->iNumVerts, 3121);
+    EXPECT_EQ(Model->iNumEdges, 3843);
+    EXPECT_EQ(plain, 1311);
 }
 
 struct Group {
