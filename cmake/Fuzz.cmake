@@ -1,11 +1,12 @@
-# vosk_fuzz(<name> SOURCES ... [LINKS ...] [INCLUDES ...] [SEEDS <pattern>...]
+# vosk_fuzz(<name> SOURCES ... [LINKS ...] [INCLUDES ...] [RC <script>] [SEEDS <pattern>...]
 #           [REGRESSION <dir or file>...])
 #
 # One reader's fuzz target: SOURCES define LLVMFuzzerTestOneInput. With
 # VOSK_FUZZ (clang, scripts/fuzz.sh) they become the libFuzzer program
 # <name>_fuzz. In every test build the same sources are also linked with a
-# small driver as <name>_replay, and the CTest test fuzz.<name> feeds it
-# every seed (the generated data directory's files matching SEEDS, such as
+# small driver as <name>_replay (RC gives both the resources of a script,
+# for readers whose input is shown in the program's dialogs), and the CTest
+# test fuzz.<name> feeds it every seed (the generated data directory's files matching SEEDS, such as
 # "*.TDF") and every regression file (damaged inputs kept in the source
 # tree), so that the normal and the sanitizer builds replay them all.
 #
@@ -15,7 +16,11 @@ option(VOSK_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 file(WRITE ${CMAKE_BINARY_DIR}/fuzz_targets.txt "")
 
 function(vosk_fuzz name)
-  cmake_parse_arguments(F "" "" "SOURCES;LINKS;INCLUDES;SEEDS;REGRESSION" ${ARGN})
+  cmake_parse_arguments(F "" "RC" "SOURCES;LINKS;INCLUDES;SEEDS;REGRESSION" ${ARGN})
+  set(rc "")
+  if(F_RC)
+    set(rc RC ${F_RC})
+  endif()
   set(seeds "")
   foreach(pattern IN LISTS F_SEEDS)
     list(APPEND seeds ${CMAKE_BINARY_DIR}/data/${pattern})
@@ -33,13 +38,13 @@ function(vosk_fuzz name)
     target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name}_fuzz PRIVATE vosk_fuzzing ${F_LINKS})
     target_include_directories(${name}_fuzz PRIVATE ${F_INCLUDES})
-    vosk_module(${name}_fuzz NAME ${name}_fuzz PROGRAM)
+    vosk_module(${name}_fuzz NAME ${name}_fuzz PROGRAM ${rc})
   endif()
   if(VOSK_TESTS)
     add_executable(${name}_replay ${F_SOURCES})
     target_link_libraries(${name}_replay PRIVATE vosk_fuzzing vosk_fuzz_replay ${F_LINKS})
     target_include_directories(${name}_replay PRIVATE ${F_INCLUDES})
-    vosk_module(${name}_replay NAME ${name}_replay PROGRAM)
+    vosk_module(${name}_replay NAME ${name}_replay PROGRAM ${rc})
     if(seeds)
       add_dependencies(${name}_replay data)
     endif()

@@ -2,6 +2,7 @@
 // after a restart; and the demo the title starts when it is left alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,6 +110,33 @@ click 539 401
     EXPECT_EQ(back.Differences(title), 0);
     // Nothing was written: a demo keeps no records.
     EXPECT_EQ(session::Changes(start, session::ReadFiles(s.Data())), std::vector<std::string>{});
+}
+
+// A settings file damaged by hand: a main window placed off every screen at
+// a negative size, and a demo camera far past the numbered ones. The title
+// shows and answers clicks where it always does, the demo plays, and a
+// preferences save writes a window that can be shown.
+TEST(Sessions, DamagedSettingsStartTheGameAsTheDefaultsWould)
+{
+    Session s("damagedini");
+    s.SetSetting("Windows", "Main", "-5000 -5000 -640 -480");
+    s.SetSetting("Demo", "DemoMode", "1");
+    s.SetSetting("Demo", "pregameCam", "2147483647");
+    session::Result r = s.Run(R"(
+at 7700 screenshot "{shots}/title"
+at 11000 screenshot "{shots}/demo"
+key SPACE
+after 1000 click 539 360
+when "Redavira Preferences" click control 1047 in "Redavira Preferences"
+)" + kCloseAndQuit);
+    ExpectCleanEnd(r);
+    EXPECT_EQ(r.boxes, std::vector<std::string>{});
+    session::Picture title = s.Shot("title"), demo = s.Shot("demo");
+    ASSERT_TRUE(title.Loaded() && demo.Loaded());
+    EXPECT_GT(title.Colours(460, 170, 630, 460), 8);  // the title's buttons, in their place
+    EXPECT_GT(demo.Differences(title), 640 * 480 / 2);
+    std::vector<std::string> lines = Lines(session::ReadFiles(s.Data()).at("redavira.ini"));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Main=0 0 640 480"), lines.end());
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ PLATAPI void ClearDebugText();
 // the size fail as on a full heap, until called with 0 or Reset.
 PLATAPI void RefuseAllocationsAbove(size_t bytes);
 
+// Files of the process cannot grow past the size (a write that would fails
+// as on a full disk), until called with 0 or Reset.
+PLATAPI void LimitFileSize(size_t bytes);
+
 // Global and local blocks still allocated.
 PLATAPI std::vector<Block> LiveBlocks();
 

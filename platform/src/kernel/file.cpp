@@ -527,6 +527,27 @@ BOOL MoveFile(LPCSTR from, LPCSTR to)
     return TRUE;
 }
 
+// With MOVEFILE_REPLACE_EXISTING an existing target is replaced in one
+// rename, so a reader sees the old file or the new one, never neither.
+BOOL MoveFileEx(LPCSTR from, LPCSTR to, DWORD flags)
+{
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFile(from, to);
+    std::string src = plat::ResolvePath(from, false);
+    if (src.empty()) return FALSE;
+    std::string dst = plat::ResolvePath(to, true);
+    if (dst.empty()) return FALSE;
+    if (IsDirectory(src) || IsDirectory(dst)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (::rename(src.c_str(), dst.c_str()) != 0) {
+        FailErrno();
+        return FALSE;
+    }
+    SetLastError(NO_ERROR);
+    return TRUE;
+}
+
 BOOL DeleteFile(LPCSTR name)
 {
     std::string path = plat::ResolvePath(name, false);

@@ -121,6 +121,8 @@ DWORD ErrorFromErrno(int err)
         case ENOMEM:
             return ERROR_NOT_ENOUGH_MEMORY;
         case ENOSPC:
+        case EFBIG:
+        case EDQUOT:
             return ERROR_DISK_FULL;
         case ENAMETOOLONG:
             return ERROR_FILENAME_EXCED_RANGE;

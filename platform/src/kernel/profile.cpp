@@ -72,7 +72,13 @@ std::optional<Pair> PairOf(std::string_view line)
 
 enum class Load { Ok, Missing, Failed };
 
-Load ReadLines(const std::string& path, Lines& lines)
+// The line end a rewrite uses: the file's own (that of its first line), or
+// CR LF for a new file.
+struct LineEnd {
+    std::string text = "\r\n";
+};
+
+Load ReadLines(const std::string& path, Lines& lines, LineEnd* end = nullptr)
 {
     lines.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -94,6 +100,8 @@ Load ReadLines(const std::string& path, Lines& lines)
         text.append(buffer, size_t(n));
     }
     ::close(fd);
+    if (size_t first = text.find('\n'); end && first != std::string::npos)
+        end->text = first > 0 && text[first - 1] == '\r' ? "\r\n" : "\n";
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -108,12 +116,12 @@ Load ReadLines(const std::string& path, Lines& lines)
 
 // Written beside the file and renamed over it, so a failed write leaves the
 // old file whole.
-bool WriteLines(const std::string& path, const Lines& lines)
+bool WriteLines(const std::string& path, const Lines& lines, const LineEnd& end)
 {
     std::string text;
     for (const auto& line : lines) {
         text += line;
-        text += "\r\n";
+        text += end.text;
     }
     auto slash = path.rfind('/');
     std::string temp =
@@ -292,20 +300,21 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     std::string path = plat::ResolvePath(file, true);
     if (path.empty()) return FALSE;
     Lines lines;
-    Load load = ReadLines(path, lines);
+    LineEnd end;
+    Load load = ReadLines(path, lines, &end);
     if (load == Load::Failed) return FALSE;  // never replace a file we could not read
 
     auto span = FindSection(lines, section);
     if (!key) {
         if (!span) return TRUE;
         lines.erase(lines.begin() + long(span->header), lines.begin() + long(span->end));
-        return WriteLines(path, lines);
+        return WriteLines(path, lines, end);
     }
     auto at = span ? FindKey(lines, *span, key) : std::nullopt;
     if (!value) {
         if (!at) return TRUE;
         lines.erase(lines.begin() + long(*at));
-        return WriteLines(path, lines);
+        return WriteLines(path, lines, end);
     }
     if (at) {
         // The key keeps the spelling the file gave it.
@@ -319,7 +328,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         lines.push_back("[" + std::string(section) + "]");
         lines.push_back(std::string(Trim(key)) + "=" + value);
     }
-    return WriteLines(path, lines);
+    return WriteLines(path, lines, end);
 }
 
 }  // extern "C"

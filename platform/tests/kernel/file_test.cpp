@@ -288,6 +288,16 @@ TEST_F(Files, MoveDeleteAttributesAndDirectories)
     EXPECT_EQ(Get("teams.inf"), "catalogue");
     EXPECT_TRUE(MoveFile("TEAMS.INF", "Teams.Inf"));  // only the case changes
     EXPECT_EQ(Get("Teams.Inf"), "catalogue");
+    // Replacing an existing file takes one rename; without the flag it is
+    // refused as by MoveFile.
+    Put("season.new", "whole");
+    EXPECT_FALSE(MoveFileEx("season.new", "teams.inf", 0));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    EXPECT_TRUE(MoveFileEx("season.new", "TEAMS.INF", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(Get("Teams.Inf"), "whole");
+    EXPECT_FALSE(Has("season.new"));
+    EXPECT_FALSE(MoveFileEx("season.new", "Teams.Inf", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
 
     EXPECT_TRUE(CreateDirectory("Saves", nullptr));
     EXPECT_FALSE(CreateDirectory("SAVES", nullptr));

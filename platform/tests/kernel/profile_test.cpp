@@ -119,6 +119,16 @@ TEST_F(Profile, WritesKeepEveryOtherLineAndWriteCrLf)
     }
 }
 
+// A file of LF lines stays one: a rewrite takes the line end of the file's
+// first line.
+TEST_F(Profile, WritesKeepTheFilesOwnLineEnds)
+{
+    Put("redavira.ini", "[Options]\nmusic=10\ntheme=1\n[Paths]\nCD=D\n");
+    EXPECT_TRUE(WritePrivateProfileString("Options", "theme", "0", "redavira.ini"));
+    EXPECT_TRUE(WritePrivateProfileString("Demo", "DemoMode", "0", "redavira.ini"));
+    EXPECT_EQ(Get("redavira.ini"), "[Options]\nmusic=10\ntheme=0\n[Paths]\nCD=D\n\n[Demo]\nDemoMode=0\n");
+}
+
 TEST_F(Profile, WriteIsSeenByTheNextReadAndCreatesTheFile)
 {
     EXPECT_TRUE(WritePrivateProfileString("DEBUG", "output", "1", "fresh.ini"));

@@ -1,6 +1,7 @@
 // The sound system: the device, the primary buffer and eight effect slots
 // keyed by effect key; and the RIFF WAVE reader that loads an effect.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "sound.h"
@@ -109,7 +110,15 @@ int WaveStartDataRead(HMMIO* file, MMCKINFO* outData, MMCKINFO* riff)
 {
     if (mmioSeek(*file, LONG(riff->dwDataOffset + sizeof(FOURCC)), SEEK_SET) == -1) return MMIOERR_CANNOTSEEK;
     outData->ckid = mmioFOURCC('d', 'a', 't', 'a');
-    return int(mmioDescend(*file, outData, riff, MMIO_FINDCHUNK));
+    int error = int(mmioDescend(*file, outData, riff, MMIO_FINDCHUNK));
+    if (error != 0) return error;
+    // The size is checked against the file before a caller allocates it:
+    // a damaged header may claim gigabytes.
+    LONG end = mmioSeek(*file, 0, SEEK_END);
+    if (end < 0 || uint64_t(outData->dwDataOffset) + outData->cksize > uint64_t(end))
+        return WAVE_DATA_ENDS_EARLY;
+    if (mmioSeek(*file, LONG(outData->dwDataOffset), SEEK_SET) == -1) return MMIOERR_CANNOTSEEK;
+    return 0;
 }
 
 int WaveReadFile(HMMIO file, UINT bytes, BYTE* destination, MMCKINFO* data, UINT* bytesRead)

@@ -43,12 +43,17 @@ TEST_F(Sound, TheWaveReaderNamesWhatIsWrongWithAFile)
     WriteFile("truncated.wav", Wave(16, WAVE_FORMAT_PCM, 4000, 400));
     WriteFile("not_wave.wav", "RIFF" + U32(4) + "AVI ");
     WriteFile("empty.wav", "");
+    // A data chunk that claims 2 GB in a 60-byte file is refused before
+    // anything is allocated for it.
+    WriteFile("huge_claim.wav", Wave(16, WAVE_FORMAT_PCM, 0x7ffffff0, 16));
+    Headless::RefuseAllocationsAbove(1 << 20);
     struct Case {
         const char* file;
         int code;
     };
     const Case cases[] = {{"good.wav", WAVE_OK},     {"short_fmt.wav", 0xE101}, {"missing.wav", 0xE100},
-                          {"truncated.wav", 0xE103}, {"not_wave.wav", 0xE101},  {"empty.wav", -1}};
+                          {"truncated.wav", 0xE103}, {"not_wave.wav", 0xE101},  {"empty.wav", -1},
+                          {"huge_claim.wav", 0xE103}};
     for (const Case& c : cases) {
         UINT size = 77;
         LPWAVEFORMATEX format = nullptr;
@@ -72,6 +77,7 @@ TEST_F(Sound, TheWaveReaderNamesWhatIsWrongWithAFile)
         FreeWaveBlock(format);
         FreeWaveBlock(data);
     }
+    Headless::RefuseAllocationsAbove(0);
     EXPECT_TRUE(Headless::LiveBlocks().empty());
 }
 

@@ -39,6 +39,9 @@ MatchupBar SecondTeamBar(int value);
 // Each value a random 10, 20, .. 100.
 void MakeGroupRatings(int team, int* values);
 void MakeRatingValues(int team, int* values);
+// The team's "IMAG" as the matchup draws it, or NULL when its file has none
+// or the block is not a whole 8-bit picture of a size that fits the screen.
+HGLOBAL LoadMatchupArt(const char* path);
 void DrawMatchupArt(HDC dc);
 void DrawGroupBars(HDC dc);
 void DrawRatingBars(HDC dc);

@@ -86,6 +86,8 @@ static_assert(sizeof(SeasonMatchup) == 12);
 
 #define SEASON_FILE "season.bin"
 #define SEASON_ERROR_FILE "TEAMS.ERR"
+// A save is written here first, then copied over SEASON_FILE.
+#define SEASON_TEMP_FILE "season.tmp"
 
 // The generator starts the whole schedule again when a week cannot be
 // repaired; after this many fresh starts it gives up.

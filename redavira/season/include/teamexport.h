@@ -79,13 +79,18 @@ void BuildMemberPath(const char* name, char* out, int outSize);
 void InitFileDialog(OPENFILENAME* ofn, char* file);
 
 // Copies the named file whole to the end of the open output: the number of
-// bytes written, or -1 when the file does not open or a read or write fails.
+// bytes written, APPEND_READ_FAILED when the file does not open or a read
+// fails, APPEND_WRITE_FAILED when a write fails.
+#define APPEND_READ_FAILED (-1L)
+#define APPEND_WRITE_FAILED (-2L)
 long AppendFileTo(const char* path, HANDLE out);
 
 // Writes an exported team file of the chosen members of the team whose
 // set-up name is given; text is the team editor's "TEXT" (team name and
-// fight song). 1 written; 0 after a message when the file cannot be made or
-// a chosen member cannot be read, with nothing left at the path.
+// fight song). 1 written; 0 after a message saying what failed when the file
+// cannot be made, a chosen member cannot be read or a write fails. The file
+// is written beside the path and renamed over it when whole, so a failure
+// leaves whatever was at the path as it was.
 int ExportTeamFiles(const char* ftdPath, const char* setupName, int members, const TeamTextChunk* text);
 // The same with the members checked in the export dialog.
 int ExportTeam(HWND dialog, const char* ftdPath, const char* setupName, const TeamTextChunk* text);
@@ -100,7 +105,9 @@ INT_PTR CALLBACK ExportDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 // Unpacks the next size bytes of the open ".FTD" as the data directory's
 // file of that base name: 1 written; 0 when a file of that name exists
 // (after asking, it is kept and the bytes are skipped); -1 when writing
-// fails (nothing is left of it).
+// fails (nothing is left of it). The bytes go to a file of the name
+// FTD_MEMBER_TEMP_PATTERN ("~ftd000.tmp" ...) first.
+#define FTD_MEMBER_TEMP_PATTERN "~ftd???.tmp"
 int ExtractEmbeddedFile(HANDLE ftd, const char* baseName, uint32_t size);
 
 // Reads the exported team file at the path into header and unpacks its

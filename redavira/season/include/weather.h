@@ -31,6 +31,7 @@ static_assert(sizeof(StateClimate) == 18);
 #define WEATHER_RAIN 2
 #define WEATHER_SNOW 3
 #define WIND_CALM 8
+#define WIND_SPEED_MAX 25  // the set-up's wind spin
 
 // The weather boxes of the set-up dialogs.
 #define IDC_WEATHER_TYPE 2022

@@ -104,8 +104,8 @@ int ImportArtFile(const char* path, HGLOBAL logo, HGLOBAL artwork)
     // says, and every one of them must be there.
     const size_t rows = size_t(info.biHeight) * size_t((info.biWidth + 3) & ~3);
     const size_t pixels = U32(file, 10);
-    const bool whole = info.biSize == sizeof info && info.biBitCount == 8 && info.biCompression == BI_RGB &&
-                       (info.biClrUsed == 0 || info.biClrUsed == 256) &&
+    const bool whole = info.biSize == sizeof info && info.biPlanes == 1 && info.biBitCount == 8 &&
+                       info.biCompression == BI_RGB && (info.biClrUsed == 0 || info.biClrUsed == 256) &&
                        pixels >= kFileHeader + PACKED_DIB_HEADER && pixels <= file.size() &&
                        file.size() - pixels >= rows;
     if (!whole) {

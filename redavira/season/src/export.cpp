@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 
 #include "catalog.h"
 #include "seasonenv.h"
@@ -10,6 +11,8 @@ namespace {
 HWND owner = nullptr;
 
 constexpr const char* kAppCaption = "Vosklund!";
+// Added to the target's name for the file an export is written to.
+constexpr const char* kExportSuffix = ".tmp";
 constexpr const char* kFtdFilter = "Vosklund Team Data File (*.FTD)\0*.FTD\0";
 
 void Warn(const char* caption, const char* text)
@@ -114,25 +117,24 @@ void InitFileDialog(OPENFILENAME* ofn, char* file)
 long AppendFileTo(const char* path, HANDLE out)
 {
     HANDLE in = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (in == INVALID_HANDLE_VALUE) return -1;
+    if (in == INVALID_HANDLE_VALUE) return APPEND_READ_FAILED;
     static char buffer[65536];
     long total = 0;
-    bool ok = true;
     for (;;) {
         DWORD got = 0;
         if (!ReadFile(in, buffer, sizeof buffer, &got, nullptr)) {
-            ok = false;
+            total = APPEND_READ_FAILED;
             break;
         }
         if (got == 0) break;
         if (!WriteAll(out, buffer, got)) {
-            ok = false;
+            total = APPEND_WRITE_FAILED;
             break;
         }
         total += long(got);
     }
     CloseHandle(in);
-    return ok ? total : -1;
+    return total;
 }
 
 int ExportTeamFiles(const char* ftdPath, const char* setupName, int members, const TeamTextChunk* text)
@@ -167,34 +169,38 @@ int ExportTeamFiles(const char* ftdPath, const char* setupName, int members, con
         }
     }
 
-    HANDLE out = CreateFile(ftdPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    // Written beside the target under a name of its own and renamed over it
+    // only when whole: a full disk or a kill at any point keeps an earlier
+    // export at the path as it was.
+    const std::string temp = std::string(ftdPath) + kExportSuffix;
+    HANDLE out = CreateFile(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (out == INVALID_HANDLE_VALUE) {
         SeasonMessage("Export Team", "Could not create the file %s.\nThe team was not exported.", ftdPath);
         return 0;
     }
     bool ok = WriteAll(out, &header, sizeof header);
-    const char* failed = nullptr;
+    const char* unread = nullptr;
     for (int k = 0; ok && k < FTD_ENTRIES; ++k) {
         ExportedTeamEntry e = GetExportedTeamEntry(&header, k);
         if (!e.name[0]) continue;
         char path[MAX_PATH];
         BuildMemberPath(e.name, path, sizeof path);
         long n = AppendFileTo(path, out);
-        if (n < 0 || uint64_t(n) > UINT32_MAX) {
-            ok = false;
-            failed = e.name;
-        } else {
-            *e.size = uint32_t(n);
-        }
+        if (n == APPEND_READ_FAILED || (n >= 0 && uint64_t(n) > UINT32_MAX)) unread = e.name;
+        ok = n >= 0 && !unread;
+        if (ok) *e.size = uint32_t(n);
     }
     if (ok) ok = SetFilePointer(out, 0, nullptr, FILE_BEGIN) == 0 && WriteAll(out, &header, sizeof header);
     ok = CloseHandle(out) && ok;
+    ok = ok && MoveFileEx(temp.c_str(), ftdPath, MOVEFILE_REPLACE_EXISTING);
     if (!ok) {
-        DeleteFile(ftdPath);
-        if (failed)
-            SeasonMessage("Export Team", "Could not read the file %s.\nThe team was not exported.", failed);
+        DeleteFile(temp.c_str());
+        if (unread)
+            SeasonMessage("Export Team", "Could not read the file %s.\nThe team was not exported.", unread);
         else
-            SeasonMessage("Export Team", "Could not write the file %s.\nThe team was not exported.", ftdPath);
+            SeasonMessage("Export Team",
+                          "Could not write the file %s: the disk may be full.\nThe team was not exported.",
+                          ftdPath);
         return 0;
     }
     return 1;

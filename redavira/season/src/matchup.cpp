@@ -48,23 +48,6 @@ int RandomValue()
     return (plat_rand() % 10) * 10 + 10;
 }
 
-// The team's artwork, or NULL when its file has none or the block is not a
-// whole 8-bit picture of a size that fits the screen.
-HGLOBAL LoadArt(const char* path)
-{
-    HGLOBAL art = path[0] ? TeamFetchChunk(nullptr, path, "IMAG") : nullptr;
-    if (!art) return nullptr;
-    auto* h = static_cast<const BITMAPINFOHEADER*>(GlobalLock(art));
-    bool whole = h && GlobalSize(art) >= PACKED_DIB_HEADER && h->biSize == sizeof(BITMAPINFOHEADER) &&
-                 h->biBitCount == 8 && h->biCompression == BI_RGB && h->biWidth > 0 && h->biWidth <= 620 &&
-                 h->biHeight > 0 && h->biHeight <= 460 &&
-                 GlobalSize(art) >= PACKED_DIB_HEADER + size_t((h->biWidth + 3) & ~3) * size_t(h->biHeight);
-    if (h) GlobalUnlock(art);
-    if (whole) return art;
-    GlobalFree(art);
-    return nullptr;
-}
-
 void FreeArt()
 {
     for (HGLOBAL& art : gArt) {
@@ -103,6 +86,21 @@ void Paint(HWND dialog, bool group)
 }
 
 }  // namespace
+
+HGLOBAL LoadMatchupArt(const char* path)
+{
+    HGLOBAL art = path[0] ? TeamFetchChunk(nullptr, path, "IMAG") : nullptr;
+    if (!art) return nullptr;
+    auto* h = static_cast<const BITMAPINFOHEADER*>(GlobalLock(art));
+    bool whole = h && GlobalSize(art) >= PACKED_DIB_HEADER && h->biSize == sizeof(BITMAPINFOHEADER) &&
+                 h->biBitCount == 8 && h->biCompression == BI_RGB && h->biWidth > 0 && h->biWidth <= 620 &&
+                 h->biHeight > 0 && h->biHeight <= 460 &&
+                 GlobalSize(art) >= PACKED_DIB_HEADER + size_t((h->biWidth + 3) & ~3) * size_t(h->biHeight);
+    if (h) GlobalUnlock(art);
+    if (whole) return art;
+    GlobalFree(art);
+    return nullptr;
+}
 
 MatchupBar FirstTeamBar(int value)
 {
@@ -220,7 +218,7 @@ INT_PTR CALLBACK MatchupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             if (gBar) NormalizeColorTableRes(static_cast<LPBITMAPINFOHEADER>(LockResource(gBar)));
             for (int k = 0; k < 2; ++k) {
                 MakeGroupRatings(k, gGroupValues[k]);
-                gArt[k] = LoadArt(gPaths[k]);
+                gArt[k] = LoadMatchupArt(gPaths[k]);
             }
             return TRUE;
         case WM_PAINT:

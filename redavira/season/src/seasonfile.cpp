@@ -1,6 +1,7 @@
 // "season.bin": the maximum of meetings, the weeks, the season teams, the
 // SeasonInfo and the games, all little-endian 32-bit words as in memory.
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -8,11 +9,14 @@
 #include "plat/crt.h"
 #include "season.h"
 #include "seasonenv.h"
+#include "setupdlg.h"
+#include "weather.h"
 
 namespace {
 
 constexpr char kProblem[] = "Problem with Stored Season";
-constexpr char kTempFile[] = "season.tmp";
+// A game's score word holds far less than a thousand points.
+constexpr int32_t kMaxPoints = 999;
 
 struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
@@ -98,6 +102,33 @@ File OpenSeasonFile(const char* name, const char* mode, const char* failure, con
     return f;
 }
 
+// What a game of this program can store: its controllers are the set-up's
+// codes, its weather one the weather dialog offers, and a played game's
+// scores points a game can reach, with the winner and the loser its own two
+// teams as the scores say (both -1 for a tie). An unplayed game's result
+// words are never shown or counted.
+bool GameIsPossible(const SeasonGame& g)
+{
+    auto controller = [](int32_t c) { return c >= 0 && c < CONTROLLER_COUNT; };
+    if (!controller(g.visitorController) || !controller(g.homeController)) return false;
+    if (g.weather.type < WEATHER_SUN || g.weather.type > WEATHER_SNOW || g.weather.windDirection < 0 ||
+        g.weather.windDirection > WIND_CALM || g.weather.windSpeed < 0 ||
+        g.weather.windSpeed > WIND_SPEED_MAX)
+        return false;
+    if (g.state != SEASON_GAME_PLAYED) return g.state == 0;
+    int visitorPoints = 0, homePoints = 0;
+    for (size_t i = 0; i < std::size(g.visitorScore); ++i) {
+        if (g.visitorScore[i] < 0 || g.visitorScore[i] > kMaxPoints || g.homeScore[i] < 0 ||
+            g.homeScore[i] > kMaxPoints)
+            return false;
+        visitorPoints += g.visitorScore[i];
+        homePoints += g.homeScore[i];
+    }
+    if (visitorPoints == homePoints) return g.winner == -1 && g.loser == -1;
+    const bool visitorWon = visitorPoints > homePoints;
+    return g.winner == (visitorWon ? g.visitor : g.home) && g.loser == (visitorWon ? g.home : g.visitor);
+}
+
 bool Refuse(const char* why)
 {
     SeasonMessage(kProblem, "%s\nThe stored season was not loaded.", why);
@@ -111,7 +142,7 @@ int SaveSeason()
     char path[MAX_PATH];
     char temp[MAX_PATH];
     SeasonPath(path, sizeof path);
-    BuildDataPath(kTempFile, temp, sizeof temp);
+    BuildDataPath(SEASON_TEMP_FILE, temp, sizeof temp);
     // Written aside first: a write that fails part-way keeps the last saved season.
     File f = OpenSeasonFile(temp, "wb", "Could not open file named %s\nSeason was not saved", path);
     if (!f) return 0;
@@ -177,6 +208,9 @@ int LoadSeason()
     for (const SeasonGame& g : games) {
         if (g.visitor < 0 || g.visitor >= w || g.home < 0 || g.home >= w || g.week < 0 || g.week >= weeks)
             return Refuse("A game is not between teams of the TEAMS.INF file.");
+        if (g.visitor == g.home || !stored[size_t(g.visitor)] || !stored[size_t(g.home)])
+            return Refuse("A game is not between two teams of the season.");
+        if (!GameIsPossible(g)) return Refuse("A game's result, weather or controllers are impossible.");
     }
 
     // Only a whole, sound file replaces the season. The stored teams come

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kWindSpeedMax = 25;
 constexpr int kExhibitionMode = 1;
 constexpr int kPracticeMode = 3;
 constexpr const char* kWeatherNames[] = {"Sun", "Clouds", "Rain", "Snow"};
@@ -255,7 +254,7 @@ int InitSetupDialog(HWND dialog, GameSetup* setup)
     }
     CheckDlgButton(dialog, IDC_SETUP_HOME_CONTROLLER + CONTROLLER_MOUSE, BST_CHECKED);
     CheckDlgButton(dialog, IDC_SETUP_VISITOR_CONTROLLER + CONTROLLER_COMPUTER, BST_CHECKED);
-    SendDlgItemMessage(dialog, IDC_WIND_SPEED, CWM_SETRANGE, WPARAM(-1), MAKELONG(0, kWindSpeedMax));
+    SendDlgItemMessage(dialog, IDC_WIND_SPEED, CWM_SETRANGE, WPARAM(-1), MAKELONG(0, WIND_SPEED_MAX));
     for (const char* name : kDirectionNames)
         SendDlgItemMessage(dialog, IDC_WIND_DIRECTION, CB_ADDSTRING, 0, LPARAM(name));
     for (const char* name : kWeatherNames)

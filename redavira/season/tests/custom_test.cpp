@@ -176,6 +176,8 @@ TEST_F(ArtImport, AnythingElseIsRefusedWithABoxAndChangesNothing)
         {"45 wide", with([](Bmp& b) { b.width = 45; }), "valid dimensions"},
         {"top-down", with([](Bmp& b) { b.height = -SMLG_HEIGHT; }), "valid dimensions"},
         {"4 bits", with([](Bmp& b) { b.bits = 4; }), "256-color"},
+        {"no planes", with([](Bmp& b) { b.planes = 0; }), "256-color"},
+        {"2 planes", with([](Bmp& b) { b.planes = 2; }), "256-color"},
         {"compressed", with([](Bmp& b) { b.compression = 1; }), "256-color"},
         {"16 colours", with([](Bmp& b) { b.colours = 16; }), "256-color"},
         {"a byte short", with([](Bmp& b) { b.cut = 1; }), "256-color"},

@@ -169,6 +169,34 @@ TEST_F(TeamFiles, ExportFailuresAreReportedAndLeaveNoFile)
     EXPECT_FALSE(fs::exists(root_ / "d.FTD"));
 }
 
+// An export over an earlier one, on a disk that fills at every point of it
+// (the header, a member, the header again): the earlier export stays whole,
+// nothing is left beside it, and the message says a write failed, naming
+// the export, never a member that was read.
+TEST_F(TeamFiles, AnExportThatFailsKeepsTheEarlierOneWhole)
+{
+    const std::string ftd = Export(EXPORT_TEAM);
+    const Bytes earlier = Read(ftd);
+    const int all = EXPORT_TEAM | EXPORT_PLAYBOOK | EXPORT_COACH | EXPORT_FIGHT_SONG;
+    for (size_t limit : {size_t(1), size_t(100), size_t(FTD_HEADER_SIZE + 10), size_t(FTD_HEADER_SIZE + 4000),
+                         size_t(FTD_HEADER_SIZE + 4700), size_t(60000)}) {
+        messages.clear();
+        Headless::LimitFileSize(limit);
+        EXPECT_EQ(ExportTeamFiles(ftd.c_str(), "Testing U", all, &text_), 0) << limit;
+        Headless::LimitFileSize(0);
+        EXPECT_EQ(Read(ftd), earlier) << limit;
+        EXPECT_EQ(Listing(root_).size(), 1u + 5u + 1u) << limit;  // data, its five files, the export
+        ASSERT_EQ(messages.size(), 1u) << limit;
+        EXPECT_EQ(messages[0], "Export Team|Could not write the file " + ftd +
+                                   ": the disk may be full.\nThe team was not exported.")
+            << limit;
+    }
+    // With room, the new export replaces the earlier one.
+    EXPECT_EQ(ExportTeamFiles(ftd.c_str(), "Testing U", all, &text_), 1);
+    EXPECT_EQ(Read(ftd).size(), FTD_HEADER_SIZE + 3000u + 1536u + 76u + 70000u);
+    EXPECT_EQ(Listing(root_).size(), 7u);
+}
+
 TEST_F(TeamFiles, StoredNamesLandInTheDataDirectoryUnderTheirBaseNames)
 {
     ExportedTeamHeader h{};

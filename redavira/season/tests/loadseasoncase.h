@@ -64,8 +64,24 @@ inline bool SeasonIsSound()
     for (int i = 0; info->games && i < GetSeasonGameCount(info); ++i) {
         const SeasonGame& g = info->games[i];
         if (g.visitor < 0 || g.visitor >= w || g.home < 0 || g.home >= w || g.week < 0 ||
-            g.week >= info->weeks)
+            g.week >= info->weeks || g.visitor == g.home)
             return false;
+        // The grid names controllers and weather from tables, and shows and
+        // counts a played game's result.
+        if (g.visitorController < 0 || g.visitorController >= 6 || g.homeController < 0 ||
+            g.homeController >= 6 || g.weather.type < 0 || g.weather.type > 3 || g.weather.windSpeed < 0 ||
+            g.weather.windSpeed > 25 || g.weather.windDirection < 0 || g.weather.windDirection > 8)
+            return false;
+        if (g.state == SEASON_GAME_PLAYED) {
+            for (int q = 0; q < 5; ++q)
+                if (g.visitorScore[q] < 0 || g.visitorScore[q] > 999 || g.homeScore[q] < 0 ||
+                    g.homeScore[q] > 999)
+                    return false;
+            const bool tie = g.winner == -1 && g.loser == -1;
+            const bool decided =
+                (g.winner == g.visitor && g.loser == g.home) || (g.winner == g.home && g.loser == g.visitor);
+            if (!tie && !decided) return false;
+        }
     }
     return true;
 }

@@ -83,6 +83,8 @@ TEST_F(SeasonFile, ASavedSeasonLoadsBackAsItWas)
 TEST_F(SeasonFile, AnUntrustworthyFileIsRefusedAndChangesNothing)
 {
     BuildSchedule();
+    // The first game played, won 21-14 by the visitor.
+    SetSeasonGameResult(&GetSeasonInfo()->games[0], 21, 14);
     ASSERT_EQ(SaveSeason(), 1);
     const std::vector<char> good = ReadFile(SEASON_FILE);
     struct Case {
@@ -105,6 +107,19 @@ TEST_F(SeasonFile, AnUntrustworthyFileIsRefusedAndChangesNothing)
         {"a game's visitor at W", kGamesAt + 4, 9, false},
         {"a game's home negative", kGamesAt + 92 + 8, -2, false},
         {"a game's week past the season", kGamesAt + 20, 4, false},
+        {"a game against a team not in the season", kGamesAt + 8, 0, false},
+        {"a visitor's controller of 77", kGamesAt + 12, 77, false},
+        {"a home controller of -1", kGamesAt + 92 + 16, -1, false},
+        {"weather 1000", kGamesAt + 28, 1000, false},
+        {"wind of 26", kGamesAt + 32, 26, false},
+        {"wind from a tenth direction", kGamesAt + 92 + 36, 9, false},
+        {"a winner of 99", kGamesAt + 40, 99, false},
+        {"a loser of -1 with a winner", kGamesAt + 44, -1, false},
+        {"a score of 2^31 - 1", kGamesAt + 48, 0x7fffffff, false},
+        {"a negative score", kGamesAt + 68 + 8, -5, false},
+        {"the loser scoring more", kGamesAt + 68, 28, false},
+        {"a tie with a winner", kGamesAt + 68, 21, false},
+        {"a state unknown", kGamesAt + 92 + 88, 3, false},
         {"cut in the header", 7, 0, true},
         {"cut in the teams", 12 + 196 * 3 + 5, 0, true},
         {"cut in the info", kInfoAt + 40, 0, true},

@@ -66,7 +66,7 @@ inline std::vector<BYTE> Contents(HGLOBAL h)
 
 // Bitmap files built byte by byte, so each fault stands alone.
 struct Bmp {
-    int width = SMLG_WIDTH, height = SMLG_HEIGHT, bits = 8, compression = 0, colours = 0;
+    int width = SMLG_WIDTH, height = SMLG_HEIGHT, planes = 1, bits = 8, compression = 0, colours = 0;
     int gap = 0;  // bytes between the colour table and the rows
     int cut = 0;  // bytes missing at the end
     BYTE fill = 7;
@@ -84,7 +84,7 @@ struct Bmp {
         put32(14, 40);
         put32(18, uint32_t(width));
         put32(22, uint32_t(height));
-        put16(26, 1);
+        put16(26, uint16_t(planes));
         put16(28, uint16_t(bits));
         put32(30, uint32_t(compression));
         put32(46, uint32_t(colours));

@@ -137,6 +137,10 @@ void UnregisterShell();
 // ---- Settings file ---------------------------------------------------------
 
 int ReadIniSettings();
+// The settings are written to the file of the settings file's name and this
+// suffix, which then replaces the settings file in one rename; 0 after a
+// message box when the save failed.
+#define SETTINGS_SAVE_SUFFIX ".new"
 int WriteIniSettings();
 // A drive letter's distance from "A" (either case); -1 for any other text.
 int DriveLetterIndex(LPCSTR text);

@@ -25,6 +25,7 @@ namespace {
 // so a game never waits in play selection for a call that cannot come.
 constexpr int kMaxCallFailures = 3;
 constexpr int kDemoCameraBase = 10010;
+constexpr int kDemoCameraLast = 6;  // the seventh numbered camera
 
 // What one game keeps between its frames beyond the task record: the step of
 // the after-play sequence and the play it is judging, and how often each side
@@ -46,8 +47,11 @@ FlowState& Flow(const GameTask* task)
     return gFlow[task];
 }
 
+// The setting comes from redavira.ini: one outside the numbered cameras
+// (damage, however large) asks for no camera rather than overflowing.
 void DemoCamera(int frameMode, int setting)
 {
+    if (setting < 0 || setting > kDemoCameraLast) setting = -1;
     if (IsDemoMode() && frameMode == FRAMEMODE_CONTROLROOM) SwitchCameraByCommand(kDemoCameraBase + setting);
 }
 

@@ -13,17 +13,20 @@
 #include "gametask.h"
 #include "joystick.h"
 #include "mainwnd.h"
+#include "plat/crt.h"
 #include "quorvex32.h"
 #include "scorewnd.h"
+#include "season.h"
 #include "seasonenv.h"
 #include "shellstate.h"
 #include "skin.h"
+#include "teamexport.h"
 #include "utils.h"
 
 namespace {
 
-// The scalable font file AddShellFonts built, so the end of the run removes
-// exactly that one and nothing else.
+// The score board's outline font as AddShellFonts added it, so the end of
+// the run removes exactly that one.
 std::string gScoreFontResource;
 
 bool IsBlank(char c)
@@ -50,6 +53,30 @@ std::string InDataDir(UINT nameId, UINT extId = 0)
     path += ShellString(nameId);
     if (extId) path += ShellString(extId);
     return path;
+}
+
+// What interrupted saves leave in the data directory: the copies the
+// program's saves write before renaming them (the settings, the season, a
+// team import's members) and the platform's own (a file copy, a profile
+// rewrite, a chunk file's commit). None outlives its save, so one found at
+// start-up is left from a run that ended part-way, and would otherwise stay
+// for good. The catalogue's "Temp.tmp" is kept: it is left on purpose when a
+// rewrite could not replace the catalogue.
+void RemoveLeftoverSaveFiles()
+{
+    const std::string settingsCopy = ShellString(IDS_INI_NAME) + SETTINGS_SAVE_SUFFIX;
+    const char* const patterns[] = {settingsCopy.c_str(), SEASON_TEMP_FILE, FTD_MEMBER_TEMP_PATTERN,
+                                    ".copy.??????",       ".ini.??????",    "*.~mm"};
+    for (const char* pattern : patterns) {
+        plat_finddata_t found{};
+        intptr_t search = plat_findfirst((std::string(GetDataDir()) + '\\' + pattern).c_str(), &found);
+        if (search == -1) continue;
+        do {
+            if (!(found.attrib & PLAT_A_SUBDIR))
+                DeleteFile((std::string(GetDataDir()) + '\\' + found.name).c_str());
+        } while (plat_findnext(search, &found) == 0);
+        plat_findclose(search);
+    }
 }
 
 void RefuseLongDataDir()
@@ -152,6 +179,7 @@ int InitShell(LPCSTR commandLine)
         return 0;
     }
     if (!EnterDataDir()) return 0;
+    RemoveLeftoverSaveFiles();
     SetSeasonDataDir(GetDataDir());
     SetSeasonMessageSink(ShowSeasonMessage);
 
@@ -254,11 +282,11 @@ int LoadControlLibraries()
 void AddShellFonts()
 {
     AddFontResource(InDataDir(IDS_DIALOG_FONT).c_str());
-    std::string resource = InDataDir(IDS_SCORE_FONT, IDS_FONT_RES_EXT);
+    // The outline file is added itself, read into memory: a font resource
+    // file written beside it would need a writable data directory, and one
+    // left empty by a full disk hid the face.
     std::string trueType = InDataDir(IDS_SCORE_FONT, IDS_TRUETYPE_EXT);
-    if (CreateScalableFontResource(0, resource.c_str(), trueType.c_str(), nullptr))
-        gScoreFontResource = resource;
-    AddFontResource(resource.c_str());
+    if (AddFontResource(trueType.c_str())) gScoreFontResource = trueType;
 }
 
 // ---- Loop and end --------------------------------------------------------------
@@ -311,7 +339,6 @@ void UnregisterShell()
     if (g.hSkinFont) DeleteObject(g.hSkinFont);
     g.hSkinFont = nullptr;
     SendMessage(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
-    if (!gScoreFontResource.empty()) DeleteFile(gScoreFontResource.c_str());
     gScoreFontResource.clear();
 
     for (UINT id : {IDS_MAIN_CLASS, IDS_GAME_CLASS, IDS_SCORE_CLASS})

@@ -38,11 +38,11 @@ TEST_F(Settings, ReadsEverySection)
     UseSettings(
         "[Windows]\r\nMain=5 6 300 200\r\nScore=1 2 3 4\r\n"
         "[Options]\r\nmusic=3\r\nwaves=4\r\nintro=0\r\ntheme=0\r\ntrans_effects=0\r\ntrans_sounds=0\r\n"
-        "[Paths]\r\nCD=d:\r\ninstall=7\r\n[Demo]\r\nDemoMode=1\r\n"
+        "[Paths]\r\nCD=d:\r\ninstall=0\r\n[Demo]\r\nDemoMode=1\r\n"
         "[Profile]\r\nframes=20\r\ndisplay=21\r\ndetail=2\r\n[DEBUG]\r\noutput=1\r\nforce=1\r\nmanual=1\r\n");
     ProgramSettings p{};
     GetOptions(&p);
-    const int expected[] = {0, 0, 3, 4, 0, 0, 5, 6, 300, 200, 1, 2, 3, 4, 3, 7, 1};
+    const int expected[] = {0, 0, 3, 4, 0, 0, 5, 6, 300, 200, 1, 2, 3, 4, 3, 0, 1};
     const int got[] = {p.theme,         p.intro,   p.music,       p.waves,        p.trans_sounds,
                        p.trans_effects, p.nMainX,  p.nMainY,      p.nMainWidth,   p.nMainHeight,
                        p.nScoreX,       p.nScoreY, p.nScoreWidth, p.nScoreHeight, p.nCDDrive,
@@ -69,7 +69,7 @@ TEST_F(Settings, DebugAndDEBUGAreOneSection)
     EXPECT_EQ(GetDebugSettings()->output, 2);
 }
 
-TEST_F(Settings, AWindowRectangleThatDoesNotReadWholeKeepsTheDefault)
+TEST_F(Settings, AWindowRectangleThatDoesNotReadWholeOrCannotShowKeepsTheDefault)
 {
     struct Case {
         const char* value;
@@ -78,7 +78,14 @@ TEST_F(Settings, AWindowRectangleThatDoesNotReadWholeKeepsTheDefault)
     const Case cases[] = {{"", 0, 0, 800, 600},
                           {"12 x", 0, 0, 800, 600},
                           {"1 2 3", 0, 0, 800, 600},
-                          {"-4 9 640 480", -4, 9, 640, 480}};
+                          {"-4 9 640 480", -4, 9, 640, 480},
+                          {"-5000 -5000 -640 -480", 0, 0, 800, 600},
+                          {"0 0 -640 -480", 0, 0, 800, 600},
+                          {"-5000 0 640 480", 0, 0, 800, 600},
+                          {"0 -20 640 480", 0, 0, 800, 600},
+                          {"0 90000 640 480", 0, 0, 800, 600},
+                          {"0 0 2147483647 480", 0, 0, 800, 600},
+                          {"0 0 20 10", 0, 0, 800, 600}};
     for (const Case& c : cases) {
         UseSettings(std::string("[Windows]\r\nMain=") + c.value + "\r\n");
         ProgramSettings p{};
@@ -87,6 +94,25 @@ TEST_F(Settings, AWindowRectangleThatDoesNotReadWholeKeepsTheDefault)
                   (std::vector<int>{c.x, c.y, c.w, c.h}))
             << '"' << c.value << '"';
     }
+}
+
+// A value outside what its reader can use is damage: the default stands.
+TEST_F(Settings, AnIntegerOutsideItsRangeKeepsTheDefault)
+{
+    UseSettings(
+        "[Windows]\nScore=-9000 0 96 80\n[Options]\nmusic=2147483647\nwaves=-1\nintro=7\ntheme=-2147483648\n"
+        "trans_effects=2\ntrans_sounds=99999999999\n[Paths]\ninstall=-1\n[Demo]\nDemoMode=4\n"
+        "[Profile]\nframes=0\ndisplay=100000\ndetail=-3\n[DEBUG]\noutput=3\nforce=9\nmanual=-1\n");
+    ProgramSettings p{};
+    GetOptions(&p);
+    EXPECT_EQ((std::vector<int>{p.nScoreX, p.nScoreY, p.nScoreWidth, p.nScoreHeight, p.music, p.waves,
+                                p.intro, p.theme, p.trans_effects, p.trans_sounds, p.install, p.DemoMode}),
+              (std::vector<int>{12, 8, 96, 80, 10, 10, 1, 1, 1, 1, 1, 0}));
+    ProfileSettings f{};
+    GetProfile(&f);
+    EXPECT_EQ((std::vector<int>{f.frames, f.display, f.detail}), (std::vector<int>{30, 30, 3}));
+    const DebugSettings* d = GetDebugSettings();
+    EXPECT_EQ((std::vector<int>{d->output, d->force, d->manual}), (std::vector<int>{0, 0, 0}));
 }
 
 TEST_F(Settings, CDDriveIsTheLetterCountedFromA)
@@ -169,6 +195,53 @@ TEST_F(Settings, WriteTakesTheMainWindowWhereItStands)
     SetMainWindow(nullptr);
     DestroyWindow(main);
     EXPECT_EQ(Keys(ReadFile("redavira.ini")).front(), "Main=17 23 320 240");
+}
+
+// A main window rectangle no screen can show is not written back.
+TEST_F(Settings, ABadWindowRectangleIsNotSavedAgain)
+{
+    UseSettings("[Windows]\nMain=-5000 -5000 -640 -480\nScore=12 8 96 80\n[Options]\nmusic=10\n");
+    ASSERT_EQ(WriteIniSettings(), 1);
+    EXPECT_EQ(Keys(ReadFile("redavira.ini"))[0], "Main=0 0 800 600");
+}
+
+// The save writes the file once, keeping its LF line ends and the lines it
+// does not own; on a disk that fills at any point of the save the earlier
+// file stays whole, the player is told, and nothing is left beside it.
+TEST_F(Settings, ASaveReplacesTheFileWholeOrNotAtAll)
+{
+    const std::string before =
+        "; mine\n[Windows]\nMain=0 0 640 480\nScore=12 8 96 80\n[Options]\nmusic=10\nwaves=10\nintro=1\n"
+        "theme=1\ntrans_effects=1\ntrans_sounds=1\n[Paths]\nCD=D\ninstall=1\n[Demo]\nDemoMode=0\n"
+        "[Profile]\nframes=30\ndisplay=30\ndetail=3\n[DEBUG]\noutput=0\nforce=0\nmanual=0\n"
+        "[ControlRoom]\nAVI_FILE=redavira.avi\n";
+    UseSettings(before);
+    ProgramSettings p{};
+    GetOptions(&p);
+    p.theme = 0;
+    SetOptions(&p);
+    std::string after = before;
+    after.replace(after.find("theme=1"), 7, "theme=0");
+
+    for (size_t limit = 1; limit <= before.size(); limit += 37) {
+        Headless::Reset();
+        Headless::LimitFileSize(limit);
+        EXPECT_EQ(WriteIniSettings(), 0) << limit;
+        Headless::LimitFileSize(0);
+        EXPECT_EQ(ReadFile("redavira.ini"), before) << limit;
+        auto boxes = Headless::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << limit;
+        EXPECT_NE(boxes[0].text.find("The preferences could not be saved"), std::string::npos)
+            << boxes[0].text;
+        EXPECT_EQ(
+            std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()),
+            1)
+            << limit;
+    }
+    Headless::Reset();
+    ASSERT_EQ(WriteIniSettings(), 1);
+    EXPECT_EQ(ReadFile("redavira.ini"), after);
+    EXPECT_TRUE(Headless::MessageBoxes().empty());
 }
 
 }  // namespace

@@ -124,6 +124,21 @@ TEST_F(StartupIn, EndsWithTheMainWindowInTheDataDirectory)
     EXPECT_EQ(std::filesystem::path(cwd), std::filesystem::path(Dir()));
 }
 
+// What saves cut short left is removed at start-up; the person's own files,
+// the catalogue's kept copy and names that only look alike stay.
+TEST_F(StartupIn, StartUpRemovesWhatInterruptedSavesLeft)
+{
+    const char* const left[] = {"redavira.ini.new", "season.tmp",  "~ftd000.tmp",     "~ftd417.tmp",
+                                ".copy.a1B2c3",     ".ini.Zq09xY", "ARROWMER.TDF.~mm"};
+    const char* const kept[] = {"redavira.ini", "season.bin",  "Temp.tmp", "~ftd.tmp",
+                                "notes.tmp",    ".copy.short", "mine.ini", "team.~m"};
+    for (const char* name : left) WriteFile(name, "half");
+    for (const char* name : kept) WriteFile(name, "mine");
+    EXPECT_EQ(Start(), 1);
+    for (const char* name : left) EXPECT_FALSE(std::filesystem::exists(Path(name))) << name;
+    for (const char* name : kept) EXPECT_EQ(ReadFile(name), "mine") << name;
+}
+
 TEST_F(StartupIn, SixteenColourScreenWarnsAndCancelEndsStartup)
 {
     Headless::SetScreenBitsPerPixel(4);

@@ -2,8 +2,11 @@
 
 #include "plat/headless.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -75,8 +78,32 @@ void SetPollStep(uint32_t ms)
 
 namespace Headless {
 
+// The limit the process started with, put back by LimitFileSize(0).
+struct FileSizeLimit {
+    bool saved = false;
+    rlimit original{};
+};
+FileSizeLimit gFileSizeLimit;
+
+void LimitFileSize(size_t bytes)
+{
+    if (!gFileSizeLimit.saved) {
+        if (::getrlimit(RLIMIT_FSIZE, &gFileSizeLimit.original) != 0) return;
+        gFileSizeLimit.saved = true;
+    }
+    rlimit limit = gFileSizeLimit.original;
+    if (bytes) {
+        // A write past the limit then fails with EFBIG, as on a full disk,
+        // instead of ending the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        limit.rlim_cur = std::min<rlim_t>(rlim_t(bytes), limit.rlim_max);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 void Reset()
 {
+    if (gFileSizeLimit.saved) LimitFileSize(0);
     plat::RunResetHooks();
     if (auto* h = plat::headless::Current()) {
         h->ResetClock();
