@@ -212,6 +212,34 @@ TEST_F(SeasonScreens, TooFewTeamsForTheSeasonShowAnEmptyGrid)
     EXPECT_EQ(TheFakeControlRoom().mode, 0);
 }
 
+// One team at home in every week's specific matchup cannot be balanced: the
+// season dialog tells it in an information box of its own, which is no
+// fault report.
+TEST_F(SeasonScreens, AnUnbalancedScheduleIsToldInAnInformationBoxOnTheDialog)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    SeasonTeam* teams = nullptr;
+    ASSERT_GE(GetSeasonTeams(&teams), 9);
+    SeasonMatchup* matchups = nullptr;
+    CollectSpecificMatchups(&matchups);
+    ASSERT_GE(GetMaxSeasonMatchups(), 8);
+    for (int week = 0; week < 8; ++week) matchups[week] = {teams[week + 1].key, teams[0].key, week};
+    SetSpecificMatchupCount(8);
+    teamtest::Messages().clear();
+    const size_t before = Headless::MessageBoxes().size();
+    SendMessage(season, WM_COMMAND, IDC_SEASON_BUILD, 0);
+    teamtest::Pump();
+    EXPECT_NE(GetSeasonInfo()->games, nullptr);  // the schedule is built all the same
+    EXPECT_TRUE(teamtest::Messages().empty()) << teamtest::Messages().front();
+    const auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), before + 1);
+    EXPECT_EQ(boxes.back().caption, "Warning!");
+    EXPECT_EQ(boxes.back().text, "Unable to generate normal HOME/AWAY ratios for all teams");
+    EXPECT_EQ(boxes.back().owner, season);
+    EXPECT_EQ(boxes.back().flags & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+}
+
 // Options shows the season's options over the season, which comes back with
 // its schedule when they close.
 TEST_F(SeasonScreens, OptionsOpenTheSeasonsOptionsAndComeBack)
