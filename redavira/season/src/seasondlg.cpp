@@ -412,6 +412,7 @@ INT_PTR SeasonCommand(HWND dialog, int id, int code, LPARAM control)
 bool InitSeasonDialog(HWND dialog, SeasonInfo* info)
 {
     gSeason.window = dialog;
+    SetSeasonNoticeOwner(dialog);
     ShowWeeks(dialog, GetSeasonWeeks(), 0);
     gSeason.info = info;
     plat_srand(static_cast<unsigned>(plat_time(nullptr)));
@@ -433,6 +434,7 @@ void SeasonDestroyed(HWND dialog)
     FreeSeasonData();
     SetSeasonTeamsChanged(0);
     gSeason = SeasonDialog{};
+    SetSeasonNoticeOwner(nullptr);
     if (GetScreenDialog() == dialog) SetScreenDialog(nullptr);
     if (HWND main = GetMainWindow()) PostMessage(main, WM_MAIN_SHOW_SCREEN, WPARAM(-1), SCREEN_POP);
 }
