@@ -23,6 +23,10 @@ constexpr int kShownSize = 32;
 // update step against its own re-showing.
 char gCreationText[256];
 bool gUpdating = false;
+// Set while a left field shows its value again: that showing is no change.
+bool gReshowing = false;
+// The edit a click has just given the focus to, until the button comes up.
+HWND gClickedInto = nullptr;
 
 LONG_PTR Get(HWND hwnd, int slot)
 {
@@ -52,21 +56,28 @@ long ParseNumber(const char* text)
     return long(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
-void Show(HWND hwnd, LONG_PTR value)
+// The text value v is shown as; false when the parent destroyed the control
+// while formatting it.
+bool Format(HWND hwnd, LONG_PTR value, char (&buffer)[kShownSize])
 {
     int64_t range = Get(hwnd, kMax) - Get(hwnd, kMin);
     int64_t shown = (int64_t(value) - Get(hwnd, kMin)) * (Get(hwnd, kShowMax) - Get(hwnd, kShowMin)) /
                         (range ? range : 1) +
                     Get(hwnd, kShowMin);
-    char buffer[kShownSize];
     std::snprintf(buffer, sizeof buffer, "%d", int(std::clamp<int64_t>(shown, INT32_MIN, INT32_MAX)));
     if (Formatted(hwnd)) {
         SendMessage(GetParent(hwnd), WM_COMMAND, MAKELONG(GetDlgCtrlID(hwnd), CWN_FORMAT),
                     reinterpret_cast<LPARAM>(buffer));
         buffer[kShownSize - 1] = 0;
-        if (!IsWindow(hwnd)) return;
+        if (!IsWindow(hwnd)) return false;
     }
-    SetWindowText(Edit(hwnd), buffer);
+    return true;
+}
+
+void Show(HWND hwnd, LONG_PTR value)
+{
+    char buffer[kShownSize];
+    if (Format(hwnd, value, buffer)) SetWindowText(Edit(hwnd), buffer);
 }
 
 void Store(HWND hwnd, LONG_PTR value)
@@ -94,6 +105,37 @@ LONG_PTR Parse(HWND hwnd)
 LONG_PTR Clamp(HWND hwnd, LONG_PTR v)
 {
     return std::clamp(v, Get(hwnd, kMin), std::max(Get(hwnd, kMin), Get(hwnd, kMax)));
+}
+
+// A person is typing while the edit has the focus: the text is then theirs
+// and is not rewritten under the caret.
+bool Typing(HWND hwnd)
+{
+    HWND edit = Edit(hwnd);
+    return edit && GetFocus() == edit;
+}
+
+// A typed text stands for a number when it starts with digits, after an
+// optional sign; an empty field or a lone sign does not.
+bool HoldsNumber(HWND hwnd)
+{
+    char text[10];
+    WindowText(Edit(hwnd), text, int(sizeof text));
+    const char* digits = text + (text[0] == '-' ? 1 : 0);
+    return *digits >= '0' && *digits <= '9';
+}
+
+// A left field shows its value again (a typed entry that stood for no
+// number, or one beyond the range, gives way to the value it left).
+void ShowLeftValue(HWND hwnd)
+{
+    char shown[kShownSize], text[kShownSize];
+    if (!Format(hwnd, Get(hwnd, kValue), shown)) return;
+    WindowText(Edit(hwnd), text, int(sizeof text));
+    if (std::strcmp(shown, text) == 0) return;
+    gReshowing = true;
+    SetWindowText(Edit(hwnd), shown);
+    gReshowing = false;
 }
 
 LRESULT CALLBACK SpinEditChildProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -169,12 +211,19 @@ void OnEditNotice(HWND hwnd, int code)
 {
     switch (code) {
         case EN_CHANGE:
-            if (Formatted(hwnd)) return;
-            Set(hwnd, kValue, Parse(hwnd));
+            if (Formatted(hwnd) || gReshowing) return;
+            if (Typing(hwnd)) {
+                // What is typed counts once it is a number, held to the
+                // range; an empty field keeps the value it had.
+                if (!HoldsNumber(hwnd)) return;
+                Set(hwnd, kValue, Clamp(hwnd, Parse(hwnd)));
+            } else {
+                Set(hwnd, kValue, Parse(hwnd));
+            }
             SetTimer(hwnd, kChangeTimer, kChangeDelay, nullptr);
             return;
         case EN_UPDATE: {
-            if (Formatted(hwnd) || gUpdating) return;
+            if (Formatted(hwnd) || gUpdating || Typing(hwnd)) return;
             gUpdating = true;
             LONG_PTR v = Parse(hwnd), c = Clamp(hwnd, v);
             if (c != v || gCreationText[0] == 0) Store(hwnd, c);
@@ -183,6 +232,9 @@ void OnEditNotice(HWND hwnd, int code)
         }
         case EN_SETFOCUS:
             SendMessage(Edit(hwnd), EM_SETSEL, 0, -1);
+            return;
+        case EN_KILLFOCUS:
+            if (!Formatted(hwnd)) ShowLeftValue(hwnd);
             return;
     }
 }
@@ -212,7 +264,8 @@ bool Accepted(WPARAM ch)
 }
 
 // The edit takes digits and signs only, and hands the keys that step the
-// value to the spin edit.
+// value to the spin edit. Home and End stay the edit's: they move the caret
+// in what is being typed.
 LRESULT CALLBACK SpinEditChildProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     HWND spin = GetParent(edit);
@@ -220,12 +273,27 @@ LRESULT CALLBACK SpinEditChildProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lP
         MessageBeep(0);
         return 0;
     }
+    // A click that brings the focus selects the whole number, so what is
+    // typed next replaces it; a drag keeps the part it selected.
+    if (msg == WM_LBUTTONDOWN && GetFocus() != edit) {
+        LRESULT r = CallWindowProc(EditClassProc(), edit, msg, wParam, lParam);
+        if (IsWindow(edit) && GetFocus() == edit) gClickedInto = edit;
+        return r;
+    }
+    if (msg == WM_LBUTTONUP && gClickedInto == edit) {
+        gClickedInto = nullptr;
+        LRESULT r = CallWindowProc(EditClassProc(), edit, msg, wParam, lParam);
+        DWORD from = 0, to = 0;
+        SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        if (from == to) SendMessage(edit, EM_SETSEL, 0, -1);
+        return r;
+    }
     if (msg == WM_KEYDOWN) {
         struct {
             WPARAM key;
             int code;
-        } static constexpr kSteps[] = {{VK_PRIOR, SB_PAGEUP}, {VK_NEXT, SB_PAGEDOWN}, {VK_END, SB_BOTTOM},
-                                       {VK_HOME, SB_TOP},     {VK_UP, SB_LINEUP},     {VK_DOWN, SB_LINEDOWN}};
+        } static constexpr kSteps[] = {
+            {VK_PRIOR, SB_PAGEUP}, {VK_NEXT, SB_PAGEDOWN}, {VK_UP, SB_LINEUP}, {VK_DOWN, SB_LINEDOWN}};
         if (wParam == VK_ESCAPE) {
             SendMessage(spin, WM_KEYDOWN, VK_ESCAPE, 0);
             return 0;
@@ -327,6 +395,7 @@ LRESULT SpinEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_DESTROY:
             ReleaseCaptureOf(hwnd);
+            if (gClickedInto == Edit(hwnd)) gClickedInto = nullptr;
             break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);

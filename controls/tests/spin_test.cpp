@@ -100,6 +100,7 @@ TEST_F(Spin, TypedTextIsParsedAndClamped)
         SetFocus(edit);
         SendMessage(edit, EM_SETSEL, 0, -1);
         RunScript(std::string("type \"") + c.typed + "\"");
+        SetFocus(host_);  // the field shows what it took once it is left
         EXPECT_EQ(Shown(s), c.shown) << c.typed;
         EXPECT_EQ(SendMessage(s, CWM_GETVALUE, 0, 0), c.value) << c.typed;
         DestroyWindow(s);
@@ -109,6 +110,55 @@ TEST_F(Spin, TypedTextIsParsedAndClamped)
     SetWindowText(GetDlgItem(s, 100), "99999999");
     EXPECT_EQ(Shown(s), "100");
     EXPECT_EQ(SendMessage(s, CWM_GETVALUE, 0, 0), 100);
+}
+
+// A person clicks into the field and types: the click selects the number,
+// so what is typed replaces it; the value follows every number typed, held
+// to the range, while the text stays as typed until the field is left; an
+// empty field keeps the value it had. Home and End move the caret.
+TEST_F(Spin, APersonTypesAValueAndGetsIt)
+{
+    struct {
+        const char* create;
+        const char* keys;  // script lines after the click
+        LRESULT typing;    // the value while the field has the focus
+        const char* left;  // the text once the field is left
+    } const cases[] = {
+        {"1:15:3:1", "type \"12\"", 12, "12"},
+        {"10:20:12:1", "type \"15\"", 15, "15"},  // "1" alone is below the range
+        {"1:15:3:1", "key BACK", 3, "3"},          // empty: the old value stays
+        {"1:15:3:1", "key END\nkey BACK\ntype \"7\"", 7, "7"},
+        {"1:15:3:1", "key HOME\ntype \"1\"", 13, "13"},
+        {"1:15:3:1", "type \"99\"", 15, "15"},
+        {"1:15:3:1", "type \"-\"", 3, "3"},
+    };
+    for (const auto& c : cases) {
+        HWND s = MakeSpin(c.create);
+        HWND edit = GetDlgItem(s, 100);
+        RECT r;
+        GetWindowRect(edit, &r);
+        RunScript("click " + At(r.left + 4, (r.top + r.bottom) / 2) + "\n" + c.keys);
+        EXPECT_EQ(GetFocus(), edit) << c.keys;
+        EXPECT_EQ(SendMessage(s, CWM_GETVALUE, 0, 0), c.typing) << c.create << " " << c.keys;
+        RunFor(300);
+        SetFocus(host_);
+        EXPECT_EQ(Shown(s), c.left) << c.create << " " << c.keys;
+        EXPECT_EQ(SendMessage(s, CWM_GETVALUE, 0, 0), c.typing) << c.create << " " << c.keys;
+        DestroyWindow(s);
+    }
+}
+
+// Leaving a field that already shows its value tells the parent nothing.
+TEST_F(Spin, LeavingAnUnchangedFieldSendsNoChange)
+{
+    HWND s = MakeSpin("1:15:3:1");
+    RECT r;
+    GetWindowRect(GetDlgItem(s, 100), &r);
+    RunScript("click " + At(r.left + 4, (r.top + r.bottom) / 2));
+    SetFocus(host_);
+    RunFor(300);
+    EXPECT_TRUE(Codes(50).empty());
+    EXPECT_EQ(Shown(s), "3");
 }
 
 TEST_F(Spin, LettersAreRefusedWithABeep)

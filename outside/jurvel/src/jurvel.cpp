@@ -681,8 +681,17 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
             return 0;
         case WM_GETFONT:
             return (LRESULT)g->font;
-        // The in-place editors are our children; their parent is the dialog's.
+        // The in-place editors are our children; their parent is the dialog's,
+        // which also answers their colour messages (realising its palette in
+        // their DCs, as it does in ours).
         case WM_COMMAND:
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
             return SendMessage(GetParent(hwnd), msg, w, l);
         default:
             return DefWindowProc(hwnd, msg, w, l);

@@ -3,6 +3,8 @@
 // message box as the sink (task-modal, stop icon).
 #pragma once
 
+#include "plat/windows.h"
+
 typedef void (*SeasonMessageSink)(const char* caption, const char* text);
 
 // The data directory that catalogue and options paths are built on ("." until set).
@@ -13,3 +15,9 @@ void SetSeasonDataDir(const char* dir);
 void SetSeasonMessageSink(SeasonMessageSink sink);
 // Formats with wsprintf and hands the text to the sink.
 void SeasonMessage(const char* caption, const char* format, ...);
+
+// What the player is told that is no fault (the schedule's home and away
+// games could not all be balanced): an information box on the owner set
+// here, the season dialog while it is open; without one, the sink.
+void SetSeasonNoticeOwner(HWND owner);
+void SeasonNotice(const char* caption, const char* text);

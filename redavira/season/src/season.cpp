@@ -507,7 +507,7 @@ int ScheduleSeason(SeasonInfo* info, const int16_t* weatherTable)
             s.maxMeetings, s.maxMeetings == 1 ? "" : "s", s.weeks);
         return 0;
     }
-    if (!gen.Balance()) SeasonMessage("Warning!", "Unable to generate normal HOME/AWAY ratios for all teams");
+    if (!gen.Balance()) SeasonNotice("Warning!", "Unable to generate normal HOME/AWAY ratios for all teams");
 
     auto* games = new SeasonGame[size_t(s.weeks) * size_t(n / 2)];
     size_t kept = 0;

@@ -28,6 +28,7 @@ constexpr const char* kWeatherNames[] = {"SUN", "CLDY", "RAIN", "SNOW"};
 constexpr const char* kControllerNames[] = {"JOYST", "KEYBD", "CMPTR", "JYPAD", "MOUSE", "REMOT"};
 constexpr int kWeatherColumn = 4;
 constexpr int kControllerColumn = 5;
+constexpr int kTeamLineGap = 2;  // pixels between the season team list's names
 
 // The one season dialog and what it keeps.
 struct SeasonDialog {
@@ -102,6 +103,15 @@ void SetupSeasonGrid(HWND dialog)
     gSeason.selection = SendMessage(grid, JM_GETSEL, 0, 0);
 }
 
+// The line under an open in-place box.
+bool CellBeingEdited(int row, int column, int line)
+{
+    const bool open = (gSeason.weatherEdit && IsWindow(gSeason.weatherEdit)) ||
+                      (gSeason.controllerEdit && IsWindow(gSeason.controllerEdit));
+    const JURVELCELL& c = gSeason.editedCell;
+    return open && c.row == row && c.column == column && c.line == line;
+}
+
 void EndSeasonGridEdit(HWND)
 {
     for (HWND* edit : {&gSeason.weatherEdit, &gSeason.controllerEdit}) {
@@ -138,6 +148,7 @@ void SeasonGridCellText(HWND dialog)
     if (!request) return;
     const SeasonGame* game = GetSeasonGridGame(dialog, request->row);
     if (!game || request->line > 1) return;
+    if (CellBeingEdited(request->row, request->column, request->line)) return;
     const bool home = request->line == 1;
     switch (request->column) {
         case 1:
@@ -177,6 +188,14 @@ HWND OpenCellCombo(HWND grid, int id, const JURVELCELL& cell, const char* const 
                                 cell.left, cell.top, cell.right - cell.left, listHeight, grid,
                                 reinterpret_cast<HMENU>(INT_PTR(id)), GetShellInstance(), nullptr);
     if (!combo) return nullptr;
+    // The box keeps its own height: it sits in the middle of the line, whose
+    // text is left out while the box is open (SeasonGridCellText).
+    RECT box;
+    GetWindowRect(combo, &box);
+    const int spare = (cell.bottom - cell.top) - (box.bottom - box.top);
+    if (spare > 0)
+        SetWindowPos(combo, nullptr, cell.left, cell.top + spare / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     for (const char* name : names) SendMessage(combo, CB_ADDSTRING, 0, LPARAM(name));
     SendMessage(combo, CB_SETCURSEL, WPARAM(selected), 0);
     return combo;
@@ -201,6 +220,7 @@ void SeasonGridClick(HWND dialog)
         gSeason.controllerEdit =
             OpenCellCombo(grid, IDC_SEASON_CONTROLLER_EDIT, *cell, kControllerNames, controller);
     }
+    InvalidateRect(grid, nullptr, FALSE);  // the edited line's text gives way to the box
 }
 
 int ComboChoice(LPARAM combo)
@@ -412,6 +432,11 @@ INT_PTR SeasonCommand(HWND dialog, int id, int code, LPARAM control)
 bool InitSeasonDialog(HWND dialog, SeasonInfo* info)
 {
     gSeason.window = dialog;
+    SetSeasonNoticeOwner(dialog);
+    // Two rows of pixels between the team names, whose letters otherwise
+    // touch the line below.
+    const LRESULT line = SendDlgItemMessage(dialog, IDC_SEASON_TEAM_LIST, LB_GETITEMHEIGHT, 0, 0);
+    if (line > 0) SendDlgItemMessage(dialog, IDC_SEASON_TEAM_LIST, LB_SETITEMHEIGHT, 0, line + kTeamLineGap);
     ShowWeeks(dialog, GetSeasonWeeks(), 0);
     gSeason.info = info;
     plat_srand(static_cast<unsigned>(plat_time(nullptr)));
@@ -433,6 +458,7 @@ void SeasonDestroyed(HWND dialog)
     FreeSeasonData();
     SetSeasonTeamsChanged(0);
     gSeason = SeasonDialog{};
+    SetSeasonNoticeOwner(nullptr);
     if (GetScreenDialog() == dialog) SetScreenDialog(nullptr);
     if (HWND main = GetMainWindow()) PostMessage(main, WM_MAIN_SHOW_SCREEN, WPARAM(-1), SCREEN_POP);
 }

@@ -19,6 +19,7 @@ void DebugSink(const char* caption, const char* text)
 }
 
 SeasonMessageSink sink = DebugSink;
+HWND noticeOwner = nullptr;
 }  // namespace
 
 const char* SeasonDataDir()
@@ -44,4 +45,17 @@ void SeasonMessage(const char* caption, const char* format, ...)
     wvsprintf(text, format, args);
     va_end(args);
     sink(caption, text);
+}
+
+void SetSeasonNoticeOwner(HWND owner)
+{
+    noticeOwner = owner;
+}
+
+void SeasonNotice(const char* caption, const char* text)
+{
+    if (noticeOwner && IsWindow(noticeOwner))
+        MessageBox(noticeOwner, text, caption, MB_OK | MB_ICONINFORMATION);
+    else
+        sink(caption, text);
 }

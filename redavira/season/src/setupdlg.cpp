@@ -173,8 +173,7 @@ INT_PTR SetupDialog(HWND dialog, UINT message, WPARAM wParam, int mode)
             return TRUE;
         case WM_COMMAND: {
             int id = LOWORD(wParam), code = HIWORD(wParam);
-            if (mode == kExhibitionMode && id >= IDC_SETUP_HOME_CONTROLLER &&
-                id < IDC_SETUP_VISITOR_CONTROLLER + CONTROLLER_COUNT) {
+            if (id >= IDC_SETUP_HOME_CONTROLLER && id < IDC_SETUP_VISITOR_CONTROLLER + CONTROLLER_COUNT) {
                 bool home = id < IDC_SETUP_HOME_CONTROLLER + CONTROLLER_COUNT;
                 gController[home] = id - (home ? IDC_SETUP_HOME_CONTROLLER : IDC_SETUP_VISITOR_CONTROLLER);
                 return TRUE;
@@ -252,8 +251,9 @@ int InitSetupDialog(HWND dialog, GameSetup* setup)
         SendDlgItemMessage(dialog, IDC_SETUP_VISITOR_TEAM, CB_SETCURSEL, WPARAM(away), 0);
         SelectTeamDefaults(dialog, IDC_SETUP_VISITOR_TEAM);
     }
-    CheckDlgButton(dialog, IDC_SETUP_HOME_CONTROLLER + CONTROLLER_MOUSE, BST_CHECKED);
-    CheckDlgButton(dialog, IDC_SETUP_VISITOR_CONTROLLER + CONTROLLER_COMPUTER, BST_CHECKED);
+    // The buttons show the controllers the game will get: those last chosen.
+    CheckDlgButton(dialog, IDC_SETUP_HOME_CONTROLLER + gController[1], BST_CHECKED);
+    if (visitor) CheckDlgButton(dialog, IDC_SETUP_VISITOR_CONTROLLER + gController[0], BST_CHECKED);
     SendDlgItemMessage(dialog, IDC_WIND_SPEED, CWM_SETRANGE, WPARAM(-1), MAKELONG(0, WIND_SPEED_MAX));
     for (const char* name : kDirectionNames)
         SendDlgItemMessage(dialog, IDC_WIND_DIRECTION, CB_ADDSTRING, 0, LPARAM(name));
@@ -294,8 +294,10 @@ void ReadGameSetupDialog(HWND dialog, GameSetup* setup)
     std::memset(setup, 0, sizeof *setup);
     const bool visitor = GetDlgItem(dialog, IDC_SETUP_VISITOR_TEAM) != nullptr;
     ReadSide(dialog, kHomeBoxes, SideOf(setup, true), gController[1]);
-    // The practice has no visitor boxes: its visitor is the same team.
-    ReadSide(dialog, visitor ? kVisitorBoxes : kHomeBoxes, SideOf(setup, false), gController[0]);
+    // The practice has no visitor boxes: its visitor is the same team, left
+    // to the computer, as no controller for it is shown.
+    ReadSide(dialog, visitor ? kVisitorBoxes : kHomeBoxes, SideOf(setup, false),
+             visitor ? gController[0] : CONTROLLER_COMPUTER);
     setup->nWeather = int32_t(SendDlgItemMessage(dialog, IDC_WEATHER_TYPE, CB_GETCURSEL, 0, 0));
     // The spin edit's value is what it shows; its window text is only the
     // creation text and never changes with the number.

@@ -11,6 +11,7 @@
 #include "plat/headless.h"
 #include "plat/headless_screen.h"
 #include "playedit.h"
+#include "quorvex32.h"
 #include "seasonenv.h"
 #include "teamedit.h"
 #include "teamexport.h"
@@ -94,6 +95,38 @@ TEST_F(TeamScreens, PlayerEditor)
     // The arrows are drawn through the program's palette, not as a black
     // strip.
     EXPECT_GT(gArrowColours.size(), 3u);
+    DestroyWindow(editor);
+}
+
+// Faces by control id belong to the id: 10103 is the set-up's LOAD and 1416
+// the team editor's IMPORT. The customisation's Select and Import Art, which
+// have those ids, are buttons that show their own words.
+TEST_F(TeamScreens, CustomisationButtonsShowTheirOwnWords)
+{
+    HWND editor = CreateDialogParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_TEAM_EDITOR), nullptr,
+                                    TeamEditorDlgProc, 0);
+    ASSERT_NE(editor, nullptr);
+    SendMessage(editor, WM_COMMAND, IDC_TEAM_CUSTOMIZE, 0);
+    HWND custom = GetCustomiseDialog();
+    ASSERT_NE(custom, nullptr);
+    const struct {
+        int id;
+        const char* words;
+    } buttons[] = {{IDC_CUST_SELECT_SONG, "&Select"}, {IDC_CUST_IMPORT_ART, "&Import Art"}};
+    for (const auto& b : buttons) {
+        HWND button = GetDlgItem(custom, b.id);
+        ASSERT_NE(button, nullptr) << b.words;
+        char text[32] = {};
+        GetWindowText(button, text, sizeof text);
+        EXPECT_STREQ(text, b.words);
+        EXPECT_FALSE(GetWindowLong(button, GWL_STYLE) & CCBS_BITMAP) << b.words << " would show the id's face";
+        RECT r;
+        GetClientRect(button, &r);
+        EXPECT_GT(r.right, 70) << b.words;  // room for the words
+    }
+    Shot("customisation_buttons");
+    SendMessage(custom, WM_COMMAND, IDCANCEL, 0);
+    teamtest::Pump();
     DestroyWindow(editor);
 }
 

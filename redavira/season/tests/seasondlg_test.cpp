@@ -100,6 +100,18 @@ class SeasonScreens : public ProgramScreens {
     static int MatchupRows(HWND teams) { return Rows(GetDlgItem(teams, IDC_TEAMS_MATCHUPS)); }
 };
 
+// The size of a text in a window's own font.
+SIZE TextSize(HWND window, const char* text)
+{
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(window, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32(dc, text, lstrlen(text), &size);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return size;
+}
+
 // Every game of the schedule: season teams, one game a team a week, no
 // pair more often than allowed.
 void ExpectSoundSchedule(int teams, int weeks, int maximum)
@@ -138,6 +150,9 @@ TEST_F(SeasonScreens, SeasonFromTheTitleShowsTheWeeksGamesAndCancelGoesBack)
     EXPECT_EQ(Rows(GetDlgItem(season, IDC_SEASON_GRID)), n / 2);
     EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_TEAM_LIST, LB_GETCOUNT, 0, 0), n);
     EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_WEEKS, CWM_GETVALUE, 0, 0), 8);
+    // The team list's names do not touch: each line is taller than its letters.
+    HWND list = GetDlgItem(season, IDC_SEASON_TEAM_LIST);
+    EXPECT_GE(SendMessage(list, LB_GETITEMHEIGHT, 0, 0), TextSize(list, "Ag").cy + 2);
     SendDlgItemMessage(season, IDC_SEASON_GRID, JM_SETSEL, MAKELONG(0, 0), 0);
     InvalidateRect(season, nullptr, TRUE);
     ASSERT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/season.png"));
@@ -210,6 +225,78 @@ TEST_F(SeasonScreens, TooFewTeamsForTheSeasonShowAnEmptyGrid)
     EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_TEAM_LIST, LB_GETCOUNT, 0, 0), 7);
     SendMessage(season, WM_COMMAND, IDC_SEASON_PLAY, 0);
     EXPECT_EQ(TheFakeControlRoom().mode, 0);
+}
+
+// The in-place boxes of the weather and the controllers stand in the middle
+// of the line they edit, whose text gives way to them (no old text peeks out
+// beside the box), and their dropped lists are drawn whole: the scroll band
+// beside the choices in the game's colours, not black.
+TEST_F(SeasonScreens, TheInPlaceBoxesCoverTheLineTheyEdit)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    HWND grid = GetDlgItem(season, IDC_SEASON_GRID);
+    Click(grid, 100, 84);  // row 1 (74 pixels a row) selected
+    Headless::Advance(1000);
+    Click(grid, 300, 74 + 37 + 10);  // its home line's controller
+    HWND controller = GetDlgItem(grid, IDC_SEASON_CONTROLLER_EDIT);
+    ASSERT_TRUE(controller);
+    auto* cell = reinterpret_cast<const JURVELCELL*>(SendMessage(grid, JM_GETCURCELL, 0, 0));
+    ASSERT_TRUE(cell);
+    RECT line{cell->left, cell->top, cell->right, cell->bottom};
+    MapWindowPoints(grid, nullptr, reinterpret_cast<POINT*>(&line), 2);
+    RECT box;
+    GetWindowRect(controller, &box);
+    EXPECT_LE(std::abs((box.top - line.top) - (line.bottom - box.bottom)), 1);
+    teamtest::Pump();
+    Shot("season_controller_box");
+    // Above and below the box the line is one colour: the selection's.
+    std::set<BYTE> around;
+    for (int y = line.top + 1; y < line.bottom - 1; ++y)
+        for (int x = line.left + 2; x < line.right - 2; ++x)
+            if (y < box.top || y >= box.bottom) around.insert(Headless::ScreenIndex(x, y));
+    EXPECT_EQ(around.size(), 1u);
+
+    ASSERT_TRUE(Headless::Script("click " + std::to_string(box.right - 5) + " " +
+                                 std::to_string((box.top + box.bottom) / 2)));
+    teamtest::Pump();
+    Shot("season_controller_list");
+    const std::vector<PALETTEENTRY> palette = Headless::HardwarePalette();
+    int black = 0, band = 0;
+    for (int y = box.bottom + 2; y < box.bottom + 100; ++y)
+        for (int x = box.right - 12; x < box.right - 4; ++x, ++band) {
+            const PALETTEENTRY& e = palette[Headless::ScreenIndex(x, y)];
+            black += e.peRed == 0 && e.peGreen == 0 && e.peBlue == 0;
+        }
+    EXPECT_LT(black, band / 10);
+}
+
+// One team at home in every week's specific matchup cannot be balanced: the
+// season dialog tells it in an information box of its own, which is no
+// fault report.
+TEST_F(SeasonScreens, AnUnbalancedScheduleIsToldInAnInformationBoxOnTheDialog)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    SeasonTeam* teams = nullptr;
+    ASSERT_GE(GetSeasonTeams(&teams), 9);
+    SeasonMatchup* matchups = nullptr;
+    CollectSpecificMatchups(&matchups);
+    ASSERT_GE(GetMaxSeasonMatchups(), 8);
+    for (int week = 0; week < 8; ++week) matchups[week] = {teams[week + 1].key, teams[0].key, week};
+    SetSpecificMatchupCount(8);
+    teamtest::Messages().clear();
+    const size_t before = Headless::MessageBoxes().size();
+    SendMessage(season, WM_COMMAND, IDC_SEASON_BUILD, 0);
+    teamtest::Pump();
+    EXPECT_NE(GetSeasonInfo()->games, nullptr);  // the schedule is built all the same
+    EXPECT_TRUE(teamtest::Messages().empty()) << teamtest::Messages().front();
+    const auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), before + 1);
+    EXPECT_EQ(boxes.back().caption, "Warning!");
+    EXPECT_EQ(boxes.back().text, "Unable to generate normal HOME/AWAY ratios for all teams");
+    EXPECT_EQ(boxes.back().owner, season);
+    EXPECT_EQ(boxes.back().flags & MB_ICONMASK, UINT(MB_ICONINFORMATION));
 }
 
 // Options shows the season's options over the season, which comes back with
@@ -411,6 +498,15 @@ TEST_F(SeasonScreens, TwoMatchupsOfATeamInOneWeekKeepTheTeamsDialogOpen)
     ASSERT_TRUE(teams);
     EXPECT_FALSE(IsWindowVisible(season));
     EXPECT_EQ(GetScreenCaption(), IDB_SEASON_TEAMS_CAPTION);
+    // The buttons between the lists hold their words with room to spare.
+    for (int id : {1802, 1803, 1804, 1805, 1809}) {
+        HWND button = GetDlgItem(teams, id);
+        char words[32] = {};
+        GetWindowText(button, words, sizeof words);
+        RECT r;
+        GetClientRect(button, &r);
+        EXPECT_GE(r.right - TextSize(button, words).cx, 8) << words;
+    }
     AddMatchup(teams, 0, 1);
     AddMatchup(teams, 0, 2);
     EXPECT_EQ(MatchupRows(teams), 2);
@@ -421,6 +517,19 @@ TEST_F(SeasonScreens, TwoMatchupsOfATeamInOneWeekKeepTheTeamsDialogOpen)
         Click(matchups, 10, row * 24 + 10);
         HWND spin = GetDlgItem(matchups, IDC_TEAMS_WEEK_EDIT);
         ASSERT_TRUE(spin) << row;
+        if (row == 0) {
+            // The in-place spin's arrows are drawn in the game's colours (its
+            // colour messages reach the dialog through the grid), not as a
+            // black strip.
+            teamtest::Pump();
+            Shot("season_teams_week_spin");
+            RECT r;
+            GetWindowRect(spin, &r);
+            std::set<BYTE> arrows;
+            for (LONG y = r.top; y < r.bottom; ++y)
+                for (LONG x = r.right - 8; x < r.right; ++x) arrows.insert(Headless::ScreenIndex(x, y));
+            EXPECT_GT(arrows.size(), 3u);
+        }
         SendMessage(spin, CWM_SETVALUE, 4, 0);
         SendMessage(teams, WM_COMMAND, MAKELONG(IDC_TEAMS_WEEK_EDIT, CWN_CHANGE), LPARAM(spin));
     }

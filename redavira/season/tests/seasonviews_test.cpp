@@ -472,6 +472,10 @@ TEST_F(SeasonViews, TilesShowTheGamesAsTheyArePlayed)
     // A click selects a tile.
     SendMessage(GetWeekTile(1), WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(GetSelectedWeekTile(), 1);
+    // The "Game Speed" bar changes nothing, so it shows that it cannot be used.
+    HWND speed = GetDlgItem(dialog_, 1053);
+    ASSERT_TRUE(speed);
+    EXPECT_FALSE(IsWindowEnabled(speed));
     InvalidateRect(dialog_, nullptr, TRUE);
     UpdateWindow(dialog_);
     Shot("season_week_games");

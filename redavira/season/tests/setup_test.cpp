@@ -79,8 +79,8 @@ TEST_F(SetupScreens, GameFromTheTitleEntersTheControlRoomAndCancelGoesBack)
     EXPECT_EQ(GetScreenCaption(), IDB_TITLE_CAPTION);
 }
 
-// The practice has one team: it plays itself, the visitor on the stored
-// controller.
+// The practice has one team: it plays itself, the visitor coached by the
+// computer.
 TEST_F(SetupScreens, PracticeFromTheTitlePlaysTheTeamAgainstItself)
 {
     EXPECT_EQ(TitleCommand(GetScreenDialog(), IDC_TITLE_PRACTICE), 1);
@@ -96,7 +96,7 @@ TEST_F(SetupScreens, PracticeFromTheTitlePlaysTheTeamAgainstItself)
     EXPECT_STREQ(TheFakeControlRoom().setup.szHomeTeamFile, TheFakeControlRoom().setup.szVisitorTeamFile);
     EXPECT_STREQ(TheFakeControlRoom().setup.szHomePlaybook, TheFakeControlRoom().setup.szVisitorPlaybook);
     EXPECT_GT(std::strlen(TheFakeControlRoom().setup.szHomeTeamFile), 0u);
-    EXPECT_EQ(TheFakeControlRoom().setup.nVisitorController, GetSetupController(0));
+    EXPECT_EQ(TheFakeControlRoom().setup.nVisitorController, CONTROLLER_COMPUTER);
     SendMessage(setup, WM_COMMAND, IDCANCEL, 0);
     teamtest::Pump();
     EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
@@ -215,6 +215,67 @@ TEST_F(SetupScreens, EachSideKeepsItsControllerAndTheScreenComesBackWhole)
     for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
     EXPECT_EQ(changed, 0);
     EXPECT_EQ(IsDlgButtonChecked(setup, IDC_SETUP_VISITOR_CONTROLLER + CONTROLLER_COMPUTER), BST_CHECKED);
+}
+
+// What a set-up shows is what is played. Controllers chosen in the exhibition
+// are the ones the practice shows and plays; a click in the practice is
+// taken, and the exhibition shows it when it opens again. The practice's
+// visitor, for which no controller is shown, is the computer.
+TEST_F(SetupScreens, TheControllersShownAreTheOnesPlayed)
+{
+    auto clickRadio = [](HWND dialog, int id) {
+        RECT r;
+        GetWindowRect(GetDlgItem(dialog, id), &r);
+        Headless::Script("click " + std::to_string(r.left + 4) + " " + std::to_string(r.top + 4));
+        teamtest::Pump();
+    };
+    auto shown = [](HWND dialog, int first) {
+        int checked = -1, count = 0;
+        for (int c = 0; c < CONTROLLER_COUNT; ++c)
+            if (IsDlgButtonChecked(dialog, first + c) == BST_CHECKED) checked = c, ++count;
+        return count == 1 ? checked : -1;
+    };
+    HWND setup = OpenExhibition();
+    ASSERT_TRUE(IsWindow(setup));
+    clickRadio(setup, IDC_SETUP_HOME_CONTROLLER + CONTROLLER_COMPUTER);
+    clickRadio(setup, IDC_SETUP_VISITOR_CONTROLLER + CONTROLLER_MOUSE);
+    SendMessage(setup, WM_COMMAND, IDCANCEL, 0);
+    teamtest::Pump();
+
+    struct {
+        int click;  // -1: as it opens
+        int played;
+        int kind;
+    } const steps[] = {{-1, CONTROLLER_COMPUTER, COACH_KIND_COMPUTER},
+                       {CONTROLLER_MOUSE, CONTROLLER_MOUSE, COACH_KIND_HUMAN}};
+    EXPECT_EQ(TitleCommand(GetScreenDialog(), IDC_TITLE_PRACTICE), 1);
+    teamtest::Pump();
+    HWND practice = GetScreenDialog();
+    ASSERT_TRUE(IsWindow(practice));
+    for (const auto& step : steps) {
+        if (step.click >= 0) clickRadio(practice, IDC_SETUP_HOME_CONTROLLER + step.click);
+        EXPECT_EQ(shown(practice, IDC_SETUP_HOME_CONTROLLER), step.played) << step.click;
+        SendMessage(practice, WM_COMMAND, IDC_SETUP_GO, 0);
+        EXPECT_EQ(TheFakeControlRoom().mode, 3);
+        EXPECT_EQ(TheFakeControlRoom().setup.nHomeController, step.played) << step.click;
+        EXPECT_EQ(TheFakeControlRoom().setup.nHomeCoachKind, step.kind) << step.click;
+        EXPECT_EQ(TheFakeControlRoom().setup.nVisitorController, CONTROLLER_COMPUTER) << step.click;
+        EXPECT_EQ(TheFakeControlRoom().setup.nVisitorCoachKind, COACH_KIND_COMPUTER) << step.click;
+    }
+    Shot("practice_setup_mouse");
+    SendMessage(practice, WM_COMMAND, IDCANCEL, 0);
+    teamtest::Pump();
+
+    setup = OpenExhibition();
+    ASSERT_TRUE(IsWindow(setup));
+    EXPECT_EQ(shown(setup, IDC_SETUP_HOME_CONTROLLER), CONTROLLER_MOUSE);
+    EXPECT_EQ(shown(setup, IDC_SETUP_VISITOR_CONTROLLER), CONTROLLER_MOUSE);
+    SendMessage(setup, WM_COMMAND, IDC_SETUP_GO, 0);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeCoachKind, COACH_KIND_HUMAN);
+    EXPECT_EQ(TheFakeControlRoom().setup.nVisitorCoachKind, COACH_KIND_HUMAN);
+    clickRadio(setup, IDC_SETUP_VISITOR_CONTROLLER + CONTROLLER_COMPUTER);  // as the run starts
+    SendMessage(setup, WM_COMMAND, IDCANCEL, 0);
+    teamtest::Pump();
 }
 
 // A dialog of the room's (a person's coin toss) still up as the room is left
