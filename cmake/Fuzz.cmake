@@ -14,6 +14,12 @@
 # name, seed patterns and regression paths, separated by tabs.
 option(VOSK_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 file(WRITE ${CMAKE_BINARY_DIR}/fuzz_targets.txt "")
+if(VOSK_TESTS)
+  # scripts/fuzz.sh reads that list: every target's regression files must
+  # reach its corpus.
+  add_test(NAME fuzz.seeding COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/fuzz.sh --seed
+                                     ${CMAKE_BINARY_DIR}/fuzz_targets.txt)
+endif()
 
 function(vosk_fuzz name)
   cmake_parse_arguments(F "" "RC" "SOURCES;LINKS;INCLUDES;SEEDS;REGRESSION" ${ARGN})

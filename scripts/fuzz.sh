@@ -6,8 +6,56 @@
 # Each target's corpus grows in build-fuzz/corpus/<target>; a crash leaves its
 # input in build-fuzz/crashes/<target>/ and makes the script fail.
 # Usage: scripts/fuzz.sh [seconds] [target...]
+#        scripts/fuzz.sh --seed <targets file>
+# The second form only fills a scratch corpus for each target with its seeds
+# and regression files, as a run would, tells how many each got, and fails
+# when a target that names regression files got none of them (the test
+# fuzz.seeding runs it on the build's fuzz_targets.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Copies a target's seeds (from build/data) and regression files into its
+# corpus folder. The line is the target's line of fuzz_targets.txt: name,
+# seed patterns and regression paths, separated by tabs. They are split by
+# hand: a tab is white space to `read`, so an empty seed field would vanish
+# and the regression paths take its place.
+seed_corpus() {
+  local line=$1 corpus=$2 rest patterns regression p r
+  rest=${line#*$'\t'}
+  patterns=${rest%%$'\t'*}
+  regression=${rest#*$'\t'}
+  mkdir -p "$corpus"
+  IFS=';' read -r -a seedlist <<<"$patterns"
+  for p in "${seedlist[@]}"; do
+    [ -n "$p" ] && [ -d build/data ] && find build/data -maxdepth 1 -type f -iname "$p" -exec cp -n {} "$corpus"/ \;
+  done
+  IFS=';' read -r -a regress <<<"$regression"
+  for r in "${regress[@]}"; do
+    [ -n "$r" ] && { if [ -d "$r" ]; then cp -n "$r"/* "$corpus"/ 2>/dev/null || true; else cp -n "$r" "$corpus"/; fi; }
+  done
+  return 0
+}
+
+if [ "${1:-}" = "--seed" ]; then
+  [ $# -eq 2 ] || { echo "usage: $0 --seed <targets file>" >&2; exit 2; }
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  status=0
+  while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    name=${line%%$'\t'*}
+    regression=${line##*$'\t'}
+    seed_corpus "$line" "$scratch/$name"
+    count=$(find "$scratch/$name" -type f | wc -l)
+    echo "$name: $count files"
+    if [ -n "$regression" ] && [ "$count" -eq 0 ]; then
+      echo "$name: none of its regression files ($regression) were copied" >&2
+      status=1
+    fi
+  done <"$2"
+  exit $status
+fi
+
 scripts/deps.sh fuzz
 seconds=${1:-60}
 shift || true
@@ -38,19 +86,12 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 failed=()
 for line in "${lines[@]}"; do
-  IFS=$'\t' read -r name patterns regression <<<"$line"
+  name=${line%%$'\t'*}
   [[ " ${names[*]} " == *" $name "* ]] || continue
   corpus=build-fuzz/corpus/$name
   crashes=build-fuzz/crashes/$name
-  mkdir -p "$corpus" "$crashes"
-  IFS=';' read -r -a seedlist <<<"$patterns"
-  for p in "${seedlist[@]}"; do
-    [ -n "$p" ] && find build/data -maxdepth 1 -type f -iname "$p" -exec cp -n {} "$corpus"/ \;
-  done
-  IFS=';' read -r -a regress <<<"$regression"
-  for r in "${regress[@]}"; do
-    [ -n "$r" ] && { if [ -d "$r" ]; then cp -n "$r"/* "$corpus"/ 2>/dev/null || true; else cp -n "$r" "$corpus"/; fi; }
-  done
+  mkdir -p "$crashes"
+  seed_corpus "$line" "$corpus"
   echo "== $name: ${seconds}s"
   start=$(date +%s)
   if build-fuzz/bin/${name}_fuzz "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

@@ -256,6 +256,7 @@ size_t CharAt(HWND hwnd, const EditState& e, int x)
     for (size_t i = e.first; i <= e.text.size(); ++i) {
         int w = m.Width(e.text, e.first, i);
         if (w > pos) {
+            if (i == e.first) return i;  // left of the first character shown
             int prev = m.Width(e.text, e.first, i - 1);
             return (pos - prev) * 2 >= (w - prev) ? i : i - 1;
         }

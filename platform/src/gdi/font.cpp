@@ -204,8 +204,11 @@ public:
         } else if (charHeight > 0) {
             ppem = charHeight;
         } else {
+            // The em that fits the cell by the font's own figures, but never
+            // more than the cell: a damaged font's tiny ascent and descent
+            // would otherwise ask for glyphs thousands of pixels high.
             int cell = cellHeight > 0 ? cellHeight : 16;
-            ppem = std::max(1, int(std::lround(double(cell) * units / std::max(1, asc + desc))));
+            ppem = std::clamp(int(std::lround(double(cell) * units / std::max(1, asc + desc))), 1, cell);
         }
         FT_Set_Pixel_Sizes(face_, 0, FT_UInt(ppem));
         ppem_ = ppem;
@@ -368,8 +371,11 @@ int AddFontResource(LPCSTR file)
     Added a;
     a.file = Lower(file);
     if (bytes.size() > sizeof kFotMagic && std::memcmp(bytes.data(), kFotMagic, sizeof kFotMagic) == 0) {
-        std::string ttf(reinterpret_cast<const char*>(bytes.data()) + sizeof kFotMagic);
-        a.outline = LoadOutline(ttf);
+        // The name runs to its NUL; a file cut before it is refused.
+        auto name = bytes.begin() + sizeof kFotMagic;
+        auto end = std::find(name, bytes.end(), BYTE(0));
+        if (end == bytes.end()) return 0;
+        a.outline = LoadOutline(std::string(name, end));
         if (!a.outline) return 0;
     } else if (bytes.size() > 2 && bytes[0] == 'M' && bytes[1] == 'Z') {
         a.bitmaps = ParseFontFile(bytes);

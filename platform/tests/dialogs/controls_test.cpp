@@ -100,6 +100,35 @@ TEST_F(Controls, EditSelectionAndReplace)
     EXPECT_EQ(SendMessage(edit, WM_GETTEXTLENGTH, 0, 0), 6);
 }
 
+// A click places the caret at the nearest gap between characters, whatever
+// part of the box it lands on: the margin left of the text (which once
+// wrapped the index below zero and ended the program at the next key),
+// a character's halves, and the space right of the text.
+TEST_F(Controls, EditClickAnywhereInTheBoxPlacesTheCaretForTyping)
+{
+    struct Case {
+        int x;  // client x of the click; the text starts 2 pixels in, 8 pixels a character
+        const char* result;
+    };
+    const Case cases[] = {
+        {0, "_Kickoff"}, {1, "_Kickoff"}, {2, "_Kickoff"}, {5, "_Kickoff"},
+        {6, "K_ickoff"}, {17, "Ki_ckoff"}, {100, "Kickoff_"}, {117, "Kickoff_"},
+    };
+    for (const Case& c : cases) {
+        Headless::Reset();
+        HWND owner = Owner();
+        HWND edit = Control(owner, "Edit", "Kickoff", WS_BORDER, 7);
+        POINT at{c.x, 12};
+        ClientToScreen(edit, &at);
+        ASSERT_TRUE(Headless::Script("click " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                                     "\ntype \"_\""));
+        RunScript();
+        char text[32];
+        GetWindowText(edit, text, sizeof text);
+        EXPECT_STREQ(text, c.result) << "click at " << c.x;
+    }
+}
+
 // ---- Button ----
 
 WNDPROC baseButton = nullptr;

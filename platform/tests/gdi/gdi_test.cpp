@@ -554,6 +554,40 @@ TEST_F(Gdi, OutsizedOutlineGlyphsAreLeftOut)
     EXPECT_TRUE(RemoveFontResource(damaged.c_str()));
 }
 
+// A damaged outline font is sized by the cell asked for, whatever its own
+// figures say (this one's ascent and descent would make its em thousands of
+// pixels, taking seconds and gigabytes to draw), and a ".fot" whose name runs to its end without
+// a NUL is refused rather than read past.
+TEST_F(Gdi, DamagedOutlineFontsKeepToTheCellOrAreRefused)
+{
+    EXPECT_EQ(AddFontResource("tests/gdi/data/fot_name_without_nul.fot"), 0);
+    const char* damaged = "tests/gdi/data/ppem_from_tiny_ascent.ttf";
+    ASSERT_EQ(AddFontResource(damaged), 1);
+    for (int cell : {12, 16, 40}) {
+        HFONT font = CreateFont(cell, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "scoreboard");
+        HGDIOBJ old = SelectObject(dc, font);
+        RECT all{0, 0, 640, 480};
+        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        SetTextColor(dc, PALETTEINDEX(3));
+        SetBkMode(dc, TRANSPARENT);
+        TextOut(dc, 100, 470, "80", 2);
+        int top = 480, bottom = -1;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (Headless::ScreenIndex(x, y) == 3) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        // Its glyphs are drawn at most as large as a sound glyph of the cell
+        // may be (eight times), not at the em its figures ask for.
+        EXPECT_GE(bottom, 0) << cell;
+        EXPECT_LE(bottom - top + 1, 8 * cell) << cell;
+        SelectObject(dc, old);
+        DeleteObject(font);
+    }
+    EXPECT_TRUE(RemoveFontResource(damaged));
+}
+
 namespace {
 
 TEST(FontFiles, DamagedBitmapFontsAreRefused)
