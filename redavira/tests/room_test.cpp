@@ -36,7 +36,9 @@ std::string StartExhibition(bool twoPeople)
            "after 800 click 360 256\n"
            "after 500 click 71 444\n"
            "poll 33\n"
-           "when \"Coin Toss\" click control 1200 in \"Coin Toss\"\n"
+           "when \"Coin Toss\" move 320 470\n"
+           "after 300 screenshot \"{shots}/toss_call\"\n"
+           "click control 1200 in \"Coin Toss\"\n"
            "advance 1000\n" +
            rules;
 }
@@ -99,6 +101,26 @@ TEST(Sessions, CtrlOMakesTheOffenceCallItsPlayAgainAndTheGameGoesOn)
     }
     EXPECT_GT(clockMoves, kLooks / 2);
     EXPECT_GT(radarMoves, kLooks / 2);
+}
+
+// The visitor's call of the toss, in a game of two people at the mouse: its
+// caption strip names the dialog, the question is asked once, and each coin
+// is labelled.
+TEST(Sessions, TheTossDialogNamesItselfAndItsCoins)
+{
+    Session s("toss");
+    for (const char* box : kTossBoxes) s.ExpectBox(box);
+    session::Result r = s.Run(StartExhibition(true) + "when \"Call * Play\" quit\n", {}, 60);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const Picture toss = s.Shot("toss_call");
+    ASSERT_TRUE(toss.Loaded());
+    // The dialog stands over the middle of the game view: its caption strip
+    // along its top, the coins in the middle and their labels below them.
+    constexpr Area kCaptionText{76, 70, 240, 86}, kLabels{150, 244, 360, 260}, kQuestion{90, 92, 400, 160};
+    EXPECT_GT(session::Colours(toss, kCaptionText), 2);
+    EXPECT_GT(session::Colours(toss, kLabels), 2);
+    EXPECT_GT(session::Colours(toss, kQuestion), 2);
 }
 
 // The play views of both panes in a game of two people at the mouse: the
