@@ -455,6 +455,14 @@ extern "C" LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
             SetW(hwnd, kMin, int(wParam));
             SetW(hwnd, kMax, int(lParam));
             return 0;
+        case SBM_SETRANGEREDRAW:
+            // SetScrollRange with a redraw asks in this form: the range as
+            // above, then the thumb drawn where it now stands.
+            SetW(hwnd, kMin, int(wParam));
+            SetW(hwnd, kMax, int(lParam));
+            ComputeParts(hwnd);
+            DrawPart(hwnd, kThumb);
+            return 0;
         case SBM_GETRANGE:
         case CWM_GETRANGE:
             return MAKELONG(GetW(hwnd, kMin), GetW(hwnd, kMax));

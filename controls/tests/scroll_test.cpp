@@ -29,6 +29,11 @@ TEST_F(ControlsTest, ScrollValuesAndRanges)
     SendMessage(bar, CWM_SETRANGE, 10, 20);
     EXPECT_EQ(SendMessage(bar, CWM_GETRANGE, 0, 0), 0x0014000A);
     EXPECT_EQ(SendMessage(bar, SBM_GETPOS, 0, 0), 40);  // a new range does not move the position
+    // SetScrollRange takes the range with a redraw as without one.
+    for (BOOL redraw : {FALSE, TRUE}) {
+        SetScrollRange(bar, SB_CTL, 0, 2 + redraw, redraw);
+        EXPECT_EQ(SendMessage(bar, SBM_GETRANGE, 0, 0), MAKELONG(0, 2 + redraw)) << redraw;
+    }
 }
 
 TEST_F(ControlsTest, HoldingAnArrowNoticesAtThePressThenEvery25msAfter200)

@@ -30,11 +30,11 @@ std::string OneMinuteQuarters(int x)
     return Repeat("after 50 click " + std::to_string(x) + " 65", 14) + "after 300 move 320 240\n";
 }
 
-// From the score bar: the command bar, its "leave" button, and no save.
+// From the score bar: the command bar and its "leave" button. A game that
+// is over leaves without asking to save it.
 const std::string kLeaveTheRoom =
     "click 10 464\n"
     "after 300 screenshot \"{shots}/command_bar\"\n"
-    "answer box \"Save ?\" IDNO\n"
     "click 67 464\n";
 
 // The boxes of a toss the computer answers for a side, and the touchdowns.
@@ -96,11 +96,11 @@ TEST(Sessions, AnExhibitionCoachedWithTheMousePlaysFourQuartersAndReturnsToTheTi
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.unexpected, std::vector<std::string>{});
 
-    // The toss was told in its boxes, the visitor's call first, and leaving
-    // asked about saving.
+    // The toss was told in its boxes, the visitor's call first; the game was
+    // over, so leaving asked nothing (an unanswered box would be unexpected).
     ASSERT_GE(r.boxes.size(), 4u);
     EXPECT_EQ(r.boxes.front().rfind("Visitor Calls Coin in air | ", 0), 0u) << r.boxes.front();
-    EXPECT_EQ(r.boxes.back(), "Save ? | Save the game in progress?");
+    EXPECT_NE(r.boxes.back(), "Save ? | Save the game in progress?");
     // The home side's part of the toss came from its dialogs: the north goal
     // when it kicked, or its own choice to receive (no box for it) when it
     // won.
@@ -205,7 +205,7 @@ TEST(Sessions, TwoComputerCoachesInTheControlRoomPlayTheSameGameFromTheSameSeed)
             EXPECT_EQ(r.unexpected, std::vector<std::string>{});
             ASSERT_FALSE(r.boxes.empty());
             EXPECT_EQ(r.boxes.front().rfind("Visitor Calls Coin in air | ", 0), 0u) << r.boxes.front();
-            EXPECT_EQ(r.boxes.back(), "Save ? | Save the game in progress?");
+            EXPECT_NE(r.boxes.back(), "Save ? | Save the game in progress?");
             watch = WatchedToTheEnd(s, kLooks, 1);
             ASSERT_EQ(watch.size(), size_t(kLooks));
         }

@@ -175,7 +175,7 @@ std::vector<Picture> WatchedToTheEnd(const Session& s, int count, int stillLooks
     }
     EXPECT_GT(radarMoves, 20);
     EXPECT_GT(clockMoves, 20);
-    EXPECT_EQ(quarters.size(), 4u);
+    EXPECT_EQ(quarters.size(), 5u);  // the four quarters, then the final
     for (size_t q = 0; q < quarters.size(); ++q)
         for (size_t p = 0; p < q; ++p) EXPECT_GT(Differences(*quarters[p], *quarters[q], kQuarter), 0);
     for (size_t k = watch.size() - size_t(stillLooks); k < watch.size(); ++k) {

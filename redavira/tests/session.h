@@ -159,7 +159,7 @@ class Session {
 // The screenshots "watch01" ... "watch<count>" of a game in the control
 // room (ShotLines("watch", ...)), checked as a person watching it would: the
 // radar follows the ball and the clock runs, the quarter field shows four
-// quarters in turn, the score bar ends other than it began, and the game
+// quarters in turn and then the final, the score bar ends other than it began, and the game
 // view and score bar stand still over the last `stillLooks` looks. Empty,
 // with a failure, when a picture is missing.
 std::vector<Picture> WatchedToTheEnd(const Session& s, int count, int stillLooks);

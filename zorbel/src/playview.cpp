@@ -89,9 +89,12 @@ void FreeCopies(HWND hwnd)
     SetWindowLongPtr(hwnd, kTitleSlot, 0);
 }
 
+// The view is invalidated rather than sent a posted paint message: a posted
+// paint comes before the paints of the window system, so a parent that
+// repainted the area afterwards (its list hidden, say) left the view blank.
 void RequestRepaint(HWND hwnd)
 {
-    PostMessage(hwnd, WM_PAINT, 0, 0);
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 int TextWidth(HDC dc, const char* text, size_t length)

@@ -132,6 +132,8 @@ class ControlRoomFrame : public CFrameWnd {
     void DestroyChildWindows();
     void SwitchBars();
     void RestoreNormalView(bool showBar);
+    // Back to the normal view from either enlarged one (leaving the room).
+    void EndEnlargedView();
     int ViewMode() const { return m_nViewMode; }
     int CommandBarShown() const { return m_bCommandBarShown; }
 

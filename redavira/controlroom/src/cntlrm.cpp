@@ -69,6 +69,7 @@ int FrameCommand(ControlRoomFrame* frame, int code, WPARAM a, LPARAM b)
             frame->ShowWindow(SW_SHOW);
             return 1;
         case CRCMD_HIDE:
+            frame->EndEnlargedView();
             frame->ShowWindow(SW_HIDE);
             return 1;
         case CRCMD_SHOW_PANEL:
@@ -238,14 +239,19 @@ struct Entry {
 
 constexpr const char* kSetCaption = "SET CONTROL ROOM";
 
+bool GameIsOver(HWND window)
+{
+    auto* referee = reinterpret_cast<const _REFEREE*>(GetGameWindowSlot(window, GAMESLOT_REFEREE));
+    return referee && referee->nGameState == GAMESTATE_GAME_OVER;
+}
+
 // A finished game the season dialog handed in goes back into the season's
 // schedule; the season ignores any other game.
 void ReportFinalScore(HWND window)
 {
     auto* setup = reinterpret_cast<const GameSetup*>(GetGameWindowSlot(window, GAMESLOT_SETUP));
     auto* referee = reinterpret_cast<const _REFEREE*>(GetGameWindowSlot(window, GAMESLOT_REFEREE));
-    if (setup && referee && referee->nGameState == GAMESTATE_GAME_OVER)
-        RecordSeasonGameResult(setup, referee->nScore[0], referee->nScore[1]);
+    if (setup && GameIsOver(window)) RecordSeasonGameResult(setup, referee->nScore[0], referee->nScore[1]);
 }
 
 }  // namespace
@@ -317,7 +323,8 @@ int LeaveControlRoom(int quiet)
     if (gControlRoomMode == CRMODE_NONE) return 1;
     HWND window = gControlRoomGameWindow;
     ReleaseSoundEffects();
-    if (!quiet && !ConfirmSaveGame(window)) return 0;
+    // A finished game has nothing left to save.
+    if (!quiet && !GameIsOver(window) && !ConfirmSaveGame(window)) return 0;
     DeactivateGameTask(window);
     if (gControlRoomMode == CRMODE_EXHIBITION || gControlRoomMode == CRMODE_PRACTICE) {
         if (gControlRoomMode == CRMODE_EXHIBITION) ReportFinalScore(window);

@@ -298,6 +298,9 @@ void ControlRoomFrame::PrepareShow()
         panel->CheckPanelItem(PanelTableEntry(slot, m_nMode), 1);
     }
     ApplyPanelTable();
+    // The lists name the panels of this mode's table, not the last mode's
+    // choices (SET BALL of a practice is DEFINE CAMERA's place in a game).
+    SyncPanelChoices();
     if (m_pCommandBar) m_pCommandBar->SetMode(m_nMode);
 }
 
@@ -414,6 +417,15 @@ void ControlRoomFrame::RestoreNormalView(bool showBar)
     PlaceGameWindow(m_rcGameView);
     m_nViewMode = 0;
     ShowChildren(SW_SHOW, !showBar);
+}
+
+// The view modes belong to a game: leaving the room ends them, so the next
+// game opens with its panels shown.
+void ControlRoomFrame::EndEnlargedView()
+{
+    if (m_nViewMode == 2)
+        SetWindowPos(nullptr, m_rcSaved.left, m_rcSaved.top, m_rcSaved.Width(), m_rcSaved.Height(), SWP_NOZORDER);
+    if (m_nViewMode != 0) RestoreNormalView(m_nViewMode == 2);
 }
 
 // A close of the window ends the program (the frame is its main window): a

@@ -11,6 +11,7 @@
 #include "gametask.h"
 #include "palette.h"
 #include "referee.h"
+#include "rules.h"
 #include "shell.h"
 #include "teamdata.h"
 #include "utils.h"
@@ -123,7 +124,12 @@ LRESULT ScoreBar::OnRedrawAll(WPARAM wParam, LPARAM)
         Text(dc, referee->nPossession == 1 ? kHomeMarkX : kVisitorMarkX, "*");
         std::snprintf(text, sizeof text, "%1d & %2d", referee->nDown, referee->nYardsToGo);
         Text(dc, kDownX, text);
-        std::snprintf(text, sizeof text, "%d Q", referee->nQuarter);
+        // A finished game reads final where the quarter stood, as the
+        // week's tiles do.
+        if (referee->nGameState == GAMESTATE_GAME_OVER)
+            std::snprintf(text, sizeof text, "F");
+        else
+            std::snprintf(text, sizeof text, "%d Q", referee->nQuarter);
         Text(dc, kQuarterX, text);
     }
     ::ReleaseDC(m_hWnd, dc);

@@ -205,6 +205,18 @@ TEST_F(CameraDefinition, LiveInputDrivesTheGamesCamera)
     EXPECT_EQ(vcr.nParam[CAMPARAM_Z], 1348);
     EXPECT_DOUBLE_EQ(vcr.dZoom, 0.4);
 
+    // The box hands the keyboard back: Space and Escape switch the room's
+    // views and leave the box as it is.
+    for (UINT vk : {VK_SPACE, VK_ESCAPE}) {
+        ASSERT_EQ(GetFocus(), frame->m_hWnd) << vk;
+        SendMessage(GetFocus(), WM_KEYDOWN, vk, 1);
+        SendMessage(GetFocus(), WM_KEYUP, vk, 1);
+        EXPECT_NE(frame->ViewMode(), 0) << vk;
+        SendMessage(GetFocus(), WM_KEYDOWN, vk, 1);
+        EXPECT_EQ(frame->ViewMode(), 0) << vk;
+        EXPECT_EQ(Checked(kLiveCam), BST_CHECKED) << vk;
+    }
+
     Click(kLiveInput);
     EXPECT_EQ(Checked(kLiveInput), BST_CHECKED) << "checked again while LiveCam is on";
     EXPECT_TRUE(panel->Live());

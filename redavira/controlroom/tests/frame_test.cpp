@@ -290,6 +290,26 @@ TEST_F(Frame, EscapeEnlargesTheGameViewAndSpaceWaitsForTheNormalView)
     EXPECT_EQ(frame->ViewMode(), 0);
     EXPECT_EQ(size(), "480x336");
     EXPECT_TRUE(IsWindowVisible(GetControlRoomWindow(CRPART_SCORE_BAR)));
+
+    // Leaving the room (the frame hidden) ends either enlarged view: the
+    // next game opens with its panels, its bar and the frame's own place.
+    RECT before;
+    frame->GetWindowRect(&before);
+    for (UINT vk : {VK_ESCAPE, VK_SPACE}) {
+        frame->ShowWindow(SW_SHOW);
+        key(vk);
+        ASSERT_NE(frame->ViewMode(), 0) << vk;
+        ControlRoomCommand(CRTARGET_FRAME, CRCMD_HIDE, 0, 0);
+        EXPECT_EQ(frame->ViewMode(), 0) << vk;
+        frame->ShowWindow(SW_SHOW);
+        EXPECT_EQ(size(), "480x336") << vk;
+        for (int part : {int(CRPART_SLOT0), CRPART_SLOT0 + 2, int(CRPART_HOME_COACH), int(CRPART_VISITOR_COACH),
+                         int(CRPART_SCORE_BAR)})
+            EXPECT_TRUE(IsWindowVisible(GetControlRoomWindow(part))) << vk << " " << part;
+        RECT after;
+        frame->GetWindowRect(&after);
+        EXPECT_TRUE(EqualRect(&before, &after)) << vk;
+    }
     EXPECT_EQ(ControlRoomCommand(CRTARGET_FRAME, CRCMD_DESTROY_GAME, 0, 0), 1);
     EXPECT_FALSE(IsWindow(game));
 }
@@ -404,6 +424,14 @@ TEST_F(PanelLists, PracticeOffersSetBallInTheFourthPlace)
     // The season's lists are longer and name the season's panels.
     EnterMode(CRMODE_SEASON);
     EXPECT_EQ(SendMessage(List(1), CB_GETCOUNT, 0, 0), 8);
+    // A game after the practice: each list names the panel its slot shows,
+    // not the practice's SET BALL place (DEFINE CAMERA in a game's list).
+    EnterMode(CRMODE_PRACTICE);
+    for (int slot = 0; slot < CR_SLOTS; ++slot) Choose(slot, 3);
+    EnterMode(CRMODE_EXHIBITION);
+    EXPECT_EQ(Shown(0), "RADAR");
+    EXPECT_EQ(Shown(1), "VCR");
+    EXPECT_EQ(Shown(2), "QUICK CAMERA");
 }
 
 TEST(RadarTurf, TheCallbackFillsItsRectangleWithTheTurfColour)

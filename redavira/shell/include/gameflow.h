@@ -28,6 +28,11 @@ extern GameFlowStateFn GameFlowStates[GAMESTATE_COUNT];
 // Loads one side's lineup and play into the engine; 0 when the lineup cannot
 // be built.
 int LoadPlayIntoGame(PlayCallSide* side, t_playdef* play);
+// Makes a side (SIDE_VISITOR, SIDE_HOME) whose play is loaded and not yet
+// snapped call its play again: the game goes back to play selection with the
+// other side's play kept, and moves on once the new call is loaded (or the
+// engine snaps the play the side had). Otherwise nothing changes.
+void RecallPlay(GameTask* task, int side);
 // Starts every game's flow afresh: the coin-toss flag and what each game keeps
 // between frames (its after-play step, its calling failures).
 void ResetGameFlow();

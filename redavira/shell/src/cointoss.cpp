@@ -83,6 +83,11 @@ struct GoalPictures {
     int eastWest = 0;
 } gGoal;
 
+// The open dialog's caption picture ("COIN TOSS", "CHOOSE YOUR GOAL"): the
+// skin's caption strip shows no text of its own.
+enum { IDB_TOSS_CAPTION = 13020, IDB_GOAL_CAPTION = 13021 };
+HGLOBAL gCaption = nullptr;
+
 bool HomeKicks()
 {
     return gRecord.receiving == 0;
@@ -121,6 +126,8 @@ int GoalOfButton(int id)
 void InitTossDialog(HWND dialog, int id, LPARAM param)
 {
     char text[256];
+    gCaption = FixedBitmap(id == IDD_TOSS_CALL || id == IDD_TOSS_CHOICE ? IDB_TOSS_CAPTION : IDB_GOAL_CAPTION);
+    RedrawWindow(dialog, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     if (id == IDD_TOSS_CALL) {
         std::snprintf(text, sizeof text, "%s, you are Visitor.  Call Heads or Tails.",
                       gToss.visitorName.c_str());
@@ -211,7 +218,12 @@ INT_PTR CALLBACK TossDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
             EndPaint(dialog, &ps);
             return TRUE;
         }
+        case WM_SKIN_QUERY_BITMAP:
+            if (wParam != 1 && lParam && gCaption) *reinterpret_cast<HGLOBAL*>(lParam) = gCaption;
+            return TRUE;
         case WM_DESTROY:
+            if (gCaption) FreeResource(gCaption);
+            gCaption = nullptr;
             if (id == IDD_TOSS_CALL) gToss.step = STEP_FLIP;
             if (id == IDD_TOSS_CHOICE) gToss.step = STEP_GOAL;
             if (id == IDD_TOSS_GOAL_NS || id == IDD_TOSS_GOAL_EW) {

@@ -33,6 +33,9 @@ constexpr int kDemoCameraLast = 6;  // the seventh numbered camera
 struct FlowState {
     int afterPlayStep = 0;
     int callFailures[2] = {};
+    // The play a side had loaded when it was asked to call again (-1: none),
+    // which runs should the engine snap before the new call is in.
+    int recalled[2] = {-1, -1};
     RulesInput play{};
     std::vector<RulesEvent> events;
 };
@@ -203,6 +206,19 @@ int CallPlays(int frameMode)
     const GameEngineState* engine = task->pEngine;
     FlowState& flow = Flow(task);
 
+    // Both plays were lined up before a side was asked again, so the engine
+    // may snap before that side's new call: the play it had runs.
+    if (engine->bSnap) {
+        for (int s : {SIDE_VISITOR, SIDE_HOME}) {
+            PlayCallSide& side = calling->side[s];
+            if (flow.recalled[s] < 0) continue;
+            if (side.hPanes[0]) ShowWindow(side.hPanes[0], SW_HIDE);
+            if (side.hFrame) ShowWindow(side.hFrame, SW_HIDE);
+            side.chosenPlay = flow.recalled[s];
+            flow.recalled[s] = -1;
+            *SubState(task, s) = CALLSTATE_LOADED;
+        }
+    }
     bool bothWaiting = task->nVisitorCallState == CALLSTATE_WAIT_SNAP && task->nHomeCallState == CALLSTATE_WAIT_SNAP;
     bool ready = engine->bTeamReady[0] && engine->bTeamReady[1];
     if (bothWaiting && (ready || frameMode == FRAMEMODE_TILE)) {
@@ -221,6 +237,7 @@ int CallPlays(int frameMode)
         if (*state != CALLSTATE_CHOSEN) continue;
         if (TakeChosenPlay(task, side, frameMode)) {
             flow.callFailures[s] = 0;
+            flow.recalled[s] = -1;
             *state = CALLSTATE_LOADED;
         } else if (++flow.callFailures[s] >= kMaxCallFailures) {
             DebugPrintf("The %s side runs the default play", side.name);
@@ -394,6 +411,20 @@ int LoadPlayIntoGame(PlayCallSide* side, t_playdef* play)
     GameFrame(engine);
     engine->pCommandData = nullptr;
     return 1;
+}
+
+void RecallPlay(GameTask* task, int side)
+{
+    if (!task || !task->pPlayCalling || !task->pEngine) return;
+    // Only a play that is in and not yet snapped can be called again; a side
+    // still calling is being asked already, and during a play and after it
+    // every side calls at the next snap anyway.
+    const bool beforeSnap = task->nGameState == GAMESTATE_CALL || task->nGameState == GAMESTATE_PRESNAP;
+    int* state = SubState(task, side);
+    if (!beforeSnap || task->pEngine->bSnap || *state != CALLSTATE_LOADED) return;
+    Flow(task).recalled[side] = task->pPlayCalling->side[side].chosenPlay;
+    *state = CALLSTATE_MAY_CALL;
+    task->nGameState = GAMESTATE_CALL;
 }
 
 void ResetGameFlow()

@@ -501,14 +501,11 @@ void SideReady(int offense)
 {
     GameTask* task = gTable.pCurrent;
     if (!task || !task->pPlayCalling) return;
-    int* subStates[2] = {&task->nVisitorCallState, &task->nHomeCallState};
-    for (int home = 0; home < 2; ++home) {
-        if (PlayCallingOffenseFlag(task->pPlayCalling, home) == offense) {
-            task->nGameState = 3;
-            *subStates[home] = 1;
+    for (int side = SIDE_VISITOR; side <= SIDE_HOME; ++side)
+        if (PlayCallingOffenseFlag(task->pPlayCalling, side) == offense) {
+            RecallPlay(task, side);
             return;
         }
-    }
 }
 
 const GameTaskTable* GetGameTaskTable()

@@ -106,10 +106,26 @@ void CallPlay(HWND dialog, PlayCallSide* side)
     if (side->hFrame) ShowWindow(side->hFrame, SW_HIDE);
 }
 
+// The boxes' bits that list a play.
+int FilterBitsOf(const t_playdef& play)
+{
+    int boxes = 0;
+    for (const PlayFilterBox& box : PlayFilterBoxes) boxes |= box.bit;
+    return ((play.bPlayType & 0xFF) | ((play.bHashMarks << 8) & 0xFF00) | YardageBit(play.dwGoalYardage)) & boxes;
+}
+
 void Hint(HWND dialog, PlayCallSide* side)
 {
     t_playdef* play = GetCoachAdvice(side);
     if (!play) return;
+    // The advice is shown even when the filters hide it: its boxes are
+    // ticked again, so the player sees why it was not listed.
+    if (!PlayPassesFilter(play, side->filter)) {
+        side->filter |= FilterBitsOf(*play);
+        for (const PlayFilterBox& box : PlayFilterBoxes)
+            CheckDlgButton(dialog, box.id, (side->filter & box.bit) ? BST_CHECKED : BST_UNCHECKED);
+        Refill(dialog, side);
+    }
     int row = FindRow(dialog, play->szPlayName);
     GlobalFree(GlobalHandle(play));
     if (row < 0) return;

@@ -199,6 +199,27 @@ TEST_P(PlaySelect, ADoubleClickedViewCallsThePlayItShows)
     EXPECT_EQ(side_.playbook->plList[0][side_.chosenPlay].playDef.szPlayName, Listed()[row]);
 }
 
+// The coach's advice is a play the filters hide: "&Hint" ticks the boxes it
+// needs again, lists it and selects it, instead of doing nothing.
+TEST_P(PlaySelect, HintShowsAnAdvisedPlayTheFiltersHide)
+{
+    ClickBox(Box("Option"));
+    ClickBox(Box("Short"));
+    ASSERT_FALSE(IsListed("Option Left"));
+    side_.advice = GetPlayId(side_.playbook, 0, "Option Left");
+    ASSERT_GE(side_.advice, 0);
+    Command(IDC_PLAY_HINT);
+    EXPECT_TRUE(IsListed("Option Left"));
+    EXPECT_EQ(IsDlgButtonChecked(dialog_, Box("Option")), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog_, Box("Short")), BST_CHECKED);
+    ASSERT_GE(Selection(), 0);
+    EXPECT_EQ(Listed()[size_t(Selection())], "Option Left");
+    EXPECT_EQ(side_.chosenPlay, Selection());
+    Command(IDC_CALL_PLAY);
+    EXPECT_EQ(subState_, CALLSTATE_CHOSEN);
+    EXPECT_EQ(side_.chosenPlay, GetPlayId(side_.playbook, 0, "Option Left"));
+}
+
 TEST_P(PlaySelect, ARowThePlaybookLacksCallsNothing)
 {
     SendDlgItemMessage(dialog_, IDC_PLAY_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("No Such Play"));
