@@ -21,5 +21,9 @@ void PolygonModelSetEdgeAction(int edge, int action, int high, int middle);
 // model's arrays cannot be had or a polygon is refused.
 bool MakeField(MODEL* model);
 void FreeFieldPicture();
+// The field's picture read from the file: the file header "BM", then a packed
+// picture of plain 8-bit rows, in a locked block (FreeLocked); NULL when the
+// file is missing, is another kind or holds less than its header describes.
+BITMAPINFOHEADER* ReadFieldPicture(LPCSTR path);
 // Screen points are held within +-15000, keeping their direction.
 sSPOINT ClampedScreenPoint(double x, double y);

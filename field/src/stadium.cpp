@@ -3,6 +3,7 @@
 // field, lines and marks, numbers, goal posts, pylons.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -529,28 +530,56 @@ void AddPylons(Builder& b)
     }
 }
 
-// The field's picture, a packed DIB read from "field.bmp"; missing is fine.
+// A picture's header, colour table and rows, as its header tells them; 0 for
+// a header that is not of a plain 8-bit picture.
+uint64_t PictureBytes(const BITMAPINFOHEADER& bi)
+{
+    if (bi.biSize < sizeof(BITMAPINFOHEADER) || bi.biBitCount != 8 || bi.biCompression != BI_RGB ||
+        bi.biWidth < 1 || bi.biHeight == 0 || bi.biClrUsed > 256)
+        return 0;
+    const uint64_t colours = bi.biClrUsed ? bi.biClrUsed : 256;
+    const uint64_t rows = bi.biHeight < 0 ? uint64_t(-int64_t(bi.biHeight)) : uint64_t(bi.biHeight);
+    return bi.biSize + 4 * colours + ((uint64_t(bi.biWidth) + 3) & ~uint64_t(3)) * rows;
+}
+
+// The field's picture from "field.bmp"; missing is fine.
 void LoadFieldPicture()
 {
-    OFSTRUCT of{};
-    HFILE f = OpenFile("field.bmp", &of, OF_READ);
-    if (f == HFILE_ERROR) return;
-    const LONG size = _llseek(f, 0, FILE_END);
-    _llseek(f, 0, FILE_BEGIN);
-    BITMAPFILEHEADER fh{};
-    if (size > LONG(sizeof fh + sizeof(BITMAPINFOHEADER)) && _lread(f, &fh, sizeof fh) == sizeof fh &&
-        fh.bfType == 0x4D42) {
-        const UINT rest = UINT(size) - UINT(sizeof fh);
-        auto* dib = static_cast<BITMAPINFOHEADER*>(AllocLocked(rest));
-        if (dib && _lread(f, dib, rest) == rest && dib->biSize >= sizeof(BITMAPINFOHEADER) && dib->biBitCount == 8)
-            pdibBackground = dib;
-        else
-            FreeLocked(dib);
-    }
-    _lclose(f);
+    pdibBackground = ReadFieldPicture("field.bmp");
 }
 
 }  // namespace
+
+BITMAPINFOHEADER* ReadFieldPicture(LPCSTR path)
+{
+    OFSTRUCT of{};
+    HFILE f = OpenFile(path, &of, OF_READ);
+    if (f == HFILE_ERROR) return nullptr;
+    const LONG size = _llseek(f, 0, FILE_END);
+    _llseek(f, 0, FILE_BEGIN);
+    BITMAPFILEHEADER fh{};
+    BITMAPINFOHEADER bi{};
+    BITMAPINFOHEADER* dib = nullptr;
+    if (size > LONG(sizeof fh + sizeof bi) && _lread(f, &fh, sizeof fh) == sizeof fh && fh.bfType == 0x4D42 &&
+        _lread(f, &bi, sizeof bi) == sizeof bi) {
+        // Only what the header describes is read, and only when the file
+        // holds all of it: the block kept is whole for whoever reads it.
+        const uint64_t bytes = PictureBytes(bi);
+        if (bytes && bytes <= uint64_t(size) - sizeof fh) {
+            dib = static_cast<BITMAPINFOHEADER*>(AllocLocked(size_t(bytes)));
+            if (dib) {
+                *dib = bi;
+                const UINT more = UINT(bytes - sizeof bi);
+                if (_lread(f, dib + 1, more) != more) {
+                    FreeLocked(dib);
+                    dib = nullptr;
+                }
+            }
+        }
+    }
+    _lclose(f);
+    return dib;
+}
 
 void FreeFieldPicture()
 {

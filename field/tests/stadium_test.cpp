@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "field/field.h"
@@ -159,6 +163,47 @@ TEST_F(Stadium, DefaultSettingsHideTheCoarseFieldAndTheSimpleMarks)
     for (uint32_t hidden : {0x10000u, 0x4000u, 0x2000u}) EXPECT_EQ(layers & hidden, 0u);
     EXPECT_TRUE(layers & 0x8000u);
     EXPECT_TRUE(layers & 0x1000u);
+}
+
+// The field's picture files of the fuzz target's regression folder: a
+// picture is kept only when the file holds all that its header describes,
+// and then as it stands in the file.
+TEST(FieldPicture, IsKeptOnlyWhole)
+{
+    struct Case {
+        const char* file;
+        LONG width, height;  // 0: refused
+    };
+    const Case cases[] = {
+        {"good.bmp", 8, 4},
+        {"good_topdown_16colours.bmp", 5, -3},
+        {"cut_in_rows.bmp", 0, 0},    // the last row 10 bytes short
+        {"cut_in_header.bmp", 0, 0},
+        {"more_rows.bmp", 0, 0},      // 100000 rows claimed
+        {"many_colours.bmp", 0, 0},   // 2^30 colours claimed
+        {"huge_header.bmp", 0, 0},    // a header of 4 GB claimed
+        {"wide.bmp", 0, 0},           // 2^31 - 1 pixels a row claimed
+        {"not_bm.bmp", 0, 0},
+        {"missing.bmp", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string path = std::string("data/") + c.file;
+        BITMAPINFOHEADER* dib = ReadFieldPicture(path.c_str());
+        if (!c.width) {
+            EXPECT_EQ(dib, nullptr) << c.file;
+            FreeLocked(dib);
+            continue;
+        }
+        ASSERT_NE(dib, nullptr) << c.file;
+        EXPECT_EQ(dib->biWidth, c.width) << c.file;
+        EXPECT_EQ(dib->biHeight, c.height) << c.file;
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const size_t head = sizeof(BITMAPFILEHEADER);
+        ASSERT_GT(bytes.size(), head);
+        EXPECT_EQ(std::memcmp(dib, bytes.data() + head, bytes.size() - head), 0) << c.file;
+        FreeLocked(dib);
+    }
 }
 
 }  // namespace

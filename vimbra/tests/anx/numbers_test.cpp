@@ -95,4 +95,23 @@ TEST(JerseyNumbers, MaskReachingOutsideTheFrameIsClipped)
     }
 }
 
+// Plain decoding serves pictures without numbers: a number frame handed to
+// it changes no pixel.
+TEST(JerseyNumbers, PlainDecodingDrawsNone)
+{
+    Sprite s;
+    PANXFRAMEHEADER raw = RawFrame(kW, kH, [](int, int) { return BYTE(72); }, kAnchorX, kAnchorY);
+    const std::vector<BYTE> want = Pixels(raw);
+    PANXFRAMEHEADER coded = AnxFHARLEFrame(raw, s.t.t);
+    ASSERT_NE(coded, nullptr);
+    for (BOOL flip : {FALSE, TRUE}) {
+        PANXFRAMEHEADER out = AnxUnFHARLEFrame(coded, s.mask, s.t.t, nullptr, 0, 100, 88, 244, flip,
+                                               ANX_DECODE_PLAIN);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(Pixels(out), want) << "flip " << flip;
+        DeleteAnxFrame(out);
+    }
+    DeleteAnxFrame(coded);
+}
+
 }  // namespace
