@@ -219,8 +219,9 @@ void OnEditNotice(HWND hwnd, int code)
             if (Typing(hwnd)) {
                 // What is typed counts once it is a number, held to the
                 // range; an empty field stands for the value it showed.
-                const LONG_PTR v = HoldsNumber(hwnd) ? Clamp(hwnd, Parse(hwnd)) : Get(hwnd, kShown);
-                if (v == Get(hwnd, kValue) && !HoldsNumber(hwnd)) return;
+                const bool number = HoldsNumber(hwnd);
+                const LONG_PTR v = number ? Clamp(hwnd, Parse(hwnd)) : Get(hwnd, kShown);
+                if (!number && v == Get(hwnd, kValue)) return;
                 Set(hwnd, kValue, v);
             } else {
                 Set(hwnd, kValue, Parse(hwnd));

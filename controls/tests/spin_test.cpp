@@ -115,7 +115,8 @@ TEST_F(Spin, TypedTextIsParsedAndClamped)
 // A person clicks into the field and types: the click selects the number,
 // so what is typed replaces it; the value follows every number typed, held
 // to the range, while the text stays as typed until the field is left; an
-// empty field keeps the value it had. Home and End move the caret.
+// empty field stands for the value the field showed before the typing.
+// Home and End move the caret.
 TEST_F(Spin, APersonTypesAValueAndGetsIt)
 {
     struct {
