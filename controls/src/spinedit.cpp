@@ -13,7 +13,9 @@ namespace quorvex {
 
 namespace {
 
-enum Slot { kEdit, kMin, kValue, kMax, kShowMin, kShowMax, kStep, kScroll };
+// kShown: the value the field last showed by itself, which an empty entry
+// stands for while it is being typed.
+enum Slot { kEdit, kMin, kValue, kMax, kShowMin, kShowMax, kStep, kScroll, kShown };
 constexpr int kEditId = 100, kScrollId = 101;
 constexpr UINT_PTR kChangeTimer = 9910;
 constexpr UINT kChangeDelay = 150;
@@ -83,6 +85,7 @@ void Show(HWND hwnd, LONG_PTR value)
 void Store(HWND hwnd, LONG_PTR value)
 {
     Set(hwnd, kValue, value);
+    Set(hwnd, kShown, value);
     Show(hwnd, value);
 }
 
@@ -130,6 +133,7 @@ bool HoldsNumber(HWND hwnd)
 void ShowLeftValue(HWND hwnd)
 {
     char shown[kShownSize], text[kShownSize];
+    Set(hwnd, kShown, Get(hwnd, kValue));
     if (!Format(hwnd, Get(hwnd, kValue), shown)) return;
     WindowText(Edit(hwnd), text, int(sizeof text));
     if (std::strcmp(shown, text) == 0) return;
@@ -214,9 +218,11 @@ void OnEditNotice(HWND hwnd, int code)
             if (Formatted(hwnd) || gReshowing) return;
             if (Typing(hwnd)) {
                 // What is typed counts once it is a number, held to the
-                // range; an empty field keeps the value it had.
-                if (!HoldsNumber(hwnd)) return;
-                Set(hwnd, kValue, Clamp(hwnd, Parse(hwnd)));
+                // range; an empty field stands for the value it showed.
+                const bool number = HoldsNumber(hwnd);
+                const LONG_PTR v = number ? Clamp(hwnd, Parse(hwnd)) : Get(hwnd, kShown);
+                if (!number && v == Get(hwnd, kValue)) return;
+                Set(hwnd, kValue, v);
             } else {
                 Set(hwnd, kValue, Parse(hwnd));
             }
@@ -231,6 +237,7 @@ void OnEditNotice(HWND hwnd, int code)
             return;
         }
         case EN_SETFOCUS:
+            Set(hwnd, kShown, Get(hwnd, kValue));
             SendMessage(Edit(hwnd), EM_SETSEL, 0, -1);
             return;
         case EN_KILLFOCUS:
@@ -273,8 +280,14 @@ LRESULT CALLBACK SpinEditChildProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lP
         MessageBeep(0);
         return 0;
     }
-    // A click that brings the focus selects the whole number, so what is
-    // typed next replaces it; a drag keeps the part it selected.
+    // A click that brings the focus, or a double click, selects the whole
+    // number, so what is typed next replaces it; a drag keeps what it
+    // selected.
+    if (msg == WM_LBUTTONDBLCLK) {
+        LRESULT r = CallWindowProc(EditClassProc(), edit, msg, wParam, lParam);
+        if (IsWindow(edit)) gClickedInto = edit;
+        return r;
+    }
     if (msg == WM_LBUTTONDOWN && GetFocus() != edit) {
         LRESULT r = CallWindowProc(EditClassProc(), edit, msg, wParam, lParam);
         if (IsWindow(edit) && GetFocus() == edit) gClickedInto = edit;

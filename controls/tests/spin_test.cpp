@@ -115,30 +115,35 @@ TEST_F(Spin, TypedTextIsParsedAndClamped)
 // A person clicks into the field and types: the click selects the number,
 // so what is typed replaces it; the value follows every number typed, held
 // to the range, while the text stays as typed until the field is left; an
-// empty field keeps the value it had. Home and End move the caret.
+// empty field stands for the value the field showed before the typing.
+// Home and End move the caret.
 TEST_F(Spin, APersonTypesAValueAndGetsIt)
 {
     struct {
         const char* create;
-        const char* keys;  // script lines after the click
-        LRESULT typing;    // the value while the field has the focus
-        const char* left;  // the text once the field is left
+        const char* keys;   // script lines after the click
+        const char* typed;  // the text while the field has the focus
+        LRESULT typing;     // the value meanwhile
+        const char* left;   // the text once the field is left
     } const cases[] = {
-        {"1:15:3:1", "type \"12\"", 12, "12"},
-        {"10:20:12:1", "type \"15\"", 15, "15"},  // "1" alone is below the range
-        {"1:15:3:1", "key BACK", 3, "3"},          // empty: the old value stays
-        {"1:15:3:1", "key END\nkey BACK\ntype \"7\"", 7, "7"},
-        {"1:15:3:1", "key HOME\ntype \"1\"", 13, "13"},
-        {"1:15:3:1", "type \"99\"", 15, "15"},
-        {"1:15:3:1", "type \"-\"", 3, "3"},
+        {"1:15:3:1", "type \"12\"", "12", 12, "12"},
+        {"10:20:12:1", "type \"15\"", "15", 15, "15"},  // "1" alone is below the range
+        {"1:15:3:1", "key BACK", "", 3, "3"},            // empty: the old value stays
+        {"1:15:12:1", "key END\nkey BACK\nkey BACK", "", 12, "12"},
+        {"1:15:3:1", "key END\nkey BACK\ntype \"7\"", "7", 7, "7"},
+        {"1:15:3:1", "key HOME\ntype \"1\"", "13", 13, "13"},
+        {"1:15:3:1", "type \"99\"", "99", 15, "15"},
+        {"1:15:3:1", "type \"-\"", "-", 3, "3"},
     };
     for (const auto& c : cases) {
         HWND s = MakeSpin(c.create);
         HWND edit = GetDlgItem(s, 100);
         RECT r;
         GetWindowRect(edit, &r);
+        Headless::Advance(1000);  // a click of its own, not the second of a double click
         RunScript("click " + At(r.left + 4, (r.top + r.bottom) / 2) + "\n" + c.keys);
         EXPECT_EQ(GetFocus(), edit) << c.keys;
+        EXPECT_EQ(Shown(s), c.typed) << c.create << " " << c.keys;
         EXPECT_EQ(SendMessage(s, CWM_GETVALUE, 0, 0), c.typing) << c.create << " " << c.keys;
         RunFor(300);
         SetFocus(host_);

@@ -173,7 +173,7 @@ constexpr Area kStandings{61, 64, 344, 423};
 constexpr Area kVictories{393, 65, 585, 223};
 constexpr Area kLosses{393, 264, 585, 423};
 // The controller choices dropped from the second game's home line.
-constexpr Area kControllerList{287, 187, 448, 288};
+constexpr Area kControllerList{287, 196, 448, 297};
 
 // The week's games: the two tiles side by side.
 constexpr Area kFirstTile{30, 31, 270, 111}, kSecondTile{270, 31, 510, 111};
@@ -244,12 +244,13 @@ after 300 click control 10103 in "CW20DialogClass"
 )";
 
 // The controllers of the second game's home team dropped, and the one it
-// has (the computer) chosen again.
+// has (the computer) chosen again. The box stands in the middle of the
+// line (167-204), its list below it.
 const char* const kLookAtControllers = R"(
 after 300 click 320 185
-after 300 click 456 175
+after 300 click 456 185
 after 300 screenshot "{shots}/controllers"
-click 360 227
+click 360 236
 )";
 
 // The week's first game, watched in the control room: a look every 5
