@@ -112,6 +112,10 @@ PLATAPI DWORD GetFileSize(HANDLE f, LPDWORD high);
 PLATAPI BOOL CloseHandle(HANDLE h);
 PLATAPI BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists);
 PLATAPI BOOL MoveFile(LPCSTR from, LPCSTR to);
+// With MOVEFILE_REPLACE_EXISTING an existing file is replaced in one step
+// (never a directory); without it, as MoveFile.
+#define MOVEFILE_REPLACE_EXISTING 0x1
+PLATAPI BOOL MoveFileEx(LPCSTR from, LPCSTR to, DWORD flags);
 PLATAPI BOOL DeleteFile(LPCSTR name);
 PLATAPI DWORD GetFileAttributes(LPCSTR name);
 PLATAPI BOOL CreateDirectory(LPCSTR name, LPVOID security);

@@ -527,6 +527,26 @@ BOOL MoveFile(LPCSTR from, LPCSTR to)
     return TRUE;
 }
 
+BOOL MoveFileEx(LPCSTR from, LPCSTR to, DWORD flags)
+{
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFile(from, to);
+    std::string src = plat::ResolvePath(from, false);
+    if (src.empty()) return FALSE;
+    std::string dst = plat::ResolvePath(to, true);
+    if (dst.empty()) return FALSE;
+    struct stat st;
+    if (::lstat(dst.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    // rename replaces the target whole: a reader sees the old file or the new.
+    if (::rename(src.c_str(), dst.c_str()) != 0) {
+        FailErrno();
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL DeleteFile(LPCSTR name)
 {
     std::string path = plat::ResolvePath(name, false);
