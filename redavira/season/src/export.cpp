@@ -224,6 +224,15 @@ struct ImportedMember {
     bool landed = false;
 };
 
+// A name a catalogue line can hold: commas part its fields, and a line ends
+// at a control character.
+bool Listable(const char* name)
+{
+    for (const char* p = name; *p; ++p)
+        if (*p == ',' || static_cast<unsigned char>(*p) < 32) return false;
+    return *name != 0;
+}
+
 bool Exists(const char* name)
 {
     char path[MAX_PATH];
@@ -322,8 +331,8 @@ void SeasonNameOf(const char* dataFile, const char* teamName, char* out, int siz
     if (!chunk) return;
     const auto* text = static_cast<const TeamTextChunk*>(GlobalLock(chunk));
     if (text && GlobalSize(chunk) >= sizeof *text &&
-        strnlen(text->shortSchoolName, sizeof text->shortSchoolName) > 0 &&
-        strnlen(text->shortSchoolName, sizeof text->shortSchoolName) < sizeof text->shortSchoolName)
+        strnlen(text->shortSchoolName, sizeof text->shortSchoolName) < sizeof text->shortSchoolName &&
+        Listable(text->shortSchoolName))
         lstrcpyn(out, text->shortSchoolName, size);
     if (text) GlobalUnlock(chunk);
     GlobalFree(chunk);
@@ -379,7 +388,7 @@ int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
         e.name[e.nameSize - 1] = 0;
         if (*e.size == 0) continue;
         members[k].base = BaseName(e.name);
-        valid = members[k].base && *e.size <= left;
+        valid = members[k].base && Listable(members[k].base) && *e.size <= left;
         if (valid) left -= *e.size;
     }
     // A team is listed under its name; one exported without a name under its
@@ -389,6 +398,7 @@ int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
         lstrcpyn(header->teamName, members[0].base, sizeof header->teamName);
         if (char* dot = std::strrchr(header->teamName, '.')) *dot = 0;
     }
+    if (team && !Listable(header->teamName)) valid = false;
     if (!valid) {
         CloseHandle(in);
         Warn("Invalid File", "This file is not a valid Vosklund Team Data File");
