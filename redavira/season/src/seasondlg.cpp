@@ -46,7 +46,7 @@ struct SeasonDialog {
     JURVELCELL editedCell{};
     GameSetup* played = nullptr;  // the set-up of the game in the control room
     int teamCount = 0;            // the season teams the dialog shows
-    bool over = false;            // every game of the schedule played, and told
+    bool over = false;            // the season's end has been told
 };
 SeasonDialog gSeason;
 
@@ -132,8 +132,8 @@ void ShowSeasonEnd(HWND dialog, bool tell)
 {
     const bool over = IsSeasonOver(gSeason.info) != 0;
     for (int id : {IDC_SEASON_PLAY, IDC_SEASON_SIM}) EnableWindow(GetDlgItem(dialog, id), !over);
-    if (over && (tell || !gSeason.over)) PostMessage(dialog, kSeasonEndMessage, 0, 0);
-    gSeason.over = over;
+    if (!over) gSeason.over = false;
+    if (over && (tell || !gSeason.over)) PostMessage(dialog, kSeasonEndMessage, WPARAM(tell), 0);
 }
 
 void TellSeasonEnd(HWND dialog)
@@ -538,7 +538,10 @@ int RecordSeasonGameResult(const GameSetup* setup, int visitorPoints, int homePo
     });
     if (game == info->games + count) return 0;
     SetSeasonGameResult(game, visitorPoints, homePoints);
-    if (gSeason.window) InvalidateRect(Grid(gSeason.window), nullptr, FALSE);
+    if (gSeason.window) {
+        InvalidateRect(Grid(gSeason.window), nullptr, FALSE);
+        ShowSeasonEnd(gSeason.window, false);
+    }
     return 1;
 }
 
@@ -608,7 +611,12 @@ INT_PTR CALLBACK SeasonDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         case WM_COMMAND:
             return SeasonCommand(dialog, LOWORD(wParam), HIWORD(wParam), lParam);
         case kSeasonEndMessage:
-            if (IsWindowVisible(dialog)) TellSeasonEnd(dialog);
+            // Told while the dialog is in view; hidden, it is told when it
+            // comes back.
+            if (IsWindowVisible(dialog) && IsSeasonOver(gSeason.info) && (wParam || !gSeason.over)) {
+                gSeason.over = true;
+                TellSeasonEnd(dialog);
+            }
             return TRUE;
         case WM_SHOWWINDOW:
             if (wParam && gSeason.info) ShownAgain(dialog);
