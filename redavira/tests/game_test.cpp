@@ -232,10 +232,12 @@ TEST(Sessions, TwoComputerCoachesInTheControlRoomPlayTheSameGameFromTheSameSeed)
 // The week's games of a season in their tiles: "SEASON", its teams cut to
 // two ("Remove All", two teams added), one week, a schedule built, one-minute
 // quarters in the season's options, "SIM GAMES" and `looks` screenshots 10
-// seconds apart; then the week's games, the season and the program closed.
+// seconds apart; then the week's games closed (its one game played, the
+// season says it is over), the season and the program closed.
 session::Result WeekInTiles(Session& s, int looks)
 {
     s.ExpectBox("TOUCHDOWN!");
+    s.ExpectBox("Season Over");
     return s.Run(
         "at 2000 click 539 234\n"
         "after 1500 click 539 440\n"

@@ -1,6 +1,7 @@
 // The team editor as a person uses it: a player's rating and a uniform colour
-// changed and saved, the team exported, deleted and imported again, and a
-// damaged export refused.
+// changed and saved, the team exported, deleted and imported again into the
+// team lists, and a damaged export and a second import of a listed team
+// refused.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -159,20 +160,36 @@ answer box "Invalid File" IDOK
 click control 1416 in "CW20DialogClass"
 after 300 answer file "{scratch}/korvenda.FTD"
 click control 1416 in "CW20DialogClass"
+after 300 screenshot "{shots}/imported"
+answer file "{scratch}/korvenda.FTD"
+answer box "The Korvenda University name*" IDOK
+click control 1416 in "CW20DialogClass"
 after 300 click control 10100 in "CW20DialogClass"
 after 500 click 539 401
 )",
                        "{scratch}", scratch));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.unexpected, std::vector<std::string>{});
-    EXPECT_EQ(r.boxes,
-              std::vector<std::string>{"Invalid File | This file is not a valid Vosklund Team Data File"});
+    EXPECT_EQ(r.boxes, (std::vector<std::string>{
+                           "Invalid File | This file is not a valid Vosklund Team Data File",
+                           "Vosklund! | The Korvenda University name for this team already exists. You must "
+                           "rename it for it to be imported into Vosklund."}));
     // The damaged file wrote nothing; the good one gave the team file back,
-    // byte for byte as it was saved.
+    // byte for byte as it was saved, and the team is in the lists again,
+    // after the others; imported a second time it is refused.
     const session::Files imported = session::ReadFiles(s.Data());
-    EXPECT_EQ(session::Changes(deleted, imported), std::vector<std::string>{"+Korvenda.TDF"});
+    EXPECT_EQ(session::Changes(deleted, imported),
+              (std::vector<std::string>{"+Korvenda.TDF", "~teamdata.inf", "~teams.inf"}));
     ASSERT_TRUE(imported.count(kTeamFile));
     EXPECT_TRUE(imported.at(kTeamFile) == team);
+    std::vector<std::string> listed = Entries(imported.at("teams.inf"));
+    ASSERT_EQ(listed.size(), teams.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.end() - 1), teams);
+    EXPECT_EQ(
+        listed.back().rfind(std::to_string(teams.size()) + "=Korvenda,Korvenda University,Korvenda.TDF,", 0),
+        0u)
+        << listed.back();
+    EXPECT_NE(imported.at("teamdata.inf").find("Korvenda.TDF,Korvenda University"), std::string::npos);
 }
 
 }  // namespace

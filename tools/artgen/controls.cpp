@@ -411,7 +411,7 @@ constexpr FaceSpec kFaces[] = {
     {1204, 1207, 64, 24, false, ""},
     {1302, 1302, 72, 24, false, "BUILD"},
     {1308, 1308, 88, 24, false, "STANDINGS"},
-    {1312, 1314, 88, 24, false, "SIM GAMES|SCHEDULES|PLAY GAME"},
+    {1312, 1314, 88, 24, true, "SIM GAMES|SCHEDULES|PLAY GAME"},
     {1315, 1315, 72, 24, false, "TEAMS"},
     {1408, 1408, 80, 24, false, "PLAYBOOK"},
     {1409, 1409, 72, 24, false, "COACH"},

@@ -299,6 +299,17 @@ TEST_F(Files, MoveDeleteAttributesAndDirectories)
     EXPECT_FALSE(MoveFileEx("season.new", "Teams.Inf", MOVEFILE_REPLACE_EXISTING));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
 
+    // Replacing: the target under any spelling takes the source's bytes.
+    Put("season.tmp", "new season");
+    Put("season.bin", "old season");
+    EXPECT_FALSE(MoveFileEx("season.tmp", "SEASON.BIN", 0));
+    EXPECT_TRUE(MoveFileEx("season.tmp", "SEASON.BIN", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(Has("season.tmp"));
+    EXPECT_EQ(Get("season.bin"), "new season");
+    EXPECT_FALSE(MoveFileEx("absent", "season.bin", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(Get("season.bin"), "new season");
+    EXPECT_TRUE(DeleteFile("season.bin"));
+
     EXPECT_TRUE(CreateDirectory("Saves", nullptr));
     EXPECT_FALSE(CreateDirectory("SAVES", nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));

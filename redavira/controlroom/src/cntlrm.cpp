@@ -280,6 +280,9 @@ int SetControlRoom(GameSetup* setup, HWND window, int mode)
         RECT client;
         GetClientRect(window, &client);
         if (DISPLAY* display = DisplayOf(window)) DispSetMode(display, 1, client.right, client.bottom, 0);
+        // The room shows this game's teams in their own uniforms, not those
+        // of the game the room held last.
+        SetGamePalette(window);
     } else {
         if (!ControlRoomCommand(CRTARGET_FRAME, CRCMD_CREATE_GAME_HOST, 0, 0))
             return entry.Fail("Control Room Game Window Creation Failed", kSetCaption);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cammgr.h"
@@ -35,6 +36,7 @@
 #include "seasonenv.h"
 #include "seasonscreens.h"
 #include "seasonviews.h"
+#include "shell.h"
 #include "sound.h"
 #include "teamdata.h"
 #include "utils.h"
@@ -427,7 +429,33 @@ TEST_F(Exhibition, AWatchedWeekGameComesInAndGoesBackToItsTileAlive)
     auto* display = reinterpret_cast<DISPLAY*>(GetGameWindowSlot(tile, GAMESLOT_DISPLAY));
     ASSERT_NE(display, nullptr);
 
+    // The room held another game last: its palette is not this game's.
+    HPALETTE* master = GetMasterPaletteSlot();
+    ASSERT_NE(master, nullptr);
+    RGBQUAD black[256] = {};
+    HPALETTE stale = BuildCustomPalette(black, 10, 245);
+    if (*master) DeleteObject(*master);
+    *master = stale;
+
     ASSERT_EQ(SetControlRoom(nullptr, tile, CRMODE_SEASON), 1);
+    // The watched game's own uniforms: both teams' colours in the palette.
+    for (const auto& [file, first] : {std::pair{setup->szHomeTeamFile, UNIF_HOME_FIRST},
+                                      std::pair{setup->szVisitorTeamFile, UNIF_AWAY_FIRST}}) {
+        HGLOBAL chunk = TeamFetchChunk(nullptr, file, "UNIF");
+        ASSERT_NE(chunk, nullptr) << file;
+        const auto* colours =
+            reinterpret_cast<const RGBQUAD*>(static_cast<const BYTE*>(GlobalLock(chunk)) + 40);
+        PALETTEENTRY entries[32];
+        ASSERT_EQ(GetPaletteEntries(*master, UINT(first), 32, entries), 32u);
+        for (int i = 0; i < 32; ++i) {
+            const RGBQUAD& want = colours[first + i];
+            EXPECT_EQ(RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue),
+                      RGB(want.rgbRed, want.rgbGreen, want.rgbBlue))
+                << file << " entry " << first + i;
+        }
+        GlobalUnlock(chunk);
+        GlobalFree(chunk);
+    }
     EXPECT_EQ(GetParent(tile), frame->m_hWnd);
     EXPECT_EQ(GetControlRoomWindow(CRPART_GAME), tile);
     EXPECT_EQ(display->nMode, DISPMODE_DRAWING);

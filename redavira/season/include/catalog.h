@@ -71,6 +71,17 @@ int RemoveCatalogueLine(const char* catalogue, const char* displayName);
 // gap at which it would stop. 0 when an entry went, -1 when none holds the
 // name or the file cannot be written (after a box).
 int RemoveTeamInfoEntry(const char* setupName);
+// The key of the first "teams.inf" entry whose set-up name is the name, -1
+// when none is.
+int FindTeamInfoKey(const char* setupName);
+// Rewrites the coach and playbook files (fields 3 and 4) of the entry of that
+// set-up name, keeping the rest: 0, -1 when no entry holds the name, -2 when
+// the file cannot be written (after a box).
+int SetTeamInfoFiles(const char* setupName, const char* coachFile, const char* playbookFile);
+// Adds the five-field entry under the next free key: 0; -1 when its set-up
+// name is already listed, -2 when every key is taken, -3 when the entry is
+// unusable or the file cannot be written.
+int AppendTeamInfoEntry(const char* entry);
 // Removes every line whose file part equals the name; as above.
 int RemoveCatalogueFile(const char* catalogue, const char* fileName);
 // Appends "\n%s,%s": 0, -1 when the file name and -2 when the display name is

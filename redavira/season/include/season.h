@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "weather.h"
 
@@ -143,6 +144,9 @@ int FindWeekOpponent(int key, SeasonGame* games, SeasonGame** game, int week, in
 // side's points in its first score word (the other words 0) and state 5.
 void SetSeasonGameResult(SeasonGame* game, int visitorPoints, int homePoints);
 
+// 1 when the season has a schedule and every one of its games is played.
+int IsSeasonOver(const SeasonInfo* info);
+
 // A team's played games of weeks 0 to `week`.
 struct SeasonRecord {
     int wins = 0, losses = 0, ties = 0;
@@ -153,6 +157,25 @@ SeasonRecord GetSeasonRecord(const SeasonInfo* info, int key, int week);
 // the SeasonInfo, with the weather drawn from the table (RCDATA 200, may be
 // NULL). 1, or 0 after a box with the SeasonInfo left as it was.
 int ScheduleSeason(SeasonInfo* info, const int16_t* weatherTable);
+
+// Removing the team of a key from "teams.inf" moves every later team up one
+// place; the saved season, which names its teams by place, moves with them.
+enum {
+    SEASON_KEYS_FAILED = -2,      // the renumbered copy could not be written (after a box)
+    SEASON_KEYS_UNREADABLE = -1,  // not a whole season: left as it is
+    SEASON_KEYS_UNCHANGED = 0,    // no saved season, or no key after the removed one
+    SEASON_KEYS_MOVED = 1,        // later keys moved down one
+    SEASON_KEYS_USED = 2,         // the removed team plays in it: nothing changed
+};
+// The season file's bytes renumbered in place for the removal of that key.
+int RenumberSeasonBytes(std::vector<char>& bytes, int removedKey);
+// Writes the renumbered copy of "season.bin" beside it when keys move; the
+// copy replaces the file with CommitStagedSeason or goes with
+// DropStagedSeason.
+int StageSavedSeasonWithout(int removedKey);
+// 1 replaced; 0 when the copy could not replace the file (it is deleted).
+int CommitStagedSeason();
+void DropStagedSeason();
 
 // "season.bin": 1 written / read, 0 after a box. A refused file leaves the
 // season as it was.

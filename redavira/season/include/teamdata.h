@@ -92,9 +92,9 @@ static_assert(sizeof(DepthChartChunk) == 146);
 #define PACKED_DIB_HEADER (40 + 256 * 4)
 
 // A team's small logo ("SMLG" of its data file) with its colour table made
-// palette indices, or NULL (and no logo drawn) when the chunk is missing or
+// palette indices (or kept as its own colours with ownColours), or NULL (and no logo drawn) when the chunk is missing or
 // is not a whole 8-bit 44 x 36 picture. The caller frees it.
-HGLOBAL LoadTeamLogo(LPCSTR teamFile);
+HGLOBAL LoadTeamLogo(LPCSTR teamFile, bool ownColours = false);
 
 // Uniform colour-table entries of the "UNIF" picture.
 #define UNIF_HOME_FIRST 64

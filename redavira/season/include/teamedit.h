@@ -37,6 +37,10 @@ struct EditedTeam {
     char setupName[64];
     char dataFile[MAX_PATH];  // the path of its team data file
     int filter;               // position groups shown
+    // Its coach and playbook files as "teams.inf" names them; the editor's
+    // choices change them and Save writes them back there.
+    char coachFile[MAX_PATH];
+    char playbookFile[MAX_PATH];
 };
 EditedTeam* GetEditedTeam();
 
@@ -48,8 +52,9 @@ int LoadEditedTeam(HWND dialog);
 // Frees every block of the edited team.
 void FreeEditedTeam();
 // Writes every player and the chunks "DPTH", "TEXT", "STAD", "SMLG",
-// "STRT", "UNIF" and "IMAG" back: 1, and the changed flag is cleared; 0
-// after a box saying what failed, with the flag kept.
+// "STRT", "UNIF" and "IMAG" back, then the chosen coach and playbook into
+// the team's "teams.inf" entry: 1, and the changed flag is cleared; 0 after
+// a box saying what failed, with the flag kept.
 int SaveEditedTeam();
 
 // Whether a record shows under the filter: its group's bit is in it, or it
@@ -69,8 +74,8 @@ void PaintTeamLogo(HDC dc);
 // The mask of the checked group boxes; 0 and the output unchanged when none.
 int GetPositionFilter(HWND dialog, int* mask);
 
-// Starts "editor.exe" with "-F" and the playbook's path as two arguments,
-// never through a shell: 1, or 0 after a box when it cannot be started.
-int StartPlaybookEditor(const char* playbookFile);
+// The Playbook button: the playbook editor is an outside program this
+// system does not include, so the box says so and nothing is started.
+void SayPlaybookEditorIsNotIncluded(HWND owner);
 
 INT_PTR CALLBACK TeamEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,11 +2,12 @@
 // team data file, the playbook, the coach personality and the fight song),
 // followed by those files' bytes one after another in that order.
 //
-// An import only ever creates files: each embedded file lands in the data
-// directory under the base name of its stored name, is written under a
-// temporary name and renamed into place, and a file that already exists is
-// kept untouched. A file that is not whole, or an import that fails part-way,
-// leaves nothing behind.
+// Each embedded file of an import lands in the data directory under the base
+// name of its stored name, written under a temporary name and renamed into
+// place; a file of that name that exists is replaced (Overwrite) or kept
+// with the import landing under a free name (Rename), as the player answers.
+// A file that is not whole, or an import that fails part-way, leaves nothing
+// behind that it created. An imported team joins the team lists.
 #pragma once
 
 #include <cstddef>
@@ -103,17 +104,21 @@ struct ExportRequest {
 INT_PTR CALLBACK ExportDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Unpacks the next size bytes of the open ".FTD" as the data directory's
-// file of that base name: 1 written; 0 when a file of that name exists
-// (after asking, it is kept and the bytes are skipped); -1 when writing
-// fails (nothing is left of it). The bytes go to a file of the name
+// file of that base name: 1 written; when a file of that name exists the
+// box asks, and Overwrite replaces it, Rename writes under a free name; 0
+// when no free name is left (the bytes are skipped); -1 when writing fails
+// (nothing is left of it). The bytes go to a file of the name
 // FTD_MEMBER_TEMP_PATTERN ("~ftd000.tmp" ...) first.
 #define FTD_MEMBER_TEMP_PATTERN "~ftd???.tmp"
 int ExtractEmbeddedFile(HANDLE ftd, const char* baseName, uint32_t size);
 
-// Reads the exported team file at the path into header and unpacks its
-// members. The number of files written, or -1 when the file is not a whole
-// exported team (after the "Invalid File" box) or unpacking failed (every
-// file this import wrote is removed again).
+// Reads the exported team file at the path into header, unpacks its members
+// once all are whole, and enters a carried team into "teamdata.inf" and
+// "teams.inf" (and a new playbook or coach into its catalogue). The number
+// of files written, or -1 when the file is not a whole exported team (after
+// the "Invalid File" box), the team's name is listed already (after a box
+// saying it must be renamed; nothing is unpacked) or unpacking failed (every
+// file this import created is removed again).
 int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header);
 
 // Asks for an ".FTD" (again while the name has another extension) and

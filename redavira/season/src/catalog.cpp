@@ -385,6 +385,56 @@ int RemoveTeamInfoEntry(const char* setupName)
     return 0;
 }
 
+int FindTeamInfoKey(const char* setupName)
+{
+    for (int key = 0; setupName && key < TEAM_INFO_KEYS; ++key) {
+        char entry[TEAM_INFO_ENTRY];
+        if (!ReadTeamInfoEntry(key, entry)) break;
+        char field[TEAM_INFO_ENTRY] = "";
+        if (GetCommaField(entry, TEAM_FIELD_SETUP_NAME, field, sizeof field) &&
+            std::strcmp(field, setupName) == 0)
+            return key;
+    }
+    return -1;
+}
+
+int SetTeamInfoFiles(const char* setupName, const char* coachFile, const char* playbookFile)
+{
+    const int key = FindTeamInfoKey(setupName);
+    if (key < 0 || !coachFile || !playbookFile) return -1;
+    // The first three fields stay as they stand; the files are the last two.
+    std::string fields[3];
+    for (int k = 0; k < 3; ++k)
+        if (!EntryField(key, k, fields[k])) return -1;
+    const std::string entry =
+        fields[0] + "," + fields[1] + "," + fields[2] + "," + coachFile + "," + playbookFile;
+    char path[MAX_PATH], keyName[16];
+    BuildDataPath(TEAM_INFO_FILE, path, sizeof path);
+    wsprintf(keyName, "%d", key);
+    if (!WritePrivateProfileString(kTeamsSection, keyName, entry.c_str(), path)) {
+        SeasonMessage("File Write Error", "Could not rewrite INF file %s!", path);
+        return -2;
+    }
+    return 0;
+}
+
+int AppendTeamInfoEntry(const char* entry)
+{
+    char setupName[TEAM_INFO_ENTRY] = "", copy[TEAM_INFO_ENTRY];
+    if (!entry || lstrlen(entry) >= TEAM_INFO_ENTRY) return -3;
+    lstrcpy(copy, entry);
+    if (!GetCommaField(copy, TEAM_FIELD_SETUP_NAME, setupName, sizeof setupName) || !setupName[0]) return -3;
+    if (FindTeamInfoKey(setupName) >= 0) return -1;
+    int count = 0;
+    char existing[TEAM_INFO_ENTRY];
+    while (count < TEAM_INFO_KEYS && ReadTeamInfoEntry(count, existing)) ++count;
+    if (count >= TEAM_INFO_KEYS) return -2;
+    char path[MAX_PATH], keyName[16];
+    BuildDataPath(TEAM_INFO_FILE, path, sizeof path);
+    wsprintf(keyName, "%d", count);
+    return WritePrivateProfileString(kTeamsSection, keyName, entry, path) ? 0 : -3;
+}
+
 int RemoveCatalogueFile(const char* catalogue, const char* fileName)
 {
     if (!fileName) return -1;

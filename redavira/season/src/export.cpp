@@ -1,7 +1,10 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "catalog.h"
+#include "holmtar.h"
+#include "season.h"
 #include "seasonenv.h"
 #include "shell.h"
 #include "teamexport.h"
@@ -216,31 +219,96 @@ int ExportTeam(HWND dialog, const char* ftdPath, const char* setupName, const Te
     return ExportTeamFiles(ftdPath, setupName, members, text);
 }
 
-int ExtractEmbeddedFile(HANDLE ftd, const char* baseName, uint32_t size)
+namespace {
+
+// Where a member of an import lands.
+struct ImportedMember {
+    const char* base = nullptr;  // its stored base name
+    char name[MAX_PATH] = "";    // the name it lands under
+    char temp[MAX_PATH] = "";    // written here first
+    bool replaces = false;       // the answer was Overwrite
+    bool landed = false;
+};
+
+// A name a catalogue line can hold: commas part its fields, and a line ends
+// at a control character.
+bool Listable(const char* name)
+{
+    for (const char* p = name; *p; ++p)
+        if (*p == ',' || static_cast<unsigned char>(*p) < 32) return false;
+    return *name != 0;
+}
+
+bool Exists(const char* name)
+{
+    char path[MAX_PATH];
+    BuildDataPath(name, path, sizeof path);
+    return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The base name with the lowest number 1-99 before its extension that no
+// file has, kept short enough for a season's file fields; false when none.
+bool FreeName(const char* base, char* out, int size)
+{
+    const char* dot = std::strrchr(base, '.');
+    const int stemLength = dot ? int(dot - base) : lstrlen(base);
+    const char* extension = dot ? dot : "";
+    for (int n = 1; n < 100; ++n) {
+        char number[8];
+        wsprintf(number, "%d", n);
+        const int room = SEASON_FILE_CHARS - 1 - lstrlen(extension) - lstrlen(number);
+        if (room < 1) return false;
+        char name[MAX_PATH];
+        const int stem = stemLength < room ? stemLength : room;
+        lstrcpyn(name, base, stem + 1);
+        lstrcat(name, number);
+        lstrcat(name, extension);
+        if (!Exists(name) && lstrlen(name) < size) {
+            lstrcpy(out, name);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The name a member lands under: its own, or when a file of that name
+// exists, the player's answer: Overwrite (Yes) replaces that file, Rename
+// (No) takes a free name. False when no free name is left.
+bool ChooseMemberName(ImportedMember& m)
+{
+    lstrcpyn(m.name, m.base, sizeof m.name);
+    if (!Exists(m.base)) return true;
+    char text[WSPRINTF_LIMIT + 1];
+    wsprintf(text, "The %s file for this team already exists. Overwrite or Rename?", m.base);
+    m.replaces = MessageBox(TeamScreensOwner(), text, kAppCaption, MB_YESNO) == IDYES;
+    return m.replaces || FreeName(m.base, m.name, sizeof m.name);
+}
+
+// Gives the staged member its name; the temporary file goes either way.
+bool LandMember(ImportedMember& m)
 {
     char target[MAX_PATH];
-    BuildDataPath(baseName, target, sizeof target);
-    if (GetFileAttributes(target) != INVALID_FILE_ATTRIBUTES) {
-        char text[WSPRINTF_LIMIT + 1];
-        wsprintf(text, "The %s file for this team already exists. Overwrite or Rename?", baseName);
-        MessageBox(TeamScreensOwner(), text, kAppCaption, MB_YESNO);
-        // Both answers keep the existing file.
-        SetFilePointer(ftd, LONG(size), nullptr, FILE_CURRENT);
-        return 0;
-    }
+    BuildDataPath(m.name, target, sizeof target);
+    m.landed = m.replaces ? MoveFileEx(m.temp, target, MOVEFILE_REPLACE_EXISTING) : MoveFile(m.temp, target);
+    if (!m.landed) DeleteFile(m.temp);
+    return m.landed;
+}
 
-    // A temporary name of our own, so a failure never leaves a half file
-    // under the real one.
-    char temp[MAX_PATH];
+// Copies the next size bytes of the ".FTD" into a temporary file of our own
+// (created exclusively), so nothing half-written ever has a real name.
+bool StageMember(HANDLE ftd, uint32_t size, ImportedMember& m)
+{
     HANDLE out = INVALID_HANDLE_VALUE;
     for (int n = 0; n < 1000 && out == INVALID_HANDLE_VALUE; ++n) {
         char name[32];
         wsprintf(name, "~ftd%03d.tmp", n);
-        BuildDataPath(name, temp, sizeof temp);
-        out = CreateFile(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        BuildDataPath(name, m.temp, sizeof m.temp);
+        out = CreateFile(m.temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     }
-    if (out == INVALID_HANDLE_VALUE) return -1;
-
+    if (out == INVALID_HANDLE_VALUE) {
+        m.temp[0] = 0;
+        return false;
+    }
     static char buffer[65536];
     bool ok = true;
     for (uint32_t left = size; ok && left > 0;) {
@@ -248,13 +316,60 @@ int ExtractEmbeddedFile(HANDLE ftd, const char* baseName, uint32_t size)
         ok = ReadAll(ftd, buffer, n) && WriteAll(out, buffer, n);
         left -= n;
     }
-    ok = CloseHandle(out) && ok;
-    if (ok) ok = MoveFile(temp, target);
-    if (!ok) {
-        DeleteFile(temp);
+    return CloseHandle(out) && ok;
+}
+
+void SayNameExists(const char* name)
+{
+    char text[WSPRINTF_LIMIT + 1];
+    wsprintf(
+        text,
+        "The %s name for this team already exists. You must rename it for it to be imported into Vosklund.",
+        name);
+    MessageBox(TeamScreensOwner(), text, kAppCaption, MB_OK | MB_ICONWARNING);
+}
+
+// The team's short (season) name from the "TEXT" of its staged data file.
+void SeasonNameOf(const char* dataFile, const char* teamName, char* out, int size)
+{
+    lstrcpyn(out, teamName, size);
+    HGLOBAL chunk = TeamFetchChunk(nullptr, dataFile, "TEXT");
+    if (!chunk) return;
+    const auto* text = static_cast<const TeamTextChunk*>(GlobalLock(chunk));
+    if (text && GlobalSize(chunk) >= sizeof *text &&
+        strnlen(text->shortSchoolName, sizeof text->shortSchoolName) < sizeof text->shortSchoolName &&
+        Listable(text->shortSchoolName))
+        lstrcpyn(out, text->shortSchoolName, size);
+    if (text) GlobalUnlock(chunk);
+    GlobalFree(chunk);
+}
+
+// A catalogue's file for a member the export did not carry: the first the
+// catalogue lists, so the team can still be played.
+void FirstCatalogueFile(const char* catalogue, char* out, int size)
+{
+    out[0] = 0;
+    char* list = nullptr;
+    if (BuildCatalogueList(catalogue, &list) > 0 && list)
+        GetCatalogueFileName(catalogue, out, size, GetListItem(list, 0));
+    FreeNameList(list);
+}
+
+}  // namespace
+
+int ExtractEmbeddedFile(HANDLE ftd, const char* baseName, uint32_t size)
+{
+    ImportedMember m;
+    m.base = baseName;
+    if (!ChooseMemberName(m)) {
+        SetFilePointer(ftd, LONG(size), nullptr, FILE_CURRENT);
+        return 0;
+    }
+    if (!StageMember(ftd, size, m)) {
+        if (m.temp[0]) DeleteFile(m.temp);
         return -1;
     }
-    return 1;
+    return LandMember(m) ? 1 : -1;
 }
 
 int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
@@ -271,45 +386,115 @@ int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
 
     // Every name ends within its field, every included member has a usable
     // base name, and together they fit in the bytes that follow the header.
-    const char* bases[FTD_ENTRIES] = {};
+    ImportedMember members[FTD_ENTRIES];
     uint64_t left = valid ? fileSize - sizeof *header : 0;
     header->teamName[sizeof header->teamName - 1] = 0;
     for (int k = 0; valid && k < FTD_ENTRIES; ++k) {
         ExportedTeamEntry e = GetExportedTeamEntry(header, k);
         e.name[e.nameSize - 1] = 0;
         if (*e.size == 0) continue;
-        bases[k] = BaseName(e.name);
-        valid = bases[k] && *e.size <= left;
+        members[k].base = BaseName(e.name);
+        valid = members[k].base && Listable(members[k].base) && *e.size <= left;
         if (valid) left -= *e.size;
     }
+    // A team is listed under its name; one exported without a name under its
+    // file's name.
+    const bool team = valid && header->teamSize != 0;
+    if (team && !header->teamName[0]) {
+        lstrcpyn(header->teamName, members[0].base, sizeof header->teamName);
+        if (char* dot = std::strrchr(header->teamName, '.')) *dot = 0;
+    }
+    if (team && !Listable(header->teamName)) valid = false;
     if (!valid) {
         CloseHandle(in);
         Warn("Invalid File", "This file is not a valid Vosklund Team Data File");
         return -1;
     }
+    // A listed name is not listed twice: nothing is unpacked.
+    if (team && (FindTeamInfoKey(header->teamName) >= 0 ||
+                 (Exists(TEAMDATA_INFO_FILE) &&
+                  GetCatalogueFileName(TEAMDATA_INFO_FILE, nullptr, 0, header->teamName) == 0))) {
+        CloseHandle(in);
+        SayNameExists(header->teamName);
+        return -1;
+    }
 
-    int written = 0;
-    bool made[FTD_ENTRIES] = {};
+    // Each member is written aside first; only when all are whole do they
+    // take their names.
     bool failed = false;
     for (int k = 0; k < FTD_ENTRIES && !failed; ++k) {
-        ExportedTeamEntry e = GetExportedTeamEntry(header, k);
-        if (*e.size == 0) continue;
-        int r = ExtractEmbeddedFile(in, bases[k], *e.size);
-        made[k] = r == 1;
-        written += made[k];
-        failed = r < 0;
+        ImportedMember& m = members[k];
+        if (!m.base) continue;
+        failed = !ChooseMemberName(m) || !StageMember(in, *GetExportedTeamEntry(header, k).size, m);
     }
     CloseHandle(in);
+
+    char seasonName[TEAM_INFO_ENTRY] = "";
+    if (!failed && team) {
+        SeasonNameOf(members[0].temp, header->teamName, seasonName, sizeof seasonName);
+        char listed[TEAM_INFO_ENTRY];
+        if (LookupTeamInfoField(TEAM_FIELD_SEASON_NAME, seasonName, TEAM_FIELD_SEASON_NAME, listed,
+                                sizeof listed) == 0) {
+            for (ImportedMember& m : members)
+                if (m.temp[0]) DeleteFile(m.temp);
+            SayNameExists(seasonName);
+            return -1;
+        }
+    }
+    int written = 0;
+    for (ImportedMember& m : members) {
+        if (!m.temp[0]) continue;
+        if (failed)
+            DeleteFile(m.temp);
+        else
+            failed = !LandMember(m);
+        written += m.landed;
+    }
     if (failed) {
         // Only files this import created are removed again.
-        for (int k = 0; k < FTD_ENTRIES; ++k) {
-            if (!made[k]) continue;
+        for (ImportedMember& m : members) {
+            if (!m.landed || m.replaces) continue;
             char path[MAX_PATH];
-            BuildDataPath(bases[k], path, sizeof path);
+            BuildDataPath(m.name, path, sizeof path);
             DeleteFile(path);
         }
         SeasonMessage("Import Team", "Could not unpack the team from %s.\nNothing was imported.", ftdPath);
         return -1;
+    }
+
+    // The unpacked playbook and coach join their catalogues under their file
+    // names; the team joins the team lists.
+    const struct {
+        int k;
+        const char* catalogue;
+    } kListed[] = {{1, PLAYBOOK_INFO_FILE}, {2, COACH_INFO_FILE}};
+    char files[2][MAX_PATH];
+    for (int i = 0; i < 2; ++i) {
+        const ImportedMember& m = members[kListed[i].k];
+        files[i][0] = 0;
+        if (!Exists(kListed[i].catalogue)) {
+            if (m.landed) lstrcpy(files[i], m.name);
+        } else if (m.landed) {
+            lstrcpy(files[i], m.name);
+            if (GetCatalogueDisplayName(kListed[i].catalogue, m.name, nullptr, 0) == -2)
+                AppendCatalogueLine(kListed[i].catalogue, m.name, m.name);
+        } else if (team) {
+            FirstCatalogueFile(kListed[i].catalogue, files[i], sizeof files[i]);
+        }
+    }
+    if (team) {
+        char entry[TEAM_INFO_ENTRY * 2];
+        std::snprintf(entry, sizeof entry, "%s,%s,%s,%s,%s", seasonName, header->teamName, members[0].name,
+                      files[1], files[0]);
+        if (Exists(TEAMDATA_INFO_FILE))
+            AppendCatalogueLine(TEAMDATA_INFO_FILE, members[0].name, header->teamName);
+        const int listed = AppendTeamInfoEntry(entry);
+        if (listed == -2)
+            SeasonMessage("Import Team", "%s was unpacked, but %s has no room for another team.",
+                          header->teamName, TEAM_INFO_FILE);
+        else if (listed != 0)
+            SeasonMessage("Import Team", "%s was unpacked, but could not be added to %s.", header->teamName,
+                          TEAM_INFO_FILE);
     }
     return written;
 }

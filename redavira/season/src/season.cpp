@@ -534,6 +534,13 @@ void SetSeasonGameResult(SeasonGame* game, int visitorPoints, int homePoints)
     game->state = SEASON_GAME_PLAYED;
 }
 
+int IsSeasonOver(const SeasonInfo* info)
+{
+    const int count = info && info->games ? GetSeasonGameCount(info) : 0;
+    return count > 0 && std::all_of(info->games, info->games + count,
+                                    [](const SeasonGame& g) { return g.state == SEASON_GAME_PLAYED; });
+}
+
 SeasonRecord GetSeasonRecord(const SeasonInfo* info, int key, int week)
 {
     SeasonRecord record;

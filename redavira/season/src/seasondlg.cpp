@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
 #include "catalog.h"
 #include "controlroom.h"
@@ -17,6 +18,8 @@
 #include "plat/crt.h"
 #include "quorvex32.h"
 #include "seasonenv.h"
+#include "seasonviews.h"
+#include "setupdlg.h"
 #include "shell.h"
 #include "skin.h"
 
@@ -29,6 +32,9 @@ constexpr const char* kControllerNames[] = {"JOYST", "KEYBD", "CMPTR", "JYPAD", 
 constexpr int kWeatherColumn = 4;
 constexpr int kControllerColumn = 5;
 constexpr int kTeamLineGap = 2;  // pixels between the season team list's names
+// Posted, so the box that tells of the season's end comes after the screen
+// is shown again rather than inside its showing.
+constexpr UINT kSeasonEndMessage = WM_APP + 41;
 
 // The one season dialog and what it keeps.
 struct SeasonDialog {
@@ -41,6 +47,7 @@ struct SeasonDialog {
     JURVELCELL editedCell{};
     GameSetup* played = nullptr;  // the set-up of the game in the control room
     int teamCount = 0;            // the season teams the dialog shows
+    bool over = false;            // the season's end has been told
 };
 SeasonDialog gSeason;
 
@@ -128,11 +135,49 @@ void RefreshSeasonGrid(HWND dialog)
     InvalidateRect(grid, nullptr, TRUE);
 }
 
+// Once every game is played nothing is left to play: PLAY GAME and SIM
+// GAMES go grey, and the season's end is told once (again for a loaded
+// season that has ended).
+void ShowSeasonEnd(HWND dialog, bool tell)
+{
+    const bool over = IsSeasonOver(gSeason.info) != 0;
+    for (int id : {IDC_SEASON_PLAY, IDC_SEASON_SIM}) EnableWindow(GetDlgItem(dialog, id), !over);
+    if (!over) gSeason.over = false;
+    if (over && (tell || !gSeason.over)) PostMessage(dialog, kSeasonEndMessage, WPARAM(tell), 0);
+}
+
+void TellSeasonEnd(HWND dialog)
+{
+    char text[256];
+    const SeasonInfo* info = gSeason.info;
+    if (!IsSeasonOver(info)) return;
+    SeasonTeam* teams = nullptr;
+    const int n = GetSeasonTeams(&teams);
+    const int last = info->weeks - 1;
+    const SeasonTeam* leader = nullptr;
+    for (int i = 0; teams && i < n && !leader; ++i)
+        if (GetTeamStatRank(teams[i].key, last) == 1) leader = &teams[i];
+    if (leader) {
+        char name[sizeof leader->name + 1] = {};
+        std::memcpy(name, leader->name, sizeof leader->name);
+        const SeasonRecord record = GetSeasonRecord(info, leader->key, last);
+        wsprintf(text,
+                 "The season is over: every game has been played.\n%s leads the standings with %d %s, %d %s "
+                 "and %d %s.",
+                 name, record.wins, record.wins == 1 ? "win" : "wins", record.losses,
+                 record.losses == 1 ? "loss" : "losses", record.ties, record.ties == 1 ? "tie" : "ties");
+    } else {
+        lstrcpy(text, "The season is over: every game has been played.");
+    }
+    MessageBox(dialog, text, "Season Over", MB_OK | MB_ICONINFORMATION);
+}
+
 // The season is dropped: no games until the next Build.
 void DropSchedule(HWND dialog)
 {
     ResetSeasonData();
     RefreshSeasonGrid(dialog);
+    ShowSeasonEnd(dialog, false);
 }
 
 int TotalScore(const int32_t (&words)[5])
@@ -265,6 +310,7 @@ void BuildSchedule(HWND dialog)
         ResetSeasonData();
     RefreshSeasonGrid(dialog);
     SetSeasonTeamsChanged(0);
+    ShowSeasonEnd(dialog, false);
 }
 
 void PlaySelectedGame(HWND dialog)
@@ -273,8 +319,19 @@ void PlaySelectedGame(HWND dialog)
     GetSeasonTeams(&teams);
     const SeasonGame* game = GetSeasonGridGame(dialog, GetSeasonGridRow(dialog));
     if (!game) return;
+    // A result stands: its game is not played a second time.
+    if (game->state == SEASON_GAME_PLAYED) {
+        MessageBox(dialog, "This game has been played; its score stands in the season.", "Season",
+                   MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     GameSetup* setup = BuildSeasonGameSetup(game, teams);
     if (!setup) return;
+    // The user's own game: a side that a person controls is the person's to
+    // coach, as in an exhibition. The week's tiles keep computer coaches.
+    for (auto [controller, kind] : {std::pair{setup->nVisitorController, &setup->nVisitorCoachKind},
+                                    std::pair{setup->nHomeController, &setup->nHomeCoachKind}})
+        *kind = controller == CONTROLLER_COMPUTER ? COACH_KIND_COMPUTER : COACH_KIND_HUMAN;
     FreePlayedSetup();
     gSeason.played = setup;
     EndSeasonGridEdit(dialog);
@@ -318,6 +375,7 @@ void LoadStoredSeason(HWND dialog)
     ShowWeeks(dialog, info->weeks, info->currentWeek);
     CollectSpecificMatchups(nullptr);
     RefreshSeasonGrid(dialog);
+    ShowSeasonEnd(dialog, true);
 }
 
 // The screen the season dialog opens takes the caption; without it the
@@ -335,7 +393,9 @@ void OpenSeasonView(HWND dialog, int id)
     SeasonTeam* teams = nullptr;
     GetSeasonTeams(&teams);
     EndSeasonGridEdit(dialog);
-    if (id == IDC_SEASON_SIM) {
+    if (id == IDC_SEASON_SIM && IsSeasonOver(info)) {
+        TellSeasonEnd(dialog);  // nothing is left to play
+    } else if (id == IDC_SEASON_SIM) {
         SetScreenCaption(IDB_WEEK_GAMES_CAPTION);
         OpenScreen(IDB_WEEK_GAMES_CAPTION, OpenWeekGamesDialog(dialog, info, teams) != nullptr);
     } else if (id == IDC_SEASON_SCHEDULES) {
@@ -362,7 +422,11 @@ void ShownAgain(HWND dialog)
 {
     EndSeasonGridEdit(dialog);
     const int n = GetSeasonTeams(nullptr);
-    if (n == gSeason.teamCount && n == gSeason.info->teams && !GetSeasonTeamsChanged()) return;
+    if (n == gSeason.teamCount && n == gSeason.info->teams && !GetSeasonTeamsChanged()) {
+        // The week's games or the user's game may have ended the season.
+        ShowSeasonEnd(dialog, false);
+        return;
+    }
     FillTeamList(dialog);
     DropSchedule(dialog);
 }
@@ -500,7 +564,10 @@ int RecordSeasonGameResult(const GameSetup* setup, int visitorPoints, int homePo
     });
     if (game == info->games + count) return 0;
     SetSeasonGameResult(game, visitorPoints, homePoints);
-    if (gSeason.window) InvalidateRect(Grid(gSeason.window), nullptr, FALSE);
+    if (gSeason.window) {
+        InvalidateRect(Grid(gSeason.window), nullptr, FALSE);
+        ShowSeasonEnd(gSeason.window, false);
+    }
     return 1;
 }
 
@@ -569,6 +636,14 @@ INT_PTR CALLBACK SeasonDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
             return TRUE;
         case WM_COMMAND:
             return SeasonCommand(dialog, LOWORD(wParam), HIWORD(wParam), lParam);
+        case kSeasonEndMessage:
+            // Told while the dialog is in view; hidden, it is told when it
+            // comes back.
+            if (IsWindowVisible(dialog) && IsSeasonOver(gSeason.info) && (wParam || !gSeason.over)) {
+                gSeason.over = true;
+                TellSeasonEnd(dialog);
+            }
+            return TRUE;
         case WM_SHOWWINDOW:
             if (wParam && gSeason.info) ShownAgain(dialog);
             return FALSE;

@@ -11,14 +11,15 @@
 #include "jurvel.h"
 #include "lineup.h"
 #include "playedit.h"
+#include "season.h"
 #include "seasonenv.h"
 #include "teamexport.h"
 #include "utils.h"
 
 namespace {
 
-EditedTeam team = {nullptr, 0,       nullptr, nullptr, nullptr, nullptr, nullptr,
-                   nullptr, nullptr, -1,      {},      {},      255};
+EditedTeam team = {nullptr, 0,  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr, -1, {},      {},      255,     {},      {}};
 
 constexpr const char* kAppCaption = "Vosklund!";
 constexpr int kDividers[TEAM_GRID_COLUMNS - 1] = {30, 140, 190, 235, 270, 310, 350};
@@ -65,21 +66,89 @@ bool ChosenText(HWND dialog, int id, char* out, int size)
     return SendMessage(combo, CB_GETLBTEXT, WPARAM(sel), LPARAM(out)) > 0;
 }
 
+// Fills a combo box anew; the name chosen before stays chosen, else the first.
 void FillCombo(HWND dialog, int id, const char* list)
 {
+    char chosen[TEAM_INFO_ENTRY];
+    if (!ChosenText(dialog, id, chosen, sizeof chosen)) chosen[0] = 0;
+    SendDlgItemMessage(dialog, id, CB_RESETCONTENT, 0, 0);
     for (int k = 0; const char* name = GetListItem(list, k); ++k)
         SendDlgItemMessage(dialog, id, CB_ADDSTRING, 0, LPARAM(name));
-    SendDlgItemMessage(dialog, id, CB_SETCURSEL, 0, 0);
+    LRESULT at = SendDlgItemMessage(dialog, id, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(chosen));
+    SendDlgItemMessage(dialog, id, CB_SETCURSEL, WPARAM(chosen[0] && at != CB_ERR ? at : 0), 0);
 }
 
-// Selects the catalogue's display name of a team's file in a combo box.
-void SelectCatalogueEntry(HWND dialog, int id, const char* catalogue, int field)
+// The playbook and coach combos, each with its catalogue and the edited
+// team's file it shows.
+struct FileChoice {
+    int id;
+    const char* catalogue;
+    int field;
+};
+constexpr FileChoice kFileChoices[] = {
+    {IDC_TEAM_PLAYBOOKS, PLAYBOOK_INFO_FILE, TEAM_FIELD_PLAYBOOK_FILE},
+    {IDC_TEAM_COACHES, COACH_INFO_FILE, TEAM_FIELD_COACH_FILE},
+};
+
+// The team list and the playbook and coach catalogues into their combos.
+void FillLists(HWND dialog)
 {
-    char file[TEAM_INFO_ENTRY], display[TEAM_INFO_ENTRY];
-    if (LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, team.setupName, field, file, sizeof file) != 0) return;
-    if (GetCatalogueDisplayName(catalogue, file, display, sizeof display) != 0) return;
-    LRESULT at = SendDlgItemMessage(dialog, id, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(display));
-    if (at != CB_ERR) SendDlgItemMessage(dialog, id, CB_SETCURSEL, WPARAM(at), 0);
+    int count = 0;
+    if (char* teams = BuildTeamInfoList(TEAM_FIELD_SETUP_NAME, &count)) {
+        FillCombo(dialog, IDC_TEAM_TEAMS, teams);
+        FreeNameList(teams);
+    }
+    if (team.loaded >= 0)
+        team.loaded = int(SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                             LPARAM(team.setupName)));
+    for (const FileChoice& c : kFileChoices) {
+        char* list = nullptr;
+        if (BuildCatalogueList(c.catalogue, &list) >= 0 && list) {
+            FillCombo(dialog, c.id, list);
+            FreeNameList(list);
+        }
+    }
+}
+
+char* FileOf(const FileChoice& c)
+{
+    return c.id == IDC_TEAM_PLAYBOOKS ? team.playbookFile : team.coachFile;
+}
+
+// Takes the team's file from "teams.inf" and selects its display name in
+// the combo box. A file the catalogue does not list leaves the selection.
+void SelectCatalogueEntry(HWND dialog, const FileChoice& c)
+{
+    char* file = FileOf(c);
+    char display[TEAM_INFO_ENTRY];
+    file[0] = 0;
+    if (LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, team.setupName, c.field, file, MAX_PATH) != 0) return;
+    if (GetCatalogueDisplayName(c.catalogue, file, display, sizeof display) != 0) return;
+    LRESULT at = SendDlgItemMessage(dialog, c.id, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(display));
+    if (at != CB_ERR) SendDlgItemMessage(dialog, c.id, CB_SETCURSEL, WPARAM(at), 0);
+}
+
+// Whether the coach or playbook held differs from the team's entry.
+bool FilesChosen()
+{
+    for (const FileChoice& c : kFileChoices) {
+        char stored[MAX_PATH] = "";
+        LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, team.setupName, c.field, stored, sizeof stored);
+        if (FileOf(c)[0] && lstrcmp(stored, FileOf(c)) != 0) return true;
+    }
+    return false;
+}
+
+// A new playbook or coach chosen for the loaded team is an edit, saved with
+// the team.
+void ChooseFile(HWND dialog, const FileChoice& c)
+{
+    char display[TEAM_INFO_ENTRY], file[TEAM_INFO_ENTRY];
+    if (team.loaded < 0 || !ChosenText(dialog, c.id, display, sizeof display)) return;
+    if (GetCatalogueFileName(c.catalogue, file, sizeof file, display) != 0) return;
+    if (lstrcmp(file, FileOf(c)) == 0) return;
+    lstrcpyn(FileOf(c), file, MAX_PATH);
+    TeamEditorChanged = true;
 }
 
 // The data file path of the entry chosen in a catalogue combo (playbook or
@@ -184,7 +253,25 @@ void Delete(HWND dialog)
     if (Ask(dialog, "Remove %s from the Vosklund team lists?", name) != IDYES) return;
     // Unsaved edits are offered first: the team's file stays where it is.
     if (!OfferSave(dialog)) return;
-    if (RemoveTeamInfoEntry(name) != 0) return;
+    // The saved season knows its teams by their place in the list: a team
+    // it plays with stays, and the places of the later teams move with them.
+    const int season = StageSavedSeasonWithout(FindTeamInfoKey(name));
+    if (season == SEASON_KEYS_USED) {
+        char text[WSPRINTF_LIMIT + 1];
+        wsprintf(text,
+                 "%s plays in the saved season, so it stays in the team lists.\nBuild and save a season "
+                 "without it first.",
+                 name);
+        Warn(dialog, text);
+        return;
+    }
+    if (season == SEASON_KEYS_FAILED) return;
+    if (RemoveTeamInfoEntry(name) != 0) {
+        if (season == SEASON_KEYS_MOVED) DropStagedSeason();
+        return;
+    }
+    if (season == SEASON_KEYS_MOVED && !CommitStagedSeason())
+        SeasonMessage("Delete Team", "The saved season could not be brought up to date with the team lists.");
     RemoveCatalogueLine(TEAMDATA_INFO_FILE, name);
     // The team leaves the list, and the one that took its place is shown.
     int chosen = int(SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETCURSEL, 0, 0));
@@ -322,6 +409,7 @@ void FreeEditedTeam()
     team.roster = nullptr;
     team.count = 0;
     team.loaded = -1;
+    team.coachFile[0] = team.playbookFile[0] = 0;
 }
 
 int LoadTeamByName(const char* setupName)
@@ -357,8 +445,7 @@ int LoadEditedTeam(HWND dialog)
         return 0;
     }
     team.loaded = chosen;
-    SelectCatalogueEntry(dialog, IDC_TEAM_PLAYBOOKS, PLAYBOOK_INFO_FILE, TEAM_FIELD_PLAYBOOK_FILE);
-    SelectCatalogueEntry(dialog, IDC_TEAM_COACHES, COACH_INFO_FILE, TEAM_FIELD_COACH_FILE);
+    for (const FileChoice& c : kFileChoices) SelectCatalogueEntry(dialog, c);
     InvalidateRect(dialog, nullptr, TRUE);
     return 1;
 }
@@ -384,19 +471,26 @@ int SaveEditedTeam()
                       team.dataFile);
         return 0;
     }
+    // The coach and playbook are the catalogue's, not the data file's; its
+    // entry is rewritten only when a choice changed it.
+    if (FilesChosen() && SetTeamInfoFiles(team.setupName, team.coachFile, team.playbookFile) != 0) {
+        SeasonMessage("Save Team",
+                      "Could not write the coach and playbook of %s into %s.\nThey were not saved.",
+                      team.setupName, TEAM_INFO_FILE);
+        return 0;
+    }
     TeamEditorChanged = false;
     return 1;
 }
 
-int StartPlaybookEditor(const char* playbookFile)
+void SayPlaybookEditorIsNotIncluded(HWND owner)
 {
-    // Quoted as one argument; a name that a quote would break is refused.
-    char command[MAX_PATH + 32];
-    if (!playbookFile || std::strchr(playbookFile, '"') || lstrlen(playbookFile) > MAX_PATH) return 0;
-    wsprintf(command, "editor.exe -F \"%s\"", playbookFile);
-    if (WinExec(command, SW_SHOWNORMAL) > 31) return 1;
-    Warn(nullptr, "The playbook editor (editor.exe) could not be started.");
-    return 0;
+    // Nothing is started: a program found on the search path under that name
+    // is not ours and would be handed a playbook to do with as it likes.
+    MessageBox(owner,
+               "The playbook editor is an outside program that Vosklund does not include, so playbooks "
+               "cannot be edited here.\nNothing was started.",
+               kAppCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 INT_PTR CALLBACK TeamEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -404,22 +498,7 @@ INT_PTR CALLBACK TeamEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
     switch (message) {
         case WM_INITDIALOG: {
             TeamEditorChanged = false;
-            int count = 0;
-            if (char* teams = BuildTeamInfoList(TEAM_FIELD_SETUP_NAME, &count)) {
-                FillCombo(dialog, IDC_TEAM_TEAMS, teams);
-                FreeNameList(teams);
-            }
-            static const struct {
-                int id;
-                const char* catalogue;
-            } kCatalogues[] = {{IDC_TEAM_PLAYBOOKS, PLAYBOOK_INFO_FILE}, {IDC_TEAM_COACHES, COACH_INFO_FILE}};
-            for (auto& c : kCatalogues) {
-                char* list = nullptr;
-                if (BuildCatalogueList(c.catalogue, &list) >= 0 && list) {
-                    FillCombo(dialog, c.id, list);
-                    FreeNameList(list);
-                }
-            }
+            FillLists(dialog);
             for (int id = IDC_TEAM_GROUP_FIRST; id <= IDC_TEAM_GROUP_LAST; ++id)
                 CheckDlgButton(dialog, id, BST_CHECKED);
             team.filter = ALL_POSITION_GROUPS;
@@ -464,16 +543,17 @@ INT_PTR CALLBACK TeamEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
                     // Only a new choice switches: opening or closing the list does not.
                     if (code == CBN_SELCHANGE) SwitchTeam(dialog);
                     return TRUE;
+                case IDC_TEAM_PLAYBOOKS:
+                case IDC_TEAM_COACHES:
+                    for (const FileChoice& c : kFileChoices)
+                        if (c.id == id && code == CBN_SELCHANGE) ChooseFile(dialog, c);
+                    return TRUE;
                 case IDC_TEAM_SAVE:
                     OfferSave(dialog);
                     return TRUE;
-                case IDC_TEAM_PLAYBOOK_EDITOR: {
-                    char path[MAX_PATH];
-                    if (ChosenCatalogueFile(dialog, IDC_TEAM_PLAYBOOKS, PLAYBOOK_INFO_FILE, path,
-                                            sizeof path))
-                        StartPlaybookEditor(path);
+                case IDC_TEAM_PLAYBOOK_EDITOR:
+                    SayPlaybookEditorIsNotIncluded(dialog);
                     return TRUE;
-                }
                 case IDC_TEAM_COACH_EDITOR: {
                     char path[MAX_PATH];
                     bool found =
@@ -493,6 +573,8 @@ INT_PTR CALLBACK TeamEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
                     return TRUE;
                 case IDC_TEAM_IMPORT:
                     ImportTeam(nullptr);
+                    // An imported team, playbook or coach is listed now.
+                    FillLists(dialog);
                     return TRUE;
                 case IDC_TEAM_DELETE:
                     Delete(dialog);

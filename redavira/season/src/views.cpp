@@ -10,7 +10,7 @@
 #include "teamexport.h"
 #include "utils.h"
 
-HGLOBAL LoadTeamLogo(LPCSTR teamFile)
+HGLOBAL LoadTeamLogo(LPCSTR teamFile, bool ownColours)
 {
     HGLOBAL logo = teamFile ? TeamFetchChunk(nullptr, teamFile, "SMLG") : nullptr;
     if (!logo) return nullptr;
@@ -18,7 +18,7 @@ HGLOBAL LoadTeamLogo(LPCSTR teamFile)
     constexpr size_t kWhole = PACKED_DIB_HEADER + size_t(SMLG_WIDTH) * SMLG_HEIGHT;
     bool whole = header && GlobalSize(logo) >= kWhole && header->biSize == sizeof(BITMAPINFOHEADER) &&
                  header->biBitCount == 8 && header->biWidth == SMLG_WIDTH && header->biHeight == SMLG_HEIGHT;
-    if (whole) NormalizeColorTableRes(header);
+    if (whole && !ownColours) NormalizeColorTableRes(header);
     if (header) GlobalUnlock(logo);
     if (!whole) {
         GlobalFree(logo);
@@ -38,7 +38,10 @@ HGLOBAL TeamLogoCache::Get(const SeasonTeam* team)
     BuildMemberPath(file, path, sizeof path);
     // A team without a usable logo is remembered too, so its file is not
     // opened again on every paint.
-    HGLOBAL logo = LoadTeamLogo(path);
+    // The season's screens show many teams at once under one palette: each
+    // logo is drawn through its own colour table, so an imported logo, whose
+    // indices name its own colours, shows them.
+    HGLOBAL logo = LoadTeamLogo(path, true);
     logos_[team->key] = logo;
     return logo;
 }

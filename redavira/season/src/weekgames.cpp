@@ -155,26 +155,43 @@ const _REFEREE* TileReferee(HWND tile)
                          : nullptr;
 }
 
+// A game the season has already recorded runs no task: its tile shows the
+// stored final.
+const SeasonGame* PlayedTileGame(HWND tile)
+{
+    const SeasonGame* game = TileGame(tile);
+    return game && game->state == SEASON_GAME_PLAYED ? game : nullptr;
+}
+
+int StoredPoints(const int32_t (&words)[5])
+{
+    int total = 0;
+    for (int32_t w : words) total += w;
+    return total;
+}
+
 // The visitor's score is the engine's first, the home team's its second.
 void DrawScores(HWND tile, HDC dc, const TileLines& lines, COLORREF fill)
 {
     const _REFEREE* referee = TileReferee(tile);
-    if (!referee) return;
+    const SeasonGame* played = referee ? nullptr : PlayedTileGame(tile);
+    if (!referee && !played) return;
     char text[16];
-    std::snprintf(text, sizeof text, "%d", referee->nScore[0]);
+    std::snprintf(text, sizeof text, "%d", referee ? referee->nScore[0] : StoredPoints(played->visitorScore));
     TileText(dc, lines.scoreLeft, lines.scoreRight, lines.top, lines.height, fill, text, DT_RIGHT);
-    std::snprintf(text, sizeof text, "%d", referee->nScore[1]);
+    std::snprintf(text, sizeof text, "%d", referee ? referee->nScore[1] : StoredPoints(played->homeScore));
     TileText(dc, lines.scoreLeft, lines.scoreRight, lines.bottom, lines.height, fill, text, DT_RIGHT);
 }
 
 void DrawPeriodAndClock(HWND tile, HDC dc, const TileLines& lines, COLORREF fill)
 {
     const _REFEREE* referee = TileReferee(tile);
-    if (!referee) return;
+    if (!referee && !PlayedTileGame(tile)) return;
     char text[16];
-    GetPeriodName(referee->nGameState == GAMESTATE_GAME_OVER ? 5 : referee->nQuarter, text);
+    GetPeriodName(!referee || referee->nGameState == GAMESTATE_GAME_OVER ? 5 : referee->nQuarter, text);
     TileText(dc, lines.clockLeft, lines.right, lines.top, lines.height, fill, text, DT_RIGHT);
-    std::snprintf(text, sizeof text, "%d:%02d", referee->nMinutes, referee->nSeconds);
+    std::snprintf(text, sizeof text, "%d:%02d", referee ? referee->nMinutes : 0,
+                  referee ? referee->nSeconds : 0);
     TileText(dc, lines.clockLeft, lines.right, lines.bottom, lines.height, fill, text, DT_RIGHT);
 }
 
@@ -381,8 +398,11 @@ int StartWeekGames(HWND dialog)
     if (!CheckGameTaskRoom(dialog, count)) return 0;
     HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     bool all = true;
-    for (int b = 0; b < count; ++b)
-        StartTile(gWeek.tiles[size_t(b)], gWeek.info->games[gWeek.firstGame + b], all);
+    for (int b = 0; b < count; ++b) {
+        // A played game keeps its result; it is not played again.
+        const SeasonGame& game = gWeek.info->games[gWeek.firstGame + b];
+        if (game.state != SEASON_GAME_PLAYED) StartTile(gWeek.tiles[size_t(b)], game, all);
+    }
     gWeek.started = true;
     SetCursor(cursor ? cursor : LoadCursor(nullptr, IDC_ARROW));
     if (!all)
@@ -472,9 +492,9 @@ void PaintGameTile(HWND tile, HDC dc, const RECT* rect)
         const SeasonTeam* visitor = ViewTeamByKey(gWeek.teams, game->visitor);
         const SeasonTeam* home = ViewTeamByKey(gWeek.teams, game->home);
         if (HGLOBAL logo = gWeek.logos.Get(visitor))
-            DisplayDIBMem(dc, kLogoX, kLogoTop, SMLG_WIDTH, SMLG_HEIGHT, 0, 0, logo);
+            DrawGlobalDIBRGB(dc, kLogoX, kLogoTop, SMLG_WIDTH, SMLG_HEIGHT, 0, 0, logo);
         if (HGLOBAL logo = gWeek.logos.Get(home))
-            DisplayDIBMem(dc, kLogoX, rect->bottom / 2, SMLG_WIDTH, SMLG_HEIGHT, 0, 0, logo);
+            DrawGlobalDIBRGB(dc, kLogoX, rect->bottom / 2, SMLG_WIDTH, SMLG_HEIGHT, 0, 0, logo);
         const struct {
             const SeasonTeam* team;
             int key, y;

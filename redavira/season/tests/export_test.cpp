@@ -63,6 +63,11 @@ class TeamFiles : public ::testing::Test {
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
+    static std::string Text(const fs::path& p)
+    {
+        Bytes b = Read(p);
+        return {b.begin(), b.end()};
+    }
     std::vector<std::string> Listing(const fs::path& d) const
     {
         std::vector<std::string> names;
@@ -123,22 +128,76 @@ TEST_F(TeamFiles, AllFourMembersTravelAndComeBackWithTheirOwnBytes)
     for (auto& [name, bytes] : files_) EXPECT_EQ(Read(dir_ / name), bytes) << name;
     EXPECT_EQ(Listing(dir_).size(), 5u);  // the four and teams.inf: no temporary left
     EXPECT_TRUE(Headless::MessageBoxes().empty());
+    // and the team is listed after the one there was.
+    EXPECT_EQ(FindTeamInfoKey("Testing University"), 1);
 }
 
-TEST_F(TeamFiles, AnExistingMemberIsKeptAndTheOthersStillUnpack)
+// Each answer to the box does what it says: Overwrite puts the imported
+// bytes in place of the file, Rename unpacks them under a free name, which
+// the catalogues then list; the other members unpack either way.
+TEST_F(TeamFiles, AnExistingMemberIsOverwrittenOrRenamedAsAnswered)
 {
     std::string ftd = Export(EXPORT_TEAM | EXPORT_PLAYBOOK | EXPORT_COACH | EXPORT_FIGHT_SONG);
+    const struct {
+        const char* answer;
+        const char* landed;  // where the imported playbook lands
+        const char* entry;   // the team's "teams.inf" entry
+        const char* playbooks;
+    } kCases[] = {
+        {"IDYES", "TEST.PBK", "Testing University,Testing University,TEST.TDF,TEST.CPF,TEST.PBK",
+         "TEST.PBK,Test Book"},
+        {"IDNO", "TEST1.PBK", "Testing University,Testing University,TEST.TDF,TEST.CPF,TEST1.PBK",
+         "TEST.PBK,Test Book\nTEST1.PBK,TEST1.PBK"},
+    };
+    for (const auto& c : kCases) {
+        EmptyDataDir();
+        fs::remove(dir_ / "TEST1.PBK");
+        Write("teams.inf", "[Teams]\n0=Other,Other U,OTHER.TDF,TEST.CPF,TEST.PBK\n");
+        Write("playbook.inf", "TEST.PBK,Test Book");
+        Write("coach.inf", "TEST.CPF,Test Coach");
+        Write("teamdata.inf", "OTHER.TDF,Other U");
+        Write("TEST.PBK", std::string("mine"));
+        Headless::Reset();
+        ASSERT_TRUE(Headless::Script(std::string("answer box \"The TEST.PBK file*\" ") + c.answer));
+        ExportedTeamHeader h;
+        EXPECT_EQ(ImportTeamFile(ftd.c_str(), &h), 4) << c.answer;
+        EXPECT_EQ(Read(dir_ / c.landed), files_[1].second) << c.answer;
+        if (std::string(c.landed) != "TEST.PBK") {
+            EXPECT_EQ(Read(dir_ / "TEST.PBK"), Bytes({'m', 'i', 'n', 'e'}));
+        }
+        EXPECT_EQ(Read(dir_ / "TEST.CPF"), files_[2].second);
+        EXPECT_EQ(Read(dir_ / "FIGHT3.WAV"), files_[3].second);
+        auto boxes = Headless::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "The TEST.PBK file for this team already exists. Overwrite or Rename?");
+        EXPECT_EQ(boxes[0].caption, "Vosklund!");
+        // The team is in the team lists again, after the teams there were.
+        char entry[TEAM_INFO_ENTRY];
+        ASSERT_TRUE(ReadTeamInfoEntry(1, entry)) << c.answer;
+        EXPECT_STREQ(entry, c.entry);
+        EXPECT_EQ(Text(dir_ / "teamdata.inf"), "OTHER.TDF,Other U\nTEST.TDF,Testing University");
+        EXPECT_EQ(Text(dir_ / "playbook.inf"), c.playbooks) << c.answer;
+        EXPECT_TRUE(messages.empty()) << messages.front();
+    }
+}
+
+// A team whose name is listed already is not imported: the box says it must
+// be renamed first, and nothing is unpacked.
+TEST_F(TeamFiles, ATeamWhoseNameIsListedIsRefusedWholeWithTheBox)
+{
+    std::string ftd = Export(EXPORT_TEAM | EXPORT_PLAYBOOK);
     EmptyDataDir();
-    Write("TEST.PBK", std::string("mine"));
+    Write("teams.inf", "[Teams]\n0=Testing,Testing University,TEST.TDF,TEST.CPF,TEST.PBK\n");
+    const auto before = Listing(dir_);
+    ASSERT_TRUE(Headless::Script("answer box \"The Testing University name*\" IDOK"));
     ExportedTeamHeader h;
-    EXPECT_EQ(ImportTeamFile(ftd.c_str(), &h), 3);
-    EXPECT_EQ(Read(dir_ / "TEST.PBK"), Bytes({'m', 'i', 'n', 'e'}));
-    EXPECT_EQ(Read(dir_ / "TEST.CPF"), files_[2].second);
-    EXPECT_EQ(Read(dir_ / "FIGHT3.WAV"), files_[3].second);
+    EXPECT_EQ(ImportTeamFile(ftd.c_str(), &h), -1);
+    EXPECT_EQ(Listing(dir_), before);
     auto boxes = Headless::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "The TEST.PBK file for this team already exists. Overwrite or Rename?");
-    EXPECT_EQ(boxes[0].caption, "Vosklund!");
+    EXPECT_EQ(boxes[0].text,
+              "The Testing University name for this team already exists. You must rename it for it to be "
+              "imported into Vosklund.");
 }
 
 TEST_F(TeamFiles, ExportFailuresAreReportedAndLeaveNoFile)

@@ -449,6 +449,8 @@ TEST_F(SeasonScreens, PlayGameTakesTheSelectedGameWithItsEditedWeatherAndControl
         EXPECT_EQ(SendMessage(grid, JM_GETCHECK, MAKELONG(0, 2), 0), expected);
     }
 
+    // The game played in the room: the side a person controls is the
+    // person's to coach; the computer's side is the computer's.
     SendMessage(season, WM_COMMAND, IDC_SEASON_PLAY, 0);
     EXPECT_EQ(TheFakeControlRoom().mode, 1);
     EXPECT_EQ(TheFakeControlRoom().setup.nSize, GAMESETUP_SIZE);
@@ -457,7 +459,7 @@ TEST_F(SeasonScreens, PlayGameTakesTheSelectedGameWithItsEditedWeatherAndControl
     EXPECT_EQ(TheFakeControlRoom().setup.nHomeTeam, game->home);
     EXPECT_EQ(TheFakeControlRoom().setup.nHomeController, 1);
     EXPECT_EQ(TheFakeControlRoom().setup.nVisitorController, CONTROLLER_COMPUTER);
-    EXPECT_EQ(TheFakeControlRoom().setup.nHomeCoachKind, COACH_KIND_COMPUTER);
+    EXPECT_EQ(TheFakeControlRoom().setup.nHomeCoachKind, COACH_KIND_HUMAN);
     EXPECT_EQ(TheFakeControlRoom().setup.nVisitorCoachKind, COACH_KIND_COMPUTER);
     EXPECT_EQ(TheFakeControlRoom().setup.nWeather, WEATHER_RAIN);
     EXPECT_EQ(TheFakeControlRoom().setup.nSeasonWeek, 0);
@@ -482,10 +484,83 @@ TEST_F(SeasonScreens, PlayGameTakesTheSelectedGameWithItsEditedWeatherAndControl
         EXPECT_STREQ(request->text, line == 0 ? "   14" : "   21");
     }
 
+    // A played game is not played again.
+    ResetFakeControlRoom();
+    ASSERT_TRUE(Headless::Script("answer box \"This game has been played*\" IDOK"));
+    SendMessage(season, WM_COMMAND, IDC_SEASON_PLAY, 0);
+    EXPECT_EQ(TheFakeControlRoom().mode, 0);
+    ASSERT_FALSE(Headless::MessageBoxes().empty());
+    EXPECT_EQ(Headless::MessageBoxes().back().text,
+              "This game has been played; its score stands in the season.");
+
+    // The week's tiles, whatever the grid says, are coached by the computer.
+    GameSetup* tile = BuildSeasonGameSetup(game, teams);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->nHomeController, 1);
+    EXPECT_EQ(tile->nHomeCoachKind, COACH_KIND_COMPUTER);
+    EXPECT_EQ(tile->nVisitorCoachKind, COACH_KIND_COMPUTER);
+    GlobalFree(GlobalHandle(tile));
+
     // A game of a team that is not a season team makes no set-up.
     SeasonGame stray = *game;
     stray.home = -1;
     EXPECT_EQ(BuildSeasonGameSetup(&stray, teams), nullptr);
+}
+
+// Once the last game is played the season says it is over, names the
+// standings' leader and offers nothing more to play.
+TEST_F(SeasonScreens, AFinishedSeasonSaysSoAndOffersNothingMoreToPlay)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    SeasonInfo* info = GetSeasonInfo();
+    SeasonTeam* teams = nullptr;
+    GetSeasonTeams(&teams);
+    const int leader = teams[3].key;
+    char name[sizeof teams[3].name + 1] = {};
+    std::memcpy(name, teams[3].name, sizeof teams[3].name);
+    // The leader wins each of its eight games; every other game is a tie.
+    const int count = GetSeasonGameCount(info);
+    for (int i = 0; i < count; ++i) {
+        SeasonGame& g = info->games[i];
+        SetSeasonGameResult(&g, g.visitor == leader ? 7 : 0, g.home == leader ? 7 : 0);
+        // Not over before the last game: both buttons stay.
+        if (i == count - 2) {
+            ShowWindow(season, SW_HIDE);
+            ShowWindow(season, SW_SHOW);
+            teamtest::Pump();
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(season, IDC_SEASON_SIM)));
+            EXPECT_TRUE(Headless::MessageBoxes().empty());
+        }
+    }
+    const std::string told = std::string("The season is over: every game has been played.\n") + name +
+                             " leads the standings with 8 wins, 0 losses and 0 ties.";
+    ASSERT_TRUE(Headless::Script("answer box \"The season is over*\" IDOK"));
+    ShowWindow(season, SW_HIDE);
+    ShowWindow(season, SW_SHOW);  // back from the week's games or the room
+    teamtest::Pump();
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Season Over");
+    EXPECT_EQ(boxes[0].text, told);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(season, IDC_SEASON_PLAY)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(season, IDC_SEASON_SIM)));
+    ASSERT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/season_over.png"));
+
+    // Told once; SIM GAMES opens no week again, and tells again instead.
+    ShowWindow(season, SW_HIDE);
+    ShowWindow(season, SW_SHOW);
+    teamtest::Pump();
+    EXPECT_EQ(Headless::MessageBoxes().size(), 1u);
+    SendMessage(season, WM_COMMAND, IDC_SEASON_SIM, 0);
+    teamtest::Pump();
+    EXPECT_EQ(GetWeekGamesWindow(), nullptr);
+    EXPECT_EQ(Headless::MessageBoxes().size(), 2u);
+
+    // A new schedule has its games to play again.
+    SendMessage(season, WM_COMMAND, IDC_SEASON_BUILD, 0);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(season, IDC_SEASON_PLAY)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(season, IDC_SEASON_SIM)));
 }
 
 // Two matchups of one team in the same week are refused on OK, naming the

@@ -512,4 +512,69 @@ TEST_F(SeasonViews, FinishedGamesOfTheWeekGoIntoTheSchedule)
     EXPECT_EQ(std::memcmp(&info->games[1], &before, sizeof before), 0);
 }
 
+// A game the season has recorded keeps its result: its tile runs no game of
+// its own and shows the stored final; the week's other game plays.
+TEST_F(SeasonViews, APlayedGameIsNotPlayedAgainInItsTile)
+{
+    SeasonInfo* info = MakeSeason(4, 1);
+    SetSeasonGameResult(&info->games[0], 17, 3);
+    const SeasonGame before = info->games[0];
+    dialog_ = OpenWeekGamesDialog(opener_, info, Teams());
+    ASSERT_TRUE(dialog_);
+    ASSERT_EQ(GetWeekTileCount(), 2);
+    EXPECT_EQ(FindGameTask(GetWeekTile(0)), nullptr);
+    EXPECT_NE(FindGameTask(GetWeekTile(1)), nullptr);
+    EXPECT_EQ(GetGameTaskTable()->nCount, 1);
+    EXPECT_TRUE(teamtest::Messages().empty()) << teamtest::Messages().front();
+    RunFrames(20);
+    InvalidateRect(dialog_, nullptr, TRUE);
+    UpdateWindow(dialog_);
+    Shot("season_week_played");
+    SendMessage(dialog_, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(std::memcmp(&info->games[0], &before, sizeof before), 0);
+}
+
+// A logo with colours of its own (an imported one) shows them in the week's
+// tiles, not whatever the palette holds at its indices.
+TEST_F(SeasonViews, ALogoShowsItsOwnColours)
+{
+    SeasonInfo* info = MakeSeason(2, 1);
+    SeasonTeam& team = Teams()[FindSeasonTeam(info->games[0].visitor)];
+    const std::filesystem::path copy = std::filesystem::path(TestDataDir()) / "LOGOTEST.TDF";
+    char file[SEASON_FILE_CHARS + 1] = {};
+    std::memcpy(file, team.teamDataFile, SEASON_FILE_CHARS);
+    std::filesystem::copy_file(std::filesystem::path(TestDataDir()) / file, copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    lstrcpyn(team.teamDataFile, "LOGOTEST.TDF", SEASON_FILE_CHARS);
+    // Every pixel index 7, which this logo's table makes pure red.
+    HGLOBAL logo = GlobalAlloc(GHND, PACKED_DIB_HEADER + size_t(SMLG_WIDTH) * SMLG_HEIGHT);
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(logo));
+    *header =
+        BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), SMLG_WIDTH, SMLG_HEIGHT, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
+    auto* colours = reinterpret_cast<RGBQUAD*>(header + 1);
+    colours[7] = RGBQUAD{0, 0, 255, 0};
+    std::memset(reinterpret_cast<BYTE*>(header) + PACKED_DIB_HEADER, 7, size_t(SMLG_WIDTH) * SMLG_HEIGHT);
+    GlobalUnlock(logo);
+    std::string path = copy.string();
+    HMMIO h = mmioOpen(path.data(), nullptr, MMIO_READWRITE);
+    ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(TeamModifyResource(h, nullptr, "SMLG", logo));
+    mmioClose(h, 0);
+    GlobalFree(logo);
+
+    dialog_ = OpenWeekGamesDialog(opener_, info, Teams());
+    ASSERT_TRUE(dialog_);
+    InvalidateRect(dialog_, nullptr, TRUE);
+    UpdateWindow(dialog_);
+    Shot("season_week_logo");
+    POINT at{29 + SMLG_WIDTH / 2, 2 + SMLG_HEIGHT / 2};  // the visitor's logo in the first tile
+    ClientToScreen(GetWeekTile(0), &at);
+    const PALETTEENTRY shown = Headless::HardwarePalette()[Headless::ScreenIndex(at.x, at.y)];
+    EXPECT_GT(shown.peRed, 200);
+    EXPECT_LT(shown.peGreen, 60);
+    EXPECT_LT(shown.peBlue, 60);
+    SendMessage(dialog_, WM_COMMAND, IDCANCEL, 0);
+    std::filesystem::remove(copy);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "plat/headless_commdlg.h"
 #include "plat/headless_mm.h"
 #include "playedit.h"
+#include "season.h"
 #include "seasonenv.h"
 #include "teamexport.h"
 #include "teamtest.h"
@@ -337,6 +338,117 @@ TEST_F(TeamEditor, DeleteTakesTheTeamOffTheListsWithoutAGapAndShowsTheNext)
     EXPECT_FALSE(ReadTeamInfoEntry(2, entry));
 }
 
+// A saved season names its teams by their place in "teams.inf": Alpha U is
+// key 0, Beta U key 1, Gone U key 2.
+std::vector<char> SavedSeason(int visitor, int home)
+{
+    const int32_t head[3] = {1, 1, 2};
+    SeasonTeam teams[2] = {};
+    teams[0].key = visitor;
+    teams[1].key = home;
+    std::strcpy(teams[0].name, "visitor");
+    std::strcpy(teams[1].name, "home");
+    SeasonInfo info{1, 0, 2, 0, {}, nullptr};
+    SeasonGame game{};
+    game.visitor = visitor;
+    game.home = home;
+    game.visitorController = game.homeController = 2;
+    SetSeasonGameResult(&game, 3, 10);
+    std::vector<char> bytes;
+    auto put = [&bytes](const void* p, size_t n) {
+        bytes.insert(bytes.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
+    };
+    put(head, sizeof head);
+    put(teams, sizeof teams);
+    put(&info, SEASON_INFO_FILE_SIZE);
+    put(&game, sizeof game);
+    return bytes;
+}
+
+TEST_F(TeamEditor, DeleteKeepsTheSavedSeasonsTeamsWhereTheyAre)
+{
+    const struct {
+        const char* deleted;
+        std::vector<char> before, after;  // "season.bin"; after empty: the team stays
+    } kCases[] = {
+        {"Alpha U", SavedSeason(1, 2), SavedSeason(0, 1)},  // a team before them: their places move up
+        {"Gone U", SavedSeason(0, 1), SavedSeason(0, 1)},   // a team after them: nothing moves
+        {"Beta U", SavedSeason(1, 2), {}},                  // a team of the season: refused
+    };
+    const std::string teams =
+        "[Teams]\n0=Alpha,Alpha U,ALPHA.TDF,ALPHA.CPF,ALPHA.PBK\n"
+        "1=Beta,Beta U,BETA.TDF,BETA.CPF,ALPHA.PBK\n2=Gone,Gone U,GONE.TDF,BETA.CPF,ALPHA.PBK\n";
+    for (const auto& c : kCases) {
+        Write("teams.inf", teams);
+        Put(SEASON_FILE, c.before);
+        Open();
+        const int at = int(
+            SendDlgItemMessage(dialog_, IDC_TEAM_TEAMS, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(c.deleted)));
+        Choose(at);
+        const size_t before = Headless::MessageBoxes().size();
+        ASSERT_TRUE(Headless::Script(
+            "answer box \"Remove *\" IDYES\nanswer box \"* plays in the saved season*\" IDOK"));
+        SendMessage(dialog_, WM_COMMAND, IDC_TEAM_DELETE, 0);
+        std::ifstream in(dir_ / SEASON_FILE, std::ios::binary);
+        const std::vector<char> season{std::istreambuf_iterator<char>(in), {}};
+        std::ifstream list(dir_ / "teams.inf");
+        const std::string listed{std::istreambuf_iterator<char>(list), {}};
+        auto boxes = Headless::MessageBoxes();
+        boxes.erase(boxes.begin(), boxes.begin() + long(before));
+        if (c.after.empty()) {
+            EXPECT_EQ(season, c.before) << c.deleted;
+            EXPECT_EQ(listed, teams) << c.deleted;
+            ASSERT_EQ(boxes.size(), 2u) << c.deleted;
+            EXPECT_EQ(boxes[1].text,
+                      std::string(c.deleted) +
+                          " plays in the saved season, so it stays in the team lists.\nBuild and "
+                          "save a season without it first.");
+        } else {
+            EXPECT_EQ(season, c.after) << c.deleted;
+            EXPECT_EQ(listed.find(c.deleted), std::string::npos) << c.deleted;
+            EXPECT_EQ(boxes.size(), 1u) << c.deleted;
+        }
+        EXPECT_FALSE(fs::exists(dir_ / "season.new")) << c.deleted;
+        DestroyWindow(dialog_);
+    }
+}
+
+TEST_F(TeamEditor, TheChosenCoachAndPlaybookAreSavedWithTheTeam)
+{
+    Write("playbook.inf", "ALPHA.PBK,Alpha Book\nBETA.PBK,Beta Book");
+    Open();
+    HWND coaches = GetDlgItem(dialog_, IDC_TEAM_COACHES), books = GetDlgItem(dialog_, IDC_TEAM_PLAYBOOKS);
+    auto shown = [](HWND combo) {
+        char text[64] = "";
+        SendMessage(combo, CB_GETLBTEXT, WPARAM(SendMessage(combo, CB_GETCURSEL, 0, 0)), LPARAM(text));
+        return std::string(text);
+    };
+    EXPECT_EQ(shown(coaches), "Alpha Coach");
+    EXPECT_EQ(shown(books), "Alpha Book");
+    // Choosing is an edit: Save asks, and Yes writes it.
+    for (HWND combo : {coaches, books}) {
+        SendMessage(combo, CB_SETCURSEL, 1, 0);
+        SendMessage(dialog_, WM_COMMAND, MAKELONG(GetDlgCtrlID(combo), CBN_SELCHANGE), LPARAM(combo));
+    }
+    EXPECT_TRUE(TeamEditorChanged);
+    ASSERT_TRUE(Headless::Script("answer box \"Save changes to Alpha U?\" IDYES"));
+    SendMessage(dialog_, WM_COMMAND, IDC_TEAM_SAVE, 0);
+    EXPECT_FALSE(TeamEditorChanged);
+    ASSERT_EQ(Headless::MessageBoxes().size(), 1u);
+    char entry[TEAM_INFO_ENTRY];
+    ASSERT_TRUE(ReadTeamInfoEntry(0, entry));
+    EXPECT_STREQ(entry, "Alpha,Alpha U,ALPHA.TDF,BETA.CPF,BETA.PBK");
+    ASSERT_TRUE(ReadTeamInfoEntry(1, entry));
+    EXPECT_STREQ(entry, "Beta,Beta U,BETA.TDF,BETA.CPF,ALPHA.PBK");
+
+    // The editor opened again shows them.
+    DestroyWindow(dialog_);
+    Open();
+    EXPECT_EQ(shown(GetDlgItem(dialog_, IDC_TEAM_COACHES)), "Beta Coach");
+    EXPECT_EQ(shown(GetDlgItem(dialog_, IDC_TEAM_PLAYBOOKS)), "Beta Book");
+    EXPECT_FALSE(TeamEditorChanged);
+}
+
 TEST_F(TeamEditor, ATeamThatDidNotLoadIsNotEdited)
 {
     Open();
@@ -355,23 +467,23 @@ TEST_F(TeamEditor, ATeamThatDidNotLoadIsNotEdited)
     EXPECT_TRUE(Headless::CommonDialogs().empty());
 }
 
-TEST_F(TeamEditor, ThePlaybookEditorGetsTheFileAsItsOwnArgument)
+TEST_F(TeamEditor, ThePlaybookButtonSaysTheEditorIsNotIncludedAndStartsNothing)
 {
     Open();
-    // Only the program's own folder and the data directory are searched.
+    // Programs of that name on the search path are not ours; none is run.
+    for (const char* name : {"editor", "editor.exe"}) {
+        Write(name, "#!/bin/sh\n");
+        fs::permissions(dir_ / name, fs::perms::owner_all);
+    }
     std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", dir_.c_str(), 1);
     SendMessage(dialog_, WM_COMMAND, IDC_TEAM_PLAYBOOK_EDITOR, 0);
     setenv("PATH", path.c_str(), 1);
-    auto commands = Headless::WinExecCommands();
-    ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0], "editor.exe -F \"" + dir_.string() + "\\ALPHA.PBK\"");
-    // No editor.exe beside the tests: the player is told.
+    EXPECT_TRUE(Headless::WinExecCommands().empty());
     auto boxes = Headless::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find("editor.exe"), std::string::npos);
-    EXPECT_EQ(StartPlaybookEditor("bad\"name.PBK"), 0);
-    EXPECT_EQ(Headless::WinExecCommands().size(), 1u);
+    EXPECT_NE(boxes[0].text.find("does not include"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(boxes[0].caption, "Vosklund!");
 }
 
 TEST_F(TeamEditor, AChosenColourRampsIntoThePreviewAndThroughApplyAndSaveIntoTheFile)
