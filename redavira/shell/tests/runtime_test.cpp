@@ -128,6 +128,10 @@ TEST_F(RulesFixture, ClockTicks)
         // A play clock running out reloads from this game's own options.
         {9, 0, 1, CLOCK_PLAY_RUNNING, 9, 0, 37, CLOCK_PLAY_RUNNING | CLOCK_PLAY_CLOCK_OUT},
     };
+    // A frame of a live play that takes a whole second of engine time.
+    task.nGameState = GAMESTATE_PLAY;
+    referee->nPlayContext = PLAYCONTEXT_SCRIMMAGE;
+    engine->nTicksThisFrame = 30;
     for (const Case& c : cases) {
         referee->nMinutes = c.minutes;
         referee->nSeconds = c.seconds;
@@ -143,27 +147,11 @@ TEST_F(RulesFixture, ClockTicks)
     }
 }
 
-TEST_F(RulesFixture, ForegroundClockTicksOncePerSecond)
-{
-    task.dwFlags = TASK_FOREGROUND;
-    referee->uClockStatus = CLOCK_GAME_RUNNING;
-    referee->nMinutes = 4;
-    referee->nSeconds = 0;
-    referee->dwMSTimer = timeGetTime();
-    TickGameClock(&task);
-    EXPECT_EQ(referee->nMinutes, 4);
-    Headless::Advance(1000);
-    TickGameClock(&task);
-    EXPECT_EQ(referee->nSeconds, 59);
-    Headless::Advance(500);
-    TickGameClock(&task);
-    EXPECT_EQ(referee->nSeconds, 59);
-}
-
-// A week tile runs at engine speed: its game clock follows the engine's ticks
-// while a play is live and takes the run-off of the simplified college clock
-// between plays, never a second a frame.
-TEST_F(RulesFixture, TileClockRunsOnEngineTimeAndRunsOffBetweenPlays)
+// Every game, in the control room as in a week's tile, has one clock: it
+// follows the engine's ticks while a play is live and takes the run-off of
+// the simplified college clock between plays, never a second a frame nor
+// the wall clock's time between plays.
+TEST_F(RulesFixture, GameClockRunsOnEngineTimeAndRunsOffBetweenPlays)
 {
     enum End { kShort, kFirstDown, kIncomplete, kOut };
     struct Case {
@@ -182,11 +170,19 @@ TEST_F(RulesFixture, TileClockRunsOnEngineTimeAndRunsOffBetweenPlays)
         {"the quarter's last play", PLAYCONTEXT_SCRIMMAGE, 90, 20, kShort,
          60 * GetRefereeQuarterLength(referee), 2},
     };
-    task.nFrameMode = FRAMEMODE_TILE;
-    task.dwFlags = TASK_RUNNING;
+    struct Kind {
+        int frameMode;
+        DWORD flags;
+    } kinds[] = {{FRAMEMODE_TILE, TASK_RUNNING},
+                 {FRAMEMODE_CONTROLROOM, TASK_RUNNING | TASK_FOREGROUND},
+                 {FRAMEMODE_TILE_INSIDE, TASK_RUNNING | TASK_FOREGROUND}};
     engine->nTicksThisFrame = 1;
+    for (const Kind& k : kinds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(k.frameMode);
+        task.nFrameMode = k.frameMode;
+        task.dwFlags = k.flags;
         referee->nGameState = GAMESTATE_NEXTSNAP;
         ResetPlayEvents(referee);
         referee->nQuarter = 1;
@@ -200,7 +196,10 @@ TEST_F(RulesFixture, TileClockRunsOnEngineTimeAndRunsOffBetweenPlays)
         referee->uClockStatus = CLOCK_GAME_RUNNING;
         // Between plays the engine's time is not game time.
         task.nGameState = GAMESTATE_NEXTSNAP;
-        for (int i = 0; i < 200; ++i) TickGameClock(&task);
+        for (int i = 0; i < 200; ++i) {
+            TickGameClock(&task);
+            Headless::Advance(33);
+        }
         EXPECT_EQ(referee->nMinutes * 60 + referee->nSeconds, c.clockBefore);
 
         task.nGameState = GAMESTATE_PLAY;
