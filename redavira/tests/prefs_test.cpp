@@ -2,6 +2,8 @@
 // after a restart; and the demo the title starts when it is left alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,6 +111,46 @@ click 539 401
     EXPECT_EQ(back.Differences(title), 0);
     // Nothing was written: a demo keeps no records.
     EXPECT_EQ(session::Changes(start, session::ReadFiles(s.Data())), std::vector<std::string>{});
+}
+
+// Left alone, the demo plays its few plays, goes back to the title and starts
+// again, for as long as nobody touches anything: its two Call Play panes pick
+// every play themselves and never both stop waiting for each other. Also with
+// a "numplays" below one, which would have left every demo before its first
+// play: the default count is taken instead.
+TEST(Sessions, TheDemoComesBackToTheTitleAgainAndAgainAndNeverStalls)
+{
+    for (const char* numplays : {"4", "-1"}) {
+        SCOPED_TRACE(numplays);
+        Session s("demo_loop");
+        s.SetSetting("Demo", "DemoMode", "1");
+        s.SetSetting("Demo", "numplays", numplays);
+        constexpr int kLooks = 40;  // one every 10 s
+        session::Result r = s.Run("at 5000 screenshot \"{shots}/title\"\n" +
+                                  session::ShotLines("look", kLooks, 10000) + "quit\n");
+        ExpectCleanEnd(r);
+        const session::Picture title = s.Shot("title");
+        ASSERT_TRUE(title.Loaded());
+        int titles = 0, room = 0, still = 0, longestStill = 0;
+        session::Picture last;
+        for (int k = 1; k <= kLooks; ++k) {
+            char name[16];
+            std::snprintf(name, sizeof name, "look%02d", k);
+            const session::Picture look = s.Shot(name);
+            ASSERT_TRUE(look.Loaded()) << name;
+            const bool atTitle = look.Differences(title) == 0;
+            titles += atTitle;
+            room += !atTitle;
+            still = !atTitle && last.Loaded() && look.Differences(last) == 0 ? still + 1 : 0;
+            longestStill = std::max(longestStill, still);
+            last = look;
+        }
+        // The demo ran, and came back to the title several times over; the
+        // room never stood still for half a minute.
+        EXPECT_GT(room, kLooks / 2);
+        EXPECT_GE(titles, 3);
+        EXPECT_LT(longestStill, 3);
+    }
 }
 
 }  // namespace
