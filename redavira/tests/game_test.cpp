@@ -173,9 +173,12 @@ TEST(Sessions, AScriptThatEndsAtAWaitingPaneEndsTheRunWithAMessage)
         "on \"Choose Your Goal\" click control 1204 in \"Choose Your Goal\"\n"
         "at 2000 click 539 192\n"
         "after 500 click 71 444\n"
-        "when \"Call * Play\" screenshot \"{shots}/pane\"\n",
+        "when \"Call * Play\" move 320 240\n"
+        "after 300 screenshot \"{shots}/pane\"\n",
         {}, 60);
-    EXPECT_TRUE(s.Shot("pane").Loaded());
+    const Picture pane = s.Shot("pane");
+    ASSERT_TRUE(pane.Loaded());
+    EXPECT_GT(pane.Colours(0, 0, 174, 402), 4);  // the pane's play views
     EXPECT_EQ(r.exitCode, 97) << r.err;
     EXPECT_NE(r.err.find("the script has ended and the program still waits for input"), std::string::npos) << r.err;
     EXPECT_EQ(r.unexpected, std::vector<std::string>{});
