@@ -170,7 +170,7 @@ TEST(Sessions, AWaitingCallPlayPaneLeavesTheProcessorIdleInTheRealWindow)
     if (!Session::WindowAvailable()) GTEST_SKIP() << "no xvfb-run or no real-window backend";
     Session window("window_pane_cpu");
     window.SetEnvironment("PLATFORM_SEED", kSeed);
-    constexpr int kWaitMs = 6000;
+    constexpr int kWaitMs = 10000;
     session::Result quick = window.RunInWindow(kToTheFirstPane + "after 500 screenshot \"{shots}/pane\"\nquit\n");
     session::Result waited = window.RunInWindow(kToTheFirstPane + "after " + std::to_string(kWaitMs + 500) +
                                                 " screenshot \"{shots}/pane_waited\"\nquit\n");
