@@ -180,7 +180,8 @@ TEST(Sessions, AScriptThatEndsAtAWaitingPaneEndsTheRunWithAMessage)
     ASSERT_TRUE(pane.Loaded());
     EXPECT_GT(pane.Colours(0, 0, 174, 402), 4);  // the pane's play views
     EXPECT_EQ(r.exitCode, 97) << r.err;
-    EXPECT_NE(r.err.find("the script has ended and the program still waits for input"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the script has ended and the program still waits for input"), std::string::npos)
+        << r.err;
     EXPECT_EQ(r.unexpected, std::vector<std::string>{});
 }
 

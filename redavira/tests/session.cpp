@@ -434,7 +434,8 @@ Result Session::Start(const std::string& script, const std::vector<std::string>&
     rusage usedAfter{};
     getrusage(RUSAGE_CHILDREN, &usedAfter);
     auto seconds = [](const rusage& u) {
-        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
     };
     r.cpuSeconds = seconds(usedAfter) - seconds(usedBefore);
     if (status < 0)

@@ -171,7 +171,8 @@ TEST(Sessions, AWaitingCallPlayPaneLeavesTheProcessorIdleInTheRealWindow)
     Session window("window_pane_cpu");
     window.SetEnvironment("PLATFORM_SEED", kSeed);
     constexpr int kWaitMs = 10000;
-    session::Result quick = window.RunInWindow(kToTheFirstPane + "after 500 screenshot \"{shots}/pane\"\nquit\n");
+    session::Result quick =
+        window.RunInWindow(kToTheFirstPane + "after 500 screenshot \"{shots}/pane\"\nquit\n");
     session::Result waited = window.RunInWindow(kToTheFirstPane + "after " + std::to_string(kWaitMs + 500) +
                                                 " screenshot \"{shots}/pane_waited\"\nquit\n");
     for (const session::Result* r : {&quick, &waited}) {

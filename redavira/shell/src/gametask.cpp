@@ -176,7 +176,8 @@ void TakeFrameTime()
 {
     const DWORD now = timeGetTime();
     const DWORD interval = FrameIntervalMs();
-    if (!gPaced || static_cast<int32_t>(now - gNextFrameAt) >= static_cast<int32_t>(interval)) gNextFrameAt = now;
+    if (!gPaced || static_cast<int32_t>(now - gNextFrameAt) >= static_cast<int32_t>(interval))
+        gNextFrameAt = now;
     gNextFrameAt += interval;
     gPaced = true;
 }
@@ -546,7 +547,8 @@ void LimitPlayFrames(GameTask* task)
     }
     int frames = task->nPlayFrames++;
     const EngineBall* ball = state->pBall;
-    bool over = frames > task->nPlayFrameLimit || state->bPlayOver || !ball || !ball->bInPlay || ball->nZ == 0;
+    bool over =
+        frames > task->nPlayFrameLimit || state->bPlayOver || !ball || !ball->bInPlay || ball->nZ == 0;
     if (over) {
         state->nCommand = ENGINE_CMD_END_PLAY;
         GameFrame(state);

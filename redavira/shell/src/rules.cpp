@@ -27,10 +27,10 @@ constexpr int32_t kScrimmageSpotY = -1080;
 struct RefereeExtra {
     int quarterLength = 15;
     bool engineClock = false;  // its clocks have run on a game's frames
-    int playTicks = 0;       // engine ticks of the live play
-    int playSeconds = 0;     // game seconds they have taken off so far
-    int playClockTicks = 0;  // engine ticks towards the play clock's next second
-    int shownClock = -1;     // the quarter and clock the tile was last told of
+    int playTicks = 0;         // engine ticks of the live play
+    int playSeconds = 0;       // game seconds they have taken off so far
+    int playClockTicks = 0;    // engine ticks towards the play clock's next second
+    int shownClock = -1;       // the quarter and clock the tile was last told of
 };
 std::map<const _REFEREE*, RefereeExtra> gExtras;
 

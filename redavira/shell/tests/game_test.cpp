@@ -6,9 +6,9 @@
 #include "gamedata.h"
 #include "gamedriver.h"
 #include "gamesetup.h"
-#include "referee.h"
 #include "gametask.h"
 #include "plat/headless.h"
+#include "referee.h"
 #include "shell.h"
 #include "windowtest.h"
 

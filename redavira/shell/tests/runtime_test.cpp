@@ -178,56 +178,56 @@ TEST_F(RulesFixture, GameClockRunsOnEngineTimeAndRunsOffBetweenPlays)
                  {FRAMEMODE_TILE_INSIDE, TASK_RUNNING | TASK_FOREGROUND}};
     engine->nTicksThisFrame = 1;
     for (const Kind& k : kinds)
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SCOPED_TRACE(k.frameMode);
-        task.nFrameMode = k.frameMode;
-        task.dwFlags = k.flags;
-        referee->nGameState = GAMESTATE_NEXTSNAP;
-        ResetPlayEvents(referee);
-        referee->nQuarter = 1;
-        referee->nPlayContext = c.context;
-        referee->nDown = 1;
-        referee->nToGo = 360;
-        referee->nYardsToGo = 10;
-        referee->ptLOS = POINT{0, -1000};
-        referee->nMinutes = c.clockBefore / 60;
-        referee->nSeconds = c.clockBefore % 60;
-        referee->uClockStatus = CLOCK_GAME_RUNNING;
-        // Between plays the engine's time is not game time.
-        task.nGameState = GAMESTATE_NEXTSNAP;
-        for (int i = 0; i < 200; ++i) {
-            TickGameClock(&task);
-            Headless::Advance(33);
-        }
-        EXPECT_EQ(referee->nMinutes * 60 + referee->nSeconds, c.clockBefore);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(k.frameMode);
+            task.nFrameMode = k.frameMode;
+            task.dwFlags = k.flags;
+            referee->nGameState = GAMESTATE_NEXTSNAP;
+            ResetPlayEvents(referee);
+            referee->nQuarter = 1;
+            referee->nPlayContext = c.context;
+            referee->nDown = 1;
+            referee->nToGo = 360;
+            referee->nYardsToGo = 10;
+            referee->ptLOS = POINT{0, -1000};
+            referee->nMinutes = c.clockBefore / 60;
+            referee->nSeconds = c.clockBefore % 60;
+            referee->uClockStatus = CLOCK_GAME_RUNNING;
+            // Between plays the engine's time is not game time.
+            task.nGameState = GAMESTATE_NEXTSNAP;
+            for (int i = 0; i < 200; ++i) {
+                TickGameClock(&task);
+                Headless::Advance(33);
+            }
+            EXPECT_EQ(referee->nMinutes * 60 + referee->nSeconds, c.clockBefore);
 
-        task.nGameState = GAMESTATE_PLAY;
-        for (int i = 0; i < c.liveTicks; ++i) TickGameClock(&task);
-        if (c.context != PLAYCONTEXT_TRY && c.clockBefore > 30) {
-            EXPECT_EQ(referee->nMinutes * 60 + referee->nSeconds, c.clockBefore - c.liveTicks / 30);
+            task.nGameState = GAMESTATE_PLAY;
+            for (int i = 0; i < c.liveTicks; ++i) TickGameClock(&task);
+            if (c.context != PLAYCONTEXT_TRY && c.clockBefore > 30) {
+                EXPECT_EQ(referee->nMinutes * 60 + referee->nSeconds, c.clockBefore - c.liveTicks / 30);
+            }
+            switch (c.end) {
+                case kShort:
+                    DownedAt(-1000 + 3 * 36);
+                    break;
+                case kFirstDown:
+                    DownedAt(-1000 + 12 * 36);
+                    break;
+                case kIncomplete:
+                    Event(EV_DEAD, RESULT_INCOMPLETE, nullptr);
+                    break;
+                case kOut:
+                    Event(EV_OUT_OF_BOUNDS, RESULT_DOWNED, engine->pTeam[0][3]);
+                    break;
+            }
+            engine->nEvents = 0;
+            // The frames from the whistle to the end of the play cost nothing.
+            for (int i = 0; i < 20; ++i) TickGameClock(&task);
+            EndOfPlay(engine, referee);
+            EXPECT_EQ(referee->nMinutes * 60 + referee->nSeconds, c.wantClock);
+            EXPECT_EQ(referee->nQuarter, c.wantQuarter);
         }
-        switch (c.end) {
-            case kShort:
-                DownedAt(-1000 + 3 * 36);
-                break;
-            case kFirstDown:
-                DownedAt(-1000 + 12 * 36);
-                break;
-            case kIncomplete:
-                Event(EV_DEAD, RESULT_INCOMPLETE, nullptr);
-                break;
-            case kOut:
-                Event(EV_OUT_OF_BOUNDS, RESULT_DOWNED, engine->pTeam[0][3]);
-                break;
-        }
-        engine->nEvents = 0;
-        // The frames from the whistle to the end of the play cost nothing.
-        for (int i = 0; i < 20; ++i) TickGameClock(&task);
-        EndOfPlay(engine, referee);
-        EXPECT_EQ(referee->nMinutes * 60 + referee->nSeconds, c.wantClock);
-        EXPECT_EQ(referee->nQuarter, c.wantQuarter);
-    }
 }
 
 TEST_F(RulesFixture, QuartersEndAfterThePlayAndTheFourthEndsTheGame)
