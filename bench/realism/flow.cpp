@@ -176,6 +176,9 @@ int RunFlow(const RunOptions& options)
     // As week tiles the games run side by side, a week of them at a time.
     const long week =
         options.tiles ? (options.weekGames > 0 ? options.weekGames : std::max(teams / 2, 1)) : 1;
+    // The clock runs off time between plays as football's does, so shorter
+    // quarters hold fewer snaps: the least a played game has, in proportion.
+    const int minSnaps = static_cast<int>(kMinSnaps * options.quarterMinutes / 15);
     auto t0 = std::chrono::steady_clock::now();
     for (long first = 0; first < options.games; first += week) {
         const long count = std::min(week, options.games - first);
@@ -213,8 +216,8 @@ int RunFlow(const RunOptions& options)
             two[1].points = r.score[1];
             if (r.finished) ++finished;
             const int snaps = static_cast<int>(r.plays.size());
-            if (!r.finished || snaps < kMinSnaps) ++stalled;
-            if (snaps < kMinSnaps) breaches.Add(kTooFewSnaps);
+            if (!r.finished || snaps < minSnaps) ++stalled;
+            if (snaps < minSnaps) breaches.Add(kTooFewSnaps);
             const bool legal[2] = {r.ScoreLegal(0), r.ScoreLegal(1)};
             illegal += !legal[0] + !legal[1];
             sum.Add(two[0]);

@@ -23,11 +23,16 @@ using session::Unix;
 using session::WatchedToTheEnd;
 using namespace session::room;
 
-// Lines that take a spin edit of the options from 15 down to 1: its lower
-// arrow at (x, 65), fourteen times.
+// Lines that take a spin edit of the options from 15 down to `minutes`: its
+// lower arrow at (x, 65), once for each minute less.
+std::string ShortQuarters(int x, int minutes)
+{
+    return Repeat("after 50 click " + std::to_string(x) + " 65", 15 - minutes) + "after 300 move 320 240\n";
+}
+
 std::string OneMinuteQuarters(int x)
 {
-    return Repeat("after 50 click " + std::to_string(x) + " 65", 14) + "after 300 move 320 240\n";
+    return ShortQuarters(x, 1);
 }
 
 // From the score bar: the command bar and its "leave" button. A game that
@@ -47,7 +52,7 @@ constexpr Area kVisitorTeam{416, 62, 610, 84};
 constexpr Area kHomeSide{120, 62, 320, 150};  // right of the focus mark
 
 // An exhibition as a person plays it: "GAME", another visitor chosen in its
-// list, quarters of one minute in the options, "GO!", the coin toss answered
+// list, quarters of three minutes in the options, "GO!", the coin toss answered
 // in its dialogs, every play of the home side called in the Call Play pane
 // (the first with a view and "CALL PLAY", the others by a double click on a
 // view), four quarters watched to the end, the room left without saving, the
@@ -56,7 +61,7 @@ TEST(Sessions, AnExhibitionCoachedWithTheMousePlaysFourQuartersAndReturnsToTheTi
 {
     Session s("game");
     const session::Files before = session::ReadFiles(s.Data());
-    constexpr int kWatch = 90;  // 5-second looks at the game: 7.5 minutes
+    constexpr int kWatch = 120;  // 5-second looks at the game: 10 minutes
     const std::string script =
         // The toss: the home side receives when it wins and defends the
         // north goal when it kicks.
@@ -70,13 +75,10 @@ TEST(Sessions, AnExhibitionCoachedWithTheMousePlaysFourQuartersAndReturnsToTheTi
         "after 300 screenshot \"{shots}/setup_changed\"\n"
         "click 243 444\n"
         "after 500 screenshot \"{shots}/options\"\n" +
-        OneMinuteQuarters(238) +
+        ShortQuarters(238, 3) +
         "screenshot \"{shots}/options_changed\"\n"
         "click 243 444\n"
         "after 500 click 71 444\n"
-        // About 30 frames a second of the virtual clock, as on a machine of
-        // the time, rather than one a millisecond.
-        "poll 33\n"
         "when \"Call * Play\" move 320 240\n"
         "after 300 screenshot \"{shots}/pane\"\n"
         "click control 1251 in \"Call * Play\"\n"
@@ -133,7 +135,7 @@ TEST(Sessions, AnExhibitionCoachedWithTheMousePlaysFourQuartersAndReturnsToTheTi
 
     // Every later snap of the home side was called in the pane (the game
     // waits for the call, so a game that reached its end had them all): a
-    // game of one-minute quarters has some 30.
+    // game of three-minute quarters has some 30.
     int calls = 0;
     while (s.Shot("call" + std::to_string(calls + 1)).Loaded()) ++calls;
     EXPECT_GT(calls, 20);
@@ -159,6 +161,30 @@ TEST(Sessions, AnExhibitionCoachedWithTheMousePlaysFourQuartersAndReturnsToTheTi
     EXPECT_EQ(Unix(after.at("redavira.ini")), Unix(before.at("redavira.ini")));
 }
 
+// A script that ends while the game waits for a person's call: the program
+// cannot get the call and says so, ending with a failure status instead of
+// waiting for ever on the control room's timers.
+TEST(Sessions, AScriptThatEndsAtAWaitingPaneEndsTheRunWithAMessage)
+{
+    Session s("script_ends");
+    for (const char* box : kGameBoxes) s.ExpectBox(box);
+    session::Result r = s.Run(
+        "on \"Coin Toss\" click control 1203 in \"Coin Toss\"\n"
+        "on \"Choose Your Goal\" click control 1204 in \"Choose Your Goal\"\n"
+        "at 2000 click 539 192\n"
+        "after 500 click 71 444\n"
+        "when \"Call * Play\" move 320 240\n"
+        "after 300 screenshot \"{shots}/pane\"\n",
+        {}, 60);
+    const Picture pane = s.Shot("pane");
+    ASSERT_TRUE(pane.Loaded());
+    EXPECT_GT(pane.Colours(0, 0, 174, 402), 4);  // the pane's play views
+    EXPECT_EQ(r.exitCode, 97) << r.err;
+    EXPECT_NE(r.err.find("the script has ended and the program still waits for input"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+}
+
 // The game engine takes its seed from BRENNIC_SEED when it is set; the
 // program itself has no setting for it. The platform's generator, which the
 // coaches and the toss draw from, is seeded with the time, and a headless
@@ -172,11 +198,9 @@ class EngineSeed {
 };
 
 // An exhibition of two computer coaches: "GAME", the home side given to the
-// computer, one-minute quarters, "GO!" and `looks` screenshots of the room
+// computer, two-minute quarters, "GO!" and `looks` screenshots of the room
 // 5 seconds apart; then the room is left and the program ended from the
-// title, or, without `leave`, the program is simply ended. Twenty frames a
-// second are enough to watch: two whole games stay quick in the sanitizer
-// build.
+// title, or, without `leave`, the program is simply ended.
 session::Result ComputerExhibition(Session& s, int looks, bool leave)
 {
     for (const char* box : kGameBoxes) s.ExpectBox(box);
@@ -184,17 +208,16 @@ session::Result ComputerExhibition(Session& s, int looks, bool leave)
         "at 2000 click 539 192\n"
         "after 500 click 55 228\n"
         "after 300 click 243 444\n" +
-        OneMinuteQuarters(238) +
+        ShortQuarters(238, 2) +
         "click 243 444\n"
-        "after 500 click 71 444\n"
-        "poll 50\n" +
+        "after 500 click 71 444\n" +
         ShotLines("watch", looks, 5000) +
         (leave ? kLeaveTheRoom + "after 1000 click 587 444\nafter 1000 click 539 401\n" : "quit\n"));
 }
 
 TEST(Sessions, TwoComputerCoachesInTheControlRoomPlayTheSameGameFromTheSameSeed)
 {
-    constexpr int kLooks = 70;  // a game of one-minute quarters ends within 300 seconds
+    constexpr int kLooks = 70;  // a game of two-minute quarters ends within 300 seconds
     std::vector<Picture> games[2];
     {
         EngineSeed seed("20261215");
@@ -254,8 +277,7 @@ session::Result WeekInTiles(Session& s, int looks)
         "click 243 466\n" +
         OneMinuteQuarters(222) +
         "click 243 444\n"
-        "after 500 click 243 440\n"
-        "poll 33\n" +
+        "after 500 click 243 440\n" +
         ShotLines("tile", looks, 10000) +
         "click 572 450\n"
         "after 1000 click 583 466\n"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,6 +138,51 @@ when "Redavira Preferences" click control 1047 in "Redavira Preferences"
     EXPECT_GT(demo.Differences(title), 640 * 480 / 2);
     std::vector<std::string> lines = Lines(session::ReadFiles(s.Data()).at("redavira.ini"));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Main=0 0 640 480"), lines.end());
+}
+
+// Left alone, the demo plays its few plays, goes back to the title and starts
+// again, for as long as nobody touches anything: its two Call Play panes pick
+// every play themselves and never both stop waiting for each other. Also with
+// a "numplays" below one, which would have left every demo before its first
+// play: the default count is taken instead.
+TEST(Sessions, TheDemoComesBackToTheTitleAgainAndAgainAndNeverStalls)
+{
+    struct Case {
+        const char* numplays;
+        int looks;  // one every 10 s
+        int titles;
+    } cases[] = {{"4", 30, 3}, {"-1", 12, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numplays);
+        Session s("demo_loop");
+        s.SetSetting("Demo", "DemoMode", "1");
+        s.SetSetting("Demo", "numplays", c.numplays);
+        const int kLooks = c.looks;
+        session::Result r = s.Run("at 5000 screenshot \"{shots}/title\"\n" +
+                                  session::ShotLines("look", kLooks, 10000) + "quit\n");
+        ExpectCleanEnd(r);
+        const session::Picture title = s.Shot("title");
+        ASSERT_TRUE(title.Loaded());
+        int titles = 0, room = 0, still = 0, longestStill = 0;
+        session::Picture last;
+        for (int k = 1; k <= kLooks; ++k) {
+            char name[16];
+            std::snprintf(name, sizeof name, "look%02d", k);
+            const session::Picture look = s.Shot(name);
+            ASSERT_TRUE(look.Loaded()) << name;
+            const bool atTitle = look.Differences(title) == 0;
+            titles += atTitle;
+            room += !atTitle;
+            still = !atTitle && last.Loaded() && look.Differences(last) == 0 ? still + 1 : 0;
+            longestStill = std::max(longestStill, still);
+            last = look;
+        }
+        // The demo ran, and came back to the title several times over; the
+        // room never stood still for half a minute.
+        EXPECT_GT(room, kLooks / 2);
+        EXPECT_GE(titles, c.titles);
+        EXPECT_LT(longestStill, 3);
+    }
 }
 
 }  // namespace

@@ -213,11 +213,11 @@ after 100 click 614 106
 after 300 click control 1302 in "CW20DialogClass"
 )";
 
-// The season's options: quarters of one minute, saved and applied.
+// The season's options: quarters of two minutes, saved and applied.
 std::string ShortQuarters()
 {
     return "after 300 click control 10104 in \"CW20DialogClass\"\n" +
-           session::Repeat("after 100 click 222 66", 14) +
+           session::Repeat("after 100 click 222 66", 13) +
            R"(after 300 screenshot "{shots}/options"
 click control 1047 in "CW20DialogClass"
 after 300 click control 10109 in "CW20DialogClass"
@@ -254,11 +254,11 @@ click 360 236
 )";
 
 // The week's first game, watched in the control room: a look every 5
-// seconds, 400 seconds in all: a game of one-minute quarters ends after about 300.
+// seconds, 400 seconds in all: a game of two-minute quarters ends well before.
 constexpr int kWatch = 80;
 
-// Load the season; the week's games in their tiles at about 30 frames a
-// second, as on a machine of the time; the first tile's game taken into the
+// Load the season; the week's games in their tiles at the program's own
+// pace; the first tile's game taken into the
 // control room at once and watched to its end, the room left (the game not
 // saved) and the other game played on in its tile to its end; back to the
 // season, its standings and a team's schedule.
@@ -267,7 +267,6 @@ std::string PlayWeekOne()
     std::string script = R"(
 at 2000 click 539 234
 after 300 click control 10103 in "CW20DialogClass"
-poll 33
 after 300 click control 1312 in "CW20DialogClass"
 after 500 screenshot "{shots}/week_start"
 click 150 70
@@ -278,7 +277,7 @@ after 300 screenshot "{shots}/room_bar"
 click 66 463
 answer box "Save the game in progress?" IDNO
 after 1000 screenshot "{shots}/week_back"
-after 200000 screenshot "{shots}/week_end"
+after 500000 screenshot "{shots}/week_end"
 after 10000 screenshot "{shots}/week_over"
 click control 2 in "CW20DialogClass"
 after 300 screenshot "{shots}/season_played"
@@ -292,6 +291,16 @@ click control 10100 in "CW20DialogClass"
 }
 
 // Points shown in a line of the season grid's points column.
+// Pixels of the area shown in other colours: a tile drawn again may take
+// other palette entries of the same colours for its logos.
+int ColourDifferences(const Picture& a, const Picture& b, Area r)
+{
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) n += a.palette[a.At(x, y)] != b.palette[b.At(x, y)];
+    return n;
+}
+
 bool ShowsPoints(const Picture& p, int line)
 {
     const int y = kGridTop + line * kGridLine;
@@ -316,7 +325,7 @@ TEST(Sessions, SeasonBuiltSavedLoadedAndItsFirstWeekPlayed)
     EXPECT_EQ(session::Changes(start, saved),
               (std::vector<std::string>{"~redavira.ini", "+season.bin", "~seasopt.bin"}));
     ASSERT_TRUE(saved.count("season.bin"));
-    EXPECT_EQ(Word(saved.at("seasopt.bin"), 0), 1);  // the quarter's minutes
+    EXPECT_EQ(Word(saved.at("seasopt.bin"), 0), 2);  // the quarter's minutes
 
     // The season as stored: four teams, three weeks, each team once a week,
     // no pair twice, nothing played.
@@ -393,7 +402,7 @@ TEST(Sessions, SeasonBuiltSavedLoadedAndItsFirstWeekPlayed)
     // ended: nothing of either moves any more.
     const Picture end = s.Shot("week_end"), over = s.Shot("week_over");
     ASSERT_TRUE(end.Loaded() && over.Loaded());
-    EXPECT_EQ(Differences(back, end, kFirstTile), 0);
+    EXPECT_EQ(ColourDifferences(back, end, kFirstTile), 0);
     EXPECT_GT(Differences(back, end, kSecondTile), 0);
     EXPECT_EQ(Differences(end, over, kTiles), 0);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -419,6 +420,8 @@ Result Session::Start(const std::string& script, const std::vector<std::string>&
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
+    rusage usedBefore{};
+    getrusage(RUSAGE_CHILDREN, &usedBefore);
     pid_t pid = 0;
     int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -428,6 +431,13 @@ Result Session::Start(const std::string& script, const std::vector<std::string>&
         return r;
     }
     const int status = WaitFor(pid, limitSeconds);
+    rusage usedAfter{};
+    getrusage(RUSAGE_CHILDREN, &usedAfter);
+    auto seconds = [](const rusage& u) {
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    r.cpuSeconds = seconds(usedAfter) - seconds(usedBefore);
     if (status < 0)
         r.unexpected.push_back("the run did not end within " + std::to_string(limitSeconds) + " s");
     r.exitCode = status < 0 ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

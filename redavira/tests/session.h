@@ -100,6 +100,9 @@ struct Result {
     // script's own complaints (a control it could not find, say), and a run
     // stopped because it did not end within its limit.
     std::vector<std::string> unexpected;
+    // Processor time (user and system) of the run and everything it started
+    // (in a window, the virtual screen too).
+    double cpuSeconds = 0;
 };
 
 class Session {

@@ -145,6 +145,48 @@ click 539 401
               std::vector<std::string>{"~redavira.ini"});
 }
 
+// The way to the home side's first Call Play pane: "Game", GO! with the home
+// side on the mouse, the toss (the seed makes the home side win it).
+const std::string kToTheFirstPane = R"(
+answer box "Coin in air" IDOK
+answer box "Coin Toss Result" IDOK
+answer box "* Wins" IDOK
+answer box "Will Receive" IDOK
+answer box "Coin Toss Recap" IDOK
+on "Coin Toss" click control 1203 in "x"
+on "Choose Your Goal" click control 1204 in "x"
+when "&Help" move 600 470
+after 1000 click 539 192
+after 1500 click 71 444
+when "Call * Play" move 600 470
+)";
+
+// A person deciding on a play costs the machine nothing: the game waits for
+// the call instead of drawing its hidden view as fast as it can. Two runs to
+// the first pane, one quitting at once and one after waiting there; the
+// second may cost only a little more processor time than the first.
+TEST(Sessions, AWaitingCallPlayPaneLeavesTheProcessorIdleInTheRealWindow)
+{
+    if (!Session::WindowAvailable()) GTEST_SKIP() << "no xvfb-run or no real-window backend";
+    Session window("window_pane_cpu");
+    window.SetEnvironment("PLATFORM_SEED", kSeed);
+    constexpr int kWaitMs = 10000;
+    session::Result quick =
+        window.RunInWindow(kToTheFirstPane + "after 500 screenshot \"{shots}/pane\"\nquit\n");
+    session::Result waited = window.RunInWindow(kToTheFirstPane + "after " + std::to_string(kWaitMs + 500) +
+                                                " screenshot \"{shots}/pane_waited\"\nquit\n");
+    for (const session::Result* r : {&quick, &waited}) {
+        EXPECT_EQ(r->exitCode, 0) << r->err;
+        EXPECT_EQ(r->unexpected, std::vector<std::string>{});
+    }
+    // Both stopped at the pane, drawn.
+    ASSERT_TRUE(window.Shot("pane").Loaded() && window.Shot("pane_waited").Loaded());
+    EXPECT_GT(window.Shot("pane_waited").Colours(0, 20, 350, 430), 6);
+    // A generous bound: a pump that keeps drawing takes most of a core.
+    const double extra = waited.cpuSeconds - quick.cpuSeconds;
+    EXPECT_LT(extra, 0.15 * kWaitMs / 1000.0) << quick.cpuSeconds << " s, then " << waited.cpuSeconds << " s";
+}
+
 // Title, "Season": a new season built (teams, weeks, schedule), saved,
 // the season screen left with Cancel and the title's Quit. The window run
 // saves the very season the headless one does.

@@ -243,6 +243,11 @@ PLATAPI void OutputDebugString(LPCSTR text);
 PLATAPI DWORD GetVersion(void);
 
 // ---- Time ----------------------------------------------------------------
+#define INFINITE 0xFFFFFFFFu
+#define WAIT_OBJECT_0 0x00000000u
+#define WAIT_TIMEOUT 0x00000102u
+#define WAIT_FAILED 0xFFFFFFFFu
+
 PLATAPI DWORD GetTickCount(void);
 PLATAPI void Sleep(DWORD ms);
 

@@ -475,6 +475,31 @@ PLATAPI void PostQuitMessage(int exitCode);
 PLATAPI BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last);
 PLATAPI BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove);
 PLATAPI BOOL WaitMessage(void);
+
+// Waits until a message is in the queue or `ms` milliseconds have passed
+// (INFINITE: no time limit). The layer has no kernel objects to wait on:
+// `count` must be 0, else WAIT_FAILED with ERROR_INVALID_PARAMETER. The queue
+// is not sorted by kind, so any message wakes it whatever the wake mask says,
+// including one that was already waiting when it was called (as Win32's
+// MWMO_INPUTAVAILABLE). WAIT_OBJECT_0 + count when a message waits,
+// WAIT_TIMEOUT when the time ran out. Headless, the wait moves the virtual
+// clock on, and a wait with no time limit that nothing can ever end stops
+// the run as GetMessage does.
+#define QS_KEY 0x0001
+#define QS_MOUSEMOVE 0x0002
+#define QS_MOUSEBUTTON 0x0004
+#define QS_POSTMESSAGE 0x0008
+#define QS_TIMER 0x0010
+#define QS_PAINT 0x0020
+#define QS_SENDMESSAGE 0x0040
+#define QS_HOTKEY 0x0080
+#define QS_ALLPOSTMESSAGE 0x0100
+#define QS_MOUSE (QS_MOUSEMOVE | QS_MOUSEBUTTON)
+#define QS_INPUT (QS_MOUSE | QS_KEY)
+#define QS_ALLEVENTS (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY)
+#define QS_ALLINPUT (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY | QS_SENDMESSAGE)
+PLATAPI DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD ms,
+                                        DWORD wakeMask);
 PLATAPI BOOL TranslateMessage(const MSG* msg);
 PLATAPI LRESULT DispatchMessage(const MSG* msg);
 PLATAPI LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -3,11 +3,13 @@
 // (parents first), then due timers. A loop that would wait moves the virtual
 // clock on to the next thing that can happen, or ends the run when nothing
 // ever can.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 
 #include "backend/backend.h"
+#include "backend/headless/script.h"
 #include "plat/headless.h"
 #include "user/gdi_link.h"
 #include "user/user_internal.h"
@@ -177,9 +179,15 @@ void WaitForWork(HWND filter)
     Backend& b = CurrentBackend();
     uint64_t next = NextEventDue();
     uint64_t timer = NextTimerDue(filter);
+    const bool onlyTimers = next == kNever;
     if (timer < next) next = timer;
     if (b.IsHeadless()) {
         if (next == kNever) Deadlock();
+        // The program's script has ended and the loop waits for input that
+        // can no longer come: its timers alone would keep it going for ever.
+        const uint64_t ended = script::ProgramScriptEndedAt();
+        if (onlyTimers && ended != kNever && b.NowMicros() >= ended + kWaitAfterScriptMicros)
+            StopRun("the script has ended and the program still waits for input");
         if (next <= b.NowMicros()) {
             b.IdlePoll();  // something due that this loop cannot take: let time pass
             return;
@@ -207,7 +215,12 @@ std::string RecentMessages()
 
 void Deadlock()
 {
-    std::string text = "Headless run stopped: the message loop waits and nothing is left to happen\r\nWindows:\r\n";
+    StopRun("the message loop waits and nothing is left to happen");
+}
+
+void StopRun(const char* why)
+{
+    std::string text = std::string("Headless run stopped: ") + why + "\r\nWindows:\r\n";
     for (HWND h : AllWindows())
         if (Window* w = Find(h)) text += "  " + DescribeWindow(w) + "\r\n";
     text += "Last messages:\r\n" + RecentMessages();
@@ -320,6 +333,32 @@ BOOL WaitMessage(void)
     MSG m;
     while (!Retrieve(&m, nullptr, 0, 0, PM_NOREMOVE, false, false)) WaitForWork(nullptr);
     return TRUE;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD ms, DWORD)
+{
+    if (count != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    plat::Backend& b = plat::CurrentBackend();
+    const uint64_t deadline = ms == INFINITE ? plat::kNever : b.NowMicros() + uint64_t(ms) * 1000;
+    for (;;) {
+        MSG m;
+        if (Retrieve(&m, nullptr, 0, 0, PM_NOREMOVE, false, false)) return WAIT_OBJECT_0 + count;
+        if (deadline == plat::kNever) {
+            WaitForWork(nullptr);
+            continue;
+        }
+        const uint64_t now = b.NowMicros();
+        if (now >= deadline) return WAIT_TIMEOUT;
+        uint64_t next = std::min(plat::NextEventDue(), NextTimerDue(nullptr));
+        if (b.IsHeadless() && next <= now) {
+            b.IdlePoll();  // something due that this wait cannot take: let time pass
+            continue;
+        }
+        b.WaitUntil(std::min(next, deadline));
+    }
 }
 
 BOOL TranslateMessage(const MSG* msg)

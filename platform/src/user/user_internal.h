@@ -181,6 +181,12 @@ void PostFront(const MSG& msg);
 bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT remove, bool wait, bool pollStep);
 void WaitForWork(HWND filter);
 [[noreturn]] void Deadlock();
+// Ends a headless run with exit status 97 and a report (why, the windows and
+// the last messages) on standard error and the debug output.
+[[noreturn]] void StopRun(const char* why);
+// A headless program whose own script has ended and whose loop has had only
+// its timers to wake it for this long waits for input that cannot come.
+constexpr uint64_t kWaitAfterScriptMicros = 60'000'000;
 std::string RecentMessages();
 void ResetMessages();
 

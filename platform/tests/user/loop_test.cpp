@@ -217,6 +217,43 @@ TEST_F(Loops, TranslateMessageMakesCharacters)
     EXPECT_EQ(GetFocus(), w);
 }
 
+// A frame pump waits for its next frame or the next message, whichever comes
+// first, and never spins on an empty queue.
+TEST_F(Loops, MsgWaitEndsAtTheFirstMessageOrAtItsTime)
+{
+    HWND w = Top();
+    Drain();
+    struct Case {
+        const char* what;
+        void (*arrange)(HWND);
+        DWORD wait;
+        DWORD want;
+        uint64_t wantMicros;  // virtual time the wait took
+    } cases[] = {
+        {"nothing comes", [](HWND) {}, 50, WAIT_TIMEOUT, 50000},
+        {"a message already waits", [](HWND h) { PostMessage(h, WM_USER, 0, 0); }, 50, WAIT_OBJECT_0, 0},
+        {"a timer falls due first", [](HWND h) { SetTimer(h, 7, 20, nullptr); }, 100, WAIT_OBJECT_0, 20000},
+        {"a timer due after the wait", [](HWND h) { SetTimer(h, 7, 300, nullptr); }, 100, WAIT_TIMEOUT, 100000},
+        {"a scripted click comes", [](HWND) { ASSERT_TRUE(Headless::Script("after 30 click 150 150")); }, 100, WAIT_OBJECT_0, 30000},
+        {"no time at all", [](HWND) {}, 0, WAIT_TIMEOUT, 0},
+        {"no time limit", [](HWND h) { SetTimer(h, 7, 40, nullptr); }, INFINITE, WAIT_OBJECT_0, 40000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange(w);
+        const uint64_t t0 = Headless::NowMicros();
+        EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, c.wait, QS_ALLINPUT), c.want);
+        EXPECT_EQ(Headless::NowMicros() - t0, c.wantMicros);
+        KillTimer(w, 7);
+        Drain();
+    }
+    // The layer has no kernel objects to wait on.
+    HANDLE h = w;
+    SetLastError(0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &h, FALSE, 10, QS_ALLINPUT), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+}
+
 TEST_F(Loops, DeadlockEndsTheRunWithItsReport)
 {
     EXPECT_EXIT(
@@ -226,6 +263,14 @@ TEST_F(Loops, DeadlockEndsTheRunWithItsReport)
             while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
         },
         ::testing::ExitedWithCode(97), "nothing is left to happen(.|\n)*UserTest0 \"Top\"(.|\n)*Last messages");
+    // A wait for a message with no time limit is a loop waiting too.
+    EXPECT_EXIT(
+        {
+            Top();
+            Drain();
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
+        },
+        ::testing::ExitedWithCode(97), "nothing is left to happen");
 }
 
 }  // namespace

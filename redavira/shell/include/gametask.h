@@ -1,7 +1,7 @@
 // Game tasks: every running game (the user's own in the control room, and
 // each of the week's other games in its tile) is a task. The frame pump that
 // the shell's message loop calls after each message steps the current task
-// frame after frame while nothing else waits.
+// at the profile's frame rate, and waits for messages in between.
 #pragma once
 
 #include "brennic/brennic.h"
@@ -69,6 +69,11 @@ struct GameTask {
     int nHomeCallState;
     DWORD dwFlags;
     int nFrameMode;
+    // The live play's frames and its limit ("maxframes", read as it starts),
+    // and whether its dead ball has been seen.
+    int nPlayFrames;
+    int nPlayFrameLimit;
+    int bDeadBallSeen;
 };
 
 struct GameTaskTable {
@@ -82,7 +87,7 @@ struct GameTaskTable {
 };
 
 // The settings the task layer keeps: read at start-up ("sound", and the demo
-// keys in demo mode) and between plays ("maxframes").
+// keys in demo mode) and as each play starts ("maxframes").
 struct GameTaskSettings {
     int sound;
     int maxframes;
@@ -106,12 +111,24 @@ void ActivateGameTask(HWND gameWindow);
 void DeactivateGameTask(HWND gameWindow);
 HWND GetActiveGameWindow();
 int NextGameTask(int gameState);
+// Runs the current task's frames as they fall due and the messages that come
+// between them; returns when no task runs, when the game waits for a person's
+// call (the shell's loop then blocks until a message comes), or on WM_QUIT.
 int PumpGameTask();
+// Milliseconds from one frame to the next at the profile's frame rate; a
+// week's tiles share out the frames so that each gets that rate.
+DWORD FrameIntervalMs();
+// True while the current game waits for a person to call a play and nothing
+// on the field moves: no frame is due until a message comes.
+bool GameAwaitsPerson(const GameTask* task);
 // A key pressed while the title's demo plays: the demo leaves the control
 // room and the message is taken (true); any other message is left (false).
 bool EndDemoOnKey(const MSG& msg);
 int CheckTaskStep(GameTask* task);
 void AdaptFrameRate(GameEngineState* state, DWORD elapsed);
+// The frame limit of a live play when "maxframes" is not set: 30 seconds at
+// 30 frames a second, longer than any play of football.
+inline constexpr int kDefaultMaxFrames = 900;
 void LimitPlayFrames(GameTask* task);
 void RunTask(HWND gameWindow);
 void StepTask(HWND gameWindow);

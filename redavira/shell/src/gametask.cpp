@@ -1,10 +1,13 @@
 // Game tasks and the frame pump.
 #include "gametask.h"
 
+#include <algorithm>
+
 #include "controlroom.h"
 #include "debugout.h"
 #include "dispfeed.h"
 #include "gameflow.h"
+#include "gamesetup.h"
 #include "joystick.h"
 #include "mainwnd.h"
 #include "plat/mmsystem.h"
@@ -22,12 +25,21 @@ int gRun = 1;
 int gKeepRunning = 0;
 int gLastStep = 0;
 int gDemoPlays = 0;
-int gPlayFrames = 0;
-int gEventLatch = 0;
+
+// The pace: when the next frame is due (timeGetTime), and when the last
+// frame ended.
+bool gPaced = false;
+DWORD gNextFrameAt = 0;
+DWORD gLastFrameEnd = 0;
 
 constexpr int kFramesPerSample = 15;
 constexpr DWORD kFarSampleTime = 0x8FFFFFFF;
 constexpr int kFramesAfterDeadBall = 30;
+constexpr int kDefaultFrameRate = 30;
+// A frame that ends this long after the one before (the game waited for a
+// person, or a modal box ran inside the frame) measures no rate: the
+// engine's rate is sampled afresh from there.
+constexpr DWORD kStalledFrameMs = 250;
 
 int ReadSetting(LPCSTR section, LPCSTR key, int fallback)
 {
@@ -149,6 +161,27 @@ int FrameModeTileInside(DWORD frame)
     return RunFrameHandler(FRAMEMODE_TILE_INSIDE, frame, !third, third);
 }
 
+// Milliseconds until the next frame is due; 0 when it is.
+DWORD UntilNextFrame()
+{
+    if (!gPaced) return 0;
+    const auto left = static_cast<int32_t>(gNextFrameAt - timeGetTime());
+    return left > 0 ? static_cast<DWORD>(left) : 0;
+}
+
+// Books the frame about to run against the pace. A frame later than a whole
+// interval (a slow machine, a wait) starts the pace afresh instead of
+// running the missed frames back to back.
+void TakeFrameTime()
+{
+    const DWORD now = timeGetTime();
+    const DWORD interval = FrameIntervalMs();
+    if (!gPaced || static_cast<int32_t>(now - gNextFrameAt) >= static_cast<int32_t>(interval))
+        gNextFrameAt = now;
+    gNextFrameAt += interval;
+    gPaced = true;
+}
+
 // One frame of the current task. 0 ends the pump's loop.
 int RunOneFrame()
 {
@@ -164,8 +197,13 @@ int RunOneFrame()
     GameTask* now = gTable.pCurrent;
     if (!now) return 0;
     TickGameClock(now);
-    if (++now->nFramesSinceSample >= kFramesPerSample) {
-        DWORD time = timeGetTime();
+    const DWORD time = timeGetTime();
+    const bool stalled = time - gLastFrameEnd > kStalledFrameMs;
+    gLastFrameEnd = time;
+    if (stalled || now->dwSampleTime == kFarSampleTime) {
+        now->nFramesSinceSample = 0;
+        now->dwSampleTime = time;
+    } else if (++now->nFramesSinceSample >= kFramesPerSample) {
         now->nFramesSinceSample = 0;
         AdaptFrameRate(now->pEngine, time - now->dwSampleTime);
         now->dwSampleTime = time;
@@ -186,16 +224,17 @@ void InitGameTasks()
     gKeepRunning = 0;
     gLastStep = 0;
     gDemoPlays = 0;
-    gPlayFrames = 0;
-    gEventLatch = 0;
+    gPaced = false;
     DetectJoysticks();
-    gSettings = GameTaskSettings{1, 80, 4, 2, 4, 0, 3};
+    gSettings = GameTaskSettings{1, kDefaultMaxFrames, 4, 2, 4, 0, 3};
     if (IsDemoMode()) {
         gSettings.pregameCam = ReadSetting("Demo", "pregameCam", 2);
         gSettings.huddleCam = ReadSetting("Demo", "huddleCam", 4);
         gSettings.preplayCam = ReadSetting("Demo", "preplayCam", 0);
         gSettings.postplayCam = ReadSetting("Demo", "postplayCam", 3);
         gSettings.numplays = ReadSetting("Demo", "numplays", 4);
+        // Fewer than one play would leave every demo before it showed anything.
+        if (gSettings.numplays < 1) gSettings.numplays = 4;
     }
     gSettings.sound = ReadSetting("Debug", "sound", 1);
 }
@@ -411,13 +450,50 @@ int PumpGameTask()
             TranslateMessage(&msg);
             DispatchMessage(&msg);
             step = CheckTaskStep(gTable.pCurrent);
-        } else {
-            if (!gRun || !IsRunning(gTable.pCurrent)) return 1;
-            step = RunOneFrame();
+            continue;
         }
+        if (!gRun || !IsRunning(gTable.pCurrent)) return 1;
+        // Nothing moves until the person calls: the shell's loop sleeps until
+        // the message that brings the call (or anything else) comes.
+        if (GameAwaitsPerson(gTable.pCurrent)) return 1;
+        if (DWORD wait = UntilNextFrame()) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
+            continue;
+        }
+        TakeFrameTime();
+        step = RunOneFrame();
     }
     gLastStep = step;
     return 1;
+}
+
+DWORD FrameIntervalMs()
+{
+    ProfileSettings profile{};
+    GetProfile(&profile);
+    const int rate = std::clamp(profile.frames > 0 ? profile.frames : kDefaultFrameRate, 10, 100);
+    const DWORD interval = 1000u / static_cast<DWORD>(rate);
+    const GameTask* task = gTable.pCurrent;
+    if (!task || task->nFrameMode != FRAMEMODE_TILE) return interval;
+    DWORD tiles = 0;
+    for (int i = 0; i < gTable.nCount; ++i)
+        if (IsRunning(gTable.pTasks[i]) && gTable.pTasks[i]->nFrameMode == FRAMEMODE_TILE) ++tiles;
+    return tiles > 1 ? std::max<DWORD>(1, interval / tiles) : interval;
+}
+
+bool GameAwaitsPerson(const GameTask* task)
+{
+    if (!task || task->nGameState != GAMESTATE_CALL || !task->pPlayCalling) return false;
+    bool person = false;
+    for (int s : {SIDE_VISITOR, SIDE_HOME}) {
+        const int state = s == SIDE_HOME ? task->nHomeCallState : task->nVisitorCallState;
+        const bool human = task->pPlayCalling->side[s].coachKind != COACH_KIND_COMPUTER;
+        if (state == CALLSTATE_CALLING && human)
+            person = true;
+        else if (state != CALLSTATE_LOADED)
+            return false;  // a call to ask for or a play to load takes a frame
+    }
+    return person;
 }
 
 bool EndDemoOnKey(const MSG& msg)
@@ -458,26 +534,32 @@ void LimitPlayFrames(GameTask* task)
     if (!task || !task->pEngine) return;
     GameEngineState* state = task->pEngine;
     if (task->nGameState != GAMESTATE_RUNNING_PLAY) {
-        gPlayFrames = 0;
-        gEventLatch = 0;
-        gSettings.maxframes = ReadSetting("Debug", "maxframes", 80);
+        task->nPlayFrames = 0;
+        task->bDeadBallSeen = 0;
         return;
     }
-    int frames = gPlayFrames++;
+    // Read once as each play starts, so that a person who sets it has it
+    // from the next play on. Each game counts its own play: a week's tiles
+    // take turns frame by frame.
+    if (task->nPlayFrames == 0) {
+        gSettings.maxframes = ReadSetting("Debug", "maxframes", kDefaultMaxFrames);
+        task->nPlayFrameLimit = gSettings.maxframes;
+    }
+    int frames = task->nPlayFrames++;
     const EngineBall* ball = state->pBall;
-    bool over = frames > gSettings.maxframes || state->bPlayOver || !ball || !ball->bInPlay || ball->nZ == 0;
+    bool over =
+        frames > task->nPlayFrameLimit || state->bPlayOver || !ball || !ball->bInPlay || ball->nZ == 0;
     if (over) {
         state->nCommand = ENGINE_CMD_END_PLAY;
         GameFrame(state);
         state->bPlayOver = 1;
-        gPlayFrames = 0;
-        gEventLatch = 0;
+        task->bDeadBallSeen = 0;
         if (gSettings.sound) PlaySoundEffect(EFFECT_WHISTLE);
         return;
     }
-    if (state->nEvents > 0 && state->Events[0].nType == EV_DEAD && !gEventLatch) {
-        gPlayFrames = gSettings.maxframes - kFramesAfterDeadBall;
-        gEventLatch = 1;
+    if (state->nEvents > 0 && state->Events[0].nType == EV_DEAD && !task->bDeadBallSeen) {
+        task->nPlayFrames = std::max(1, task->nPlayFrameLimit - kFramesAfterDeadBall);
+        task->bDeadBallSeen = 1;
     }
 }
 

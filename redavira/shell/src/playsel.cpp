@@ -364,7 +364,13 @@ void SetPlayCallCaption(HWND dialog, const PlayCallSide* side)
 
 void ClearDemoPick(const PlayCallSide* side)
 {
-    if (side) gPicked[side->sideNumber ? 1 : 0] = 0;
+    // Each play's pick starts over: a side's last step of the play before
+    // (which may come after that play has already run) must not leave it
+    // counted as having picked, or both panes would wait for ever.
+    if (!side) return;
+    const int me = side->sideNumber ? 1 : 0;
+    gPicked[me] = 0;
+    gPickCount[me] = 0;
 }
 
 void RefreshPlayList(PlayCallSide* side)

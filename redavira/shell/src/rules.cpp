@@ -23,14 +23,14 @@ constexpr int32_t kKickoffSpotY = -540;
 constexpr int32_t kScrimmageSpotY = -1080;
 
 // What a record keeps beside its fixed fields: the length of its quarters,
-// and for a week tile's game the engine time of the play under way.
+// and the engine time of the play under way.
 struct RefereeExtra {
     int quarterLength = 15;
-    bool tileClock = false;  // the last tick was a week tile's
-    int playTicks = 0;       // engine ticks of the live play
-    int playSeconds = 0;     // game seconds they have taken off so far
-    int playClockTicks = 0;  // engine ticks towards the play clock's next second
-    int shownClock = -1;     // the quarter and clock the tile was last told of
+    bool engineClock = false;  // its clocks have run on a game's frames
+    int playTicks = 0;         // engine ticks of the live play
+    int playSeconds = 0;       // game seconds they have taken off so far
+    int playClockTicks = 0;    // engine ticks towards the play clock's next second
+    int shownClock = -1;       // the quarter and clock the tile was last told of
 };
 std::map<const _REFEREE*, RefereeExtra> gExtras;
 
@@ -279,10 +279,11 @@ bool DeadBallSeen(const _REFEREE* referee)
     return false;
 }
 
-// A week tile's game runs many frames a second of real time, so its clocks
-// follow the engine's own time instead: the game clock runs while a play is
-// live, and the time between plays is the run-off that EndOfPlay takes.
-void TickTileClock(GameTask* task, _REFEREE* referee, RefereeExtra& extra)
+// A game's clocks follow the engine's own time, in the control room as in a
+// week's tile: the game clock runs while a play is live, and the time
+// between plays is the run-off that EndOfPlay takes. The play clock runs on
+// the engine's ticks too, so it stands while the game waits for a person.
+void TickEngineClock(GameTask* task, _REFEREE* referee, RefereeExtra& extra)
 {
     const int ticks = task->pEngine ? std::max(task->pEngine->nTicksThisFrame, 0) : 0;
     const bool live = task->nGameState == GAMESTATE_PLAY && referee->nPlayContext != PLAYCONTEXT_TRY &&
@@ -299,7 +300,7 @@ void TickTileClock(GameTask* task, _REFEREE* referee, RefereeExtra& extra)
             PlayClockSecond(referee);
     }
     SetEngineClock(task->pEngine, referee);
-    // The tile redraws its clock when it shows something new, not on every frame.
+    // The clock is redrawn when it shows something new, not on every frame.
     const int shown = (referee->nQuarter * 60 + referee->nMinutes) * 60 + referee->nSeconds;
     if (task->hMessageWnd && shown != extra.shownClock) {
         extra.shownClock = shown;
@@ -307,8 +308,8 @@ void TickTileClock(GameTask* task, _REFEREE* referee, RefereeExtra& extra)
     }
 }
 
-// The rest of a tile's play time, rounded, and the run-off before the next snap.
-void EndTilePlay(_REFEREE* referee, RefereeExtra& extra, int context, const RulesDecision& decision)
+// The rest of the play's time, rounded, and the run-off before the next snap.
+void EndEnginePlay(_REFEREE* referee, RefereeExtra& extra, int context, const RulesDecision& decision)
 {
     int terminalType = -1, terminalValue = -1;
     for (int i = 0; i < referee->nEvents; ++i) {
@@ -332,21 +333,8 @@ void TickGameClock(GameTask* task)
     if (!task || !task->pReferee) return;
     _REFEREE* referee = task->pReferee;
     RefereeExtra& extra = gExtras[referee];
-    extra.tileClock = task->nFrameMode == FRAMEMODE_TILE && !(task->dwFlags & TASK_FOREGROUND);
-    if (extra.tileClock) {
-        TickTileClock(task, referee, extra);
-        return;
-    }
-    DWORD now = timeGetTime();
-    // The timer may lie a little ahead of now; compare the signed distance.
-    if ((task->dwFlags & TASK_FOREGROUND) && static_cast<int32_t>(now - referee->dwMSTimer) < 1000) return;
-
-    if (referee->uClockStatus & CLOCK_GAME_RUNNING) GameClockSecond(referee);
-    if (referee->uClockStatus & CLOCK_PLAY_RUNNING) PlayClockSecond(referee);
-    SetEngineClock(task->pEngine, referee);
-    if (task->hMessageWnd)
-        PostMessage(task->hMessageWnd, WM_GAME_REDRAW_CLOCK, 0, reinterpret_cast<LPARAM>(referee));
-    referee->dwMSTimer = now + 20;
+    extra.engineClock = true;
+    TickEngineClock(task, referee, extra);
 }
 
 int CollectGameEvents(GameTask* task)
@@ -486,8 +474,8 @@ void EndOfPlay(GameEngineState* engine, _REFEREE* referee)
     DWORD flags = ScanPlayEvents(referee->pEvent, referee->nEvents, referee->nPlayContext, &gOutcome);
     ApplyPlayOutcome(referee, &gOutcome, flags);
     auto extra = gExtras.find(referee);
-    if (extra != gExtras.end() && extra->second.tileClock)
-        EndTilePlay(referee, extra->second, context, gLastDecision);
+    if (extra != gExtras.end() && extra->second.engineClock)
+        EndEnginePlay(referee, extra->second, context, gLastDecision);
     CloseQuarter(referee);
     engine->nSpotX = ClampBallX(gOutcome.spotX);
     engine->nSpotY = gOutcome.spotY;

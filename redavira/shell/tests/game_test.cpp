@@ -8,6 +8,7 @@
 #include "gamesetup.h"
 #include "gametask.h"
 #include "plat/headless.h"
+#include "referee.h"
 #include "shell.h"
 #include "windowtest.h"
 
@@ -151,6 +152,51 @@ TEST(Game, TheStickSteersTheMarkedPlayer)
     Headless::Script("joy 0 65535 32767 32767 0");
     EXPECT_NE(gamedriver::PlayGame(Game(7)).PlayByPlay(), alone);
     Headless::Script("joy 0 unplugged");
+}
+
+// A whole exhibition of two computer coaches in the control room as the
+// program runs it: the pump at its own pace (the default 30 frames a second,
+// waiting between frames on the virtual clock), "maxframes" as generated,
+// five-minute quarters. Judged from the engine's own records of each play:
+// no play was cut off before its whistle (the engine marks a play ended by
+// the frame limit or its own tick cap as forced), kickoffs and punts fly,
+// and a quarter holds a football quarter's plays, not two or three times as
+// many.
+TEST(Game, AnExhibitionAtTheProgramsPaceRunsEveryPlayToItsWhistle)
+{
+    ASSERT_FALSE(TestDataDir().empty());
+    const std::string dir = Headless::ScratchFolder("redavira-paced");
+    ASSERT_TRUE(gamedriver::PrepareDataDir(GAME_DATA_DIR, dir, 5));
+    ASSERT_TRUE(WritePrivateProfileString("DEBUG", "manual", "0", (dir + "/redavira.ini").c_str()));
+    gamedriver::Options o = Game(9);
+    o.dataDir = dir;
+    o.paced = true;
+    gamedriver::Report r = gamedriver::PlayGame(o);
+    SCOPED_TRACE(r.PlayByPlay());
+    ASSERT_FALSE(r.refused);
+    EXPECT_TRUE(r.finished);
+    EXPECT_TRUE(r.ScoresLegal());
+    int forced = 0, kickoffs = 0, kicksFlown = 0, punts = 0, puntsFlown = 0, snaps = 0;
+    constexpr int kTwentyYards = 20 * 36;
+    for (const gamedriver::PlayLine& p : r.plays) {
+        forced += p.forced;
+        if (p.context == PLAYCONTEXT_KICKOFF) {
+            ++kickoffs;
+            kicksFlown += p.ballTravel >= kTwentyYards;
+        }
+        if (p.punt) {
+            ++punts;
+            puntsFlown += p.ballTravel >= kTwentyYards;
+        }
+        snaps += p.context == PLAYCONTEXT_SCRIMMAGE;
+    }
+    EXPECT_EQ(forced, 0);
+    ASSERT_GE(kickoffs, 2);
+    EXPECT_GE(kicksFlown * 10, kickoffs * 8) << kicksFlown << " of " << kickoffs;
+    EXPECT_GE(puntsFlown * 10, punts * 8) << puntsFlown << " of " << punts;
+    // 65-85 snaps a team in a game of 15-minute quarters: a third of that here.
+    EXPECT_GE(snaps, 2 * 18);
+    EXPECT_LE(snaps, 2 * 32);
 }
 
 TEST(Game, AWeekTileWithoutDisplayPlaysToTheEnd)

@@ -88,9 +88,14 @@ void RecordPlay(GameTask* task, const RulesInput& play, const RulesDecision& dec
     line.down = play.down;
     line.toGo = play.toGo;
     line.losY = play.losY;
-    for (int i = 0; i < play.count; ++i)
-        if (play.events[i].type == EV_DEAD || play.events[i].type == EV_OUT_OF_BOUNDS)
-            line.terminal = play.events[i].value & RESULT_CODE_MASK;
+    for (int i = 0; i < play.count; ++i) {
+        const RulesEvent& e = play.events[i];
+        if (e.type == EV_PUNT) line.punt = true;
+        if (e.type != EV_DEAD && e.type != EV_OUT_OF_BOUNDS) continue;
+        line.terminal = e.value & RESULT_CODE_MASK;
+        line.forced = (e.value & RESULT_FORCED) != 0;
+        line.ballTravel = e.by - play.losY;
+    }
     line.row = decision.row;
     line.pointsVisitor = decision.pointsVisitor;
     line.pointsHome = decision.pointsHome;
@@ -205,12 +210,29 @@ bool OneFrame(HWND window, int msPerFrame)
     const GameTaskTable* table = GetGameTaskTable();
     DWORD before = table->dwFrameCounter;
     Headless::Advance(static_cast<uint32_t>(msPerFrame));
-    // In manual mode one step lets a single frame or message through.
+    // In manual mode one step lets a single frame or message through. A game
+    // that waits for a person's call runs none until the call's clicks come.
     for (int tries = 0; tries < 64 && table->dwFrameCounter == before; ++tries) {
         StepTask(window);
         PumpGameTask();
+        if (table->dwFrameCounter == before)
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(msPerFrame), QS_ALLINPUT);
     }
     return table->dwFrameCounter != before;
+}
+
+// The games at the pump's own pace, as the program's loop runs them: the
+// pump returns only when no game runs any more (or one waits for a person).
+void RunPaced(std::vector<Running>& runs)
+{
+    const GameTaskTable* table = GetGameTaskTable();
+    auto over = [](const Running& r) { return r.task->nGameState == GAMESTATE_OVER; };
+    while (!std::all_of(runs.begin(), runs.end(), over) && GetCurrentGameTask()) {
+        const DWORD before = table->dwFrameCounter;
+        PumpGameTask();
+        if (table->dwFrameCounter == before) break;
+    }
+    for (Running& r : runs) r.report.frames = table->dwFrameCounter;
 }
 
 }  // namespace
@@ -311,6 +333,8 @@ std::vector<Report> PlayWeek(const std::vector<Options>& games)
     // running tile after each of its frames.
     const int msPerFrame = games.front().msPerFrame;
     auto over = [](const Running& r) { return r.task->nGameState == GAMESTATE_OVER; };
+    if (games.front().paced && !people) RunPaced(runs);
+    int idle = 0;
     while (!std::all_of(runs.begin(), runs.end(), over)) {
         GameTask* current = GetCurrentGameTask();
         if (!current) break;
@@ -319,7 +343,13 @@ std::vector<Report> PlayWeek(const std::vector<Options>& games)
             if (r.task == current) run = &r;
         if (!run || run->report.frames >= run->options->maxFrames) break;
         if (people) people->Act(current->hGameWnd);
-        if (!OneFrame(current->hGameWnd, msPerFrame)) break;
+        if (!OneFrame(current->hGameWnd, msPerFrame)) {
+            // No frame runs while the game waits for a person's call: the
+            // person has their time to act.
+            if (people && GameAwaitsPerson(current) && ++idle < 1000) continue;
+            break;
+        }
+        idle = 0;
         ++run->report.frames;
         if (people) {
             people->Act(current->hGameWnd);

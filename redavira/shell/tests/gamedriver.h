@@ -30,7 +30,11 @@ struct Options {
     int frameMode = 1;  // 1: the control room's own game (in the foreground); 2: a week tile
     int homeCoach = 1;  // 1 the computer, 2 a person played from a script
     int visitorCoach = 1;
-    int msPerFrame = 30;         // virtual time between frames
+    int msPerFrame = 30;  // virtual time between frames
+    // The pump runs the games at its own pace, as the program's loop calls
+    // it, instead of one stepped frame at a time; the data directory's
+    // [DEBUG] manual must then be 0. Computer coaches only.
+    bool paced = false;
     int64_t maxFrames = 400000;  // a game past this many frames has stalled
     PlayHook onPlay;             // optional
 };
@@ -40,8 +44,11 @@ struct PlayLine {
     int quarter = 0, minutes = 0, seconds = 0;
     int possession = 0;  // 0 visitor, 1 home: the team of slot 0
     int context = 0, down = 0, toGo = 0, losY = 0;
-    int terminal = -1;  // the dead-ball result code, -1 without one
-    int row = 0;        // the rule that applied
+    int terminal = -1;    // the dead-ball result code, -1 without one
+    bool forced = false;  // the engine ended the play before its whistle (RESULT_FORCED)
+    int ballTravel = 0;   // inches from the line to where the ball was dead, towards slot 1's goal
+    bool punt = false;
+    int row = 0;  // the rule that applied
     int pointsVisitor = 0, pointsHome = 0;
     int nextSpotY = 0;
     bool change = false;

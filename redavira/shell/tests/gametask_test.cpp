@@ -197,6 +197,52 @@ TEST_F(Tasks, WithoutATaskThePumpReturnsAtOnce)
     EXPECT_EQ(g.Frames(), 0);
 }
 
+// A frame runs only when one is due, at the profile's "frames" rate (30
+// without one); a week's tiles share the frames out so that each gets that
+// rate. In between the pump waits, so the frames stand evenly apart on the
+// clock instead of one on every empty look at the queue.
+TEST_F(Tasks, ThePumpRunsFramesAtTheProfilesRate)
+{
+    struct Case {
+        int mode, games, frames, wantPerGame;
+    } cases[] = {{FRAMEMODE_CONTROLROOM, 1, 30, 30},
+                 {FRAMEMODE_CONTROLROOM, 1, 0, 30},
+                 {FRAMEMODE_PRACTICE, 1, 60, 62},
+                 {FRAMEMODE_TILE, 3, 30, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(c.frames);
+        Start("");
+        ProfileSettings profile{c.frames, 30, 3};
+        SetProfile(&profile);
+        std::vector<FakeGame*> games;
+        for (int i = 0; i < c.games; ++i) games.push_back(&NewGame(c.mode));
+        gFrames.clear();
+        const uint64_t start = Headless::NowMicros();
+        ASSERT_TRUE(Headless::Script("after 1000 quit"));
+        PumpGameTask();
+        MSG quit{};
+        ASSERT_EQ(GetMessage(&quit, nullptr, 0, 0), 0);
+        for (FakeGame* g : games) EXPECT_NEAR(g->Frames(), c.wantPerGame, 2);
+        // Evenly apart: no two frames of a game closer than the rate allows
+        // (whole milliseconds, less one for the clock's reading).
+        const uint64_t gap = (1000u / static_cast<uint64_t>(c.frames ? c.frames : 30) - 1) * 1000;
+        for (FakeGame* g : games) {
+            uint64_t last = start;
+            bool first = true;
+            for (const auto& f : gFrames) {
+                if (f.state != &g->state) continue;
+                if (!first) {
+                    EXPECT_GE(f.micros - last, gap);
+                }
+                last = f.micros;
+                first = false;
+            }
+        }
+        GameTaskManager(nullptr, nullptr, TASKOP_RESET);
+    }
+}
+
 TEST_F(Tasks, ManualModeAdvancesOneFramePerF8AndRunsOnF5)
 {
     Start("[DEBUG]\r\nmanual=1\r\n");
@@ -212,11 +258,11 @@ TEST_F(Tasks, ManualModeAdvancesOneFramePerF8AndRunsOnF5)
     EXPECT_EQ(perStep, (std::vector<int>{1, 1, 1, 1, 0}));
     EXPECT_NE(Headless::DebugText().find("step"), std::string::npos);
 
-    // F5 runs the game on, frame after frame, until the quit message, which
-    // the pump's own loop hands back to the shell's.
+    // F5 runs the game on, frame after frame at the frame rate, until the
+    // quit message, which the pump's own loop hands back to the shell's.
     gFrames.clear();
     SetAccelerators(g.window, GAME_ACCELERATORS);
-    ASSERT_TRUE(Headless::Script("at 500 key F5\nat 550 quit 6"));
+    ASSERT_TRUE(Headless::Script("at 500 key F5\nat 1500 quit 6"));
     EXPECT_EQ(ShellMessageLoop(), 6);
     EXPECT_GT(g.Frames(), 20);
     EXPECT_EQ(GetKeepRunningFlag(), 1);
@@ -251,7 +297,7 @@ TEST_F(Tasks, TilesTakeTurnsFrameByFrame)
     Start("");
     FakeGame& a = NewGame(FRAMEMODE_TILE);
     FakeGame& b = NewGame(FRAMEMODE_TILE);
-    ASSERT_TRUE(Headless::Script("at 20 quit"));
+    ASSERT_TRUE(Headless::Script("at 1000 quit"));
     PumpGameTask();
     ASSERT_GT(gFrames.size(), 10u);
     for (size_t i = 0; i < gFrames.size(); ++i) EXPECT_EQ(gFrames[i].state, i % 2 ? &b.state : &a.state) << i;
@@ -351,9 +397,11 @@ TEST_F(Tasks, ALongPlayIsEndedWithTheWhistle)
     FakeGame& g = NewGame(FRAMEMODE_CONTROLROOM);
     GameTask* t = FindGameTask(g.window);
     t->nGameState = 1;
-    LimitPlayFrames(t);  // between plays: the limit is read
+    LimitPlayFrames(t);
     t->nGameState = GAMESTATE_RUNNING_PLAY;
-    EXPECT_EQ(EndingFrame(t, g, 200), 82);
+    // Without "maxframes", 30 seconds at 30 frames a second: longer than
+    // any play of football.
+    EXPECT_EQ(EndingFrame(t, g, 2000), kDefaultMaxFrames + 2);
     EXPECT_EQ(TheFakeControlRoom().sounds, std::vector<int>{EFFECT_WHISTLE});
 }
 
@@ -387,16 +435,19 @@ TEST_F(Tasks, AfterADeadBallAPlayLastsAboutThirtyFramesMore)
     EXPECT_LE(end, 10 + 32);
 }
 
-TEST_F(Tasks, MaxframesIsReadAgainBetweenPlays)
+// "maxframes" keeps its meaning for a person who sets it; it is read once as
+// each play starts, never on the frames between plays.
+TEST_F(Tasks, MaxframesIsReadAsEachPlayStarts)
 {
-    Start("[Debug]\r\nsound=0\r\n");
+    Start("[Debug]\r\nsound=0\r\nmaxframes=80\r\n");
     FakeGame& g = NewGame(FRAMEMODE_CONTROLROOM);
     GameTask* t = FindGameTask(g.window);
     t->nGameState = 1;
     LimitPlayFrames(t);
-    WritePrivateProfileString("Debug", "maxframes", "10", GetIniPath());
     t->nGameState = GAMESTATE_RUNNING_PLAY;
-    EXPECT_EQ(EndingFrame(t, g, 200), 82);  // changed during the play: not yet
+    LimitPlayFrames(t);  // the play's first frame reads it
+    WritePrivateProfileString("Debug", "maxframes", "10", GetIniPath());
+    EXPECT_EQ(EndingFrame(t, g, 200), 81);  // changed during the play: not yet
     g.state.bPlayOver = 0;
     t->nGameState = 1;
     LimitPlayFrames(t);
@@ -410,7 +461,7 @@ TEST_F(Tasks, ADemoGameLeavesAfterItsPlaysAndThePumpLetsGoOfIt)
     Start("[Demo]\r\nDemoMode=1\r\nnumplays=2\r\n[DEBUG]\r\nmanual=1\r\n");
     FakeGame& g = NewGame(FRAMEMODE_CONTROLROOM);
     ActivateGameTask(g.window);
-    ASSERT_TRUE(Headless::Script("at 30 quit"));
+    ASSERT_TRUE(Headless::Script("at 1000 quit"));
     CountDemoPlay();
     PumpGameTask();  // manual is overridden in demo mode: frames run on
     EXPECT_GT(g.Frames(), 10);

@@ -128,6 +128,10 @@ TEST_F(RulesFixture, ClockTicks)
         // A play clock running out reloads from this game's own options.
         {9, 0, 1, CLOCK_PLAY_RUNNING, 9, 0, 37, CLOCK_PLAY_RUNNING | CLOCK_PLAY_CLOCK_OUT},
     };
+    // A frame of a live play that takes a whole second of engine time.
+    task.nGameState = GAMESTATE_PLAY;
+    referee->nPlayContext = PLAYCONTEXT_SCRIMMAGE;
+    engine->nTicksThisFrame = 30;
     for (const Case& c : cases) {
         referee->nMinutes = c.minutes;
         referee->nSeconds = c.seconds;
@@ -143,27 +147,11 @@ TEST_F(RulesFixture, ClockTicks)
     }
 }
 
-TEST_F(RulesFixture, ForegroundClockTicksOncePerSecond)
-{
-    task.dwFlags = TASK_FOREGROUND;
-    referee->uClockStatus = CLOCK_GAME_RUNNING;
-    referee->nMinutes = 4;
-    referee->nSeconds = 0;
-    referee->dwMSTimer = timeGetTime();
-    TickGameClock(&task);
-    EXPECT_EQ(referee->nMinutes, 4);
-    Headless::Advance(1000);
-    TickGameClock(&task);
-    EXPECT_EQ(referee->nSeconds, 59);
-    Headless::Advance(500);
-    TickGameClock(&task);
-    EXPECT_EQ(referee->nSeconds, 59);
-}
-
-// A week tile runs at engine speed: its game clock follows the engine's ticks
-// while a play is live and takes the run-off of the simplified college clock
-// between plays, never a second a frame.
-TEST_F(RulesFixture, TileClockRunsOnEngineTimeAndRunsOffBetweenPlays)
+// Every game, in the control room as in a week's tile, has one clock: it
+// follows the engine's ticks while a play is live and takes the run-off of
+// the simplified college clock between plays, never a second a frame nor
+// the wall clock's time between plays.
+TEST_F(RulesFixture, GameClockRunsOnEngineTimeAndRunsOffBetweenPlays)
 {
     enum End { kShort, kFirstDown, kIncomplete, kOut };
     struct Case {
@@ -182,53 +170,64 @@ TEST_F(RulesFixture, TileClockRunsOnEngineTimeAndRunsOffBetweenPlays)
         {"the quarter's last play", PLAYCONTEXT_SCRIMMAGE, 90, 20, kShort,
          60 * GetRefereeQuarterLength(referee), 2},
     };
-    task.nFrameMode = FRAMEMODE_TILE;
-    task.dwFlags = TASK_RUNNING;
+    struct Kind {
+        int frameMode;
+        DWORD flags;
+    } kinds[] = {{FRAMEMODE_TILE, TASK_RUNNING},
+                 {FRAMEMODE_CONTROLROOM, TASK_RUNNING | TASK_FOREGROUND},
+                 {FRAMEMODE_TILE_INSIDE, TASK_RUNNING | TASK_FOREGROUND}};
     engine->nTicksThisFrame = 1;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        referee->nGameState = GAMESTATE_NEXTSNAP;
-        ResetPlayEvents(referee);
-        referee->nQuarter = 1;
-        referee->nPlayContext = c.context;
-        referee->nDown = 1;
-        referee->nToGo = 360;
-        referee->nYardsToGo = 10;
-        referee->ptLOS = POINT{0, -1000};
-        referee->nMinutes = c.clockBefore / 60;
-        referee->nSeconds = c.clockBefore % 60;
-        referee->uClockStatus = CLOCK_GAME_RUNNING;
-        // Between plays the engine's time is not game time.
-        task.nGameState = GAMESTATE_NEXTSNAP;
-        for (int i = 0; i < 200; ++i) TickGameClock(&task);
-        EXPECT_EQ(referee->nMinutes * 60 + referee->nSeconds, c.clockBefore);
+    for (const Kind& k : kinds)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(k.frameMode);
+            task.nFrameMode = k.frameMode;
+            task.dwFlags = k.flags;
+            referee->nGameState = GAMESTATE_NEXTSNAP;
+            ResetPlayEvents(referee);
+            referee->nQuarter = 1;
+            referee->nPlayContext = c.context;
+            referee->nDown = 1;
+            referee->nToGo = 360;
+            referee->nYardsToGo = 10;
+            referee->ptLOS = POINT{0, -1000};
+            referee->nMinutes = c.clockBefore / 60;
+            referee->nSeconds = c.clockBefore % 60;
+            referee->uClockStatus = CLOCK_GAME_RUNNING;
+            // Between plays the engine's time is not game time.
+            task.nGameState = GAMESTATE_NEXTSNAP;
+            for (int i = 0; i < 200; ++i) {
+                TickGameClock(&task);
+                Headless::Advance(33);
+            }
+            EXPECT_EQ(referee->nMinutes * 60 + referee->nSeconds, c.clockBefore);
 
-        task.nGameState = GAMESTATE_PLAY;
-        for (int i = 0; i < c.liveTicks; ++i) TickGameClock(&task);
-        if (c.context != PLAYCONTEXT_TRY && c.clockBefore > 30) {
-            EXPECT_EQ(referee->nMinutes * 60 + referee->nSeconds, c.clockBefore - c.liveTicks / 30);
+            task.nGameState = GAMESTATE_PLAY;
+            for (int i = 0; i < c.liveTicks; ++i) TickGameClock(&task);
+            if (c.context != PLAYCONTEXT_TRY && c.clockBefore > 30) {
+                EXPECT_EQ(referee->nMinutes * 60 + referee->nSeconds, c.clockBefore - c.liveTicks / 30);
+            }
+            switch (c.end) {
+                case kShort:
+                    DownedAt(-1000 + 3 * 36);
+                    break;
+                case kFirstDown:
+                    DownedAt(-1000 + 12 * 36);
+                    break;
+                case kIncomplete:
+                    Event(EV_DEAD, RESULT_INCOMPLETE, nullptr);
+                    break;
+                case kOut:
+                    Event(EV_OUT_OF_BOUNDS, RESULT_DOWNED, engine->pTeam[0][3]);
+                    break;
+            }
+            engine->nEvents = 0;
+            // The frames from the whistle to the end of the play cost nothing.
+            for (int i = 0; i < 20; ++i) TickGameClock(&task);
+            EndOfPlay(engine, referee);
+            EXPECT_EQ(referee->nMinutes * 60 + referee->nSeconds, c.wantClock);
+            EXPECT_EQ(referee->nQuarter, c.wantQuarter);
         }
-        switch (c.end) {
-            case kShort:
-                DownedAt(-1000 + 3 * 36);
-                break;
-            case kFirstDown:
-                DownedAt(-1000 + 12 * 36);
-                break;
-            case kIncomplete:
-                Event(EV_DEAD, RESULT_INCOMPLETE, nullptr);
-                break;
-            case kOut:
-                Event(EV_OUT_OF_BOUNDS, RESULT_DOWNED, engine->pTeam[0][3]);
-                break;
-        }
-        engine->nEvents = 0;
-        // The frames from the whistle to the end of the play cost nothing.
-        for (int i = 0; i < 20; ++i) TickGameClock(&task);
-        EndOfPlay(engine, referee);
-        EXPECT_EQ(referee->nMinutes * 60 + referee->nSeconds, c.wantClock);
-        EXPECT_EQ(referee->nQuarter, c.wantQuarter);
-    }
 }
 
 TEST_F(RulesFixture, QuartersEndAfterThePlayAndTheFourthEndsTheGame)

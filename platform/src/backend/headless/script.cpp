@@ -68,6 +68,7 @@ struct Player {
     std::deque<DialogAnswer> dialogAnswers;
     std::vector<Rule> rules;
     int lineCount = 0;
+    bool fromEnvironment = false;  // the program's own script (PLATFORM_SCRIPT)
 };
 
 Player& State()
@@ -642,6 +643,7 @@ const bool registered = (RegisterEventSource(EventSource{NextDue, Fire}), Regist
                              s.rules.clear();
                              s.base = 0;
                              s.lineCount = 0;
+                             s.fromEnvironment = false;
                          }),
                          true);
 
@@ -699,7 +701,16 @@ void LoadFromEnvironment()
     while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) text.append(buf, got);
     CloseHandle(f);
     std::string error;
-    if (!Headless::Script(text, &error)) std::fprintf(stderr, "PLATFORM_SCRIPT %s: %s\n", path, error.c_str());
+    if (!Headless::Script(text, &error))
+        std::fprintf(stderr, "PLATFORM_SCRIPT %s: %s\n", path, error.c_str());
+    else
+        State().fromEnvironment = true;
+}
+
+uint64_t ProgramScriptEndedAt()
+{
+    const auto& s = State();
+    return s.fromEnvironment && s.lines.empty() ? s.base : kNever;
 }
 
 }  // namespace plat::script

@@ -3,6 +3,7 @@
 // the box or dialog they match.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "plat/wintypes.h"
@@ -28,5 +29,8 @@ bool DialogAnswerComing();
 
 // Reads PLATFORM_SCRIPT when it is set; errors go to standard error.
 void LoadFromEnvironment();
+// When the program's own script (PLATFORM_SCRIPT) carried out its last line;
+// kNever while lines remain or when the program has no script of its own.
+uint64_t ProgramScriptEndedAt();
 
 }  // namespace plat::script
