@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,27 @@ TEST(Sessions, TwoComputerCoachesInTheControlRoomPlayTheSameGameFromTheSameSeed)
         different += Differences(s.Shot(name), games[0][size_t(k - 1)], kGameView) > 0;
     }
     EXPECT_GT(different, 6);
+}
+
+// Without the score board's font (its file missing or damaged) the score bar
+// draws a stand-in face narrow enough for the clock, the down and the
+// quarter to keep their places; and start-up writes no font file into the
+// data folder, so a folder that cannot be written loses nothing.
+TEST(Sessions, WithoutTheScoreBoardFontTheScoreBarStaysReadable)
+{
+    Session s("nofont");
+    std::filesystem::remove(s.Data() / "scorebrd.ttf");
+    session::Result r = ComputerExhibition(s, 2, false);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const Picture room = s.Shot("watch02");
+    ASSERT_TRUE(room.Loaded());
+    constexpr uint32_t kYellow = 0xFFFF00;
+    EXPECT_GT(session::PixelsOf(room, kClock, kYellow), 20);
+    EXPECT_GT(session::PixelsOf(room, kQuarter, kYellow), 20);
+    // The clock ends before the down begins.
+    EXPECT_EQ(session::PixelsOf(room, Area{543, 452, 548, 476}, kYellow), 0);
+    EXPECT_FALSE(std::filesystem::exists(s.Data() / "scorebrd.fot"));
 }
 
 // The week's games of a season in their tiles: "SEASON", its teams cut to
