@@ -153,10 +153,11 @@ TEST(Sessions, AnExhibitionCoachedWithTheMousePlaysFourQuartersAndReturnsToTheTi
     EXPECT_EQ(changed.Differences(again), 0);
     EXPECT_EQ(title.Differences(titleAgain, 460, 170, 630, 460), 0);
 
-    // The game writes nothing but the settings at the end (the window
-    // places, unchanged); the options were applied, not saved.
+    // The game writes nothing: the settings written at the end (the window
+    // places, unchanged) keep the file's bytes, line ends and all; the
+    // options were applied, not saved.
     const session::Files after = session::ReadFiles(s.Data());
-    EXPECT_EQ(session::Changes(before, after), std::vector<std::string>{"~redavira.ini"});
+    EXPECT_EQ(session::Changes(before, after), std::vector<std::string>{});
     EXPECT_EQ(Unix(after.at("redavira.ini")), Unix(before.at("redavira.ini")));
 }
 
@@ -313,7 +314,7 @@ TEST(Sessions, TwoComputerCoachesInAWeekTilePlayTheSameGameFromTheSameSeed)
             EXPECT_GT(Differences(tiles.front(), tiles.back(), kTile), 0);
             // Nothing saved: the season and its options stay as they were.
             const session::Files after = session::ReadFiles(s.Data());
-            EXPECT_EQ(session::Changes(before, after), std::vector<std::string>{"~redavira.ini"});
+            EXPECT_EQ(session::Changes(before, after), std::vector<std::string>{});
             EXPECT_EQ(Unix(after.at("redavira.ini")), Unix(before.at("redavira.ini")));
         }
     }
