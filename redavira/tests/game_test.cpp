@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -154,10 +155,11 @@ TEST(Sessions, AnExhibitionCoachedWithTheMousePlaysFourQuartersAndReturnsToTheTi
     EXPECT_EQ(changed.Differences(again), 0);
     EXPECT_EQ(title.Differences(titleAgain, 460, 170, 630, 460), 0);
 
-    // The game writes nothing but the settings at the end (the window
-    // places, unchanged); the options were applied, not saved.
+    // The game writes nothing: the settings written at the end (the window
+    // places, unchanged) keep the file's bytes, line ends and all; the
+    // options were applied, not saved.
     const session::Files after = session::ReadFiles(s.Data());
-    EXPECT_EQ(session::Changes(before, after), std::vector<std::string>{"~redavira.ini"});
+    EXPECT_EQ(session::Changes(before, after), std::vector<std::string>{});
     EXPECT_EQ(Unix(after.at("redavira.ini")), Unix(before.at("redavira.ini")));
 }
 
@@ -252,6 +254,27 @@ TEST(Sessions, TwoComputerCoachesInTheControlRoomPlayTheSameGameFromTheSameSeed)
     EXPECT_GT(different, 6);
 }
 
+// Without the score board's font (its file missing or damaged) the score bar
+// draws a stand-in face narrow enough for the clock, the down and the
+// quarter to keep their places; and start-up writes no font file into the
+// data folder, so a folder that cannot be written loses nothing.
+TEST(Sessions, WithoutTheScoreBoardFontTheScoreBarStaysReadable)
+{
+    Session s("nofont");
+    std::filesystem::remove(s.Data() / "scorebrd.ttf");
+    session::Result r = ComputerExhibition(s, 2, false);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const Picture room = s.Shot("watch02");
+    ASSERT_TRUE(room.Loaded());
+    constexpr uint32_t kYellow = 0xFFFF00;
+    EXPECT_GT(session::PixelsOf(room, kClock, kYellow), 20);
+    EXPECT_GT(session::PixelsOf(room, kQuarter, kYellow), 20);
+    // The clock ends before the down begins.
+    EXPECT_EQ(session::PixelsOf(room, Area{543, 452, 548, 476}, kYellow), 0);
+    EXPECT_FALSE(std::filesystem::exists(s.Data() / "scorebrd.fot"));
+}
+
 // The week's games of a season in their tiles: "SEASON", its teams cut to
 // two ("Remove All", two teams added), one week, a schedule built, one-minute
 // quarters in the season's options, "SIM GAMES" and `looks` screenshots 10
@@ -315,7 +338,7 @@ TEST(Sessions, TwoComputerCoachesInAWeekTilePlayTheSameGameFromTheSameSeed)
             EXPECT_GT(Differences(tiles.front(), tiles.back(), kTile), 0);
             // Nothing saved: the season and its options stay as they were.
             const session::Files after = session::ReadFiles(s.Data());
-            EXPECT_EQ(session::Changes(before, after), std::vector<std::string>{"~redavira.ini"});
+            EXPECT_EQ(session::Changes(before, after), std::vector<std::string>{});
             EXPECT_EQ(Unix(after.at("redavira.ini")), Unix(before.at("redavira.ini")));
         }
     }

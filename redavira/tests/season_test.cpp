@@ -323,7 +323,7 @@ TEST(Sessions, SeasonBuiltSavedLoadedAndItsFirstWeekPlayed)
     EXPECT_EQ(built.unexpected, std::vector<std::string>{});
     const session::Files saved = session::ReadFiles(s.Data());
     EXPECT_EQ(session::Changes(start, saved),
-              (std::vector<std::string>{"~redavira.ini", "+season.bin", "~seasopt.bin"}));
+              (std::vector<std::string>{"+season.bin", "~seasopt.bin"}));
     ASSERT_TRUE(saved.count("season.bin"));
     EXPECT_EQ(Word(saved.at("seasopt.bin"), 0), 2);  // the quarter's minutes
 

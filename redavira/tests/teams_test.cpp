@@ -124,7 +124,7 @@ after 500 click 539 401
 
     // Delete took the team off both lists; its file stays.
     EXPECT_EQ(session::Changes(start, saved),
-              (std::vector<std::string>{"~Korvenda.TDF", "~redavira.ini", "~teamdata.inf", "~teams.inf"}));
+              (std::vector<std::string>{"~Korvenda.TDF", "~teamdata.inf", "~teams.inf"}));
     std::vector<std::string> teams = Entries(start.at("teams.inf"));
     ASSERT_FALSE(teams.empty());
     EXPECT_EQ(teams.front().rfind("0=Korvenda,Korvenda University,Korvenda.TDF,", 0), 0u);

@@ -22,10 +22,10 @@ click 539 401
     EXPECT_EQ(title.width, 640);
     EXPECT_EQ(title.height, 480);
     EXPECT_GT(title.Colours(460, 170, 630, 460), 8);  // the button panel is drawn
-    // The settings are written back at the end (with the window places), and
-    // the score-board font made at start-up is gone again.
+    // The settings written back at the end (with the window places) keep the
+    // file's bytes, line ends and all, and no font file is made at start-up.
     const session::Files after = session::ReadFiles(s.Data());
-    EXPECT_EQ(session::Changes(before, after), std::vector<std::string>{"~redavira.ini"});
+    EXPECT_EQ(session::Changes(before, after), std::vector<std::string>{});
     EXPECT_EQ(session::Unix(after.at("redavira.ini")), session::Unix(before.at("redavira.ini")));
 }
 

@@ -141,8 +141,7 @@ click 539 401
     EXPECT_GT(pane.Colours(370, 210, 630, 245), 3);
     // Each later pane came after a play: the game view is up between them.
     EXPECT_GT(window.Shot("play").Differences(pane), 640 * 480 / 4);
-    EXPECT_EQ(session::Changes(before, session::ReadFiles(window.Data())),
-              std::vector<std::string>{"~redavira.ini"});
+    EXPECT_EQ(session::Changes(before, session::ReadFiles(window.Data())), std::vector<std::string>{});
 }
 
 // The way to the home side's first Call Play pane: "Game", GO! with the home
@@ -213,7 +212,7 @@ click 539 401
                       {"title2", Shot::Indices}});
     EXPECT_EQ(r.window.boxes, std::vector<std::string>{});
     const session::Files after = session::ReadFiles(window.Data());
-    EXPECT_EQ(session::Changes(before, after), (std::vector<std::string>{"~redavira.ini", "+season.bin"}));
+    EXPECT_EQ(session::Changes(before, after), (std::vector<std::string>{"+season.bin"}));
     const session::Files alone = session::ReadFiles(headless.Data());
     ASSERT_TRUE(alone.count("season.bin") && after.count("season.bin"));
     EXPECT_EQ(after.at("season.bin"), alone.at("season.bin"));

@@ -28,6 +28,12 @@ inline void FillSolid(HDC dc, const RECT& rect, COLORREF colour)
 // possibly NULL, is returned either way.
 HGLOBAL LoadRoomPicture(HWND owner, LPCSTR name, LPCSTR caption, LPCSTR noLock, LPCSTR noResource);
 
+// The score board's face (string 612) 18 pixels high and 12 wide, as the
+// score displays draw with it; made narrower until `sample` takes no more
+// than `room` pixels, so that a stand-in face (the font file missing or
+// damaged) keeps the clock and the quarter in their places.
+BOOL CreateScoreFont(CFont& font, HDC dc, LPCSTR sample, int room);
+
 // The start of a panel's painting: the master palette selected and the
 // picture, when there is one, drawn over the client area from (x, 0). Returns
 // the client rectangle.

@@ -81,9 +81,8 @@ int ScoreBar::OnCreate(LPCREATESTRUCT cs)
     SetBkMode(dc, TRANSPARENT);
     SetBkColor(dc, RGB(0, 0, 0));
     SetTextColor(dc, RGB(255, 255, 0));
-    char face[128] = {};
-    LoadString(GetShellInstance() ? GetShellInstance() : AfxGetInstanceHandle(), 612, face, sizeof face);
-    if (m_font.CreateFont(18, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, face)) SelectObject(dc, m_font.m_hObject);
+    // The game clock's widest time within its patch, before the down.
+    if (CreateScoreFont(m_font, dc, "88:88", kDownX - kGameClockX - 4)) SelectObject(dc, m_font.m_hObject);
     ::ReleaseDC(m_hWnd, dc);
     return 0;
 }

@@ -37,6 +37,21 @@ HGLOBAL LoadRoomPicture(HWND owner, LPCSTR name, LPCSTR caption, LPCSTR noLock, 
     return picture;
 }
 
+BOOL CreateScoreFont(CFont& font, HDC dc, LPCSTR sample, int room)
+{
+    char face[128] = {};
+    LoadString(GetShellInstance() ? GetShellInstance() : AfxGetInstanceHandle(), 612, face, sizeof face);
+    for (int width = 12;; --width) {
+        font.DeleteObject();
+        if (!font.CreateFont(18, width, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, face)) return FALSE;
+        HGDIOBJ previous = SelectObject(dc, font.m_hObject);
+        SIZE extent{};
+        GetTextExtentPoint32(dc, sample, lstrlen(sample), &extent);
+        SelectObject(dc, previous);
+        if (extent.cx <= room || width <= 4) return TRUE;
+    }
+}
+
 CRect DrawPanelPicture(HWND panel, HDC dc, HGLOBAL picture, int x)
 {
     SelectMasterPalette(dc);

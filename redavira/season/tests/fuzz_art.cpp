@@ -28,28 +28,30 @@ LRESULT CALLBACK Parent(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-// One grid of a row of two lines, its cell drawn with the picture.
+// One grid of a row of two lines, its cell drawn with the picture. The
+// windows go with each input (the platform is reset after it).
 void DrawInGrid(HGLOBAL picture)
 {
-    static HWND parent = [] {
+    static const bool registered = [] {
         LoadLibrary("JURVEL.DLL");
         WNDCLASS wc{};
         wc.lpfnWndProc = Parent;
         wc.hInstance = GetModuleHandle(nullptr);
         wc.lpszClassName = "ArtFuzzParent";
-        RegisterClass(&wc);
-        return CreateWindowEx(0, "ArtFuzzParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 200, nullptr, nullptr,
-                              GetModuleHandle(nullptr), nullptr);
+        return RegisterClass(&wc) != 0;
     }();
+    FUZZ_CHECK(registered);
+    HWND parent = CreateWindowEx(0, "ArtFuzzParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 200, nullptr,
+                                 nullptr, GetModuleHandle(nullptr), nullptr);
     HWND grid = CreateWindowEx(0, JURVEL_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 380, 180, parent,
                                reinterpret_cast<HMENU>(INT_PTR(1)), GetModuleHandle(nullptr), nullptr);
-    FUZZ_CHECK(grid);
+    FUZZ_CHECK(parent && grid);
     SendMessage(grid, JM_SETROWS, 1, MAKELONG(2, 0));
     gCellPicture = picture;
     InvalidateRect(grid, nullptr, TRUE);
     UpdateWindow(grid);
     gCellPicture = nullptr;
-    DestroyWindow(grid);
+    DestroyWindow(parent);
 }
 
 HGLOBAL Block(size_t size, BYTE fill)

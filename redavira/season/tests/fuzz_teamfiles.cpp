@@ -17,8 +17,8 @@
 #include "fuzzing.h"
 #include "holmtar.h"
 #include "matchup.h"
-#include "quorvex32.h"
 #include "seasonenv.h"
+#include "teamdialogs.h"
 #include "teamedit.h"
 #include "utils.h"
 #include "weather.h"
@@ -28,25 +28,6 @@ namespace {
 void Quiet(const char*, const char*) {}
 
 constexpr const char* kChunks[] = {"DPTH", "STAD", "SMLG", "IMAG"};
-
-// The custom controls and the grid the dialogs are built of, once.
-void PrepareDialogs()
-{
-    static bool done = [] {
-        CCLoadResource(nullptr);
-        LoadLibrary("JURVEL.DLL");
-        WNDCLASS wc{};
-        if (!GetClassInfo(nullptr, "CW20DialogClass", &wc)) {
-            wc.lpfnWndProc = DefDlgProc;
-            wc.cbWndExtra = DLGWINDOWEXTRA + 16;
-            wc.hInstance = GetModuleHandle(nullptr);
-            wc.lpszClassName = "CW20DialogClass";
-            RegisterClass(&wc);
-        }
-        return true;
-    }();
-    (void)done;
-}
 
 HGLOBAL Block(const uint8_t* data, size_t size)
 {
@@ -147,7 +128,7 @@ void TeamFile(int kind, const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzing::Start();
-    PrepareDialogs();
+    teamtest::PrepareDialogs();
     SetSeasonDataDir(fuzzing::Dir().c_str());
     SetSeasonMessageSink(Quiet);
     static const bool catalogue = [] {

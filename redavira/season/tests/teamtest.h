@@ -11,8 +11,8 @@
 
 #include "plat/headless.h"
 #include "plat/windows.h"
-#include "quorvex32.h"
 #include "teamdata.h"
+#include "teamdialogs.h"
 
 namespace teamtest {
 
@@ -25,24 +25,6 @@ inline std::vector<std::string>& Messages()
 inline void Record(const char* caption, const char* text)
 {
     Messages().push_back(std::string(caption) + "|" + text);
-}
-
-inline void PrepareDialogs()
-{
-    static bool done = [] {
-        CCLoadResource(nullptr);
-        LoadLibrary("JURVEL.DLL");
-        WNDCLASS wc{};
-        if (!GetClassInfo(nullptr, "CW20DialogClass", &wc)) {
-            wc.lpfnWndProc = DefDlgProc;
-            wc.cbWndExtra = DLGWINDOWEXTRA + 16;
-            wc.hInstance = GetModuleHandle(nullptr);
-            wc.lpszClassName = "CW20DialogClass";
-            RegisterClass(&wc);
-        }
-        return true;
-    }();
-    (void)done;
 }
 
 // Runs the posted messages (scroll notices come through the queue).

@@ -286,7 +286,11 @@ void AddShellFonts()
     // file written beside it would need a writable data directory, and one
     // left empty by a full disk hid the face.
     std::string trueType = InDataDir(IDS_SCORE_FONT, IDS_TRUETYPE_EXT);
-    if (AddFontResource(trueType.c_str())) gScoreFontResource = trueType;
+    if (AddFontResource(trueType.c_str()))
+        gScoreFontResource = trueType;
+    else
+        DebugPrintf("\r\nThe score board font %s does not load: the score bar draws a stand-in face",
+                    trueType.c_str());
 }
 
 // ---- Loop and end --------------------------------------------------------------
