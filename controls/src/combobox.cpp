@@ -289,6 +289,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_SETFONT:
             SendMessage(Part(hwnd, kButton), msg, wParam, lParam);
+            // The dropped list shows the names in the face the edit shows
+            // the choice in, so what fits the one fits the other.
+            SendMessage(Part(hwnd, kList), msg, wParam, FALSE);
             return SendMessage(Part(hwnd, kEdit), msg, wParam, lParam);
         case WM_GETDLGCODE:
             return SendMessage(Part(hwnd, kEdit), msg, wParam, lParam);

@@ -236,6 +236,23 @@ TEST_F(Frame, ThePanelMenuOffersTheModesTypesAndMarksTheShownOne)
     EXPECT_EQ(panel->Menu().GetMenuItemCount(), 3u);
 }
 
+// Every panel name is whole in the menu: its item is as wide as the name
+// in the menu's face from where the text starts.
+TEST_F(Frame, ThePanelMenuItemsHoldTheirWholeNames)
+{
+    PanelMenu menu;
+    HDC dc = GetDC(nullptr);
+    for (int type = PANEL_TYPE_FIRST; type <= PANEL_TYPE_LAST; ++type) {
+        const std::string name = PanelTypeCaption(type);
+        MEASUREITEMSTRUCT mis{ODT_MENU, 0, UINT(type), 0, 0, reinterpret_cast<ULONG_PTR>(name.c_str())};
+        menu.MeasureItem(&mis);
+        SIZE size{};
+        GetTextExtentPoint32(dc, name.c_str(), int(name.size()), &size);
+        EXPECT_GE(int(mis.itemWidth), 16 + size.cx) << name;
+    }
+    ReleaseDC(nullptr, dc);
+}
+
 TEST_F(Frame, AMenuChoiceReplacesThePanelThatOffersIt)
 {
     EnterMode(CRMODE_PRACTICE);
