@@ -62,6 +62,19 @@ TEST_F(Combo, TheListTakesTheFaceOfTheCombo)
     DeleteObject(face);
 }
 
+// A program opens and closes the list as the button does, and asks whether
+// it is open.
+TEST_F(Combo, ShowDropDownOpensAndClosesTheList)
+{
+    HWND c = MakeCombo(100, 100, 100);
+    for (BOOL open : {TRUE, TRUE, FALSE, FALSE}) {
+        EXPECT_EQ(SendMessage(c, CB_SHOWDROPDOWN, open, 0), TRUE);
+        EXPECT_EQ(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0), open);
+        EXPECT_EQ(IsWindowVisible(List()), open);
+    }
+    DestroyWindow(c);
+}
+
 TEST_F(Combo, TheListDropsUpNearTheBottomOfTheScreen)
 {
     struct {

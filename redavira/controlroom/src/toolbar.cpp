@@ -117,6 +117,13 @@ void CommandBar::SetMode(int mode)
     }
 }
 
+void CommandBar::CloseLists()
+{
+    for (int i = 0; i < m_nLists; ++i)
+        if (m_lists[i].m_hWnd && m_lists[i].SendMessage(CB_GETDROPPEDSTATE))
+            m_lists[i].SendMessage(CB_SHOWDROPDOWN, FALSE);
+}
+
 void CommandBar::SetPanelChoice(int control, int type)
 {
     int list = control - CRPART_SLOT0;

@@ -428,6 +428,19 @@ TEST_F(PanelLists, AChoiceReplacesTheSlotsPanelOrFallsBackToIt)
     EXPECT_EQ(frame->m_pCommandBar->Choice(2), 5);
 }
 
+// A list left open when a play ends (the game asks the score bar to redraw
+// everything) is closed, so it does not float over the Call Play pane.
+TEST_F(PanelLists, AnOpenListClosesWhenAPlayEnds)
+{
+    EnterMode(CRMODE_EXHIBITION);
+    for (int slot = 0; slot < CR_SLOTS; ++slot) {
+        SendMessage(List(slot), CB_SHOWDROPDOWN, TRUE, 0);
+        ASSERT_EQ(SendMessage(List(slot), CB_GETDROPPEDSTATE, 0, 0), TRUE) << slot;
+        SendMessage(GetControlRoomWindow(CRPART_SCORE_BAR), WM_USER + 200, 0, 0);
+        EXPECT_EQ(SendMessage(List(slot), CB_GETDROPPEDSTATE, 0, 0), FALSE) << slot;
+    }
+}
+
 TEST_F(PanelLists, PracticeOffersSetBallInTheFourthPlace)
 {
     EnterMode(CRMODE_PRACTICE);
