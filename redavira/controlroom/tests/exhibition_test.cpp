@@ -531,6 +531,24 @@ TEST_F(Exhibition, QuickStatsShowsTheLogosAndRevealsItsNextLayout)
     EXPECT_GT(LitPixels(window, 60, 4, 90, 60), 50) << "the visitor's line";
     std::filesystem::create_directories(PICTURE_DIR);
     Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_quickstats.png");
+    // The default lines wrap whole into the boxes beside the logos (x 60 to
+    // 4 from the right, half the height less 8) in the panel's 18-pixel
+    // face: the longer lines of before lost their fourth row.
+    {
+        CRect client;
+        GetClientRect(window, &client);
+        HDC dc = GetDC(window);
+        HFONT face = CreateFont(18, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, "LiquidCrystal");
+        HGDIOBJ old = SelectObject(dc, face);
+        for (int line = 0; line < 2; ++line) {
+            RECT box{0, 0, client.Width() - 64, 0};
+            DrawText(dc, panel->Line(line), -1, &box, DT_CALCRECT | DT_CENTER | DT_WORDBREAK);
+            EXPECT_LE(box.bottom, client.Height() / 2 - 8) << static_cast<const char*>(panel->Line(line));
+        }
+        SelectObject(dc, old);
+        DeleteObject(face);
+        ReleaseDC(window, dc);
+    }
 
     // Lines 0-3 only.
     EXPECT_EQ(panel->SetLine(4, "x"), 0);
