@@ -506,6 +506,12 @@ TEST_F(Exhibition, DetailScoreShowsTheLogosAndFiguresOfTheGameInTheRoom)
         EXPECT_GT(LitPixels(window, 55, panel->HomeBox().top, 5, 14), 0);
         EXPECT_GT(LitPixels(window, 60, panel->HomeBox().top + 15, 30, 16), 0) << "the home score";
         EXPECT_GT(LitPixels(window, 2, 0, 140, 38), 20) << "clocks, down, ball and quarter";
+        // Each name ends inside the panel, a long one in a narrower face
+        // (the second game's home side is "Quennick St").
+        CRect client;
+        GetClientRect(window, &client);
+        for (int top : {panel->VisitorBox().top, panel->HomeBox().top})
+            EXPECT_EQ(LitPixels(window, client.Width() - 4, top, 4, 14), 0) << teams.first << " " << top;
         if (teams.first == 2) {
             std::filesystem::create_directories(PICTURE_DIR);
             Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_detailscore.png");
