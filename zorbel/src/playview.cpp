@@ -57,16 +57,16 @@ bool CreateObjects()
     objects.rush = CreatePen(PS_SOLID, 1, RGB(255, 255, 0));
     objects.zone = CreatePen(PS_SOLID, 1, RGB(250, 0, 0));
     objects.title = CreateFont(16, 6, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "System");
-    return objects.title && objects.field && objects.selection && objects.player && objects.man && objects.move &&
-           objects.pass && objects.kick && objects.rush && objects.zone;
+    return objects.title && objects.field && objects.selection && objects.player && objects.man &&
+           objects.move && objects.pass && objects.kick && objects.rush && objects.zone;
 }
 
 void DeleteObjects()
 {
-    for (HGDIOBJ o : {(HGDIOBJ)objects.field, (HGDIOBJ)objects.selection, (HGDIOBJ)objects.player,
-                      (HGDIOBJ)objects.man, (HGDIOBJ)objects.move, (HGDIOBJ)objects.pass,
-                      (HGDIOBJ)objects.kick, (HGDIOBJ)objects.rush, (HGDIOBJ)objects.zone,
-                      (HGDIOBJ)objects.title})
+    for (HGDIOBJ o :
+         {(HGDIOBJ)objects.field, (HGDIOBJ)objects.selection, (HGDIOBJ)objects.player, (HGDIOBJ)objects.man,
+          (HGDIOBJ)objects.move, (HGDIOBJ)objects.pass, (HGDIOBJ)objects.kick, (HGDIOBJ)objects.rush,
+          (HGDIOBJ)objects.zone, (HGDIOBJ)objects.title})
         if (o) DeleteObject(o);
     objects = {};
 }

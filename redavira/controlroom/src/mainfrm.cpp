@@ -424,7 +424,8 @@ void ControlRoomFrame::RestoreNormalView(bool showBar)
 void ControlRoomFrame::EndEnlargedView()
 {
     if (m_nViewMode == 2)
-        SetWindowPos(nullptr, m_rcSaved.left, m_rcSaved.top, m_rcSaved.Width(), m_rcSaved.Height(), SWP_NOZORDER);
+        SetWindowPos(nullptr, m_rcSaved.left, m_rcSaved.top, m_rcSaved.Width(), m_rcSaved.Height(),
+                     SWP_NOZORDER);
     if (m_nViewMode != 0) RestoreNormalView(m_nViewMode == 2);
 }
 

@@ -320,8 +320,8 @@ TEST_F(Frame, EscapeEnlargesTheGameViewAndSpaceWaitsForTheNormalView)
         EXPECT_EQ(frame->ViewMode(), 0) << vk;
         frame->ShowWindow(SW_SHOW);
         EXPECT_EQ(size(), "480x336") << vk;
-        for (int part : {int(CRPART_SLOT0), CRPART_SLOT0 + 2, int(CRPART_HOME_COACH), int(CRPART_VISITOR_COACH),
-                         int(CRPART_SCORE_BAR)})
+        for (int part : {int(CRPART_SLOT0), CRPART_SLOT0 + 2, int(CRPART_HOME_COACH),
+                         int(CRPART_VISITOR_COACH), int(CRPART_SCORE_BAR)})
             EXPECT_TRUE(IsWindowVisible(GetControlRoomWindow(part))) << vk << " " << part;
         RECT after;
         frame->GetWindowRect(&after);

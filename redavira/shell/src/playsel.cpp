@@ -111,7 +111,8 @@ int FilterBitsOf(const t_playdef& play)
 {
     int boxes = 0;
     for (const PlayFilterBox& box : PlayFilterBoxes) boxes |= box.bit;
-    return ((play.bPlayType & 0xFF) | ((play.bHashMarks << 8) & 0xFF00) | YardageBit(play.dwGoalYardage)) & boxes;
+    return ((play.bPlayType & 0xFF) | ((play.bHashMarks << 8) & 0xFF00) | YardageBit(play.dwGoalYardage)) &
+           boxes;
 }
 
 void Hint(HWND dialog, PlayCallSide* side)
