@@ -270,6 +270,18 @@ bool ForwardedToList(UINT msg)
 LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const CCDEFAULTDATA& d = Defaults();
+    // A program opens or closes the list as the button does (the control
+    // room closes its open lists when a play ends).
+    if (msg == CB_SHOWDROPDOWN) {
+        const bool open = IsWindowVisible(Part(hwnd, kList)) != FALSE;
+        if (wParam && !open) {
+            Open(hwnd);
+            CCHookMouse(hwnd);
+        } else if (!wParam && open) {
+            Close(hwnd);
+        }
+        return TRUE;
+    }
     if (ForwardedToList(msg)) return SendMessage(Part(hwnd, kList), msg, wParam, lParam);
     if (IsColourMessage(msg)) return ForwardColour(GetParent(hwnd), msg, wParam, lParam);
     switch (msg) {
@@ -289,6 +301,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_SETFONT:
             SendMessage(Part(hwnd, kButton), msg, wParam, lParam);
+            // The dropped list shows the names in the face the edit shows
+            // the choice in, so what fits the one fits the other.
+            SendMessage(Part(hwnd, kList), msg, wParam, FALSE);
             return SendMessage(Part(hwnd, kEdit), msg, wParam, lParam);
         case WM_GETDLGCODE:
             return SendMessage(Part(hwnd, kEdit), msg, wParam, lParam);
@@ -368,9 +383,10 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case CWM_NCNOTIFY:
             OnHookNotice(hwnd, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
             return 0;
+        case CB_GETDROPPEDSTATE:
+            return IsWindowVisible(Part(hwnd, kList)) ? TRUE : FALSE;
         case CB_SETEXTENDEDUI:
         case CB_GETEXTENDEDUI:
-        case CB_GETDROPPEDSTATE:
             break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);

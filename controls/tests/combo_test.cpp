@@ -48,6 +48,33 @@ TEST_F(Combo, SetCurSelCopiesTheItemAndSelectStringPicksIt)
     EXPECT_EQ(SendMessage(c, CB_GETCOUNT, 0, 0), 2);
 }
 
+// A face given to the combo is the dropped list's too, so the names the
+// edit shows whole show whole in the list.
+TEST_F(Combo, TheListTakesTheFaceOfTheCombo)
+{
+    HWND c = MakeCombo(100, 100, 100);
+    HFONT face = CreateFont(16, 6, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "System");
+    ASSERT_NE(face, nullptr);
+    SendMessage(c, WM_SETFONT, WPARAM(face), FALSE);
+    EXPECT_EQ(HFONT(SendMessage(GetDlgItem(c, 100), WM_GETFONT, 0, 0)), face);
+    EXPECT_EQ(HFONT(SendMessage(List(), WM_GETFONT, 0, 0)), face);
+    DestroyWindow(c);
+    DeleteObject(face);
+}
+
+// A program opens and closes the list as the button does, and asks whether
+// it is open.
+TEST_F(Combo, ShowDropDownOpensAndClosesTheList)
+{
+    HWND c = MakeCombo(100, 100, 100);
+    for (BOOL open : {TRUE, TRUE, FALSE, FALSE}) {
+        EXPECT_EQ(SendMessage(c, CB_SHOWDROPDOWN, open, 0), TRUE);
+        EXPECT_EQ(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0), open);
+        EXPECT_EQ(IsWindowVisible(List()), open);
+    }
+    DestroyWindow(c);
+}
+
 TEST_F(Combo, TheListDropsUpNearTheBottomOfTheScreen)
 {
     struct {

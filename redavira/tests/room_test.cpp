@@ -19,17 +19,18 @@ using session::Differences;
 using namespace session::room;
 
 // The boxes of a toss the computer answers for a side.
-constexpr const char* kTossBoxes[] = {"Visitor Calls Coin in air", "Coin Toss Result",  "Visitor Wins",
-                                      "Home Wins",                 "Visitor Will Receive", "Home Team Will Receive",
-                                      "Coin Toss Recap"};
+constexpr const char* kTossBoxes[] = {
+    "Visitor Calls Coin in air", "Coin Toss Result",       "Visitor Wins",   "Home Wins",
+    "Visitor Will Receive",      "Home Team Will Receive", "Coin Toss Recap"};
 
 // The title's "GAME", then "GO!" with the set-up as it comes (the home side
 // on the mouse, the visitor on the computer) or, with `twoPeople`, the
 // visitor's "Mouse" too; the toss answered in its dialogs.
 std::string StartExhibition(bool twoPeople)
 {
-    const std::string rules = "on \"Coin Toss\" click control 1203 in \"Coin Toss\"\n"
-                              "on \"Choose Your Goal\" click control 1204 in \"Choose Your Goal\"\n";
+    const std::string rules =
+        "on \"Coin Toss\" click control 1203 in \"Coin Toss\"\n"
+        "on \"Choose Your Goal\" click control 1204 in \"Choose Your Goal\"\n";
     if (!twoPeople) return rules + "at 2000 click 539 192\nafter 500 click 71 444\npoll 33\n";
     // The visitor's call (heads) comes first, in a dialog of its own.
     return "at 2000 click 539 192\n"
@@ -58,21 +59,21 @@ TEST(Sessions, CtrlOMakesTheOffenceCallItsPlayAgainAndTheGameGoesOn)
     std::string watch;
     for (int k = 1; k <= kLooks; ++k) {
         char line[96];
-        std::snprintf(line, sizeof line, "after 2500 key O ctrl\nafter 2500 screenshot \"{shots}/watch%02d\"\n", k);
+        std::snprintf(line, sizeof line,
+                      "after 2500 key O ctrl\nafter 2500 screenshot \"{shots}/watch%02d\"\n", k);
         watch += line;
     }
-    const std::string script =
-        StartExhibition(false) +
-        "when \"Call * Play\" move 320 240\n"
-        "after 300 click control 1250 in \"Call * Play\" double\n"
-        // Both plays are in and the teams line up.
-        "after 300 key O ctrl\n"
-        "when \"Call * Play\" move 320 240\n"
-        "after 300 screenshot \"{shots}/again\"\n"
-        "click control 1251 in \"Call * Play\" double\n"
-        "on \"Call * Play\" screenshot \"{shots}/call{n}\"\n"
-        "on \"Call * Play\" click control 1250 in \"Call * Play\" double\n" +
-        watch + "quit\n";
+    const std::string script = StartExhibition(false) +
+                               "when \"Call * Play\" move 320 240\n"
+                               "after 300 click control 1250 in \"Call * Play\" double\n"
+                               // Both plays are in and the teams line up.
+                               "after 300 key O ctrl\n"
+                               "when \"Call * Play\" move 320 240\n"
+                               "after 300 screenshot \"{shots}/again\"\n"
+                               "click control 1251 in \"Call * Play\" double\n"
+                               "on \"Call * Play\" screenshot \"{shots}/call{n}\"\n"
+                               "on \"Call * Play\" click control 1250 in \"Call * Play\" double\n" +
+                               watch + "quit\n";
     for (const char* box : kTossBoxes) s.ExpectBox(box);
     session::Result r = s.Run(script, {}, 60);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -161,7 +162,8 @@ TEST(Sessions, PlayViewsStayDrawnThroughShowPlaysAndTheVisitorsHint)
     for (int k = 0; k < 3; ++k) {
         const Area view{kVisitorViews.x0, kVisitorViews.y0 + 134 * k, kVisitorViews.x1,
                         kVisitorViews.y0 + 134 * (k + 1)};
-        EXPECT_GT(session::PixelsOf(hint, view, field) + session::PixelsOf(hint, view, selected), 174 * 134 / 2)
+        EXPECT_GT(session::PixelsOf(hint, view, field) + session::PixelsOf(hint, view, selected),
+                  174 * 134 / 2)
             << k;
     }
 }

@@ -295,10 +295,10 @@ std::vector<ResourcePicture> ProgramBitmaps()
     out.push_back(ResourcePicture{13002, Caption("VOSKLUND!", false)});
     out.push_back(ResourcePicture{13003, Caption("VOSKLUND!", true)});
     const std::pair<int, const char*> screens[] = {
-        {13004, "EXHIBITION GAME"}, {13005, "SEASON"},         {13006, "GAME OPTIONS"}, {13007, "PRACTICE"},
-        {13008, "PREFERENCES"},     {13009, "SEASON OPTIONS"}, {13010, "WEEK'S GAMES"}, {13011, "STANDINGS"},
-        {13012, "TEAM EDITOR"},     {13014, "SEASON TEAMS"},   {13016, "SCHEDULES"},
-        {13020, "COIN TOSS"},       {13021, "CHOOSE YOUR GOAL"},
+        {13004, "EXHIBITION GAME"},  {13005, "SEASON"},         {13006, "GAME OPTIONS"}, {13007, "PRACTICE"},
+        {13008, "PREFERENCES"},      {13009, "SEASON OPTIONS"}, {13010, "WEEK'S GAMES"}, {13011, "STANDINGS"},
+        {13012, "TEAM EDITOR"},      {13014, "SEASON TEAMS"},   {13016, "SCHEDULES"},    {13020, "COIN TOSS"},
+        {13021, "CHOOSE YOUR GOAL"},
     };
     for (const auto& [id, title] : screens) out.push_back(ResourcePicture{id, Caption(title, false)});
     out.push_back(ResourcePicture{20000, Caption("", false)});

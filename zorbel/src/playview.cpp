@@ -35,6 +35,10 @@ int useCount = 0;
 struct PlayViewObjects {
     HBRUSH field, selection, player;
     HPEN man, move, pass, kick, rush, zone;
+    // The titles' face, 6 pixels a letter: in the DC's own 8, names of one
+    // formation that differ only at their end were cut to the same title
+    // ("Goal Line D Goal ..." twice); at 6 a playbook's names fit whole.
+    HFONT title;
 };
 PlayViewObjects objects{};
 
@@ -52,15 +56,17 @@ bool CreateObjects()
     objects.kick = CreatePen(PS_SOLID, 1, RGB(128, 0, 255));
     objects.rush = CreatePen(PS_SOLID, 1, RGB(255, 255, 0));
     objects.zone = CreatePen(PS_SOLID, 1, RGB(250, 0, 0));
-    return objects.field && objects.selection && objects.player && objects.man && objects.move &&
-           objects.pass && objects.kick && objects.rush && objects.zone;
+    objects.title = CreateFont(16, 6, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "System");
+    return objects.title && objects.field && objects.selection && objects.player && objects.man &&
+           objects.move && objects.pass && objects.kick && objects.rush && objects.zone;
 }
 
 void DeleteObjects()
 {
-    for (HGDIOBJ o : {(HGDIOBJ)objects.field, (HGDIOBJ)objects.selection, (HGDIOBJ)objects.player,
-                      (HGDIOBJ)objects.man, (HGDIOBJ)objects.move, (HGDIOBJ)objects.pass,
-                      (HGDIOBJ)objects.kick, (HGDIOBJ)objects.rush, (HGDIOBJ)objects.zone})
+    for (HGDIOBJ o :
+         {(HGDIOBJ)objects.field, (HGDIOBJ)objects.selection, (HGDIOBJ)objects.player, (HGDIOBJ)objects.man,
+          (HGDIOBJ)objects.move, (HGDIOBJ)objects.pass, (HGDIOBJ)objects.kick, (HGDIOBJ)objects.rush,
+          (HGDIOBJ)objects.zone, (HGDIOBJ)objects.title})
         if (o) DeleteObject(o);
     objects = {};
 }
@@ -310,6 +316,7 @@ void SetUpDC(HWND hwnd)
     SetViewportExtEx(dc, kDiagramWidth, -kDiagramHeight, nullptr);
     SetViewportOrgEx(dc, kOriginX, kOriginY, nullptr);
     SelectObject(dc, objects.player);
+    SelectObject(dc, objects.title);
     SetTextColor(dc, RGB(250, 0, 0));
     SetBkColor(dc, RGB(0, 0, 128));
     SetBkMode(dc, TRANSPARENT);

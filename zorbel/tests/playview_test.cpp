@@ -293,16 +293,18 @@ std::vector<BYTE> TitleRows(HWND view)
 
 TEST_F(PlayViewTest, TitleIsShortenedToFit)
 {
-    // 170 units hold 21 characters of the 8-pixel font.
+    // 170 units hold some 28 characters of the titles' face: a playbook's
+    // names show whole, and names of one formation that differ only at
+    // their end show different titles (in an 8-pixel face both read "Goal
+    // Line D Goal ...").
     const struct {
         const char* name;
         const char* shown;
     } cases[] = {
         {"Shotgun Post Dig Left", "Shotgun Post Dig Left"},
-        {"I-Form Off Tackle Left", "I-Form Off Tackl..."},
-        {"ABCDEFGHIJKLMNOPQRSTUVWX", "ABCDEFGHIJKLMNOPQR..."},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn", "ABCDEFGHIJKLMNOPQR..."},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+", "ABCDEFGHIJKLMNOPQ..."},
+        {"I-Form Off Tackle Left", "I-Form Off Tackle Left"},
+        {"Goal Line D Goal Line Blitz", "Goal Line D Goal Line Blitz"},
+        {"Wishbone Triple Option Right", "Wishbone Triple Option Right"},
     };
     for (const auto& c : cases) {
         HWND named = View(1, 20, 30);
@@ -314,6 +316,16 @@ TEST_F(PlayViewTest, TitleIsShortenedToFit)
         EXPECT_EQ(title, TitleRows(expected)) << c.name;
         DestroyWindow(named);
         DestroyWindow(expected);
+    }
+    const char* const pairs[][2] = {{"Goal Line D Goal Line Man", "Goal Line D Goal Line Blitz"},
+                                    {"I-Form Off Tackle Left", "I-Form Off Tackle Right"}};
+    for (const auto& pair : pairs) {
+        HWND one = View(1, 20, 30), other = View(2, 220, 30);
+        Show(one, 0, NewPlay(pair[0], {}));
+        Show(other, 0, NewPlay(pair[1], {}));
+        EXPECT_NE(TitleRows(one), TitleRows(other)) << pair[0];
+        DestroyWindow(one);
+        DestroyWindow(other);
     }
 }
 

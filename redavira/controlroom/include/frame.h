@@ -84,6 +84,8 @@ class CommandBar : public CWnd {
     int Choice(int list) const { return list >= 0 && list < CR_SLOTS ? m_nChoices[list] : -1; }
     HWND ButtonRow() const { return m_hButtonRow; }
     CWnd* List(int list) { return list >= 0 && list < CR_SLOTS ? &m_lists[list] : nullptr; }
+    // Closes a dropped list, so none floats over what the game shows next.
+    void CloseLists();
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT cs) override;

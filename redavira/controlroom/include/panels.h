@@ -389,6 +389,7 @@ class DetailScorePanel : public ControlRoomPanel {
 
    private:
     HDC TextDC();
+    void DrawName(HDC dc, int y, const char* name, int width);
     TeamLogos m_logos;
     HGLOBAL m_hBackground = nullptr;
     CRect m_visitorBox;

@@ -1,5 +1,7 @@
 // The panels' popup menu, drawn by the owner in the palette's colours: the
 // chosen panel type marked by a triangle.
+#include <algorithm>
+
 #include "palette.h"
 #include "panels.h"
 
@@ -7,11 +9,22 @@ namespace {
 constexpr int kItemWidth = 110;
 constexpr int kItemHeight = 20;
 constexpr int kTextLeft = 16;
+constexpr int kTextRight = 6;
 }  // namespace
 
+// At least as wide as the caption in the menu's face, so that no panel name
+// is cut ("DEFINE CAMERA" is wider than the 110 pixels laid out).
 void PanelMenu::MeasureItem(LPMEASUREITEMSTRUCT mis)
 {
-    mis->itemWidth = kItemWidth;
+    int width = kItemWidth;
+    auto* caption = reinterpret_cast<LPCSTR>(mis->itemData);
+    if (HDC dc = caption ? ::GetDC(nullptr) : nullptr) {
+        SIZE size{};
+        if (GetTextExtentPoint32(dc, caption, lstrlen(caption), &size))
+            width = std::max(width, kTextLeft + int(size.cx) + kTextRight);
+        ::ReleaseDC(nullptr, dc);
+    }
+    mis->itemWidth = UINT(width);
     mis->itemHeight = kItemHeight;
 }
 

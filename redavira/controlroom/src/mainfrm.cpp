@@ -424,7 +424,8 @@ void ControlRoomFrame::RestoreNormalView(bool showBar)
 void ControlRoomFrame::EndEnlargedView()
 {
     if (m_nViewMode == 2)
-        SetWindowPos(nullptr, m_rcSaved.left, m_rcSaved.top, m_rcSaved.Width(), m_rcSaved.Height(), SWP_NOZORDER);
+        SetWindowPos(nullptr, m_rcSaved.left, m_rcSaved.top, m_rcSaved.Width(), m_rcSaved.Height(),
+                     SWP_NOZORDER);
     if (m_nViewMode != 0) RestoreNormalView(m_nViewMode == 2);
 }
 
@@ -449,7 +450,7 @@ void ControlRoomFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
             ShowChildren(SW_HIDE, 1);
             m_nViewMode = 1;
         } else if (key == VK_ESCAPE && m_nViewMode == 1) {
-            RestoreNormalView(false);
+            EndEnlargedView();
         } else if (key == VK_SPACE && m_nViewMode == 0) {
             CRect desktop;
             ::GetWindowRect(::GetDesktopWindow(), &desktop);
@@ -460,9 +461,7 @@ void ControlRoomFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
             ShowChildren(SW_HIDE, 0);
             m_nViewMode = 2;
         } else if (key == VK_SPACE && m_nViewMode == 2) {
-            SetWindowPos(nullptr, m_rcSaved.left, m_rcSaved.top, m_rcSaved.Width(), m_rcSaved.Height(),
-                         SWP_NOZORDER | SWP_SHOWWINDOW);
-            RestoreNormalView(true);
+            EndEnlargedView();
         }
     }
     CFrameWnd::OnKeyDown(key, repeat, flags);

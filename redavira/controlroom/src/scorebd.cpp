@@ -94,6 +94,9 @@ void ScoreBar::Patch(HDC dc, int x, int y, int width, int height)
 
 LRESULT ScoreBar::OnRedrawAll(WPARAM wParam, LPARAM)
 {
+    // The game asks for this after every play: a command-bar list left open
+    // would float over the Call Play pane that comes next.
+    if (gControlRoomFrame && gControlRoomFrame->m_pCommandBar) gControlRoomFrame->m_pCommandBar->CloseLists();
     HDC dc = ::GetDC(m_hWnd);
     if (!dc) return 0;
     SelectMasterPalette(dc);

@@ -2,8 +2,10 @@
 // possession, the down, the ball position, the quarter and the clocks, in the
 // scoreboard face over the panels' board. It keeps no copy of the game's
 // figures: every drawing reads the records of the game in the room.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "gamesetup.h"
 #include "gametask.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr int kLogoWidth = SMLG_WIDTH;
 constexpr int kLogoHeight = SMLG_HEIGHT;
 constexpr int kShortNameBytes = 32;
+constexpr int kNameX = 60;
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 
 void Text(HDC dc, int x, int y, const char* text)
@@ -98,6 +101,30 @@ HDC DetailScorePanel::TextDC()
     return dc;
 }
 
+// A short name (it ends at its terminator or at the end of its field) in
+// the scoreboard face, narrowed as far as it must be to show whole in the
+// width right of the logo: at 12 pixels a letter only eight fit.
+void DetailScorePanel::DrawName(HDC dc, int y, const char* name, int width)
+{
+    const int length = int(strnlen(name, kShortNameBytes));
+    SIZE size{};
+    GetTextExtentPoint32(dc, name, length, &size);
+    HFONT narrow = nullptr;
+    if (size.cx > width && length > 0) {
+        LOGFONT face{};
+        if (m_font.m_hObject && GetObject(m_font.m_hObject, sizeof face, &face)) {
+            face.lfWidth = std::max(5, int(face.lfWidth) * width / int(size.cx));
+            narrow = CreateFontIndirect(&face);
+        }
+    }
+    HGDIOBJ old = narrow ? SelectObject(dc, narrow) : nullptr;
+    TextOut(dc, kNameX, y, name, length);
+    if (narrow) {
+        SelectObject(dc, old);
+        DeleteObject(narrow);
+    }
+}
+
 LRESULT DetailScorePanel::DrawScores(WPARAM given, LPARAM)
 {
     HDC dc = TextDC();
@@ -111,13 +138,11 @@ LRESULT DetailScorePanel::DrawScores(WPARAM given, LPARAM)
     auto* texts = reinterpret_cast<const TeamTexts*>(GetGameWindowSlot(game, GAMESLOT_TEAMTEXTS));
     const int v = m_visitorBox.top, h = m_homeBox.top;
     if (texts) {
-        // A short name ends at its terminator or at the end of its field.
-        if (texts->visitor)
-            TextOut(dc, 60, v, texts->visitor->shortSchoolName,
-                    int(strnlen(texts->visitor->shortSchoolName, kShortNameBytes)));
-        if (texts->home)
-            TextOut(dc, 60, h, texts->home->shortSchoolName,
-                    int(strnlen(texts->home->shortSchoolName, kShortNameBytes)));
+        CRect client;
+        GetClientRect(&client);
+        const std::pair<const TeamTextChunk*, int> names[] = {{texts->visitor, v}, {texts->home, h}};
+        for (const auto& [team, y] : names)
+            if (team) DrawName(dc, y, team->shortSchoolName, client.Width() - kNameX - 2);
     }
     if (referee) {
         char text[32];

@@ -64,8 +64,10 @@ int QuickStatsPanel::OnCreate(LPCREATESTRUCT cs)
 
     m_hBackground = LoadPanelBoard(m_hWnd, "STAT");
     LoadTeamLogos();
-    m_lines[1] = "Home team just scored a touch down";
-    m_lines[0] = "Visitor team is having a bad day";
+    // Three rows of the 18-pixel face each, as many as a half-height box
+    // holds beside a logo (the longer lines lost their fourth row).
+    m_lines[1] = "Home team scored a touchdown";
+    m_lines[0] = "Visitors having a bad day";
     m_font.CreateFont(18, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, "LiquidCrystal");
     return 0;
 }

@@ -83,12 +83,13 @@ int CommandBar::OnCreate(LPCREATESTRUCT cs)
     CntlbarItemList list{kButtons, items};
     m_hButtonRow = CreateCntlbar(m_hWnd, 0, nullptr, 0, 4, kListLeft, 24, CNTLBAR_ROWS | 0x1, nullptr, 0,
                                  AfxGetInstanceHandle(), nullptr, 0, 0, 0, &list);
-    m_listFont.CreateFont(16, 7, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "System");
+    m_listFont.CreateFont(16, 6, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "System");
     for (int i = 0; i < m_nLists; ++i) {
         if (!m_lists[i].Create("CC20ComboBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
                                m_rcLists[i], this, UINT(IDC_PANEL_LIST0 + i)))
             continue;
-        // The longest panel names fit the 109-pixel lists in a narrower face.
+        // The longest panel names fit the 109-pixel lists, the dropped list
+        // beside its scroll bar too, only in a face 6 pixels a letter.
         if (m_listFont.m_hObject) m_lists[i].SendMessage(WM_SETFONT, WPARAM(m_listFont.m_hObject), FALSE);
         FillPanelList(&m_lists[i], CRMODE_EXHIBITION);
         m_lists[i].SendMessage(CB_SETCURSEL, WPARAM(m_nChoices[i]));
@@ -114,6 +115,13 @@ void CommandBar::SetMode(int mode)
         FillPanelList(&m_lists[i], mode);
         m_lists[i].SendMessage(CB_SETCURSEL, WPARAM(m_nChoices[i]));
     }
+}
+
+void CommandBar::CloseLists()
+{
+    for (int i = 0; i < m_nLists; ++i)
+        if (m_lists[i].m_hWnd && m_lists[i].SendMessage(CB_GETDROPPEDSTATE))
+            m_lists[i].SendMessage(CB_SHOWDROPDOWN, FALSE);
 }
 
 void CommandBar::SetPanelChoice(int control, int type)

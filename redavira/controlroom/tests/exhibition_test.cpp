@@ -534,6 +534,12 @@ TEST_F(Exhibition, DetailScoreShowsTheLogosAndFiguresOfTheGameInTheRoom)
         EXPECT_GT(LitPixels(window, 55, panel->HomeBox().top, 5, 14), 0);
         EXPECT_GT(LitPixels(window, 60, panel->HomeBox().top + 15, 30, 16), 0) << "the home score";
         EXPECT_GT(LitPixels(window, 2, 0, 140, 38), 20) << "clocks, down, ball and quarter";
+        // Each name ends inside the panel, a long one in a narrower face
+        // (the second game's home side is "Quennick St").
+        CRect client;
+        GetClientRect(window, &client);
+        for (int top : {panel->VisitorBox().top, panel->HomeBox().top})
+            EXPECT_EQ(LitPixels(window, client.Width() - 4, top, 4, 14), 0) << teams.first << " " << top;
         if (teams.first == 2) {
             std::filesystem::create_directories(PICTURE_DIR);
             Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_detailscore.png");
@@ -559,6 +565,24 @@ TEST_F(Exhibition, QuickStatsShowsTheLogosAndRevealsItsNextLayout)
     EXPECT_GT(LitPixels(window, 60, 4, 90, 60), 50) << "the visitor's line";
     std::filesystem::create_directories(PICTURE_DIR);
     Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_quickstats.png");
+    // The default lines wrap whole into the boxes beside the logos (x 60 to
+    // 4 from the right, half the height less 8) in the panel's 18-pixel
+    // face: the longer lines of before lost their fourth row.
+    {
+        CRect client;
+        GetClientRect(window, &client);
+        HDC dc = GetDC(window);
+        HFONT face = CreateFont(18, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, "LiquidCrystal");
+        HGDIOBJ old = SelectObject(dc, face);
+        for (int line = 0; line < 2; ++line) {
+            RECT box{0, 0, client.Width() - 64, 0};
+            DrawText(dc, panel->Line(line), -1, &box, DT_CALCRECT | DT_CENTER | DT_WORDBREAK);
+            EXPECT_LE(box.bottom, client.Height() / 2 - 8) << static_cast<const char*>(panel->Line(line));
+        }
+        SelectObject(dc, old);
+        DeleteObject(face);
+        ReleaseDC(window, dc);
+    }
 
     // Lines 0-3 only.
     EXPECT_EQ(panel->SetLine(4, "x"), 0);

@@ -236,6 +236,23 @@ TEST_F(Frame, ThePanelMenuOffersTheModesTypesAndMarksTheShownOne)
     EXPECT_EQ(panel->Menu().GetMenuItemCount(), 3u);
 }
 
+// Every panel name is whole in the menu: its item is as wide as the name
+// in the menu's face from where the text starts.
+TEST_F(Frame, ThePanelMenuItemsHoldTheirWholeNames)
+{
+    PanelMenu menu;
+    HDC dc = GetDC(nullptr);
+    for (int type = PANEL_TYPE_FIRST; type <= PANEL_TYPE_LAST; ++type) {
+        const std::string name = PanelTypeCaption(type);
+        MEASUREITEMSTRUCT mis{ODT_MENU, 0, UINT(type), 0, 0, reinterpret_cast<ULONG_PTR>(name.c_str())};
+        menu.MeasureItem(&mis);
+        SIZE size{};
+        GetTextExtentPoint32(dc, name.c_str(), int(name.size()), &size);
+        EXPECT_GE(int(mis.itemWidth), 16 + size.cx) << name;
+    }
+    ReleaseDC(nullptr, dc);
+}
+
 TEST_F(Frame, AMenuChoiceReplacesThePanelThatOffersIt)
 {
     EnterMode(CRMODE_PRACTICE);
@@ -303,8 +320,8 @@ TEST_F(Frame, EscapeEnlargesTheGameViewAndSpaceWaitsForTheNormalView)
         EXPECT_EQ(frame->ViewMode(), 0) << vk;
         frame->ShowWindow(SW_SHOW);
         EXPECT_EQ(size(), "480x336") << vk;
-        for (int part : {int(CRPART_SLOT0), CRPART_SLOT0 + 2, int(CRPART_HOME_COACH), int(CRPART_VISITOR_COACH),
-                         int(CRPART_SCORE_BAR)})
+        for (int part : {int(CRPART_SLOT0), CRPART_SLOT0 + 2, int(CRPART_HOME_COACH),
+                         int(CRPART_VISITOR_COACH), int(CRPART_SCORE_BAR)})
             EXPECT_TRUE(IsWindowVisible(GetControlRoomWindow(part))) << vk << " " << part;
         RECT after;
         frame->GetWindowRect(&after);
@@ -409,6 +426,19 @@ TEST_F(PanelLists, AChoiceReplacesTheSlotsPanelOrFallsBackToIt)
     EXPECT_EQ(SlotType(2), PANEL_QUICK_STATS);
     EXPECT_EQ(Shown(2), "QUICK STATS");
     EXPECT_EQ(frame->m_pCommandBar->Choice(2), 5);
+}
+
+// A list left open when a play ends (the game asks the score bar to redraw
+// everything) is closed, so it does not float over the Call Play pane.
+TEST_F(PanelLists, AnOpenListClosesWhenAPlayEnds)
+{
+    EnterMode(CRMODE_EXHIBITION);
+    for (int slot = 0; slot < CR_SLOTS; ++slot) {
+        SendMessage(List(slot), CB_SHOWDROPDOWN, TRUE, 0);
+        ASSERT_EQ(SendMessage(List(slot), CB_GETDROPPEDSTATE, 0, 0), TRUE) << slot;
+        SendMessage(GetControlRoomWindow(CRPART_SCORE_BAR), WM_USER + 200, 0, 0);
+        EXPECT_EQ(SendMessage(List(slot), CB_GETDROPPEDSTATE, 0, 0), FALSE) << slot;
+    }
 }
 
 TEST_F(PanelLists, PracticeOffersSetBallInTheFourthPlace)

@@ -126,7 +126,8 @@ int GoalOfButton(int id)
 void InitTossDialog(HWND dialog, int id, LPARAM param)
 {
     char text[256];
-    gCaption = FixedBitmap(id == IDD_TOSS_CALL || id == IDD_TOSS_CHOICE ? IDB_TOSS_CAPTION : IDB_GOAL_CAPTION);
+    gCaption =
+        FixedBitmap(id == IDD_TOSS_CALL || id == IDD_TOSS_CHOICE ? IDB_TOSS_CAPTION : IDB_GOAL_CAPTION);
     RedrawWindow(dialog, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     if (id == IDD_TOSS_CALL) {
         std::snprintf(text, sizeof text, "%s, you are Visitor.  Call Heads or Tails.",

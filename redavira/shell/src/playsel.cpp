@@ -111,7 +111,8 @@ int FilterBitsOf(const t_playdef& play)
 {
     int boxes = 0;
     for (const PlayFilterBox& box : PlayFilterBoxes) boxes |= box.bit;
-    return ((play.bPlayType & 0xFF) | ((play.bHashMarks << 8) & 0xFF00) | YardageBit(play.dwGoalYardage)) & boxes;
+    return ((play.bPlayType & 0xFF) | ((play.bHashMarks << 8) & 0xFF00) | YardageBit(play.dwGoalYardage)) &
+           boxes;
 }
 
 void Hint(HWND dialog, PlayCallSide* side)
@@ -215,9 +216,20 @@ void DemoPick(HWND dialog, PlayCallSide* side)
     }
 }
 
+// The list's face, 6 pixels a letter, made once for the program: in the
+// dialog's own face the list cut the playbooks' longer names ("I-Form Off
+// Tackle Righ"); in this one they show whole beside its scroll bar.
+HFONT ListFace()
+{
+    static HFONT face = CreateFont(16, 6, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "System");
+    return face;
+}
+
 void Init(HWND dialog, PlayCallSide* side)
 {
     SetWindowLongPtr(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(side));
+    if (HFONT face = ListFace())
+        SendDlgItemMessage(dialog, IDC_PLAY_LIST, WM_SETFONT, reinterpret_cast<WPARAM>(face), FALSE);
     SetPlayCallCaption(dialog, side);
     for (const PlayFilterBox& box : PlayFilterBoxes)
         CheckDlgButton(dialog, box.id, (side->filter & box.bit) ? BST_CHECKED : BST_UNCHECKED);

@@ -220,6 +220,24 @@ TEST_P(PlaySelect, HintShowsAnAdvisedPlayTheFiltersHide)
     EXPECT_EQ(side_.chosenPlay, GetPlayId(side_.playbook, 0, "Option Left"));
 }
 
+// The list's face holds the playbooks' longest names in the pane's list
+// (95 dialog units, 190 pixels, less its 16-pixel scroll bar).
+TEST_P(PlaySelect, TheListShowsLongNamesWhole)
+{
+    HWND list = GetDlgItem(dialog_, IDC_PLAY_LIST);
+    HDC dc = GetDC(list);
+    HGDIOBJ face = reinterpret_cast<HGDIOBJ>(SendMessage(list, WM_GETFONT, 0, 0));
+    HGDIOBJ old = face ? SelectObject(dc, face) : nullptr;
+    for (const char* name :
+         {"Wishbone Triple Option Right", "I-Form Off Tackle Right", "Goal Line D Goal Line Blitz"}) {
+        SIZE size{};
+        GetTextExtentPoint32(dc, name, int(std::strlen(name)), &size);
+        EXPECT_LE(size.cx, 190 - 16 - 4) << name;
+    }
+    if (old) SelectObject(dc, old);
+    ReleaseDC(list, dc);
+}
+
 TEST_P(PlaySelect, ARowThePlaybookLacksCallsNothing)
 {
     SendDlgItemMessage(dialog_, IDC_PLAY_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("No Such Play"));
