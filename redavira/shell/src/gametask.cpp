@@ -2,6 +2,7 @@
 #include "gametask.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "controlroom.h"
 #include "debugout.h"
@@ -41,9 +42,11 @@ constexpr int kDefaultFrameRate = 30;
 // engine's rate is sampled afresh from there.
 constexpr DWORD kStalledFrameMs = 250;
 
-int ReadSetting(LPCSTR section, LPCSTR key, int fallback)
+// A value outside its range is damage, not a choice: it gives the default.
+int ReadSetting(LPCSTR section, LPCSTR key, int fallback, int low = INT_MIN, int high = INT_MAX)
 {
-    return static_cast<int>(GetPrivateProfileInt(section, key, fallback, GetIniPath()));
+    const int value = static_cast<int>(GetPrivateProfileInt(section, key, fallback, GetIniPath()));
+    return value >= low && value <= high ? value : fallback;
 }
 
 void SetCurrent(int index)
@@ -232,11 +235,10 @@ void InitGameTasks()
         gSettings.huddleCam = ReadSetting("Demo", "huddleCam", 4);
         gSettings.preplayCam = ReadSetting("Demo", "preplayCam", 0);
         gSettings.postplayCam = ReadSetting("Demo", "postplayCam", 3);
-        gSettings.numplays = ReadSetting("Demo", "numplays", 4);
         // Fewer than one play would leave every demo before it showed anything.
-        if (gSettings.numplays < 1) gSettings.numplays = 4;
+        gSettings.numplays = ReadSetting("Demo", "numplays", 4, 1, 1000);
     }
-    gSettings.sound = ReadSetting("Debug", "sound", 1);
+    gSettings.sound = ReadSetting("Debug", "sound", 1, 0, 1);
 }
 
 int GameTaskManager(HWND* window, int* index, int operation)
@@ -542,7 +544,7 @@ void LimitPlayFrames(GameTask* task)
     // from the next play on. Each game counts its own play: a week's tiles
     // take turns frame by frame.
     if (task->nPlayFrames == 0) {
-        gSettings.maxframes = ReadSetting("Debug", "maxframes", kDefaultMaxFrames);
+        gSettings.maxframes = ReadSetting("Debug", "maxframes", kDefaultMaxFrames, 1, 1000000);
         task->nPlayFrameLimit = gSettings.maxframes;
     }
     int frames = task->nPlayFrames++;

@@ -453,6 +453,13 @@ TEST_F(Tasks, MaxframesIsReadAsEachPlayStarts)
     LimitPlayFrames(t);
     t->nGameState = GAMESTATE_RUNNING_PLAY;
     EXPECT_EQ(EndingFrame(t, g, 200), 12);
+    // A limit below one frame is damage, not a choice: the default holds.
+    WritePrivateProfileString("Debug", "maxframes", "-5", GetIniPath());
+    g.state.bPlayOver = 0;
+    t->nGameState = 1;
+    LimitPlayFrames(t);
+    t->nGameState = GAMESTATE_RUNNING_PLAY;
+    EXPECT_EQ(EndingFrame(t, g, 2000), kDefaultMaxFrames + 2);
     EXPECT_TRUE(TheFakeControlRoom().sounds.empty());
 }
 
