@@ -101,6 +101,9 @@ class SdlBackend : public Backend {
         // and SDL_FRAMEBUFFER_ACCELERATION in the environment still choose.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // SIGTERM and SIGINT end the session through the window manager's
+        // messages (user/endsession.cpp), not as a click on the close box.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) return false;
         const gdi::Screen& screen = gdi::TheScreen();
         int scale = 1;
