@@ -437,6 +437,11 @@ PLATAPI int EnumProps(HWND hwnd, PROPENUMPROC proc);
 #define SWP_DRAWFRAME SWP_FRAMECHANGED
 #define SWP_NOREPOSITION SWP_NOOWNERZORDER
 
+// lParam of WM_SHOWWINDOW for an owned window hidden with its minimised
+// owner and shown again when the owner is restored.
+#define SW_PARENTCLOSING 1
+#define SW_PARENTOPENING 3
+
 #define SIZE_RESTORED 0
 #define SIZE_MINIMIZED 1
 #define SIZE_MAXIMIZED 2

@@ -180,6 +180,12 @@ class SdlBackend : public Backend {
 
     void IdlePoll() override { PumpInput(); }
 
+    void Minimize() override
+    {
+        iconified_ = true;
+        SDL_MinimizeWindow(window_);
+    }
+
     void SetAppIcon(const uint32_t* argb, int width, int height) override
     {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height,
@@ -260,7 +266,10 @@ class SdlBackend : public Backend {
                     dirty_ = true;
                     ShowIfDirty(true);
                 }
-                return;
+                if (e.window.event != SDL_WINDOWEVENT_RESTORED || !iconified_) return;
+                iconified_ = false;
+                in.kind = InputEvent::Restore;
+                break;
             case SDL_MOUSEMOTION:
                 in.kind = InputEvent::MouseMove;
                 in.x = e.motion.x;
@@ -350,6 +359,7 @@ class SdlBackend : public Backend {
     bool dirty_ = true;
     bool firstDrawnLogged_ = false;
     bool drawnSinceWait_ = false;
+    bool iconified_ = false;  // minimised by the program, until the window manager restores it
     bool logStarted_ = false;
     int idleFramesLogged_ = 0;
 };
