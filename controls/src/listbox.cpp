@@ -72,6 +72,30 @@ void RefreshBar(HWND hwnd)
     SendMessage(bar, WM_PAINT, 0, 0);
 }
 
+// The frame takes more than the border: the combo list keeps a band of the
+// bar's width along its bottom that neither its rows nor its bar cover.
+// Filled with the list's own background, so a dropped list never shows what
+// lay on the screen there before it (the controls of the dialog below).
+void FillFrameGap(HWND hwnd)
+{
+    RECT window, client;
+    GetWindowRect(hwnd, &window);
+    GetClientRect(hwnd, &client);
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    OffsetRect(&client, -window.left, -window.top);
+    OffsetRect(&window, -window.left, -window.top);
+    HDC dc = GetWindowDC(hwnd);
+    HWND parent = GetParent(hwnd);
+    auto brush = reinterpret_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
+                                                      reinterpret_cast<LPARAM>(hwnd)));
+    if (!brush)
+        brush = reinterpret_cast<HBRUSH>(DefWindowProc(parent ? parent : hwnd, WM_CTLCOLORLISTBOX,
+                                                       reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+    ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+    FillRect(dc, &window, brush);
+    ReleaseDC(hwnd, dc);
+}
+
 LRESULT OnCreate(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
     auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
@@ -198,6 +222,7 @@ extern "C" LRESULT BMListWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
             return r;
         }
         case WM_NCPAINT: {
+            FillFrameGap(hwnd);
             RefreshBar(hwnd);
             if (Style(hwnd) & WS_BORDER) {
                 int w = Defaults().nScrollWidth;

@@ -129,6 +129,32 @@ TEST_F(Combo, AClickOnAnItemPicksItAndCloses)
     DestroyWindow(b);
 }
 
+// A dropped list covers all of its place: what the screen showed there
+// before (a dialog's controls below the combo) shows through nowhere, not
+// even in the band its frame keeps along its bottom.
+TEST_F(Combo, ADroppedListCoversAllOfItsPlace)
+{
+    HWND c = MakeCombo(100, 100, 100);
+    HDC screen = GetDC(nullptr);
+    RECT under{90, 110, 240, 220};
+    HBRUSH mark = CreateSolidBrush(PALETTEINDEX(5));
+    FillRect(screen, &under, mark);
+    DeleteObject(mark);
+    ReleaseDC(nullptr, screen);
+    RECT br;
+    GetWindowRect(GetDlgItem(c, 30030), &br);
+    RunScript("click " + At(br.left + 7, br.top + 8));
+    HWND list = List();
+    ASSERT_TRUE(IsWindowVisible(list));
+    RECT lr;
+    GetWindowRect(list, &lr);
+    int marked = 0;
+    for (int y = lr.top; y < lr.bottom; ++y)
+        for (int x = lr.left; x < lr.right; ++x) marked += Headless::ScreenIndex(x, y) == 5;
+    EXPECT_EQ(marked, 0);
+    DestroyWindow(c);
+}
+
 TEST_F(Combo, ArrowKeysStepAClosedListOrOpenAnEditableOne)
 {
     HWND pick = MakeCombo(100, 100, 100, CBS_DROPDOWNLIST);

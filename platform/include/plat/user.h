@@ -31,6 +31,8 @@ extern "C" {
 #define WM_ERASEBKGND 0x0014
 #define WM_SYSCOLORCHANGE 0x0015
 #define WM_ENDSESSION 0x0016
+// lParam of WM_QUERYENDSESSION and WM_ENDSESSION: the program must end.
+#define ENDSESSION_CLOSEAPP 0x00000001
 #define WM_SHOWWINDOW 0x0018
 #define WM_WININICHANGE 0x001A
 #define WM_ACTIVATEAPP 0x001C
@@ -434,6 +436,11 @@ PLATAPI int EnumProps(HWND hwnd, PROPENUMPROC proc);
 #define SWP_NOSENDCHANGING 0x0400
 #define SWP_DRAWFRAME SWP_FRAMECHANGED
 #define SWP_NOREPOSITION SWP_NOOWNERZORDER
+
+// lParam of WM_SHOWWINDOW for an owned window hidden with its minimised
+// owner and shown again when the owner is restored.
+#define SW_PARENTCLOSING 1
+#define SW_PARENTOPENING 3
 
 #define SIZE_RESTORED 0
 #define SIZE_MINIMIZED 1

@@ -33,6 +33,9 @@ class Backend {
     // What a real window shows now, as 0xAARRGGBB pixels at the screen's
     // size, top row first; false when there is no window to read.
     virtual bool ReadWindow(uint32_t* /*argb*/) { return false; }
+    // Every top-level window of the program is minimised: a real window
+    // iconifies itself (its restore comes back as InputEvent::Restore).
+    virtual void Minimize() {}
     // The program's icon as 0xAARRGGBB pixels, top row first.
     virtual void SetAppIcon(const uint32_t* /*argb*/, int /*width*/, int /*height*/) {}
 };
@@ -71,8 +74,9 @@ void FireDueEvents();
 // Input as the devices report it, in screen coordinates; the window manager
 // turns it into messages for the window under the pointer or with the focus.
 struct InputEvent {
-    // Close: the close box of the screen's window.
-    enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Char, Close };
+    // Close: the close box of the screen's window. Restore: the screen's
+    // window brought back from an icon.
+    enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Char, Close, Restore };
     Kind kind = MouseMove;
     int x = 0;
     int y = 0;

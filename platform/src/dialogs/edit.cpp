@@ -379,9 +379,13 @@ void Paint(HWND hwnd)
         if (showSel && lo != hi && hi > e->first) {
             size_t from = std::max(lo, e->first);
             int x0 = xOf(from), x1 = xOf(hi);
+            // Only the edit with the focus shows its selection in the
+            // highlight colours; one that keeps its selection without the
+            // focus (ES_NOHIDESEL) shows it quietly on the button face, so
+            // a screen never shows two highlighted fields at once.
             SetBkMode(dc, OPAQUE);
-            SetBkColor(dc, SysColour(COLOR_HIGHLIGHT));
-            SetTextColor(dc, SysColour(COLOR_HIGHLIGHTTEXT));
+            SetBkColor(dc, SysColour(e->focus ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+            if (e->focus) SetTextColor(dc, SysColour(COLOR_HIGHLIGHTTEXT));
             std::string part = e->text.substr(from, hi - from);
             if (style & ES_PASSWORD) part.assign(part.size(), '*');
             RECT band{x0, y, x1, int(y + tm.tmHeight)};

@@ -111,6 +111,15 @@ DWORD NowMs()
     return DWORD(CurrentBackend().NowMicros() / 1000);
 }
 
+// Asks each minimised top-level window to be restored, as a click on its
+// taskbar button would.
+void RestoreMinimised()
+{
+    for (HWND h : TopLevelWindows())
+        if (Window* w = Find(h); w && (w->style & WS_VISIBLE) && (w->style & WS_MINIMIZE) && !(w->style & WS_DISABLED))
+            PostMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+}
+
 void PostMouse(UINT clientMsg, int button, int kind)
 {
     auto& s = State();
@@ -126,7 +135,12 @@ void PostMouse(UINT clientMsg, int button, int kind)
         t = HitIn(TopLevelWindows(), pt);
         hookHit = UINT(t.hit);
     }
-    if (!t.hwnd) return;
+    if (!t.hwnd) {
+        // With no taskbar, the bare desktop stands for the buttons of the
+        // minimised windows: a press on it brings them back.
+        if (kind == 0) RestoreMinimised();
+        return;
+    }
     if (t.disabled) {
         if (kind == 0) MessageBeep(0);
         return;
@@ -549,6 +563,7 @@ void DeliverInput(const InputEvent& e)
             PostQuitMessage(0);
         break;
     }
+    case InputEvent::Restore: RestoreMinimised(); break;
     case InputEvent::KeyDown: PostKey(e.vk & 0xFF, true); break;
     case InputEvent::KeyUp: PostKey(e.vk & 0xFF, false); break;
     case InputEvent::Char: {

@@ -2,6 +2,7 @@
 // Every box is written to standard error before it is answered; headless,
 // the script answers it, else its default button does.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "backend/backend.h"
@@ -88,13 +89,61 @@ void Finish(Box* b, int id)
     if (b->loop) b->loop->ended = true;
 }
 
-BYTE IconColour(UINT icon)
+// The four icons, drawn pixel by pixel in the static colours as simple
+// 16-colour pictures: a red disc with a white cross (stop), a white disc with
+// a blue "i" (information) or "?" (question), and a yellow triangle with a
+// black "!" (exclamation). Each is kIcon pixels square.
+constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0),
+                   kYellow = RGB(255, 255, 0), kBlue = RGB(0, 0, 255), kClear = 0xFFFFFFFF;
+
+// The question mark on a 10 x 16 grid.
+constexpr const char* kQuestion[] = {
+    "..XXXXXX..", ".XXXXXXXX.", "XXX....XXX", "XXX....XXX", ".......XXX", "......XXX.", ".....XXX..", "....XXX...",
+    "....XXX...", "....XXX...", "..........", "..........", "....XXX...", "....XXX...", "....XXX...", "..........",
+};
+
+COLORREF IconPixel(UINT icon, int x, int y)
 {
+    const int cx = 2 * x + 1 - kIcon, cy = 2 * y + 1 - kIcon;  // twice the offset from the centre
+    const int r2 = cx * cx + cy * cy, outer = (kIcon - 1) * (kIcon - 1), inner = (kIcon - 5) * (kIcon - 5);
     switch (icon) {
-    case MB_ICONHAND: return 249;         // red
-    case MB_ICONEXCLAMATION: return 251;  // yellow
-    default: return 252;                  // blue: question and information
+    case MB_ICONHAND: {
+        if (r2 > outer) return kClear;
+        if (r2 > inner) return kBlack;
+        const bool cross = (std::abs(cx - cy) <= 4 || std::abs(cx + cy) <= 4) && std::abs(cx) <= 16 && std::abs(cy) <= 16;
+        return cross ? kWhite : kRed;
     }
+    case MB_ICONEXCLAMATION: {
+        // Apex at the top centre, base along the bottom row.
+        const int half = y * (kIcon - 2) / (kIcon - 1) / 2 + 1, dx = std::abs(2 * x + 1 - kIcon) / 2;
+        if (dx > half) return kClear;
+        if (dx >= half - 1 || y == kIcon - 1) return kBlack;
+        const bool bar = std::abs(cx) <= 3 && ((y >= 10 && y <= 22) || (y >= 25 && y <= 28));
+        return bar ? kBlack : kYellow;
+    }
+    case MB_ICONQUESTION:
+    case MB_ICONASTERISK: {
+        if (r2 > outer) return kClear;
+        if (r2 > inner) return kBlack;
+        if (icon == MB_ICONQUESTION) {
+            const int gx = x - (kIcon - 10) / 2, gy = y - 8;
+            const bool mark = gx >= 0 && gx < 10 && gy >= 0 && gy < 16 && kQuestion[gy][gx] == 'X';
+            return mark ? kBlue : kWhite;
+        }
+        const bool dot = std::abs(cx) <= 3 && y >= 7 && y <= 10;
+        const bool stem = std::abs(cx) <= 3 && y >= 13 && y <= 24;
+        const bool serifs = (y == 13 && cx >= -7 && cx <= 3) || (y >= 23 && y <= 24 && std::abs(cx) <= 7);
+        return dot || stem || serifs ? kBlue : kWhite;
+    }
+    default: return kClear;
+    }
+}
+
+void DrawIcon(HDC dc, UINT icon, int left, int top)
+{
+    for (int y = 0; y < kIcon; ++y)
+        for (int x = 0; x < kIcon; ++x)
+            if (COLORREF c = IconPixel(icon, x, y); c != kClear) SetPixel(dc, left + x, top + y, c);
 }
 
 LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -111,13 +160,7 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
         if (dc && b) {
-            if (b->icon) {
-                HBRUSH brush = CreateSolidBrush(PALETTEINDEX(IconColour(b->icon)));
-                HGDIOBJ old = SelectObject(dc, brush);
-                Ellipse(dc, kMargin, kMargin, kMargin + kIcon, kMargin + kIcon);
-                SelectObject(dc, old);
-                DeleteObject(brush);
-            }
+            if (b->icon) DrawIcon(dc, b->icon, kMargin, kMargin);
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, RGB(0, 0, 0));
             RECT r = b->textArea;

@@ -86,6 +86,7 @@ struct Window {
     bool frameDirty = false;
     bool ncActive = false;
     RECT restore{};  // the normal rectangle while minimised or maximised
+    bool hiddenWithOwner = false;  // hidden because its owner was minimised
 
     bool destroying = false;
     bool created = false;  // WM_NCCREATE has been answered

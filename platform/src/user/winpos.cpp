@@ -1,5 +1,6 @@
 // Position, size, z-order and visibility. Without a backing store, every
 // area a change uncovers is invalidated in the windows that now show there.
+#include "backend/backend.h"
 #include "user/gdi_link.h"
 #include "user/user_internal.h"
 
@@ -88,6 +89,33 @@ void KeepOwnedAbove(std::vector<HWND>& sib, HWND hwnd)
         if (h == hwnd) sib.insert(sib.end(), owned.begin(), owned.end());
         sib.push_back(h);
     }
+}
+
+// Hides the visible windows that `owner` owns, directly or through others,
+// marking them; or shows again those it hid so.
+void ShowOwnedWith(HWND owner, bool show)
+{
+    for (HWND h : TopLevelWindows()) {
+        if (!IsWindow(owner)) return;
+        Window* o = Find(h);
+        if (!o) continue;
+        bool owned = false;
+        for (Window* up = Find(o->owner); up && !owned; up = Find(up->owner)) owned = up->handle == owner;
+        if (!owned || (show ? !o->hiddenWithOwner : !(o->style & WS_VISIBLE))) continue;
+        o->hiddenWithOwner = !show;
+        SendMessage(h, WM_SHOWWINDOW, show, show ? SW_PARENTOPENING : SW_PARENTCLOSING);
+        if (!IsWindow(h)) continue;
+        SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                     (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// Whether a top-level window shows other than as an icon.
+bool AnyNormalTopLevelShown()
+{
+    for (HWND h : TopLevelWindows())
+        if (Window* o = Find(h); o && (o->style & WS_VISIBLE) && !(o->style & WS_MINIMIZE)) return true;
+    return false;
 }
 
 }  // namespace
@@ -316,6 +344,7 @@ BOOL ShowWindow(HWND hwnd, int cmd)
 {
     Window* w = FindOrFail(hwnd);
     if (!w || w->handle == DesktopHandle()) return FALSE;
+    w->hiddenWithOwner = false;  // what the program asks for now stands
     BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
     UINT noActivate = 0;
     RECT target = w->window;
@@ -380,8 +409,18 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
         if (!IsWindow(hwnd)) return FALSE;
     }
+    // A top-level window minimised takes the windows it owns out of sight
+    // with it, and restored brings them back, as on Win32.
+    const bool stateChanged = IsTopLevel(w) && (posFlags & SWP_FRAMECHANGED);
+    const bool minimised = (w->style & WS_MINIMIZE) != 0;
     SetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left,
                  target.bottom - target.top, posFlags | SWP_SHOWWINDOW | noActivate);
+    if (stateChanged && minimised) {
+        ShowOwnedWith(hwnd, false);
+        if (!AnyNormalTopLevelShown()) plat::CurrentBackend().Minimize();
+    } else if (stateChanged) {
+        ShowOwnedWith(hwnd, true);
+    }
     if ((cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE) && GetActiveWindow() == hwnd) ActivateNext(hwnd);
     return wasVisible;
 }

@@ -129,6 +129,34 @@ TEST_F(Controls, EditClickAnywhereInTheBoxPlacesTheCaretForTyping)
     }
 }
 
+// Edits that keep their selection without the focus (ES_NOHIDESEL) show
+// it quietly: only the one with the focus shows the highlight colour, so a
+// screen never shows two highlighted fields.
+TEST_F(Controls, OnlyTheFocusedEditShowsItsSelectionHighlighted)
+{
+    HWND owner = Owner();
+    HWND a = CreateWindowEx(0, "Edit", "First", WS_CHILD | WS_VISIBLE | ES_NOHIDESEL, 10, 10, 120, 24, owner,
+                            (HMENU)1, nullptr, nullptr);
+    HWND b = CreateWindowEx(0, "Edit", "Second", WS_CHILD | WS_VISIBLE | ES_NOHIDESEL, 10, 50, 120, 24, owner,
+                            (HMENU)2, nullptr, nullptr);
+    for (HWND e : {a, b}) SendMessage(e, EM_SETSEL, 0, -1);
+    for (HWND focus : {a, b}) {
+        SetFocus(focus);
+        Drain();
+        for (HWND e : {a, b}) {
+            RECT r;
+            GetWindowRect(e, &r);
+            int highlighted = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) highlighted += Headless::ScreenIndex(x, y) == 4;
+            if (e == focus)
+                EXPECT_GT(highlighted, 100);
+            else
+                EXPECT_EQ(highlighted, 0);
+        }
+    }
+}
+
 // ---- Button ----
 
 WNDPROC baseButton = nullptr;

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "plat/gdi.h"
+#include "plat/headless_screen.h"
 #include "user_test_util.h"
 
 using namespace usertest;
@@ -232,6 +234,65 @@ TEST_F(Frames, MessageBoxLineOnStandardErrorAndDefaultButton)
         std::snprintf(want, sizeof want, "MessageBox: Warning! | Line one\\nline two | 0x%x\n", unsigned(c.flags | MB_TASKMODAL));
         EXPECT_EQ(err, want);
     }
+}
+
+// Each icon is a picture of its own in the static colours: the stop sign
+// red with a white cross, information and question a blue mark on white
+// (two different marks), the exclamation a black mark on yellow.
+TEST_F(Frames, MessageBoxIconsArePicturesOfTheirOwn)
+{
+    struct Case {
+        UINT icon;
+        std::vector<COLORREF> colours;  // each of them covers a good part of the icon
+    };
+    const Case cases[] = {
+        {MB_ICONSTOP, {RGB(255, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0)}},
+        {MB_ICONINFORMATION, {RGB(255, 255, 255), RGB(0, 0, 255), RGB(0, 0, 0)}},
+        {MB_ICONQUESTION, {RGB(255, 255, 255), RGB(0, 0, 255), RGB(0, 0, 0)}},
+        {MB_ICONEXCLAMATION, {RGB(255, 255, 0), RGB(0, 0, 0)}},
+    };
+    std::vector<std::vector<BYTE>> pictures;
+    for (const Case& c : cases) {
+        Headless::Reset();
+        HWND w = Top();
+        Drain();
+        std::vector<BYTE> icon;
+        Answers() = [&](HWND h, UINT m, WPARAM id, LPARAM) -> std::optional<LRESULT> {
+            if (m != WM_TIMER) return std::nullopt;
+            KillTimer(h, id);
+            if (id == 1) {
+                MessageBox(h, "Text beside the icon", "Icon", MB_OK | c.icon);
+                PostQuitMessage(0);
+            } else {
+                // The box is up: its client area's icon, 32 pixels square.
+                POINT at{12, 12};
+                ClientToScreen(GetActiveWindow(), &at);
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x) icon.push_back(Headless::ScreenIndex(at.x + x, at.y + y));
+            }
+            return 0;
+        };
+        SetTimer(w, 1, 10, nullptr);
+        SetTimer(w, 2, 50, nullptr);
+        Headless::Script("at 100 answer box \"Icon\" IDOK");
+        MSG m;
+        while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+        ASSERT_EQ(icon.size(), 32u * 32u) << c.icon;
+        HDC dc = GetDC(nullptr);
+        for (COLORREF colour : c.colours) {
+            int n = 0;
+            for (BYTE i : icon) {
+                PALETTEENTRY hw{};
+                GetSystemPaletteEntries(dc, i, 1, &hw);
+                n += RGB(hw.peRed, hw.peGreen, hw.peBlue) == colour;
+            }
+            EXPECT_GT(n, 40) << "icon 0x" << std::hex << c.icon << " colour 0x" << colour;
+        }
+        ReleaseDC(nullptr, dc);
+        pictures.push_back(icon);
+    }
+    for (size_t a = 0; a < pictures.size(); ++a)
+        for (size_t b = a + 1; b < pictures.size(); ++b) EXPECT_NE(pictures[a], pictures[b]) << a << " " << b;
 }
 
 TEST_F(Frames, ScriptedAnswerThatTheBoxDoesNotHaveFallsBackToTheDefault)

@@ -411,6 +411,58 @@ TEST_F(Windows, OwnedWindowsRaisedWithTheirOwnerPaintWhatTheyUncover)
     DestroyWindow(owner);
 }
 
+// A top-level window minimised takes the windows it owns out of sight (its
+// own children go with it off the screen), tells its size as minimised and
+// is an icon; with no taskbar, a press on the bare desktop restores it,
+// its owned windows shown again where they were.
+TEST_F(Windows, MinimisingTakesOwnedWindowsAlongAndTheDesktopRestores)
+{
+    HWND owner = Top(0, 0, 640, 480, WS_POPUP | WS_VISIBLE | WS_MINIMIZEBOX | WS_SYSMENU);
+    HWND screen = CreateWindowEx(0, TestClass(), "", WS_POPUP | WS_VISIBLE, 20, 20, 600, 440, owner, nullptr,
+                                 nullptr, nullptr);
+    HWND control = Child(screen, 1, 100, 100, 60, 40);
+    Drain();
+    Headless::TraceMessages(owner);
+    Headless::TraceMessages(screen);
+    auto traced = [](HWND h, UINT msg) {
+        std::vector<std::pair<WPARAM, LPARAM>> out;
+        for (auto& t : Headless::TracedMessages())
+            if (t.hwnd == h && t.message == msg) out.emplace_back(t.wParam, t.lParam);
+        return out;
+    };
+
+    SendMessage(owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(owner));
+    EXPECT_FALSE(IsWindowVisible(screen));
+    EXPECT_FALSE(IsWindowVisible(control));
+    ASSERT_FALSE(traced(owner, WM_SIZE).empty());
+    EXPECT_EQ(traced(owner, WM_SIZE).back().first, WPARAM(SIZE_MINIMIZED));
+    EXPECT_EQ(traced(screen, WM_SHOWWINDOW),
+              (std::vector<std::pair<WPARAM, LPARAM>>{{FALSE, SW_PARENTCLOSING}}));
+    for (POINT p : {POINT{5, 5}, POINT{150, 150}, POINT{320, 240}}) {
+        HWND at = WindowFromPoint(p);
+        EXPECT_TRUE(at == nullptr || at == GetDesktopWindow()) << p.x << "," << p.y;
+    }
+
+    Headless::Script("click 320 240");
+    MSG m;
+    while (!Headless::ScriptDone() || PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) continue;
+        DispatchMessage(&m);
+    }
+    EXPECT_FALSE(IsIconic(owner));
+    EXPECT_TRUE(IsWindowVisible(screen));
+    EXPECT_TRUE(IsWindowVisible(control));
+    EXPECT_EQ(traced(owner, WM_SIZE).back().first, WPARAM(SIZE_RESTORED));
+    EXPECT_EQ(traced(screen, WM_SHOWWINDOW).back(), (std::pair<WPARAM, LPARAM>{TRUE, SW_PARENTOPENING}));
+    RECT r;
+    GetWindowRect(owner, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.right, 640);
+    EXPECT_EQ(WindowFromPoint(POINT{130, 130}), control);
+    DestroyWindow(owner);
+}
+
 TEST_F(Windows, ChildrenKeepCreationOrderFirstOnTop)
 {
     HWND p = Top();

@@ -77,6 +77,10 @@ int DemoScreenShowing();
 // control room calls this whenever a game leaves it.
 void LeaveDemoScreen();
 
+// 1 once the main window has been told that the session ends (a signal to
+// the program): the shell's loop then closes the whole game after it ends.
+int SessionEnding();
+
 // The stack as it stands, bottom first, and the screen dialog shown.
 int GetScreenStack(int* screens, int size);
 HWND GetScreenDialog();

@@ -34,6 +34,8 @@ int gStack[SCREEN_STACK_SIZE];
 int gTop = -1;
 HWND gScreenDialog = nullptr;
 int gCaption = 0;
+// The main window was told that the session ends.
+bool gSessionEnding = false;
 
 struct ScreenDialog {
     int screen;
@@ -186,6 +188,7 @@ int CreateMainWindow(ProgramSettings* settings)
     // A new main window starts with no screens.
     gTop = -1;
     gScreenDialog = nullptr;
+    gSessionEnding = false;
     HPALETTE palette = LoadMainPalette(IDB_PALETTE);
     SetDialogOwner(window);
     if (!SetMainPalette(palette)) MessageBox(nullptr, "Error initializing palette!", "Palette Error", MB_OK);
@@ -253,10 +256,20 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_MAIN_SHOW_SCREEN:
             ShowScreen(static_cast<int>(wParam), static_cast<int>(lParam));
             return 0;
+        case WM_ENDSESSION:
+            // The quit message that follows unwinds every loop first; the
+            // game is closed once nothing of it runs any more.
+            if (wParam) gSessionEnding = true;
+            return 0;
         default:
             break;
     }
     return SkinWndProc(window, message, wParam, lParam);
+}
+
+int SessionEnding()
+{
+    return gSessionEnding ? 1 : 0;
 }
 
 // ---- The master palette ---------------------------------------------------------

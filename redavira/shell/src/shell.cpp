@@ -322,6 +322,11 @@ int ShellMessageLoop()
         DispatchMessage(&msg);
         PumpGameTask();
     }
+    // The end of the session (a signal to the program) closes the whole game
+    // once the loops have unwound, as the main window's close does: every
+    // game left without a question and its tasks freed, out here where no
+    // game code is running any more.
+    if (HWND main = GetMainWindow(); SessionEnding() && main && IsWindow(main)) DestroyWindow(main);
     TerminateShell();
     return msg.message == WM_QUIT ? static_cast<int>(msg.wParam) : 0;
 }

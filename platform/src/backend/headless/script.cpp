@@ -4,6 +4,7 @@
 #include "backend/headless/script.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -24,7 +25,7 @@ namespace {
 enum class When { Next, At, After, Window };
 enum class Action {
     Move, Down, Up, Click, ClickControl, Key, Type, Joy, JoyUnplugged,
-    AnswerBox, AnswerFile, AnswerColor, AnswerCancel, Screenshot, Advance, Poll, Quit, Close, On,
+    AnswerBox, AnswerFile, AnswerColor, AnswerCancel, Screenshot, Advance, Poll, Quit, Close, Signal, On,
 };
 
 struct Line {
@@ -294,6 +295,7 @@ void Carry(const Line& l, HWND target = nullptr)
         DeliverInput(e);
         break;
     }
+    case Action::Signal: std::raise(l.code); break;
     case Action::On: {
         Rule r{l, {}, 1};
         r.action.action = l.ruled;
@@ -615,6 +617,17 @@ bool ParseTokens(const std::vector<Token>& t, Line& l, std::string& error)
     if (a == "CLOSE") {
         l.action = Action::Close;
         return done(rest);
+    }
+    if (a == "SIGNAL") {
+        // Sent to the program itself, through the system, as from outside.
+        const std::string which = word(rest);
+        if (which != "TERM" && which != "INT") {
+            error = "expected signal TERM or INT";
+            return false;
+        }
+        l.action = Action::Signal;
+        l.code = which == "TERM" ? SIGTERM : SIGINT;
+        return done(rest + 1);
     }
     if (a == "QUIT") {
         l.action = Action::Quit;

@@ -101,6 +101,9 @@ class SdlBackend : public Backend {
         // and SDL_FRAMEBUFFER_ACCELERATION in the environment still choose.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // SIGTERM and SIGINT end the session through the window manager's
+        // messages (user/endsession.cpp), not as a click on the close box.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) return false;
         const gdi::Screen& screen = gdi::TheScreen();
         int scale = 1;
@@ -176,6 +179,12 @@ class SdlBackend : public Backend {
     }
 
     void IdlePoll() override { PumpInput(); }
+
+    void Minimize() override
+    {
+        iconified_ = true;
+        SDL_MinimizeWindow(window_);
+    }
 
     void SetAppIcon(const uint32_t* argb, int width, int height) override
     {
@@ -257,7 +266,10 @@ class SdlBackend : public Backend {
                     dirty_ = true;
                     ShowIfDirty(true);
                 }
-                return;
+                if (e.window.event != SDL_WINDOWEVENT_RESTORED || !iconified_) return;
+                iconified_ = false;
+                in.kind = InputEvent::Restore;
+                break;
             case SDL_MOUSEMOTION:
                 in.kind = InputEvent::MouseMove;
                 in.x = e.motion.x;
@@ -347,6 +359,7 @@ class SdlBackend : public Backend {
     bool dirty_ = true;
     bool firstDrawnLogged_ = false;
     bool drawnSinceWait_ = false;
+    bool iconified_ = false;  // minimised by the program, until the window manager restores it
     bool logStarted_ = false;
     int idleFramesLogged_ = 0;
 };

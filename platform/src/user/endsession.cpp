@@ -1,0 +1,65 @@
+// SIGTERM and SIGINT end the session of a program that reads messages, as
+// the end of a Windows session ends its programs: every top-level window is
+// asked (WM_QUERYENDSESSION) and told (WM_ENDSESSION), and the quit message
+// then ends the loops, so the program leaves through its own end as it does
+// after a close. The handler only notes the signal; the next message
+// retrieval turns it into those messages. A program that never reads
+// messages (the generators) keeps the default: the signal ends it at once.
+#include <csignal>
+
+#include "backend/backend.h"
+#include "plat/headless.h"
+#include "user/user_internal.h"
+
+namespace plat::user {
+
+namespace {
+
+volatile std::sig_atomic_t pendingSignal = 0;
+
+extern "C" void NoteSignal(int signal)
+{
+    pendingSignal = signal;
+}
+
+// Installed at the first retrieval. SA_RESETHAND gives a second signal its
+// default action, so a program stuck in some long work still ends.
+void InstallHandlers()
+{
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    struct sigaction action {};
+    action.sa_handler = NoteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+uint64_t NextDue()
+{
+    InstallHandlers();
+    return pendingSignal ? 0 : kNever;
+}
+
+void EndSession(uint64_t)
+{
+    const int signal = pendingSignal;
+    pendingSignal = 0;
+    RecordEvent("endsession", "\"signal\":" + std::to_string(signal));
+    // Asked and told as a forced end: a refusal cannot keep the session.
+    std::vector<HWND> tops = TopLevelWindows();
+    for (HWND top : tops)
+        if (IsWindow(top)) SendMessage(top, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP);
+    for (HWND top : tops)
+        if (IsWindow(top)) SendMessage(top, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+    PostQuitMessage(0);
+}
+
+const bool registered = (RegisterEventSource(EventSource{NextDue, EndSession}),
+                         RegisterResetHook([] { pendingSignal = 0; }), true);
+
+}  // namespace
+
+}  // namespace plat::user

@@ -1,0 +1,95 @@
+// The program ended from outside: one SIGTERM or SIGINT ends it as closing
+// the whole game does, whatever it is waiting for: the game left without a
+// question, the settings written, exit status 0.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "session.h"
+
+namespace {
+
+using session::Session;
+
+// The set-up screen's GAME on the title, then GO!: an exhibition of the
+// home side coached with the mouse against the computer.
+const std::string kStartAGame =
+    "at 2000 click 539 192\n"
+    "after 500 click 71 444\n";
+
+struct Moment {
+    const char* name;
+    std::string script;
+    std::vector<std::string> boxes;  // shown before the signal, left to their default
+};
+
+// A panel choice the settings file holds wrongly: the control room reads its
+// slot's default and writes that back at the program's end.
+void ExpectPanelSettingsWritten(const Session& s, const char* moment)
+{
+    const std::string ini = session::Unix(session::ReadFiles(s.Data()).at("redavira.ini"));
+    EXPECT_NE(ini.find("ExhibitionActionWnd3=QUICK_CAMERA\n"), std::string::npos) << moment << "\n" << ini;
+    EXPECT_EQ(ini.find("NOT_A_PANEL"), std::string::npos) << moment;
+}
+
+std::vector<Moment> Moments(const char* signal)
+{
+    const std::string raise = std::string("signal ") + signal + "\n";
+    return {
+        // The visitor's call of the coin waits for its OK (the answer the
+        // script holds back keeps it up).
+        {"toss_box",
+         "on \"Visitor Calls Coin in air\" screenshot \"{shots}/toss\"\n"
+         "on \"Visitor Calls Coin in air\" " + raise + kStartAGame +
+             "after 600000 answer box \"Visitor Calls\" IDOK\n",
+         {}},
+        // The Call Play pane waits for the home side's play.
+        {"play_call",
+         "on \"Coin Toss\" click control 1203 in \"Coin Toss\"\n"
+         "on \"Choose Your Goal\" click control 1204 in \"Choose Your Goal\"\n" + kStartAGame +
+             "poll 33\n"
+             "when \"Call * Play\" move 320 240\n"
+             "after 500 screenshot \"{shots}/pane\"\n"
+             "after 500 " + raise + "after 600000 move 320 240\n",
+         {"Visitor Calls Coin in air", "Coin Toss Result", "Visitor Wins", "Home Wins", "Visitor Will Receive",
+          "Home Team Will Receive", "Coin Toss Recap"}},
+    };
+}
+
+void ExpectEndedAsAClose(Session& s, const Moment& m, const session::Result& r)
+{
+    EXPECT_EQ(r.exitCode, 0) << m.name << "\n" << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{}) << m.name;
+    // Nobody was asked whether to save the game in progress.
+    for (const std::string& box : r.boxes) EXPECT_EQ(box.find("Save"), std::string::npos) << m.name << ": " << box;
+    ExpectPanelSettingsWritten(s, m.name);
+}
+
+TEST(Sessions, OneSignalEndsTheProgramAsClosingTheWholeGameDoes)
+{
+    for (const char* signal : {"TERM", "INT"}) {
+        for (const Moment& m : Moments(signal)) {
+            SCOPED_TRACE(std::string(signal) + " at the " + m.name);
+            Session s(std::string("signal_") + m.name);
+            s.SetSetting("ControlRoom", "ExhibitionActionWnd3", "NOT_A_PANEL");
+            for (const std::string& box : m.boxes) s.ExpectBox(box);
+            const session::Result r = s.Run(m.script, {}, 120);
+            ExpectEndedAsAClose(s, m, r);
+        }
+    }
+}
+
+// In the real window the same signal ends it the same way, once.
+TEST(Sessions, OneSignalEndsTheProgramInTheRealWindow)
+{
+    if (!Session::WindowAvailable()) GTEST_SKIP() << "no xvfb-run or no real-window backend here";
+    const Moment m = Moments("TERM").front();
+    Session s("signal_window");
+    s.SetSetting("ControlRoom", "ExhibitionActionWnd3", "NOT_A_PANEL");
+    const session::Result r = s.RunInWindow(m.script);
+    ExpectEndedAsAClose(s, m, r);
+    EXPECT_TRUE(s.Shot("toss").Loaded());
+}
+
+}  // namespace
