@@ -483,12 +483,11 @@ int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
         }
     }
     if (team) {
-        char entry[TEAM_INFO_ENTRY * 2];
-        std::snprintf(entry, sizeof entry, "%s,%s,%s,%s,%s", seasonName, header->teamName, members[0].name,
-                      files[1], files[0]);
+        const std::string entry = std::string(seasonName) + ',' + header->teamName + ',' + members[0].name + ',' +
+                                  files[1] + ',' + files[0];
         if (Exists(TEAMDATA_INFO_FILE))
             AppendCatalogueLine(TEAMDATA_INFO_FILE, members[0].name, header->teamName);
-        const int listed = AppendTeamInfoEntry(entry);
+        const int listed = AppendTeamInfoEntry(entry.c_str());
         if (listed == -2)
             SeasonMessage("Import Team", "%s was unpacked, but %s has no room for another team.",
                           header->teamName, TEAM_INFO_FILE);
