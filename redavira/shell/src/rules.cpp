@@ -62,7 +62,9 @@ int DirectionOrigin(LPCSTR homeTeamFile)
         }
         GlobalFree(chunk);
     }
-    return orientation == 0 ? 3 : orientation - 1;
+    // The value comes from the team's file: a damaged one wraps as the 32-bit
+    // subtraction it is rather than overflow.
+    return orientation == 0 ? 3 : int(uint32_t(orientation) - 1u);
 }
 
 void SetEngineClock(GameEngineState* engine, const _REFEREE* referee)

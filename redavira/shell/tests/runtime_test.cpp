@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -377,6 +379,34 @@ void PrepareTossDialogs()
     UseMasterPalette();
     ASSERT_EQ(LoadControlLibraries(), 1);
     AddFontResource(TestDataFile("fdlg.fon").c_str());
+}
+
+// The rules take their direction origin from the home stadium's orientation,
+// one less, 0 giving 3; a damaged value wraps as a 32-bit subtraction (the
+// least one overflowed).
+TEST(Referee, TakesItsDirectionFromTheHomeStadium)
+{
+    const std::filesystem::path copy =
+        std::filesystem::temp_directory_path() / ("origin_" + std::to_string(::getpid()) + ".TDF");
+    std::filesystem::copy_file(TestDataFile("ARROWMER.TDF"), copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    GameSetup setup{};
+    FillSetup(&setup);
+    std::strncpy(setup.szHomeTeamFile, copy.c_str(), 511);
+    for (auto [stored, want] : {std::pair{0, 3}, std::pair{1, 0}, std::pair{4, 3},
+                                std::pair{INT32_MIN, INT32_MAX}}) {
+        HGLOBAL chunk = TeamFetchChunk(nullptr, copy.c_str(), "STAD");
+        ASSERT_NE(chunk, nullptr);
+        static_cast<StadiumChunk*>(GlobalLock(chunk))->orientation = stored;
+        GlobalUnlock(chunk);
+        ASSERT_TRUE(TeamModifyResource(nullptr, copy.c_str(), "STAD", chunk));
+        GlobalFree(chunk);
+        _REFEREE* referee = NewReferee(&setup);
+        ASSERT_NE(referee, nullptr);
+        EXPECT_EQ(referee->nDirOrigin, want) << stored;
+        FreeReferee(referee);
+    }
+    std::filesystem::remove(copy);
 }
 
 // Two human coaches answer the three dialogs: the visitor calls tails, the
