@@ -182,10 +182,11 @@ void Game(int chunk, const uint8_t* data, size_t size)
         SendMessage(home.hFrame, WM_COMMAND, MAKEWPARAM(IDC_FRAME_CALL_PLAY + PANE_ROSTER, BN_CLICKED), 0);
         HWND roster = home.hPanes[PANE_ROSTER];
         UpdateWindow(home.hFrame);
+        // Drawn once for the first player; the others' depths are only read.
         for (int row = 0; row < home.rosterCount && roster; ++row) {
             SendDlgItemMessage(roster, IDC_ROSTER_GRID, JM_SETSEL, MAKELONG(row, 1), 0);
             SendMessage(roster, WM_COMMAND, MAKEWPARAM(IDC_SUBSTITUTE, BN_CLICKED), 0);
-            UpdateWindow(home.hFrame);
+            if (row == 0) UpdateWindow(home.hFrame);
             SendMessage(home.hPanes[PANE_DEPTH_CHART], WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         }
     }
