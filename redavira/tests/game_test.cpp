@@ -66,8 +66,7 @@ TEST(Sessions, AnExhibitionCoachedWithTheMousePlaysFourQuartersAndReturnsToTheTi
     const std::string script =
         // The toss: the home side receives when it wins and defends the
         // north goal when it kicks.
-        "on \"Coin Toss\" click control 1203 in \"Coin Toss\"\n"
-        "on \"Choose Your Goal\" click control 1204 in \"Choose Your Goal\"\n"
+        session::room::kTossRules +
         "at 2000 screenshot \"{shots}/title\"\n"
         "click 539 192\n"
         "after 500 screenshot \"{shots}/setup\"\n"
@@ -171,8 +170,7 @@ TEST(Sessions, AScriptThatEndsAtAWaitingPaneEndsTheRunWithAMessage)
     Session s("script_ends");
     for (const char* box : kGameBoxes) s.ExpectBox(box);
     session::Result r = s.Run(
-        "on \"Coin Toss\" click control 1203 in \"Coin Toss\"\n"
-        "on \"Choose Your Goal\" click control 1204 in \"Choose Your Goal\"\n"
+        session::room::kTossRules +
         "at 2000 click 539 192\n"
         "after 500 click 71 444\n"
         "when \"Call * Play\" move 320 240\n"

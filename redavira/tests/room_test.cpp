@@ -18,30 +18,21 @@ using session::Area;
 using session::Differences;
 using namespace session::room;
 
-// The boxes of a toss the computer answers for a side.
-constexpr const char* kTossBoxes[] = {
-    "Visitor Calls Coin in air", "Coin Toss Result",       "Visitor Wins",   "Home Wins",
-    "Visitor Will Receive",      "Home Team Will Receive", "Coin Toss Recap"};
-
 // The title's "GAME", then "GO!" with the set-up as it comes (the home side
 // on the mouse, the visitor on the computer) or, with `twoPeople`, the
 // visitor's "Mouse" too; the toss answered in its dialogs.
 std::string StartExhibition(bool twoPeople)
 {
-    const std::string rules =
-        "on \"Coin Toss\" click control 1203 in \"Coin Toss\"\n"
-        "on \"Choose Your Goal\" click control 1204 in \"Choose Your Goal\"\n";
-    if (!twoPeople) return rules + "at 2000 click 539 192\nafter 500 click 71 444\npoll 33\n";
+    if (!twoPeople) return kTossRules + "at 2000 click 539 192\nafter 500 click 71 444\n";
     // The visitor's call (heads) comes first, in a dialog of its own.
     return "at 2000 click 539 192\n"
            "after 800 click 360 256\n"
            "after 500 click 71 444\n"
-           "poll 33\n"
            "when \"Coin Toss\" move 320 470\n"
            "after 300 screenshot \"{shots}/toss_call\"\n"
            "click control 1200 in \"Coin Toss\"\n"
            "advance 1000\n" +
-           rules;
+           kTossRules;
 }
 
 // Ctrl+O (make the offence call its play again) while the called plays line

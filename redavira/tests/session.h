@@ -72,6 +72,16 @@ constexpr Area kRadar{482, 2, 638, 148};
 constexpr Area kScoreBar{22, 450, 640, 480};
 constexpr Area kClock{496, 452, 540, 476};
 constexpr Area kQuarter{596, 452, 636, 476};
+
+// Standing rules that answer a person's coin-toss dialogs: heads when the
+// side calls, the north goal when it kicks.
+inline const std::string kTossRules =
+    "on \"Coin Toss\" click control 1203 in \"Coin Toss\"\n"
+    "on \"Choose Your Goal\" click control 1204 in \"Choose Your Goal\"\n";
+// The boxes of a toss the computer answers for a side.
+inline constexpr const char* kTossBoxes[] = {
+    "Visitor Calls Coin in air", "Coin Toss Result",       "Visitor Wins",   "Home Wins",
+    "Visitor Will Receive",      "Home Team Will Receive", "Coin Toss Recap"};
 }  // namespace room
 
 // Script lines: the line `times` times over.

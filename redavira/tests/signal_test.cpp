@@ -3,6 +3,7 @@
 // question, the settings written, exit status 0.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,14 +47,11 @@ std::vector<Moment> Moments(const char* signal)
          {}},
         // The Call Play pane waits for the home side's play.
         {"play_call",
-         "on \"Coin Toss\" click control 1203 in \"Coin Toss\"\n"
-         "on \"Choose Your Goal\" click control 1204 in \"Choose Your Goal\"\n" + kStartAGame +
-             "poll 33\n"
+         session::room::kTossRules + kStartAGame +
              "when \"Call * Play\" move 320 240\n"
              "after 500 screenshot \"{shots}/pane\"\n"
              "after 500 " + raise + "after 600000 move 320 240\n",
-         {"Visitor Calls Coin in air", "Coin Toss Result", "Visitor Wins", "Home Wins", "Visitor Will Receive",
-          "Home Team Will Receive", "Coin Toss Recap"}},
+         {std::begin(session::room::kTossBoxes), std::end(session::room::kTossBoxes)}},
     };
 }
 

@@ -13,6 +13,16 @@ using session::Session;
 
 constexpr const char* kSeed = "1";
 
+// The toss in a game with the home side on the mouse: the boxes the
+// computer's side raises answered, the home side's dialogs by the rules.
+const std::string kAnsweredToss = R"(
+answer box "Coin in air" IDOK
+answer box "Coin Toss Result" IDOK
+answer box "* Wins" IDOK
+answer box "Will Receive" IDOK
+answer box "Coin Toss Recap" IDOK
+)" + session::room::kTossRules;
+
 // A screenshot of both runs, and how much of the headless one it must match.
 struct Shot {
     enum Match { Indices, Colours, Nothing };
@@ -83,14 +93,7 @@ TEST(Sessions, ExhibitionInTheRealWindowShowsWhatTheHeadlessScreenHolds)
     if (!Session::WindowAvailable()) GTEST_SKIP() << "no xvfb-run or no real-window backend";
     Session headless("window_game_headless"), window("window_game");
     const session::Files before = session::ReadFiles(window.Data());
-    const std::string script = R"(
-answer box "Coin in air" IDOK
-answer box "Coin Toss Result" IDOK
-answer box "* Wins" IDOK
-answer box "Will Receive" IDOK
-answer box "Coin Toss Recap" IDOK
-on "Coin Toss" click control 1203 in "x"
-on "Choose Your Goal" click control 1204 in "x"
+    const std::string script = kAnsweredToss + R"(
 when "&Help" move 600 470
 after 1000 screenshot "{shots}/title"
 click 539 192
@@ -146,14 +149,7 @@ click 539 401
 
 // The way to the home side's first Call Play pane: "Game", GO! with the home
 // side on the mouse, the toss (the seed makes the home side win it).
-const std::string kToTheFirstPane = R"(
-answer box "Coin in air" IDOK
-answer box "Coin Toss Result" IDOK
-answer box "* Wins" IDOK
-answer box "Will Receive" IDOK
-answer box "Coin Toss Recap" IDOK
-on "Coin Toss" click control 1203 in "x"
-on "Choose Your Goal" click control 1204 in "x"
+const std::string kToTheFirstPane = kAnsweredToss + R"(
 when "&Help" move 600 470
 after 1000 click 539 192
 after 1500 click 71 444
