@@ -169,13 +169,12 @@ TEST(Sessions, AScriptThatEndsAtAWaitingPaneEndsTheRunWithAMessage)
 {
     Session s("script_ends");
     for (const char* box : kGameBoxes) s.ExpectBox(box);
-    session::Result r = s.Run(
-        session::room::kTossRules +
-        "at 2000 click 539 192\n"
-        "after 500 click 71 444\n"
-        "when \"Call * Play\" move 320 240\n"
-        "after 300 screenshot \"{shots}/pane\"\n",
-        {}, 60);
+    session::Result r = s.Run(session::room::kTossRules +
+                                  "at 2000 click 539 192\n"
+                                  "after 500 click 71 444\n"
+                                  "when \"Call * Play\" move 320 240\n"
+                                  "after 300 screenshot \"{shots}/pane\"\n",
+                              {}, 60);
     const Picture pane = s.Shot("pane");
     ASSERT_TRUE(pane.Loaded());
     EXPECT_GT(pane.Colours(0, 0, 174, 402), 4);  // the pane's play views
