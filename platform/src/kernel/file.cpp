@@ -437,16 +437,29 @@ BOOL CloseHandle(HANDLE h)
     return Close(v);
 }
 
-BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists)
+namespace {
+
+// The host paths of a copy's or a replacing move's two files; false (with
+// the error set) when either does not resolve or names a directory.
+bool ResolveFilePair(LPCSTR from, LPCSTR to, std::string& src, std::string& dst)
 {
-    std::string src = plat::ResolvePath(from, false);
-    if (src.empty()) return FALSE;
-    std::string dst = plat::ResolvePath(to, true);
-    if (dst.empty()) return FALSE;
+    src = plat::ResolvePath(from, false);
+    if (src.empty()) return false;
+    dst = plat::ResolvePath(to, true);
+    if (dst.empty()) return false;
     if (IsDirectory(src) || IsDirectory(dst)) {
         SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists)
+{
+    std::string src, dst;
+    if (!ResolveFilePair(from, to, src, dst)) return FALSE;
     struct stat st;
     if (::stat(dst.c_str(), &st) == 0) {
         if (failIfExists) {
@@ -532,14 +545,8 @@ BOOL MoveFile(LPCSTR from, LPCSTR to)
 BOOL MoveFileEx(LPCSTR from, LPCSTR to, DWORD flags)
 {
     if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFile(from, to);
-    std::string src = plat::ResolvePath(from, false);
-    if (src.empty()) return FALSE;
-    std::string dst = plat::ResolvePath(to, true);
-    if (dst.empty()) return FALSE;
-    if (IsDirectory(src) || IsDirectory(dst)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
+    std::string src, dst;
+    if (!ResolveFilePair(from, to, src, dst)) return FALSE;
     if (::rename(src.c_str(), dst.c_str()) != 0) {
         FailErrno();
         return FALSE;
