@@ -155,6 +155,9 @@ const DebugSettings* GetDebugSettings();
 LPCSTR GetDataDir();
 LPCSTR GetProgramDir();
 LPCSTR GetIniPath();
+// A number of redavira.ini; one outside [low, high] is damage, not a choice,
+// and gives the fallback.
+int ReadIniInt(LPCSTR section, LPCSTR key, int fallback, int low, int high);
 int IsDemoMode();
 
 HINSTANCE GetShellInstance();

@@ -42,13 +42,6 @@ constexpr int kDefaultFrameRate = 30;
 // engine's rate is sampled afresh from there.
 constexpr DWORD kStalledFrameMs = 250;
 
-// A value outside its range is damage, not a choice: it gives the default.
-int ReadSetting(LPCSTR section, LPCSTR key, int fallback, int low = INT_MIN, int high = INT_MAX)
-{
-    const int value = static_cast<int>(GetPrivateProfileInt(section, key, fallback, GetIniPath()));
-    return value >= low && value <= high ? value : fallback;
-}
-
 void SetCurrent(int index)
 {
     if (index >= 0 && index < gTable.nCount) {
@@ -231,14 +224,14 @@ void InitGameTasks()
     DetectJoysticks();
     gSettings = GameTaskSettings{1, kDefaultMaxFrames, 4, 2, 4, 0, 3};
     if (IsDemoMode()) {
-        gSettings.pregameCam = ReadSetting("Demo", "pregameCam", 2);
-        gSettings.huddleCam = ReadSetting("Demo", "huddleCam", 4);
-        gSettings.preplayCam = ReadSetting("Demo", "preplayCam", 0);
-        gSettings.postplayCam = ReadSetting("Demo", "postplayCam", 3);
+        gSettings.pregameCam = ReadIniInt("Demo", "pregameCam", 2, INT_MIN, INT_MAX);
+        gSettings.huddleCam = ReadIniInt("Demo", "huddleCam", 4, INT_MIN, INT_MAX);
+        gSettings.preplayCam = ReadIniInt("Demo", "preplayCam", 0, INT_MIN, INT_MAX);
+        gSettings.postplayCam = ReadIniInt("Demo", "postplayCam", 3, INT_MIN, INT_MAX);
         // Fewer than one play would leave every demo before it showed anything.
-        gSettings.numplays = ReadSetting("Demo", "numplays", 4, 1, 1000);
+        gSettings.numplays = ReadIniInt("Demo", "numplays", 4, 1, 1000);
     }
-    gSettings.sound = ReadSetting("Debug", "sound", 1, 0, 1);
+    gSettings.sound = ReadIniInt("Debug", "sound", 1, 0, 1);
 }
 
 int GameTaskManager(HWND* window, int* index, int operation)
@@ -544,7 +537,7 @@ void LimitPlayFrames(GameTask* task)
     // from the next play on. Each game counts its own play: a week's tiles
     // take turns frame by frame.
     if (task->nPlayFrames == 0) {
-        gSettings.maxframes = ReadSetting("Debug", "maxframes", kDefaultMaxFrames, 1, 1000000);
+        gSettings.maxframes = ReadIniInt("Debug", "maxframes", kDefaultMaxFrames, 1, 1000000);
         task->nPlayFrameLimit = gSettings.maxframes;
     }
     int frames = task->nPlayFrames++;

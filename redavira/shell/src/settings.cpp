@@ -34,19 +34,12 @@ Rect4 ReadRect(LPCSTR section, LPCSTR key, Rect4 fallback, SIZE smallest)
     return fallback;
 }
 
-// A value outside its range is damage, not a choice: it gives the default.
-int ReadInt(LPCSTR section, LPCSTR key, int fallback, int low, int high)
-{
-    const int value = static_cast<int>(GetPrivateProfileInt(section, key, fallback, GetIniPath()));
-    return value >= low && value <= high ? value : fallback;
-}
-
 int ReadIntId(UINT section, UINT key, int fallback, int low, int high)
 {
     char s[64], k[64];
     LoadString(GetShellInstance(), section, s, sizeof s);
     LoadString(GetShellInstance(), key, k, sizeof k);
-    return ReadInt(s, k, fallback, low, high);
+    return ReadIniInt(s, k, fallback, low, high);
 }
 
 bool WriteIntId(UINT section, UINT key, int value, LPCSTR file)
@@ -106,6 +99,12 @@ bool WriteSettingsTo(LPCSTR file)
 
 }  // namespace
 
+int ReadIniInt(LPCSTR section, LPCSTR key, int fallback, int low, int high)
+{
+    const int value = static_cast<int>(GetPrivateProfileInt(section, key, fallback, GetIniPath()));
+    return value >= low && value <= high ? value : fallback;
+}
+
 int DriveLetterIndex(LPCSTR text)
 {
     char c = text ? text[0] : 0;
@@ -151,9 +150,9 @@ int ReadIniSettings()
     f.detail = ReadIntId(IDS_SEC_PROFILE, IDS_KEY_DETAIL, 3, 0, 10);
 
     DebugSettings& d = ShellState().debug;
-    d.output = ReadInt("DEBUG", "output", 0, 0, 2);
-    d.force = ReadInt("DEBUG", "force", 0, 0, 1);
-    d.manual = ReadInt("DEBUG", "manual", 0, 0, 1);
+    d.output = ReadIniInt("DEBUG", "output", 0, 0, 2);
+    d.force = ReadIniInt("DEBUG", "force", 0, 0, 1);
+    d.manual = ReadIniInt("DEBUG", "manual", 0, 0, 1);
     return 1;
 }
 
