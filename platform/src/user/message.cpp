@@ -174,19 +174,20 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT remove, bool wa
     }
 }
 
-void WaitForWork(HWND filter)
+void WaitForWork(HWND filter, uint64_t deadline)
 {
     Backend& b = CurrentBackend();
     uint64_t next = NextEventDue();
     uint64_t timer = NextTimerDue(filter);
     const bool onlyTimers = next == kNever;
-    if (timer < next) next = timer;
+    next = std::min({next, timer, deadline});
     if (b.IsHeadless()) {
         if (next == kNever) Deadlock();
         // The program's script has ended and the loop waits for input that
         // can no longer come: its timers alone would keep it going for ever.
         const uint64_t ended = script::ProgramScriptEndedAt();
-        if (onlyTimers && ended != kNever && b.NowMicros() >= ended + kWaitAfterScriptMicros)
+        if (deadline == kNever && onlyTimers && ended != kNever &&
+            b.NowMicros() >= ended + kWaitAfterScriptMicros)
             StopRun("the script has ended and the program still waits for input");
         if (next <= b.NowMicros()) {
             b.IdlePoll();  // something due that this loop cannot take: let time pass
@@ -346,18 +347,8 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD ms, DWOR
     for (;;) {
         MSG m;
         if (Retrieve(&m, nullptr, 0, 0, PM_NOREMOVE, false, false)) return WAIT_OBJECT_0 + count;
-        if (deadline == plat::kNever) {
-            WaitForWork(nullptr);
-            continue;
-        }
-        const uint64_t now = b.NowMicros();
-        if (now >= deadline) return WAIT_TIMEOUT;
-        uint64_t next = std::min(plat::NextEventDue(), NextTimerDue(nullptr));
-        if (b.IsHeadless() && next <= now) {
-            b.IdlePoll();  // something due that this wait cannot take: let time pass
-            continue;
-        }
-        b.WaitUntil(std::min(next, deadline));
+        if (deadline != plat::kNever && b.NowMicros() >= deadline) return WAIT_TIMEOUT;
+        WaitForWork(nullptr, deadline);
     }
 }
 

@@ -180,7 +180,9 @@ void PostFront(const MSG& msg);
 // clock) until one arrives; else returns false when nothing is there, with
 // the poll step only when pollStep is set.
 bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT remove, bool wait, bool pollStep);
-void WaitForWork(HWND filter);
+// Waits (moving the virtual clock headless) until a message, a timer of the
+// filter or the deadline (UINT64_MAX: none) may be due.
+void WaitForWork(HWND filter, uint64_t deadline = UINT64_MAX);
 [[noreturn]] void Deadlock();
 // Ends a headless run with exit status 97 and a report (why, the windows and
 // the last messages) on standard error and the debug output.
