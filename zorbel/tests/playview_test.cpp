@@ -293,10 +293,11 @@ std::vector<BYTE> TitleRows(HWND view)
 
 TEST_F(PlayViewTest, TitleIsShortenedToFit)
 {
-    // 170 units hold some 28 characters of the titles' face: a playbook's
-    // names show whole, and names of one formation that differ only at
-    // their end show different titles (in an 8-pixel face both read "Goal
-    // Line D Goal ...").
+    // 170 units hold 28 characters of the titles' face: a playbook's names
+    // show whole, and names of one formation that differ only at their end
+    // show different titles (in an 8-pixel face both read "Goal Line D Goal
+    // ..."). A longer name loses its last six characters to "...", then two
+    // more a pass until it fits.
     const struct {
         const char* name;
         const char* shown;
@@ -305,6 +306,10 @@ TEST_F(PlayViewTest, TitleIsShortenedToFit)
         {"I-Form Off Tackle Left", "I-Form Off Tackle Left"},
         {"Goal Line D Goal Line Blitz", "Goal Line D Goal Line Blitz"},
         {"Wishbone Triple Option Right", "Wishbone Triple Option Right"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabc", "ABCDEFGHIJKLMNOPQRSTUVW..."},
+        {"Shotgun Four Wide Slot Corner Left", "Shotgun Four Wide Slot C..."},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn", "ABCDEFGHIJKLMNOPQRSTUVWX..."},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+", "ABCDEFGHIJKLMNOPQRSTUVWXY..."},
     };
     for (const auto& c : cases) {
         HWND named = View(1, 20, 30);
