@@ -167,25 +167,64 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+namespace {
+
+// The parent's own background under the edit, as its erase paints it: for
+// a parent that shows through its fields (a hollow brush, or none).
+void EraseWithParent(HWND hwnd, HDC dc)
+{
+    HWND parent = GetParent(hwnd);
+    POINT at{0, 0};
+    MapWindowPoints(hwnd, parent, &at, 1);
+    const int saved = SaveDC(dc);
+    OffsetViewportOrgEx(dc, -at.x, -at.y, nullptr);
+    SendMessage(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    RestoreDC(dc, saved);
+}
+
+// Every paint covers the whole field before the text, so nothing of a
+// longer text it showed before stays on screen: with the parent's brush,
+// or, when the parent gives none to fill with, its background.
+void ClearEdit(HWND hwnd, HDC dc, HBRUSH brush)
+{
+    if (!brush || brush == GetStockObject(NULL_BRUSH)) {
+        EraseWithParent(hwnd, dc);
+        return;
+    }
+    RECT r;
+    GetClientRect(hwnd, &r);
+    FillRect(dc, &r, brush);
+}
+
+void PaintEditWindow(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    // The parent realises the palette the gold is taken from.
+    auto brush = reinterpret_cast<HBRUSH>(SendMessage(
+        GetParent(hwnd), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+    ClearEdit(hwnd, dc, brush);
+    char text[255];
+    WindowText(hwnd, text, int(sizeof text));
+    RECT r;
+    GetClientRect(hwnd, &r);
+    SetTextColor(dc, IsWindowEnabled(hwnd) ? kGold : kGrey);
+    DrawText(dc, text, -1, &r, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+    EndPaint(hwnd, &ps);
+    // Without a border style the frame lies on the client's edge, which the
+    // clearing covered.
+    PaintBorder(hwnd, Defaults().nScrollWidth, 0);
+}
+
+}  // namespace
+
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (IsColourMessage(msg)) return ForwardColour(GetParent(hwnd), msg, wParam, lParam);
     switch (msg) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            // The parent realises the palette the gold is taken from.
-            SendMessage(GetParent(hwnd), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-                        reinterpret_cast<LPARAM>(hwnd));
-            char text[255];
-            WindowText(hwnd, text, int(sizeof text));
-            RECT r;
-            GetClientRect(hwnd, &r);
-            SetTextColor(dc, IsWindowEnabled(hwnd) ? kGold : kGrey);
-            DrawText(dc, text, -1, &r, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
-            EndPaint(hwnd, &ps);
+        case WM_PAINT:
+            PaintEditWindow(hwnd);
             return 0;
-        }
         case WM_NCPAINT:
             PaintBorder(hwnd, Defaults().nScrollWidth, 0);
             return 0;

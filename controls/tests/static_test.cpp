@@ -73,4 +73,93 @@ TEST_F(ControlsTest, FramesOnBorderedStaticsAndOnEveryEdit)
     EXPECT_EQ(Headless::ScreenIndex(10, 130), Headless::ScreenIndex(10, 160));
 }
 
+// A parent that shows through its fields: no brush for them, and a
+// background of one-pixel stripes, so a field painted over with the wrong
+// part of it shows.
+BYTE Stripe(int x)
+{
+    return x % 2 ? ctltest::kBackdrop : ctltest::kField;
+}
+
+LRESULT CALLBACK StripedProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    if (msg == WM_CTLCOLOREDIT || msg == WM_ERASEBKGND) {
+        SelectPalette(dc, ctltest::MasterPal(), FALSE);
+        RealizePalette(dc);
+    }
+    if (msg == WM_CTLCOLOREDIT) {
+        SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    }
+    if (msg == WM_ERASEBKGND) {
+        RECT c;
+        GetClientRect(hwnd, &c);
+        for (int x = c.left; x < c.right; ++x) {
+            RECT column{x, c.top, x + 1, c.bottom};
+            HBRUSH b = CreateSolidBrush(PALETTEINDEX(Stripe(x)));
+            FillRect(dc, &column, b);
+            DeleteObject(b);
+        }
+        return 1;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(ControlsTest, AnEditShowsOnlyTheTextItHolds)
+{
+    static const bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = StripedProc;
+        wc.hInstance = GetModuleHandle(nullptr);
+        wc.lpszClassName = "CtlStriped";
+        return RegisterClass(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    HWND striped = CreateWindowEx(0, "CtlStriped", "", WS_CHILD | WS_VISIBLE, 0, 200, 400, 100, host_,
+                                  nullptr, GetModuleHandle(nullptr), nullptr);
+    // Each parent: its origin on the screen and what a field shows at a
+    // parent's x where no text is.
+    const struct {
+        HWND parent;
+        int top;
+        BYTE (*background)(int x);
+    } cases[] = {
+        {host_, 0, [](int) { return ctltest::kField; }},
+        {striped, 200, Stripe},
+    };
+    for (const auto& c : cases) {
+        auto make = [&](const char* text, int y) {
+            return CreateWindowEx(0, "CC20Edit", text, WS_CHILD | WS_VISIBLE, 11, y, 160, 20, c.parent,
+                                  nullptr, GetModuleHandle(nullptr), nullptr);
+        };
+        HWND edited = make("Kickoff return", 10), fresh = make("Kick", 50);
+        UpdateWindow(c.parent);
+        SetFocus(edited);
+        SendMessage(edited, EM_SETSEL, 14, 14);
+        for (int i = 0; i < 10; ++i) SendMessage(edited, WM_CHAR, 8, 0);  // BackSpace
+        UpdateWindow(edited);
+        ctltest::Drain();
+        char held[32];
+        GetWindowText(edited, held, sizeof held);
+        ASSERT_STREQ(held, "Kick");
+        // Pixel for pixel the field that held the short text from the
+        // start; right of the text, within the frame, the background.
+        RECT r;
+        GetClientRect(edited, &r);
+        int unlike = 0, notBackground = 0;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x) {
+                const BYTE shown = Headless::ScreenIndex(11 + x, c.top + 10 + y);
+                unlike += shown != Headless::ScreenIndex(11 + x, c.top + 50 + y);
+                notBackground +=
+                    x >= 60 && x < r.right - 1 && y > 0 && y < r.bottom - 1 && shown != c.background(11 + x);
+            }
+        EXPECT_EQ(unlike, 0) << c.top;
+        EXPECT_EQ(notBackground, 0) << c.top;
+        DestroyWindow(edited);
+        DestroyWindow(fresh);
+    }
+}
+
 }  // namespace
