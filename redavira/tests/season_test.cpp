@@ -187,6 +187,9 @@ constexpr Area kTileScores[2]{{200, 36, 232, 62}, {200, 80, 232, 106}};
 // x 188-226 (one line a team, visitor first).
 constexpr int kGridTop = 56, kGridLine = 37;
 constexpr int kPointsLeft = 190, kPointsRight = 225;
+// The weather column, and the team names of the grid's four lines.
+constexpr int kWeatherLeft = 228, kWeatherRight = 285;
+constexpr Area kGridNames{92, kGridTop, 188, kGridTop + 4 * kGridLine};
 
 // Title, Season; then the season's teams from scratch: none, then the first
 // four of the available list, one after another; three weeks; Build. The
@@ -290,6 +293,17 @@ click control 10100 in "CW20DialogClass"
 )";
 }
 
+// Load the season with week 1 played; SIM GAMES plays week 2 in its tiles to
+// the end of both games; back to the season.
+const char* const kPlayWeekTwo = R"(
+at 2000 click 539 234
+after 300 click control 10103 in "CW20DialogClass"
+after 300 screenshot "{shots}/loaded_played"
+after 300 click control 1312 in "CW20DialogClass"
+after 600000 click control 2 in "CW20DialogClass"
+after 300 screenshot "{shots}/week2_played"
+)";
+
 // Points shown in a line of the season grid's points column.
 // Pixels of the area shown in other colours: a tile drawn again may take
 // other palette entries of the same colours for its logos.
@@ -307,6 +321,14 @@ bool ShowsPoints(const Picture& p, int line)
     return p.Colours(kPointsLeft, y + 4, kPointsRight, y + kGridLine - 4) > 1;
 }
 
+// A weather name shown in a line of the season grid's weather column (the
+// visitor's line of each game).
+bool ShowsWeather(const Picture& p, int line)
+{
+    const int y = kGridTop + line * kGridLine;
+    return p.Colours(kWeatherLeft, y + 4, kWeatherRight, y + kGridLine - 4) > 1;
+}
+
 TEST(Sessions, SeasonBuiltSavedLoadedAndItsFirstWeekPlayed)
 {
     Session s("season");
@@ -322,8 +344,7 @@ TEST(Sessions, SeasonBuiltSavedLoadedAndItsFirstWeekPlayed)
     EXPECT_EQ(built.exitCode, 0) << built.err;
     EXPECT_EQ(built.unexpected, std::vector<std::string>{});
     const session::Files saved = session::ReadFiles(s.Data());
-    EXPECT_EQ(session::Changes(start, saved),
-              (std::vector<std::string>{"+season.bin", "~seasopt.bin"}));
+    EXPECT_EQ(session::Changes(start, saved), (std::vector<std::string>{"+season.bin", "~seasopt.bin"}));
     ASSERT_TRUE(saved.count("season.bin"));
     EXPECT_EQ(Word(saved.at("seasopt.bin"), 0), 2);  // the quarter's minutes
 
@@ -469,6 +490,24 @@ TEST(Sessions, SeasonBuiltSavedLoadedAndItsFirstWeekPlayed)
             EXPECT_EQ(shown[k] >= 0 ? season.teams[size_t(shown[k])].first : -1, order[k]) << k;
     }
     EXPECT_GT(s.Shot("schedule").Colours(120, 96, 480, 206), 8);
+
+    // ---- Loaded again: the screen shows week 1, played; SIM GAMES plays
+    // week 2, and the screen shows week 2 with its results and weather.
+    session::Result second = s.Run(std::string(kPlayWeekTwo) + kSaveAndQuit);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.unexpected, std::vector<std::string>{});
+    const StoredSeason weekTwo = ReadSeason(session::ReadFiles(s.Data()).at("season.bin"));
+    ASSERT_EQ(weekTwo.games.size(), 6u);
+    for (const StoredGame& g : weekTwo.games) EXPECT_EQ(g.state == 5, g.week <= 1) << g.week;
+    const Picture loadedPlayed = s.Shot("loaded_played"), weekTwoPlayed = s.Shot("week2_played");
+    ASSERT_TRUE(loadedPlayed.Loaded() && weekTwoPlayed.Loaded());
+    EXPECT_EQ(Differences(loadedPlayed, seasonPlayed, kGridNames), 0);
+    EXPECT_GT(Differences(loadedPlayed, weekTwoPlayed, kGridNames), 0);
+    for (int line = 0; line < 4; ++line) {
+        EXPECT_TRUE(ShowsPoints(weekTwoPlayed, line)) << line;
+        EXPECT_EQ(ShowsWeather(loadedPlayed, line), line % 2 == 0) << line;
+        EXPECT_EQ(ShowsWeather(weekTwoPlayed, line), line % 2 == 0) << line;
+    }
 }
 
 }  // namespace

@@ -75,6 +75,13 @@ bool WeekEditable(const SeasonInfo* info)
     return info && info->games && info->currentWeek == GetCurrentSeasonWeek(info);
 }
 
+// A week the season has reached: its games are played or in progress, so
+// their weather stands and the standings can be had.
+bool WeekReached(const SeasonInfo* info)
+{
+    return info && info->currentWeek <= GetCurrentSeasonWeek(info);
+}
+
 void FreePlayedSetup()
 {
     if (gSeason.played) GlobalFree(GlobalHandle(gSeason.played));
@@ -209,7 +216,7 @@ void SeasonGridCellText(HWND dialog)
                 wsprintf(request->text, "   %d", TotalScore(home ? game->homeScore : game->visitorScore));
             break;
         case kWeatherColumn:
-            if (!home && gSeason.info->currentWeek == GetCurrentSeasonWeek(gSeason.info)) {
+            if (!home && WeekReached(gSeason.info)) {
                 const int type = game->weather.type;
                 lstrcpy(request->text, kWeatherNames[type >= 0 && type < 4 ? type : WEATHER_SUN]);
             }
@@ -367,6 +374,15 @@ void WeeksChanged(HWND dialog)
     SendDlgItemMessage(dialog, IDC_SEASON_WEEK, CWM_SETRANGE, WPARAM(-1), MAKELONG(1, weeks));
 }
 
+// The grid and the week spin on one week of the season.
+void ShowSeasonWeek(HWND dialog, int week)
+{
+    SeasonInfo* info = gSeason.info;
+    info->currentWeek = week;
+    SendDlgItemMessage(dialog, IDC_SEASON_WEEK, CWM_SETRANGE, WPARAM(week + 1), MAKELONG(1, info->weeks));
+    RefreshSeasonGrid(dialog);
+}
+
 void LoadStoredSeason(HWND dialog)
 {
     if (!LoadSeason()) return;
@@ -396,6 +412,9 @@ void OpenSeasonView(HWND dialog, int id)
     if (id == IDC_SEASON_SIM && IsSeasonOver(info)) {
         TellSeasonEnd(dialog);  // nothing is left to play
     } else if (id == IDC_SEASON_SIM) {
+        // The grid goes to the week whose games are played, so their
+        // results show there when the week's games close.
+        ShowSeasonWeek(dialog, GetCurrentSeasonWeek(info));
         SetScreenCaption(IDB_WEEK_GAMES_CAPTION);
         OpenScreen(IDB_WEEK_GAMES_CAPTION, OpenWeekGamesDialog(dialog, info, teams) != nullptr);
     } else if (id == IDC_SEASON_SCHEDULES) {
@@ -403,8 +422,7 @@ void OpenSeasonView(HWND dialog, int id)
         OpenScreen(IDB_SCHEDULES_CAPTION, info->games && OpenScheduleDialog(dialog, teams, info));
     } else {
         SetScreenCaption(IDB_STANDINGS_CAPTION);
-        OpenScreen(IDB_STANDINGS_CAPTION,
-                   info->currentWeek <= GetCurrentSeasonWeek(info) && OpenStandingsDialog(dialog, info));
+        OpenScreen(IDB_STANDINGS_CAPTION, WeekReached(info) && OpenStandingsDialog(dialog, info));
     }
 }
 

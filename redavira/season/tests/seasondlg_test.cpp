@@ -98,6 +98,18 @@ class SeasonScreens : public ProgramScreens {
         }
     }
     static int MatchupRows(HWND teams) { return Rows(GetDlgItem(teams, IDC_TEAMS_MATCHUPS)); }
+    // The text the season grid's cell is given.
+    static std::string Cell(HWND season, int row, int column, int line = 0)
+    {
+        HWND grid = GetDlgItem(season, IDC_SEASON_GRID);
+        auto* req = reinterpret_cast<JURVELCELLREQ*>(SendMessage(grid, JM_GETCELLREQ, 0, 0));
+        *req = JURVELCELLREQ{};
+        req->column = column;
+        req->row = row;
+        req->line = line;
+        SendMessage(season, WM_COMMAND, MAKELONG(IDC_SEASON_GRID, JN_CELLTEXT), LPARAM(grid));
+        return req->text;
+    }
 };
 
 // The size of a text in a window's own font.
@@ -561,6 +573,57 @@ TEST_F(SeasonScreens, AFinishedSeasonSaysSoAndOffersNothingMoreToPlay)
     SendMessage(season, WM_COMMAND, IDC_SEASON_BUILD, 0);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(season, IDC_SEASON_PLAY)));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(season, IDC_SEASON_SIM)));
+}
+
+// After a loaded season's first week, SIM GAMES plays the second: the grid
+// goes there before the games start and shows their results when they
+// close, with the weather of every week the season has reached.
+TEST_F(SeasonScreens, SimGamesShowsTheWeekItPlaysAndItsResults)
+{
+    for (const char* name : {TEAM_INFO_FILE, PLAYBOOK_INFO_FILE, COACH_INFO_FILE})
+        std::filesystem::copy_file(std::filesystem::path(DATA_DIR) / name, dir_ / name);
+    SetSeasonDataDir(dir_.string().c_str());
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    SeasonInfo* info = GetSeasonInfo();
+    const int perWeek = GetGamesPerWeek(info);
+    ASSERT_GE(perWeek, 1);
+    ASSERT_GE(info->weeks, 2);
+    const char* const weather[] = {"SUN", "CLDY", "RAIN", "SNOW"};
+    auto play = [&](int week) {
+        for (int i = 0; i < perWeek; ++i) SetSeasonGameResult(&info->games[week * perWeek + i], 14 + i, 3);
+    };
+    // The shown week's games and their weather, as the grid gives them.
+    auto expectWeek = [&](int week, bool played) {
+        for (int row = 0; row < perWeek; ++row) {
+            const SeasonGame& g = info->games[week * perWeek + row];
+            EXPECT_EQ(Cell(season, row, 4), weather[g.weather.type]) << week << " " << row;
+            EXPECT_EQ(Cell(season, row, 3), played ? "   " + std::to_string(14 + row) : "")
+                << week << " " << row;
+            EXPECT_EQ(Cell(season, row, 3, 1), played ? "   3" : "") << week << " " << row;
+        }
+    };
+    play(0);
+    SendMessage(season, WM_COMMAND, IDC_SEASON_SAVE, 0);
+    SendMessage(season, WM_COMMAND, IDC_SEASON_LOAD, 0);
+    teamtest::Pump();
+    ASSERT_EQ(info->currentWeek, 0);
+    expectWeek(0, true);
+
+    SendMessage(season, WM_COMMAND, IDC_SEASON_SIM, 0);
+    teamtest::Pump();
+    ASSERT_NE(GetWeekGamesWindow(), nullptr);
+    EXPECT_EQ(info->currentWeek, 1);
+    EXPECT_EQ(SendDlgItemMessage(season, IDC_SEASON_WEEK, CWM_GETVALUE, 0, 0), 2);
+    expectWeek(1, false);
+
+    // The week's games end and close; the season comes back.
+    play(1);
+    SendMessage(GetWeekGamesWindow(), WM_COMMAND, IDCANCEL, 0);
+    teamtest::Pump();
+    ASSERT_TRUE(IsWindowVisible(season));
+    EXPECT_EQ(info->currentWeek, 1);
+    expectWeek(1, true);
 }
 
 // Two matchups of one team in the same week are refused on OK, naming the
