@@ -98,6 +98,14 @@ class SeasonScreens : public ProgramScreens {
         }
     }
     static int MatchupRows(HWND teams) { return Rows(GetDlgItem(teams, IDC_TEAMS_MATCHUPS)); }
+    // The season's files in the test's own folder, so a saved season does
+    // not land in the generated data.
+    void UseScratchData()
+    {
+        for (const char* name : {TEAM_INFO_FILE, PLAYBOOK_INFO_FILE, COACH_INFO_FILE})
+            std::filesystem::copy_file(std::filesystem::path(DATA_DIR) / name, dir_ / name);
+        SetSeasonDataDir(dir_.string().c_str());
+    }
     // The text the season grid's cell is given.
     static std::string Cell(HWND season, int row, int column, int line = 0)
     {
@@ -389,9 +397,7 @@ TEST_F(SeasonScreens, ACatalogueOfFewerThanTwoTeamsOpensNoSeason)
 // Load brings back the saved schedule, its length and its teams.
 TEST_F(SeasonScreens, LoadShowsTheSavedSeason)
 {
-    for (const char* name : {TEAM_INFO_FILE, PLAYBOOK_INFO_FILE, COACH_INFO_FILE})
-        std::filesystem::copy_file(std::filesystem::path(DATA_DIR) / name, dir_ / name);
-    SetSeasonDataDir(dir_.string().c_str());
+    UseScratchData();
     HWND season = OpenSeason();
     ASSERT_TRUE(season);
     const SeasonInfo* info = GetSeasonInfo();
@@ -580,9 +586,7 @@ TEST_F(SeasonScreens, AFinishedSeasonSaysSoAndOffersNothingMoreToPlay)
 // close, with the weather of every week the season has reached.
 TEST_F(SeasonScreens, SimGamesShowsTheWeekItPlaysAndItsResults)
 {
-    for (const char* name : {TEAM_INFO_FILE, PLAYBOOK_INFO_FILE, COACH_INFO_FILE})
-        std::filesystem::copy_file(std::filesystem::path(DATA_DIR) / name, dir_ / name);
-    SetSeasonDataDir(dir_.string().c_str());
+    UseScratchData();
     HWND season = OpenSeason();
     ASSERT_TRUE(season);
     SeasonInfo* info = GetSeasonInfo();
