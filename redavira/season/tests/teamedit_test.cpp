@@ -339,8 +339,9 @@ TEST_F(TeamEditor, DeleteTakesTheTeamOffTheListsWithoutAGapAndShowsTheNext)
 }
 
 // A saved season names its teams by their place in "teams.inf": Alpha U is
-// key 0, Beta U key 1, Gone U key 2.
-std::vector<char> SavedSeason(int visitor, int home)
+// key 0, Beta U key 1, Gone U key 2. An unplayed game holds winner and
+// loser 0.
+std::vector<char> SavedSeason(int visitor, int home, bool played = true)
 {
     const int32_t head[3] = {1, 1, 2};
     SeasonTeam teams[2] = {};
@@ -353,7 +354,7 @@ std::vector<char> SavedSeason(int visitor, int home)
     game.visitor = visitor;
     game.home = home;
     game.visitorController = game.homeController = 2;
-    SetSeasonGameResult(&game, 3, 10);
+    if (played) SetSeasonGameResult(&game, 3, 10);
     std::vector<char> bytes;
     auto put = [&bytes](const void* p, size_t n) {
         bytes.insert(bytes.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
@@ -374,6 +375,8 @@ TEST_F(TeamEditor, DeleteKeepsTheSavedSeasonsTeamsWhereTheyAre)
         {"Alpha U", SavedSeason(1, 2), SavedSeason(0, 1)},  // a team before them: their places move up
         {"Gone U", SavedSeason(0, 1), SavedSeason(0, 1)},   // a team after them: nothing moves
         {"Beta U", SavedSeason(1, 2), {}},                  // a team of the season: refused
+        // the first team, in no game of a season not yet played
+        {"Alpha U", SavedSeason(1, 2, false), SavedSeason(0, 1, false)},
     };
     const std::string teams =
         "[Teams]\n0=Alpha,Alpha U,ALPHA.TDF,ALPHA.CPF,ALPHA.PBK\n"
