@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "catalog.h"
+#include "datachange.h"
 #include "plat/headless.h"
 #include "plat/headless_commdlg.h"
+#include "season.h"
 #include "seasonenv.h"
 #include "teamexport.h"
 #include "teamtest.h"
@@ -380,6 +386,141 @@ TEST_F(TeamFiles, TheExportDialogWritesTheCheckedMembers)
     EXPECT_EQ(h.playbookSize, 1536u);
     EXPECT_EQ(h.coachSize, 76u);
     EXPECT_EQ(h.fightSongSize, 0u);
+}
+
+// Interruptions: a change run in a child process that is killed at its nth
+// file call, for n = 1, 2, ... until one runs whole. After each, the next
+// start (FinishDataChanges) must find the data directory exactly as it was
+// before the change or exactly as the change leaves it: no file half
+// changed, none left over, and nothing asked of the player.
+class Interrupted : public TeamFiles {
+   protected:
+    using State = std::map<std::string, Bytes>;
+    State Now() const
+    {
+        State state;
+        for (auto& e : fs::directory_iterator(dir_)) state[e.path().filename().string()] = Read(e.path());
+        return state;
+    }
+    static std::string Differing(const State& a, const State& b)
+    {
+        std::string names;
+        for (const State* s : {&a, &b})
+            for (auto& [name, bytes] : *s)
+                if (!a.count(name) || !b.count(name) || a.at(name) != b.at(name)) names += " " + name;
+        return names;
+    }
+    // The starting files, afresh.
+    void Lay(const std::map<std::string, std::string>& files)
+    {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (auto& [name, bytes] : files) Write(name.c_str(), bytes);
+    }
+    void KillAtEveryFileCall(const std::map<std::string, std::string>& start,
+                             const std::function<void()>& change)
+    {
+        Lay(start);
+        const State before = Now();
+        change();
+        const State after = Now();
+        ASSERT_NE(before, after);
+        int kills = 0;
+        for (unsigned n = 1;; ++n) {
+            ASSERT_LT(n, 500u) << "the change never ran whole";
+            Lay(start);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                Headless::KillAtFileCall(n);
+                change();
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << n;
+            FinishDataChanges();
+            const State state = Now();
+            EXPECT_TRUE(state == before || state == after)
+                << "killed at file call " << n << ", against before:" << Differing(state, before)
+                << ", against after:" << Differing(state, after);
+            if (!killed) {
+                EXPECT_EQ(state, after) << n;
+                break;
+            }
+            ++kills;
+        }
+        EXPECT_GT(kills, 3);
+        EXPECT_TRUE(Headless::MessageBoxes().empty());
+    }
+};
+
+// A saved season of Beta and Gamma (keys 1 and 2) over two weeks: the first
+// game played, the second not (its winner and loser 0). Taking Alpha (key 0)
+// away moves every key of it.
+std::string SeasonOfLaterTeams()
+{
+    const int32_t head[3] = {1, 2, 2};
+    SeasonTeam teams[2] = {};
+    teams[0].key = 1;
+    teams[1].key = 2;
+    SeasonInfo info{2, 0, 2, 0, {}, nullptr};
+    SeasonGame games[2] = {};
+    games[0].visitor = games[1].home = 1;
+    games[0].home = games[1].visitor = 2;
+    games[1].week = 1;
+    SetSeasonGameResult(&games[0], 3, 10);
+    std::string bytes;
+    auto put = [&bytes](const void* p, size_t n) { bytes.append(static_cast<const char*>(p), n); };
+    put(head, sizeof head);
+    put(teams, sizeof teams);
+    put(&info, SEASON_INFO_FILE_SIZE);
+    put(games, sizeof games);
+    return bytes;
+}
+
+TEST_F(Interrupted, ADeleteLeavesTheListsAndTheSavedSeasonOldOrNew)
+{
+    const std::map<std::string, std::string> start = {
+        {"teams.inf",
+         "[Teams]\r\n0=Alpha,Alpha U,A.TDF,C.CPF,P.PBK\r\n1=Beta,Beta U,B.TDF,C.CPF,P.PBK\r\n"
+         "2=Gamma,Gamma U,G.TDF,C.CPF,P.PBK\r\n3=Delta,Delta U,D.TDF,C.CPF,P.PBK\r\n"},
+        {"teamdata.inf", "A.TDF,Alpha U\nB.TDF,Beta U\nG.TDF,Gamma U\nD.TDF,Delta U"},
+        {SEASON_FILE, SeasonOfLaterTeams()},
+        {"A.TDF", "alpha"}};
+    KillAtEveryFileCall(start, [] { EXPECT_EQ(RemoveTeamFromLists("Alpha U"), TEAM_REMOVED); });
+    // The change itself: Alpha's entry gone, the others one key down, and the
+    // season's keys with them.
+    EXPECT_EQ(Text(dir_ / "teams.inf"),
+              "[Teams]\r\n0=Beta,Beta U,B.TDF,C.CPF,P.PBK\r\n1=Gamma,Gamma U,G.TDF,C.CPF,P.PBK\r\n"
+              "2=Delta,Delta U,D.TDF,C.CPF,P.PBK\r\n");
+    EXPECT_EQ(Text(dir_ / "teamdata.inf"), "B.TDF,Beta U\nG.TDF,Gamma U\nD.TDF,Delta U");
+    std::vector<char> season(start.at(SEASON_FILE).begin(), start.at(SEASON_FILE).end());
+    ASSERT_EQ(RenumberSeasonBytes(season, 0), SEASON_KEYS_MOVED);
+    EXPECT_EQ(Read(dir_ / SEASON_FILE), season);
+}
+
+TEST_F(Interrupted, AnImportLeavesTheTeamUnpackedAndListedOrNotAtAll)
+{
+    Write("playbook.inf", "TEST.PBK,Test Book");
+    Write("coach.inf", "TEST.CPF,Test Coach");
+    const std::string ftd = Export(EXPORT_TEAM | EXPORT_PLAYBOOK | EXPORT_COACH | EXPORT_FIGHT_SONG);
+    const std::map<std::string, std::string> start = {
+        {"teams.inf", "[Teams]\n0=Other,Other U,OTHER.TDF,O.CPF,O.PBK\n"},
+        {"teamdata.inf", "OTHER.TDF,Other U"},
+        {"playbook.inf", "O.PBK,Other Book"},
+        {"coach.inf", "O.CPF,Other Coach\n"}};
+    KillAtEveryFileCall(start, [&ftd] {
+        ExportedTeamHeader h;
+        EXPECT_EQ(ImportTeamFile(ftd.c_str(), &h), 4);
+    });
+    const State after = Now();
+    EXPECT_EQ(after.size(), 8u);  // the four members and the four catalogues
+    EXPECT_EQ(Text(dir_ / "teams.inf"),
+              "[Teams]\n0=Other,Other U,OTHER.TDF,O.CPF,O.PBK\n"
+              "1=Testing University,Testing University,TEST.TDF,TEST.CPF,TEST.PBK\n");
+    EXPECT_EQ(Text(dir_ / "teamdata.inf"), "OTHER.TDF,Other U\nTEST.TDF,Testing University");
 }
 
 }  // namespace
