@@ -14,6 +14,7 @@
 
 #include "catalog.h"
 #include "datachange.h"
+#include "holmtar.h"
 #include "plat/headless.h"
 #include "plat/headless_commdlg.h"
 #include "season.h"
@@ -185,6 +186,55 @@ TEST_F(TeamFiles, AnExistingMemberIsOverwrittenOrRenamedAsAnswered)
         EXPECT_EQ(Text(dir_ / "playbook.inf"), c.playbooks) << c.answer;
         EXPECT_TRUE(messages.empty()) << messages.front();
     }
+}
+
+// A member unpacked under another name is the one its team uses: the team
+// file's song names the renamed song, the team list the renamed playbook and
+// coach; and the lists show each by the name the file gives itself, with
+// its file's name when another already shows that name.
+TEST_F(TeamFiles, RenamedMembersAreTheOnesTheTeamUsesAndListedByTheirOwnNames)
+{
+    const std::string team = (dir_ / "TEST.TDF").string();
+    fs::remove(team);
+    HMMIO h = mmioOpen(const_cast<char*>(team.c_str()), nullptr, MMIO_CREATE | MMIO_READWRITE);
+    ASSERT_NE(h, nullptr);
+    HGLOBAL block = GlobalAlloc(GHND, sizeof(TeamTextChunk));
+    std::memcpy(GlobalLock(block), &text_, sizeof text_);
+    GlobalUnlock(block);
+    ASSERT_TRUE(TeamModifyResource(h, nullptr, "TEXT", block));
+    GlobalFree(block);
+    mmioClose(h, 0);
+    Bytes book(1536, 0), coach(76, 5);
+    std::strcpy(book.data(), "Test Book");
+    std::strcpy(coach.data(), "Coach Tester");
+    Write("TEST.PBK", book);
+    Write("TEST.CPF", coach);
+    const std::string ftd = Export(EXPORT_TEAM | EXPORT_PLAYBOOK | EXPORT_COACH | EXPORT_FIGHT_SONG);
+
+    fs::remove(team);
+    Write("teams.inf", "[Teams]\n0=Other,Other U,OTHER.TDF,TEST.CPF,TEST.PBK\n");
+    Write("playbook.inf", "TEST.PBK,Test Book");
+    Write("coach.inf", "TEST.CPF,Test Coach");
+    for (const char* mine : {"TEST.PBK", "TEST.CPF", "FIGHT3.WAV"}) Write(mine, std::string("mine"));
+    Headless::Reset();
+    for (const char* member : {"TEST.PBK", "TEST.CPF", "FIGHT3.WAV"})
+        ASSERT_TRUE(Headless::Script(std::string("answer box \"The ") + member + " file*\" IDNO"));
+    ExportedTeamHeader header;
+    EXPECT_EQ(ImportTeamFile(ftd.c_str(), &header), 4);
+    EXPECT_EQ(Headless::MessageBoxes().size(), 3u);
+
+    EXPECT_TRUE(Read(dir_ / "FIGHT31.WAV") == files_[3].second);
+    HGLOBAL chunk = TeamFetchChunk(nullptr, team.c_str(), "TEXT");
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_STREQ(static_cast<const TeamTextChunk*>(GlobalLock(chunk))->fightSong, "FIGHT31.WAV");
+    GlobalUnlock(chunk);
+    GlobalFree(chunk);
+    char entry[TEAM_INFO_ENTRY];
+    ASSERT_TRUE(ReadTeamInfoEntry(1, entry));
+    EXPECT_STREQ(entry, "Testing University,Testing University,TEST.TDF,TEST1.CPF,TEST1.PBK");
+    EXPECT_EQ(Text(dir_ / "playbook.inf"), "TEST.PBK,Test Book\nTEST1.PBK,Test Book (TEST1.PBK)");
+    EXPECT_EQ(Text(dir_ / "coach.inf"), "TEST.CPF,Test Coach\nTEST1.CPF,Coach Tester");
+    for (const char* mine : {"TEST.PBK", "TEST.CPF", "FIGHT3.WAV"}) EXPECT_EQ(Text(dir_ / mine), "mine") << mine;
 }
 
 // A team whose name is listed already is not imported: the box says it must
