@@ -52,6 +52,8 @@ class DataChange {
     bool StageFileFor(const char* name, char* path, int size);
     // The temporary file staged for that name ("" when none).
     std::string StagedPath(const char* name) const;
+    // Removes what was staged: the change will not be made.
+    void Abandon();
     // Makes the change: true when it is made. False with nothing changed
     // when the journal cannot be written; false with the journal kept (the
     // next start finishes the change) when a move fails.

@@ -150,8 +150,14 @@ bool ReadJournalText(const std::string& text, std::vector<DataMove>& moves)
 
 DataChange::~DataChange()
 {
+    Abandon();
+}
+
+void DataChange::Abandon()
+{
     if (handedOver_) return;
     for (const DataMove& m : moves_) DeleteFile(DataPath(m.temp).c_str());
+    moves_.clear();
 }
 
 bool DataChange::StageFileFor(const char* name, char* path, int size)

@@ -516,6 +516,8 @@ int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
         char listed[TEAM_INFO_ENTRY];
         if (LookupTeamInfoField(TEAM_FIELD_SEASON_NAME, seasonName, TEAM_FIELD_SEASON_NAME, listed,
                                 sizeof listed) == 0) {
+            // Nothing of the import is left while the box waits.
+            change.Abandon();
             SayNameExists(seasonName);
             return -1;
         }

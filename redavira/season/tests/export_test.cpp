@@ -105,6 +105,21 @@ class TeamFiles : public ::testing::Test {
         std::ofstream(p, std::ios::binary).write(b.data(), std::streamsize(b.size()));
         return p.string();
     }
+    // TEST.TDF as a team file holding the "TEXT" the export uses: its path.
+    std::string WriteTeamText()
+    {
+        const std::string team = (dir_ / "TEST.TDF").string();
+        fs::remove(team);
+        HMMIO h = mmioOpen(const_cast<char*>(team.c_str()), nullptr, MMIO_CREATE | MMIO_READWRITE);
+        EXPECT_NE(h, nullptr);
+        HGLOBAL block = GlobalAlloc(GHND, sizeof(TeamTextChunk));
+        std::memcpy(GlobalLock(block), &text_, sizeof text_);
+        GlobalUnlock(block);
+        EXPECT_TRUE(TeamModifyResource(h, nullptr, "TEXT", block));
+        GlobalFree(block);
+        mmioClose(h, 0);
+        return team;
+    }
     fs::path root_, dir_;
     TeamTextChunk text_{};
     std::vector<std::pair<std::string, Bytes>> files_;
@@ -194,16 +209,7 @@ TEST_F(TeamFiles, AnExistingMemberIsOverwrittenOrRenamedAsAnswered)
 // its file's name when another already shows that name.
 TEST_F(TeamFiles, RenamedMembersAreTheOnesTheTeamUsesAndListedByTheirOwnNames)
 {
-    const std::string team = (dir_ / "TEST.TDF").string();
-    fs::remove(team);
-    HMMIO h = mmioOpen(const_cast<char*>(team.c_str()), nullptr, MMIO_CREATE | MMIO_READWRITE);
-    ASSERT_NE(h, nullptr);
-    HGLOBAL block = GlobalAlloc(GHND, sizeof(TeamTextChunk));
-    std::memcpy(GlobalLock(block), &text_, sizeof text_);
-    GlobalUnlock(block);
-    ASSERT_TRUE(TeamModifyResource(h, nullptr, "TEXT", block));
-    GlobalFree(block);
-    mmioClose(h, 0);
+    const std::string team = WriteTeamText();
     Bytes book(1536, 0), coach(76, 5);
     std::strcpy(book.data(), "Test Book");
     std::strcpy(coach.data(), "Coach Tester");
@@ -234,7 +240,70 @@ TEST_F(TeamFiles, RenamedMembersAreTheOnesTheTeamUsesAndListedByTheirOwnNames)
     EXPECT_STREQ(entry, "Testing University,Testing University,TEST.TDF,TEST1.CPF,TEST1.PBK");
     EXPECT_EQ(Text(dir_ / "playbook.inf"), "TEST.PBK,Test Book\nTEST1.PBK,Test Book (TEST1.PBK)");
     EXPECT_EQ(Text(dir_ / "coach.inf"), "TEST.CPF,Test Coach\nTEST1.CPF,Coach Tester");
-    for (const char* mine : {"TEST.PBK", "TEST.CPF", "FIGHT3.WAV"}) EXPECT_EQ(Text(dir_ / mine), "mine") << mine;
+    for (const char* mine : {"TEST.PBK", "TEST.CPF", "FIGHT3.WAV"})
+        EXPECT_EQ(Text(dir_ / mine), "mine") << mine;
+}
+
+// While a box of the import waits for its answer, the data directory is as
+// it was; and when the box refuses the team, it stays so.
+fs::path gLookedAt;
+std::map<std::string, Bytes> Look()
+{
+    std::map<std::string, Bytes> state;
+    for (auto& e : fs::directory_iterator(gLookedAt)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        state[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return state;
+}
+std::vector<std::map<std::string, Bytes>> gSeenWhileWaiting;
+void CALLBACK LookWhileWaiting(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    gSeenWhileWaiting.push_back(Look());
+}
+
+TEST_F(TeamFiles, NothingChangesWhileAnImportsBoxWaitsOrWhenItRefuses)
+{
+    std::strcpy(text_.shortSchoolName, "Testing");
+    WriteTeamText();
+    const std::string ftd = Export(EXPORT_TEAM | EXPORT_PLAYBOOK | EXPORT_COACH | EXPORT_FIGHT_SONG);
+    gLookedAt = dir_;
+    const struct {
+        const char* why;
+        const char* teams;  // "teams.inf"
+        const char* box;    // answered half a second after it shows
+        bool imported;
+    } kCases[] = {
+        {"a member exists", "[Teams]\n0=Other,Other U,O.TDF,O.CPF,O.PBK\n", "The FIGHT3.WAV file*\" IDNO",
+         true},
+        {"the team is listed", "[Teams]\n0=Other,Testing University,O.TDF,O.CPF,O.PBK\n",
+         "The Testing University name*\" IDOK", false},
+        {"its season name is listed", "[Teams]\n0=Testing,Other U,O.TDF,O.CPF,O.PBK\n",
+         "The Testing name*\" IDOK", false},
+    };
+    for (const auto& c : kCases) {
+        Write("teams.inf", std::string(c.teams));
+        ResetTeamInfoLookup();
+        Headless::Reset();
+        const auto before = Look();
+        gSeenWhileWaiting.clear();
+        SetTimer(nullptr, 0, 100, LookWhileWaiting);
+        std::string script = std::string("after 500 answer box \"") + c.box;
+        // The other members' boxes (they all exist) are answered at once.
+        for (const char* member : {"TEST.TDF", "TEST.PBK", "TEST.CPF", "FIGHT3.WAV"})
+            if (std::strstr(c.box, member) == nullptr)
+                script += std::string("\nanswer box \"The ") + member + " file*\" IDNO";
+        ASSERT_TRUE(Headless::Script(script));
+        ExportedTeamHeader h;
+        const int written = ImportTeamFile(ftd.c_str(), &h);
+        ASSERT_EQ(gSeenWhileWaiting.size(), 1u) << c.why;
+        EXPECT_TRUE(gSeenWhileWaiting[0] == before) << c.why;
+        EXPECT_EQ(written, c.imported ? 4 : -1) << c.why;
+        EXPECT_EQ(Look() == before, !c.imported) << c.why;
+        for (const char* renamed : {"TEST1.TDF", "TEST1.PBK", "TEST1.CPF", "FIGHT31.WAV"})
+            fs::remove(dir_ / renamed);
+    }
 }
 
 // A team whose name is listed already is not imported: the box says it must
