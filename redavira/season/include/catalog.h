@@ -32,6 +32,8 @@
 
 // "%s\\%s" of the data directory and the name.
 void BuildDataPath(const char* name, char* out, int outSize);
+// Whether a file (or folder) of that name is in the data directory.
+bool DataFileExists(const char* name);
 
 // Key "%d" of "teams.inf" into a buffer of TEAM_INFO_ENTRY characters; 1 when
 // not empty.

@@ -64,6 +64,10 @@ class DataChange {
     bool handedOver_ = false;
 };
 
+// The bytes of a file of the data directory, at most one more than the
+// limit: false when it does not open or a read fails.
+bool ReadDataFile(const char* name, std::string& bytes, size_t limit = std::string::npos - 1);
+
 // One file's new contents in one step (a change of that file alone).
 bool ReplaceDataFile(const char* name, const std::string& bytes);
 

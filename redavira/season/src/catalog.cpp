@@ -100,6 +100,14 @@ char* MakeNameList(const std::vector<std::string>& names, size_t bytes, int* kep
     return list;
 }
 
+// Lines joined by newlines.
+std::string JoinPieces(const std::vector<std::string>& pieces)
+{
+    std::string text;
+    for (size_t i = 0; i < pieces.size(); ++i) text += (i ? "\n" : "") + pieces[i];
+    return text;
+}
+
 // The catalogue's text without the lines that drop() picks: 1 when any
 // went, 0 when none did, -1 when the file does not open (after a box).
 // Kept lines are as read, CR and all, so nothing but the dropped lines
@@ -119,8 +127,7 @@ int CatalogueTextDropping(const char* catalogue, Drop drop, std::string& text)
             kept.push_back(line);
     }
     std::fclose(in);
-    text.clear();
-    for (size_t i = 0; i < kept.size(); ++i) text += (i ? "\n" : "") + kept[i];
+    text = JoinPieces(kept);
     return removed ? 1 : 0;
 }
 
@@ -149,14 +156,8 @@ int RewriteCatalogue(const char* catalogue, Drop drop)
 // that does not exist); a piece keeps the CR of a CR LF line.
 std::vector<std::string> ProfilePieces(std::string& eol)
 {
-    char path[MAX_PATH];
-    BuildDataPath(TEAM_INFO_FILE, path, sizeof path);
     std::string text;
-    if (FILE* f = plat_fopen(path, "rb")) {
-        char buffer[4096];
-        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, got);
-        std::fclose(f);
-    }
+    ReadDataFile(TEAM_INFO_FILE, text);
     std::vector<std::string> pieces;
     for (size_t at = 0;;) {
         const size_t end = text.find('\n', at);
@@ -176,13 +177,6 @@ void EndLastLine(std::vector<std::string>& pieces, const std::string& eol)
     if (pieces.back().empty()) return;
     pieces.back() += eol;
     pieces.emplace_back();
-}
-
-std::string JoinPieces(const std::vector<std::string>& pieces)
-{
-    std::string text;
-    for (size_t i = 0; i < pieces.size(); ++i) text += (i ? "\n" : "") + pieces[i];
-    return text;
 }
 
 std::string Trimmed(const std::string& s)
@@ -256,6 +250,13 @@ void BuildDataPath(const char* name, char* out, int outSize)
 {
     std::string path = std::string(SeasonDataDir()) + "\\" + (name ? name : "");
     CopyOut(path, out, outSize);
+}
+
+bool DataFileExists(const char* name)
+{
+    char path[MAX_PATH];
+    BuildDataPath(name, path, sizeof path);
+    return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 int ReadTeamInfoEntry(int key, char* buffer)

@@ -32,11 +32,6 @@ std::string BaseOf(const char* path)
     return base;
 }
 
-bool Exists(const std::string& name)
-{
-    return GetFileAttributes(DataPath(name).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // A file the journal may name as a target: a plain name of the data
 // directory.
 bool IsPlainName(const std::string& name)
@@ -70,7 +65,7 @@ bool CarryOut(const std::vector<DataMove>& moves)
 {
     bool ok = true;
     for (const DataMove& m : moves)
-        if (Exists(m.temp))
+        if (DataFileExists(m.temp.c_str()))
             ok = MoveFileEx(DataPath(m.temp).c_str(), DataPath(m.target).c_str(), kMoveWhole) && ok;
     return ok;
 }
@@ -86,21 +81,6 @@ void RemoveStrayTemps()
             DeleteFile(DataPath(found.name).c_str());
     } while (plat_findnext(search, &found) == 0);
     plat_findclose(search);
-}
-
-// The journal's bytes, at most one more than the limit; false when it does
-// not open or a read fails.
-bool ReadJournal(std::string& text)
-{
-    FILE* f = plat_fopen(DataPath(DATA_JOURNAL_FILE).c_str(), "rb");
-    if (!f) return false;
-    char buffer[4096];
-    for (size_t got;
-         text.size() <= DATA_JOURNAL_LIMIT && (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        text.append(buffer, got);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
 }
 
 }  // namespace
@@ -205,6 +185,19 @@ bool DataChange::Commit()
     return true;
 }
 
+bool ReadDataFile(const char* name, std::string& bytes, size_t limit)
+{
+    bytes.clear();
+    FILE* f = plat_fopen(DataPath(name).c_str(), "rb");
+    if (!f) return false;
+    char buffer[4096];
+    for (size_t got; bytes.size() <= limit && (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        bytes.append(buffer, got);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
 bool ReplaceDataFile(const char* name, const std::string& bytes)
 {
     DataChange change;
@@ -213,13 +206,13 @@ bool ReplaceDataFile(const char* name, const std::string& bytes)
 
 void FinishDataChanges()
 {
-    if (Exists(DATA_JOURNAL_FILE)) {
+    if (DataFileExists(DATA_JOURNAL_FILE)) {
         std::string text;
         std::vector<DataMove> moves;
         // A journal that cannot be read, or carried out whole, is kept with
         // the files it names for the next start; one that is not whole (it
         // never is, as it arrives by a rename) is dropped.
-        if (!ReadJournal(text)) return;
+        if (!ReadDataFile(DATA_JOURNAL_FILE, text, DATA_JOURNAL_LIMIT)) return;
         if (ReadJournalText(text, moves) && !CarryOut(moves)) return;
         DeleteFile(DataPath(DATA_JOURNAL_FILE).c_str());
     }

@@ -250,13 +250,6 @@ bool Listable(const char* name)
     return *name != 0;
 }
 
-bool Exists(const char* name)
-{
-    char path[MAX_PATH];
-    BuildDataPath(name, path, sizeof path);
-    return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
-}
-
 // The names an import's earlier members land under are taken as a file's
 // would be (file names match in any case).
 struct TakenNames {
@@ -268,7 +261,7 @@ struct TakenNames {
             if (members[k].base && lstrcmpi(members[k].name, name) == 0) return true;
         return false;
     }
-    bool operator()(const char* name) const { return ByEarlier(name) || Exists(name); }
+    bool operator()(const char* name) const { return ByEarlier(name) || DataFileExists(name); }
 };
 
 // The base name with the lowest number 1-99 before its extension that no
@@ -421,14 +414,14 @@ int StageImportedLists(DataChange& change, const ImportedMember (&members)[FTD_E
     for (int i = 0; i < 2; ++i) {
         const ImportedMember& m = members[kListed[i].k];
         lstrcpy(files[i], m.base ? m.name : "");
-        if (!Exists(kListed[i].catalogue)) continue;
+        if (!DataFileExists(kListed[i].catalogue)) continue;
         if (m.base && ListMember(kListed[i].catalogue, m, text))
             ok = ok && change.Stage(kListed[i].catalogue, text);
         else if (!m.base && team)
             FirstCatalogueFile(kListed[i].catalogue, files[i], sizeof files[i]);
     }
     if (!team) return 0;
-    if (Exists(TEAMDATA_INFO_FILE) &&
+    if (DataFileExists(TEAMDATA_INFO_FILE) &&
         CatalogueTextWith(TEAMDATA_INFO_FILE, members[0].name, teamName, text) == 0)
         ok = ok && change.Stage(TEAMDATA_INFO_FILE, text);
     const std::string entry =
@@ -492,7 +485,7 @@ int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
     }
     // A listed name is not listed twice: nothing is unpacked.
     if (team && (FindTeamInfoKey(header->teamName) >= 0 ||
-                 (Exists(TEAMDATA_INFO_FILE) &&
+                 (DataFileExists(TEAMDATA_INFO_FILE) &&
                   GetCatalogueFileName(TEAMDATA_INFO_FILE, nullptr, 0, header->teamName) == 0))) {
         CloseHandle(in);
         SayNameExists(header->teamName);

@@ -74,23 +74,11 @@ namespace {
 // renumbered when keys move); no saved season is unchanged.
 int SavedSeasonWithout(int removedKey, std::vector<char>& bytes)
 {
-    char path[MAX_PATH];
-    BuildDataPath(SEASON_FILE, path, sizeof path);
-    FILE* in = plat_fopen(path, "rb");
-    if (!in) return SEASON_KEYS_UNCHANGED;
-    char buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    const bool read = !std::ferror(in);
-    std::fclose(in);
-    return read ? RenumberSeasonBytes(bytes, removedKey) : SEASON_KEYS_UNREADABLE;
-}
-
-bool Exists(const char* name)
-{
-    char path[MAX_PATH];
-    BuildDataPath(name, path, sizeof path);
-    return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
+    if (!DataFileExists(SEASON_FILE)) return SEASON_KEYS_UNCHANGED;
+    std::string read;
+    if (!ReadDataFile(SEASON_FILE, read)) return SEASON_KEYS_UNREADABLE;
+    bytes.assign(read.begin(), read.end());
+    return RenumberSeasonBytes(bytes, removedKey);
 }
 
 }  // namespace
@@ -107,7 +95,7 @@ int RemoveTeamFromLists(const char* setupName)
     DataChange change;
     bool ok = change.Stage(TEAM_INFO_FILE, teams);
     std::string teamdata;
-    if (ok && Exists(TEAMDATA_INFO_FILE) &&
+    if (ok && DataFileExists(TEAMDATA_INFO_FILE) &&
         CatalogueTextWithout(TEAMDATA_INFO_FILE, setupName, teamdata) == 1)
         ok = change.Stage(TEAMDATA_INFO_FILE, teamdata);
     if (ok && keys == SEASON_KEYS_MOVED)
