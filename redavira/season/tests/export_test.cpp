@@ -375,10 +375,13 @@ TEST_F(TeamFiles, AnExportThatFailsKeepsTheEarlierOneWhole)
                                    ": the disk may be full.\nThe team was not exported.")
             << limit;
     }
-    // With room, the new export replaces the earlier one.
+    // With room, the new export replaces the earlier one; a person's own
+    // file of the export's name with ".tmp" is none of its business.
+    std::ofstream(ftd + ".tmp") << "mine";
     EXPECT_EQ(ExportTeamFiles(ftd.c_str(), "Testing U", all, &text_), 1);
     EXPECT_EQ(Read(ftd).size(), FTD_HEADER_SIZE + 3000u + 1536u + 76u + 70000u);
-    EXPECT_EQ(Listing(root_).size(), 7u);
+    EXPECT_EQ(Text(ftd + ".tmp"), "mine");
+    EXPECT_EQ(Listing(root_).size(), 8u);
 }
 
 TEST_F(TeamFiles, StoredNamesLandInTheDataDirectoryUnderTheirBaseNames)
