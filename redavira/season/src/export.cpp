@@ -398,7 +398,7 @@ bool ListMember(const char* catalogue, const ImportedMember& m, std::string& tex
     return false;
 }
 
-// Stages the catalogues' new texts for an import that carries a team: the
+// Stages the catalogues' new texts for an import: the
 // unpacked playbook and coach in their catalogues, the team in the team
 // lists. Returns what the team list answered (as AppendTeamInfoEntry); false
 // through ok when a file could not be written.
