@@ -190,6 +190,11 @@ after 500 click 539 401
         0u)
         << listed.back();
     EXPECT_NE(imported.at("teamdata.inf").find("Korvenda.TDF,Korvenda University"), std::string::npos);
+    // The editor filled its lists again and kept its choices: the same team,
+    // playbook and coach, and logo, as when the first run left it.
+    const session::Picture shown = s.Shot("imported"), left = s.Shot("deleted");
+    ASSERT_TRUE(shown.Loaded() && left.Loaded());
+    EXPECT_EQ(shown.Differences(left, 115, 35, 500, 115), 0);
 }
 
 }  // namespace

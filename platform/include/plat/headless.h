@@ -30,6 +30,12 @@ PLATAPI void RefuseAllocationsAbove(size_t bytes);
 // as on a full disk), until called with 0 or Reset.
 PLATAPI void LimitFileSize(size_t bytes);
 
+// The process ends (SIGKILL) at its nth call from now that changes a file:
+// just before a rename, copy or removal takes effect, or just after an open
+// for writing created or opened its file. 0 turns it off. For tests that
+// interrupt a save at every step, in a child process.
+PLATAPI void KillAtFileCall(unsigned n);
+
 // Global and local blocks still allocated.
 PLATAPI std::vector<Block> LiveBlocks();
 

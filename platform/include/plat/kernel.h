@@ -95,6 +95,7 @@ typedef struct _OFSTRUCT {
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define MOVEFILE_WRITE_THROUGH 0x00000008
 
 PLATAPI HFILE OpenFile(LPCSTR name, LPOFSTRUCT of, UINT style);
 PLATAPI HFILE _lopen(LPCSTR name, int mode);
@@ -115,6 +116,10 @@ PLATAPI BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists);
 PLATAPI BOOL MoveFile(LPCSTR from, LPCSTR to);
 PLATAPI BOOL MoveFileEx(LPCSTR from, LPCSTR to, DWORD flags);
 PLATAPI BOOL DeleteFile(LPCSTR name);
+// With unique 0: creates a new empty file "<path>\<prefix's first three
+// characters><four hex digits>.tmp" that did not exist and writes its name
+// to out (MAX_PATH characters); answers the number used, 0 on failure.
+PLATAPI UINT GetTempFileName(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR out);
 PLATAPI DWORD GetFileAttributes(LPCSTR name);
 PLATAPI BOOL CreateDirectory(LPCSTR name, LPVOID security);
 PLATAPI DWORD GetCurrentDirectory(DWORD size, LPSTR buffer);

@@ -138,7 +138,9 @@ FILE* plat_fopen(const char* name, const char* mode)
         return nullptr;
     }
     std::strcat(hostMode, "e");  // close on exec: spawned programs get none of our files
-    return ::fopen(path.c_str(), hostMode);
+    FILE* f = ::fopen(path.c_str(), hostMode);
+    if (f && hostMode[0] != 'r') plat::FileCallPoint();
+    return f;
 }
 
 intptr_t plat_findfirst(const char* pattern, struct plat_finddata_t* data)

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -204,7 +207,36 @@ std::string LastComponent(const char* name)
     return slash == std::string::npos ? s : s.substr(slash + 1);
 }
 
+// Forces a host file's (or a directory's) contents to the disk.
+bool SyncHost(const std::string& path)
+{
+    int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+std::atomic<unsigned> gKillAt{0};
+
 }  // namespace
+
+namespace plat {
+
+void FileCallPoint()
+{
+    unsigned left = gKillAt.load();
+    while (left > 0 && !gKillAt.compare_exchange_weak(left, left - 1)) {
+    }
+    // Nothing after this point runs: the process ends as on a kill.
+    if (left == 1) ::kill(::getpid(), SIGKILL);
+}
+
+void KillAtFileCall(unsigned n)
+{
+    gKillAt = n;
+}
+
+}  // namespace plat
 
 extern "C" {
 
@@ -377,6 +409,7 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD
         if (GetLastError() == ERROR_FILE_EXISTS && disposition == CREATE_NEW) SetLastError(ERROR_FILE_EXISTS);
         return INVALID_HANDLE_VALUE;
     }
+    if ((oflags & O_ACCMODE) != O_RDONLY) plat::FileCallPoint();
     SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS)
                      ? ERROR_ALREADY_EXISTS
                      : NO_ERROR);
@@ -506,6 +539,7 @@ BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists)
         FailErrno();
         ok = false;
     }
+    if (ok) plat::FileCallPoint();
     if (ok && ::rename(temp.c_str(), dst.c_str()) != 0) {
         FailErrno();
         ok = false;
@@ -533,6 +567,7 @@ BOOL MoveFile(LPCSTR from, LPCSTR to)
         // The same file under another spelling: only its case changes.
         dst = DirectoryOf(dst) + LastComponent(to);
     }
+    plat::FileCallPoint();
     if (::rename(src.c_str(), dst.c_str()) != 0) {
         FailErrno();
         return FALSE;
@@ -542,15 +577,31 @@ BOOL MoveFile(LPCSTR from, LPCSTR to)
 
 // With MOVEFILE_REPLACE_EXISTING an existing target is replaced in one
 // rename, so a reader sees the old file or the new one, never neither.
+// MOVEFILE_WRITE_THROUGH returns only when the move is on the disk: the
+// file's contents are forced out before the rename (else a crash could
+// leave the new name on an empty file) and its directory after it.
 BOOL MoveFileEx(LPCSTR from, LPCSTR to, DWORD flags)
 {
-    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return MoveFile(from, to);
-    std::string src, dst;
-    if (!ResolveFilePair(from, to, src, dst)) return FALSE;
-    if (::rename(src.c_str(), dst.c_str()) != 0) {
-        FailErrno();
-        return FALSE;
+    if (flags & MOVEFILE_WRITE_THROUGH) {
+        std::string src = plat::ResolvePath(from, false);
+        if (src.empty()) return FALSE;
+        if (!SyncHost(src)) {
+            FailErrno();
+            return FALSE;
+        }
     }
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) {
+        if (!MoveFile(from, to)) return FALSE;
+    } else {
+        std::string src, dst;
+        if (!ResolveFilePair(from, to, src, dst)) return FALSE;
+        plat::FileCallPoint();
+        if (::rename(src.c_str(), dst.c_str()) != 0) {
+            FailErrno();
+            return FALSE;
+        }
+    }
+    if (flags & MOVEFILE_WRITE_THROUGH) SyncHost(DirectoryOf(plat::ResolvePath(to, false)));
     SetLastError(NO_ERROR);
     return TRUE;
 }
@@ -563,11 +614,59 @@ BOOL DeleteFile(LPCSTR name)
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
+    plat::FileCallPoint();
     if (::unlink(path.c_str()) != 0) {
         FailErrno();
         return FALSE;
     }
     return TRUE;
+}
+
+UINT GetTempFileName(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR out)
+{
+    if (!path || !prefix || !out) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    char stem[4] = {};
+    std::strncpy(stem, prefix, 3);
+    auto nameFor = [&](UINT n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%s%04X.tmp", stem, n & 0xFFFF);
+        std::string full = path;
+        if (!full.empty() && full.back() != '\\' && full.back() != '/') full += '\\';
+        return full + name;
+    };
+    auto give = [&](const std::string& full, UINT n) -> UINT {
+        if (full.size() >= MAX_PATH) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return 0;
+        }
+        std::memcpy(out, full.c_str(), full.size() + 1);
+        return n;
+    };
+    // A number given is only formatted: the file is not created.
+    if (unique) return give(nameFor(unique), unique & 0xFFFF);
+    // Tried from a point that differs between processes, so two runs do not
+    // walk the same numbers.
+    const UINT start = UINT(::getpid()) * 7919u + UINT(GetTickCount());
+    for (UINT i = 0; i < 0x10000; ++i) {
+        const UINT n = ((start + i) & 0xFFFF) ? (start + i) & 0xFFFF : 1;
+        const std::string full = nameFor(n);
+        std::string host = plat::ResolvePath(full.c_str(), true);
+        if (host.empty()) return 0;
+        int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            FailErrno();
+            return 0;
+        }
+        ::close(fd);
+        plat::FileCallPoint();
+        return give(full, n);
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return 0;
 }
 
 DWORD GetFileAttributes(LPCSTR name)

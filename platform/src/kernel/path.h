@@ -24,4 +24,11 @@ bool MatchPattern(const char* pattern, const char* name);
 // The same match without the special case.
 bool MatchWildcards(const char* pattern, const char* name);
 
+// Called by every call that changes a file (before a rename, copy or
+// removal, just after a creating open), so a test can end the process at
+// any one of them (Headless::KillAtFileCall).
+void FileCallPoint();
+// The process ends at the nth call of FileCallPoint from now; 0 never.
+void KillAtFileCall(unsigned n);
+
 }  // namespace plat

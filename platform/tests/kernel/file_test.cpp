@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "plat/crt.h"
+#include "plat/headless.h"
 #include "plat/kernel.h"
 #include "scratch.h"
 
@@ -319,6 +324,100 @@ TEST_F(Files, MoveDeleteAttributesAndDirectories)
     EXPECT_EQ(GetFileAttributes("teams.INF"), DWORD(FILE_ATTRIBUTE_NORMAL));
     EXPECT_EQ(GetFileAttributes("absent"), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+}
+
+// A temporary name is new each time, never one a file already has, and
+// created at once so that no other call can take it.
+TEST_F(Files, TemporaryNamesAreNewFilesOfTheirOwnPattern)
+{
+    std::set<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        char name[MAX_PATH] = "";
+        const UINT n = GetTempFileName(".", "~vkz", 0, name);
+        ASSERT_NE(n, 0u);
+        ASSERT_EQ(std::string(name).substr(0, 2), ".\\");
+        const std::string base = name + 2;
+        EXPECT_EQ(base.size(), 11u) << base;
+        EXPECT_EQ(base.substr(0, 3), "~vk") << base;
+        EXPECT_EQ(base.find_first_not_of("0123456789ABCDEF", 3), 7u) << base;
+        EXPECT_EQ(base.substr(7), ".tmp") << base;
+        EXPECT_TRUE(Has(base)) << base;
+        EXPECT_EQ(Get(base), "");
+        EXPECT_TRUE(names.insert(base).second) << base;
+        // The next one may not take this number even with the file emptied.
+        Put(base, "mine");
+    }
+    for (const std::string& base : names) EXPECT_EQ(Get(base), "mine") << base;
+    // A number given is only formatted.
+    char named[MAX_PATH] = "";
+    EXPECT_EQ(GetTempFileName("Data", "~vk", 0x2A, named), 0x2Au);
+    EXPECT_STREQ(named, "Data\\~vk002A.tmp");
+    EXPECT_FALSE(Has("Data"));
+    EXPECT_EQ(GetTempFileName("absent", "~vk", 0, named), 0u);
+}
+
+// A write-through move lands as any other (the flush itself is not seen
+// from here), with and without replacing.
+TEST_F(Files, AWriteThroughMoveMovesWhole)
+{
+    Put("a.tmp", "new");
+    Put("b", "old");
+    EXPECT_FALSE(MoveFileEx("a.tmp", "b", MOVEFILE_WRITE_THROUGH));
+    EXPECT_TRUE(MoveFileEx("a.tmp", "b", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    EXPECT_EQ(Get("b"), "new");
+    EXPECT_FALSE(Has("a.tmp"));
+    EXPECT_TRUE(MoveFileEx("b", "c", MOVEFILE_WRITE_THROUGH));
+    EXPECT_EQ(Get("c"), "new");
+    EXPECT_FALSE(MoveFileEx("absent", "c", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    EXPECT_EQ(Get("c"), "new");
+}
+
+// The kill hook ends the process at the chosen file call and at no other:
+// before a rename, removal or copy, just after a creating open.
+TEST_F(Files, AKillAtTheNthFileCallEndsTheProcessThere)
+{
+    auto steps = [] {
+        FILE* f = plat_fopen("one", "wb");  // 1
+        std::fputs("1", f);
+        std::fclose(f);
+        MoveFileEx("one", "two", MOVEFILE_REPLACE_EXISTING);                               // 2
+        CopyFile("two", "three", FALSE);                                                   // 3
+        DeleteFile("two");                                                                 // 4
+        HANDLE h = CreateFile("four", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);  // 5
+        CloseHandle(h);
+        FILE* r = plat_fopen("three", "rb");  // reading changes nothing
+        std::fclose(r);
+    };
+    const struct {
+        unsigned at;
+        std::set<std::string> left;
+    } kCases[] = {
+        {1, {"one"}},           {2, {"one"}},           {3, {"two"}}, {4, {"two", "three"}},
+        {5, {"three", "four"}}, {6, {"three", "four"}},  // never reached: the steps end whole
+    };
+    for (const auto& c : kCases) {
+        for (const auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove(e.path());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Headless::KillAtFileCall(c.at);
+            steps();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (c.at <= 5) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << c.at;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.at;
+        }
+        std::set<std::string> left;
+        // A copy cut short leaves its own temporary file (".copy.XXXXXX").
+        for (const auto& e : std::filesystem::directory_iterator("."))
+            if (e.path().filename().string().rfind(".copy.", 0) != 0)
+                left.insert(e.path().filename().string());
+        EXPECT_EQ(left, c.left) << c.at;
+    }
 }
 
 }  // namespace

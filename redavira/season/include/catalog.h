@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "plat/windows.h"
 
@@ -15,7 +16,6 @@
 #define PLAYBOOK_INFO_FILE "playbook.inf"
 #define COACH_INFO_FILE "coach.inf"
 #define TEAMDATA_INFO_FILE "teamdata.inf"
-#define CATALOGUE_TEMP_FILE "Temp.tmp"
 
 #define TEAM_INFO_KEYS 200
 #define TEAM_INFO_ENTRY 512
@@ -32,6 +32,8 @@
 
 // "%s\\%s" of the data directory and the name.
 void BuildDataPath(const char* name, char* out, int outSize);
+// Whether a file (or folder) of that name is in the data directory.
+bool DataFileExists(const char* name);
 
 // Key "%d" of "teams.inf" into a buffer of TEAM_INFO_ENTRY characters; 1 when
 // not empty.
@@ -62,6 +64,21 @@ int BuildCatalogueList(const char* catalogue, char** list);
 // 0 found, -1 the file does not open, -2 no line matches.
 int GetCatalogueDisplayName(const char* catalogue, const char* fileName, char* out, int outSize);
 int GetCatalogueFileName(const char* catalogue, char* out, int outSize, const char* displayName);
+// The texts of catalogues after a change, for changes of several files made
+// in one step (datachange.h); each answers as the call that makes its change
+// alone, below.
+// Without the lines whose text after the first comma is the name: 1 when a
+// line went, 0 when none did, -1 when the file does not open (after a box).
+int CatalogueTextWithout(const char* catalogue, const char* displayName, std::string& text);
+// "teams.inf" without the entry of that set-up name, the later entries one
+// key down: the key removed, -1 when no entry holds the name.
+int TeamInfoTextWithout(const char* setupName, std::string& text);
+// "teams.inf" with the entry under the next free key: as AppendTeamInfoEntry.
+int TeamInfoTextWith(const char* entry, std::string& text);
+// The catalogue with the line appended: as AppendCatalogueLine.
+int CatalogueTextWith(const char* catalogue, const char* fileName, const char* displayName,
+                      std::string& text);
+
 // Removes every line whose text after its first comma equals the name: 0 when
 // a line went, -1 when none did or the file does not open. The catalogue is
 // rewritten only when a line went.

@@ -87,7 +87,9 @@ static_assert(sizeof(SeasonMatchup) == 12);
 
 #define SEASON_FILE "season.bin"
 #define SEASON_ERROR_FILE "TEAMS.ERR"
-// A save is written here first, then copied over SEASON_FILE.
+// Earlier builds wrote a save here first; start-up removes one left over.
+// Saves are now written aside under a temporary name of their own and moved
+// into place in one step (datachange.h).
 #define SEASON_TEMP_FILE "season.tmp"
 
 // The generator starts the whole schedule again when a week cannot be
@@ -161,7 +163,6 @@ int ScheduleSeason(SeasonInfo* info, const int16_t* weatherTable);
 // Removing the team of a key from "teams.inf" moves every later team up one
 // place; the saved season, which names its teams by place, moves with them.
 enum {
-    SEASON_KEYS_FAILED = -2,      // the renumbered copy could not be written (after a box)
     SEASON_KEYS_UNREADABLE = -1,  // not a whole season: left as it is
     SEASON_KEYS_UNCHANGED = 0,    // no saved season, or no key after the removed one
     SEASON_KEYS_MOVED = 1,        // later keys moved down one
@@ -169,13 +170,16 @@ enum {
 };
 // The season file's bytes renumbered in place for the removal of that key.
 int RenumberSeasonBytes(std::vector<char>& bytes, int removedKey);
-// Writes the renumbered copy of "season.bin" beside it when keys move; the
-// copy replaces the file with CommitStagedSeason or goes with
-// DropStagedSeason.
-int StageSavedSeasonWithout(int removedKey);
-// 1 replaced; 0 when the copy could not replace the file (it is deleted).
-int CommitStagedSeason();
-void DropStagedSeason();
+// Takes the team of that set-up name off "teams.inf" and "teamdata.inf"
+// and renumbers the saved season's later keys, all in one step; the
+// team's own files stay. A team that plays in the saved season stays.
+enum {
+    TEAM_REMOVED = 0,
+    TEAM_NOT_LISTED = -1,
+    TEAM_IN_SEASON = -2,    // nothing changed
+    TEAM_NOT_REMOVED = -3,  // a file could not be written: nothing changed (after a box)
+};
+int RemoveTeamFromLists(const char* setupName);
 
 // "season.bin": 1 written / read, 0 after a box. A refused file leaves the
 // season as it was.

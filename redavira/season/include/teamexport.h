@@ -3,11 +3,13 @@
 // followed by those files' bytes one after another in that order.
 //
 // Each embedded file of an import lands in the data directory under the base
-// name of its stored name, written under a temporary name and renamed into
-// place; a file of that name that exists is replaced (Overwrite) or kept
-// with the import landing under a free name (Rename), as the player answers.
-// A file that is not whole, or an import that fails part-way, leaves nothing
-// behind that it created. An imported team joins the team lists.
+// name of its stored name; a file of that name that exists is replaced
+// (Overwrite) or kept with the import landing under a free name (Rename),
+// as the player answers, every question before anything is written. The
+// members and the catalogues that list them change in one step
+// (datachange.h): a file that is not whole, an import that fails part-way or
+// one that is killed leaves nothing, or the whole import once the next start
+// has run. An imported team joins the team lists.
 #pragma once
 
 #include <cstddef>
@@ -107,8 +109,9 @@ INT_PTR CALLBACK ExportDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 // file of that base name: 1 written; when a file of that name exists the
 // box asks, and Overwrite replaces it, Rename writes under a free name; 0
 // when no free name is left (the bytes are skipped); -1 when writing fails
-// (nothing is left of it). The bytes go to a file of the name
-// FTD_MEMBER_TEMP_PATTERN ("~ftd000.tmp" ...) first.
+// (nothing is left of it). The bytes go to a temporary file of a data
+// change first (datachange.h). Earlier builds wrote them to names of
+// FTD_MEMBER_TEMP_PATTERN, which start-up still removes.
 #define FTD_MEMBER_TEMP_PATTERN "~ftd???.tmp"
 int ExtractEmbeddedFile(HANDLE ftd, const char* baseName, uint32_t size);
 
@@ -117,8 +120,8 @@ int ExtractEmbeddedFile(HANDLE ftd, const char* baseName, uint32_t size);
 // "teams.inf" (and a new playbook or coach into its catalogue). The number
 // of files written, or -1 when the file is not a whole exported team (after
 // the "Invalid File" box), the team's name is listed already (after a box
-// saying it must be renamed; nothing is unpacked) or unpacking failed (every
-// file this import created is removed again).
+// saying it must be renamed; nothing is unpacked) or unpacking failed
+// (nothing changed).
 int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header);
 
 // Asks for an ".FTD" (again while the name has another extension) and

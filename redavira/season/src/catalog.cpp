@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "datachange.h"
 #include "plat/crt.h"
 #include "seasonenv.h"
 
@@ -99,15 +100,23 @@ char* MakeNameList(const std::vector<std::string>& names, size_t bytes, int* kep
     return list;
 }
 
-// Rewrites the catalogue without the lines that drop() picks: 0 when any
-// went, -1 when none did or a file does not open.
+// Lines joined by newlines.
+std::string JoinPieces(const std::vector<std::string>& pieces)
+{
+    std::string text;
+    for (size_t i = 0; i < pieces.size(); ++i) text += (i ? "\n" : "") + pieces[i];
+    return text;
+}
+
+// The catalogue's text without the lines that drop() picks: 1 when any
+// went, 0 when none did, -1 when the file does not open (after a box).
+// Kept lines are as read, CR and all, so nothing but the dropped lines
+// changes.
 template <typename Drop>
-int RewriteCatalogue(const char* catalogue, Drop drop)
+int CatalogueTextDropping(const char* catalogue, Drop drop, std::string& text)
 {
     FILE* in = nullptr;
     if (OpenInfFile(catalogue, &in, "rb") != 0) return -1;
-    // Kept lines are written back as read, CR and all, so a rewrite changes
-    // nothing but the dropped lines.
     std::vector<std::string> kept;
     bool removed = false;
     std::string line;
@@ -118,35 +127,102 @@ int RewriteCatalogue(const char* catalogue, Drop drop)
             kept.push_back(line);
     }
     std::fclose(in);
-    // An unchanged catalogue is left alone.
-    if (!removed) return -1;
+    text = JoinPieces(kept);
+    return removed ? 1 : 0;
+}
 
-    char temp[MAX_PATH];
+// A data file's new contents in one step: true, or false after a box.
+bool Replace(const char* name, const std::string& text)
+{
+    if (ReplaceDataFile(name, text)) return true;
     char path[MAX_PATH];
-    BuildDataPath(CATALOGUE_TEMP_FILE, temp, sizeof temp);
-    BuildDataPath(catalogue, path, sizeof path);
-    // Created afresh: a "Temp.tmp" left by an earlier failure must not end up
-    // inside the catalogue.
-    FILE* out = plat_fopen(temp, "wb");
-    if (!out) {
-        SeasonMessage("File Write Error", "Could not create temporary file %s!", temp);
-        return -1;
+    BuildDataPath(name, path, sizeof path);
+    SeasonMessage("File Write Error", "Could not rewrite INF file %s!", path);
+    return false;
+}
+
+// Rewrites the catalogue without the lines that drop() picks: 0 when any
+// went, -1 when none did or the file cannot be read or written. An
+// unchanged catalogue is left alone.
+template <typename Drop>
+int RewriteCatalogue(const char* catalogue, Drop drop)
+{
+    std::string text;
+    if (CatalogueTextDropping(catalogue, drop, text) != 1) return -1;
+    return Replace(catalogue, text) ? 0 : -1;
+}
+
+// "teams.inf" as it stands in pieces between its newlines ("" for a file
+// that does not exist); a piece keeps the CR of a CR LF line.
+std::vector<std::string> ProfilePieces(std::string& eol)
+{
+    std::string text;
+    ReadDataFile(TEAM_INFO_FILE, text);
+    std::vector<std::string> pieces;
+    for (size_t at = 0;;) {
+        const size_t end = text.find('\n', at);
+        pieces.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
     }
-    bool ok = true;
-    for (size_t i = 0; i < kept.size(); ++i) {
-        if (i) ok = ok && std::fputc('\n', out) != EOF;
-        ok = ok && std::fwrite(kept[i].data(), 1, kept[i].size(), out) == kept[i].size();
+    // A new file takes CR LF lines, as a profile write makes them.
+    eol = pieces.size() == 1 || (!pieces[0].empty() && pieces[0].back() == '\r') ? "\r" : "";
+    return pieces;
+}
+
+// A file whose last line has no newline gets one, so that a line can
+// follow it.
+void EndLastLine(std::vector<std::string>& pieces, const std::string& eol)
+{
+    if (pieces.back().empty()) return;
+    pieces.back() += eol;
+    pieces.emplace_back();
+}
+
+std::string Trimmed(const std::string& s)
+{
+    const size_t first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The lines of the "Teams" section: [first, end), first one past its
+// heading; first is 0 when the file has no such section.
+struct Span {
+    size_t first = 0, end = 0;
+};
+Span TeamsSection(const std::vector<std::string>& pieces)
+{
+    auto heading = [](const std::string& piece) {
+        const std::string t = Trimmed(piece);
+        return t.size() >= 2 && t[0] == '[' && t.find(']') != std::string::npos;
+    };
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::string t = Trimmed(pieces[i]);
+        if (!heading(pieces[i]) ||
+            lstrcmpi(Trimmed(t.substr(1, t.find(']') - 1)).c_str(), kTeamsSection) != 0)
+            continue;
+        size_t end = i + 1;
+        while (end < pieces.size() && !heading(pieces[end])) ++end;
+        return {i + 1, end};
     }
-    ok = (std::fclose(out) == 0) && ok;
-    if (!ok || !CopyFile(temp, path, FALSE)) {
-        // The catalogue is kept as it was; so is the temporary copy when the
-        // catalogue itself could not be replaced.
-        SeasonMessage("File Write Error", "Could not rewrite INF file %s!", path);
-        if (!ok) DeleteFile(temp);
-        return -1;
+    return {};
+}
+
+// The key of a "key=value" line as a profile read names it ("%d"), -1 for
+// any other line.
+int KeyOf(const std::string& piece)
+{
+    const size_t equals = piece.find('=');
+    if (equals == std::string::npos) return -1;
+    const std::string key = Trimmed(piece.substr(0, equals));
+    if (key.empty() || key.size() > 3 || (key.size() > 1 && key[0] == '0')) return -1;
+    int k = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9') return -1;
+        k = k * 10 + (c - '0');
     }
-    DeleteFile(temp);
-    return 0;
+    return k < TEAM_INFO_KEYS ? k : -1;
 }
 
 struct LookupCache {
@@ -174,6 +250,13 @@ void BuildDataPath(const char* name, char* out, int outSize)
 {
     std::string path = std::string(SeasonDataDir()) + "\\" + (name ? name : "");
     CopyOut(path, out, outSize);
+}
+
+bool DataFileExists(const char* name)
+{
+    char path[MAX_PATH];
+    BuildDataPath(name, path, sizeof path);
+    return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 int ReadTeamInfoEntry(int key, char* buffer)
@@ -345,44 +428,41 @@ int GetCatalogueFileName(const char* catalogue, char* out, int outSize, const ch
 
 int RemoveCatalogueLine(const char* catalogue, const char* displayName)
 {
-    if (!displayName) return -1;
-    return RewriteCatalogue(catalogue, [displayName](const std::string& line) {
-        return HasDisplayPart(line) && DisplayPart(line) == displayName;
-    });
+    std::string text;
+    if (!displayName || CatalogueTextWithout(catalogue, displayName, text) != 1) return -1;
+    return Replace(catalogue, text) ? 0 : -1;
+}
+
+int TeamInfoTextWithout(const char* setupName, std::string& text)
+{
+    const int found = FindTeamInfoKey(setupName);
+    if (found < 0) return -1;
+    int last = found;
+    char entry[TEAM_INFO_ENTRY];
+    while (last + 1 < TEAM_INFO_KEYS && ReadTeamInfoEntry(last + 1, entry)) ++last;
+    std::string eol;
+    std::vector<std::string> pieces = ProfilePieces(eol);
+    const Span section = TeamsSection(pieces);
+    std::vector<std::string> kept(pieces.begin(), pieces.begin() + long(section.first));
+    for (size_t i = section.first; i < section.end; ++i) {
+        const int key = KeyOf(pieces[i]);
+        if (key == found) continue;
+        // The entries after it, up to the first gap, move down one key.
+        if (key > found && key <= last)
+            kept.push_back(std::to_string(key - 1) + pieces[i].substr(pieces[i].find('=')));
+        else
+            kept.push_back(pieces[i]);
+    }
+    kept.insert(kept.end(), pieces.begin() + long(section.end), pieces.end());
+    text = JoinPieces(kept);
+    return found;
 }
 
 int RemoveTeamInfoEntry(const char* setupName)
 {
-    if (!setupName) return -1;
-    std::vector<std::string> entries;
-    int found = -1;
-    for (int key = 0; key < TEAM_INFO_KEYS; ++key) {
-        char entry[TEAM_INFO_ENTRY];
-        if (!ReadTeamInfoEntry(key, entry)) break;
-        entries.emplace_back(entry);
-        char field[TEAM_INFO_ENTRY] = "";
-        if (found < 0 && GetCommaField(entry, TEAM_FIELD_SETUP_NAME, field, sizeof field) &&
-            std::strcmp(field, setupName) == 0)
-            found = key;
-    }
-    if (found < 0) return -1;
-    char path[MAX_PATH];
-    BuildDataPath(TEAM_INFO_FILE, path, sizeof path);
-    // Each later entry is written one key down before the last key goes, so a
-    // failure part way leaves an entry twice but never loses one.
-    const int last = int(entries.size()) - 1;
-    bool ok = true;
-    for (int key = found; ok && key <= last; ++key) {
-        char keyName[16];
-        wsprintf(keyName, "%d", key);
-        ok = WritePrivateProfileString(kTeamsSection, keyName,
-                                       key < last ? entries[size_t(key) + 1].c_str() : nullptr, path);
-    }
-    if (!ok) {
-        SeasonMessage("File Write Error", "Could not rewrite INF file %s!", path);
-        return -1;
-    }
-    return 0;
+    std::string text;
+    if (!setupName || TeamInfoTextWithout(setupName, text) < 0) return -1;
+    return Replace(TEAM_INFO_FILE, text) ? 0 : -1;
 }
 
 int FindTeamInfoKey(const char* setupName)
@@ -418,21 +498,55 @@ int SetTeamInfoFiles(const char* setupName, const char* coachFile, const char* p
     return 0;
 }
 
-int AppendTeamInfoEntry(const char* entry)
+int TeamInfoTextWith(const char* entry, std::string& text)
 {
     char setupName[TEAM_INFO_ENTRY] = "", copy[TEAM_INFO_ENTRY];
     if (!entry || lstrlen(entry) >= TEAM_INFO_ENTRY) return -3;
     lstrcpy(copy, entry);
     if (!GetCommaField(copy, TEAM_FIELD_SETUP_NAME, setupName, sizeof setupName) || !setupName[0]) return -3;
+    for (const char* p = entry; *p; ++p)
+        if (static_cast<unsigned char>(*p) < 32) return -3;
     if (FindTeamInfoKey(setupName) >= 0) return -1;
     int count = 0;
     char existing[TEAM_INFO_ENTRY];
     while (count < TEAM_INFO_KEYS && ReadTeamInfoEntry(count, existing)) ++count;
     if (count >= TEAM_INFO_KEYS) return -2;
-    char path[MAX_PATH], keyName[16];
-    BuildDataPath(TEAM_INFO_FILE, path, sizeof path);
-    wsprintf(keyName, "%d", count);
-    return WritePrivateProfileString(kTeamsSection, keyName, entry, path) ? 0 : -3;
+    std::string eol;
+    std::vector<std::string> pieces = ProfilePieces(eol);
+    const std::string line = std::to_string(count) + "=" + entry + eol;
+    Span section = TeamsSection(pieces);
+    if (section.first == 0) {
+        // No section yet: it starts on a line of its own at the end.
+        EndLastLine(pieces, eol);
+        pieces.back() = "[Teams]" + eol;
+        pieces.push_back(line);
+        pieces.emplace_back();
+        text = JoinPieces(pieces);
+        return 0;
+    }
+    // An empty value under the key is replaced; otherwise the entry follows
+    // the section's last line that is not blank.
+    size_t at = section.first;
+    for (size_t i = section.first; i < section.end; ++i) {
+        if (KeyOf(pieces[i]) == count) {
+            pieces[i] = line;
+            text = JoinPieces(pieces);
+            return 0;
+        }
+        if (!Trimmed(pieces[i]).empty()) at = i + 1;
+    }
+    if (at == pieces.size()) EndLastLine(pieces, eol);
+    pieces.insert(pieces.begin() + long(at), line);
+    text = JoinPieces(pieces);
+    return 0;
+}
+
+int AppendTeamInfoEntry(const char* entry)
+{
+    std::string text;
+    const int made = TeamInfoTextWith(entry, text);
+    if (made != 0) return made;
+    return Replace(TEAM_INFO_FILE, text) ? 0 : -3;
 }
 
 int RemoveCatalogueFile(const char* catalogue, const char* fileName)
@@ -442,14 +556,15 @@ int RemoveCatalogueFile(const char* catalogue, const char* fileName)
                             [fileName](const std::string& line) { return FilePart(line) == fileName; });
 }
 
-int AppendCatalogueLine(const char* catalogue, const char* fileName, const char* displayName)
+int CatalogueTextWith(const char* catalogue, const char* fileName, const char* displayName, std::string& text)
 {
     if (!fileName || !displayName) return -3;
     FILE* f = nullptr;
     if (OpenInfFile(catalogue, &f, "rb") != 0) return -3;
     std::vector<std::string> lines;
     std::string line;
-    bool endsInNewline = false, reachable = true;
+    text.clear();
+    bool reachable = true;
     while (ReadRawLine(f, line)) {
         // Listing stops at the first empty line, so nothing after one would
         // ever be seen.
@@ -457,7 +572,8 @@ int AppendCatalogueLine(const char* catalogue, const char* fileName, const char*
             reachable = false;
         else
             lines.push_back(LineText(line));
-        endsInNewline = !std::feof(f);
+        text += line;
+        if (!std::feof(f)) text += '\n';
     }
     std::fclose(f);
     if (!reachable) return -3;
@@ -465,8 +581,26 @@ int AppendCatalogueLine(const char* catalogue, const char* fileName, const char*
         if (FilePart(entry) == fileName) return -1;
     for (const std::string& entry : lines)
         if (HasDisplayPart(entry) && DisplayPart(entry) == displayName) return -2;
-    if (OpenInfFile(catalogue, &f, "ab") != 0) return -3;
-    line = std::string(lines.empty() || endsInNewline ? "" : "\n") + fileName + "," + displayName;
-    bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-    return std::fclose(f) == 0 && ok ? 0 : -3;
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    text += std::string(fileName) + "," + displayName;
+    return 0;
+}
+
+int AppendCatalogueLine(const char* catalogue, const char* fileName, const char* displayName)
+{
+    std::string text;
+    const int made = CatalogueTextWith(catalogue, fileName, displayName, text);
+    if (made != 0) return made;
+    return Replace(catalogue, text) ? 0 : -3;
+}
+
+int CatalogueTextWithout(const char* catalogue, const char* displayName, std::string& text)
+{
+    if (!displayName) return 0;
+    return CatalogueTextDropping(
+        catalogue,
+        [displayName](const std::string& line) {
+            return HasDisplayPart(line) && DisplayPart(line) == displayName;
+        },
+        text);
 }

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "catalog.h"
+#include "datachange.h"
 #include "holmtar.h"
+#include "plat/crt.h"
 #include "season.h"
 #include "seasonenv.h"
 #include "shell.h"
@@ -14,8 +16,6 @@ namespace {
 HWND owner = nullptr;
 
 constexpr const char* kAppCaption = "Vosklund!";
-// Added to the target's name for the file an export is written to.
-constexpr const char* kExportSuffix = ".tmp";
 constexpr const char* kFtdFilter = "Vosklund Team Data File (*.FTD)\0*.FTD\0";
 
 void Warn(const char* caption, const char* text)
@@ -47,6 +47,15 @@ bool AskFtdName(bool save, char* file)
         if (HasFtdExtension(file)) return true;
         Warn("Invalid Extension", "The file name for this exported team must have the .FTD extension.");
     }
+}
+
+// The folder a path names its file in ("." for a bare name).
+std::string FolderOf(const char* path)
+{
+    const char* end = nullptr;
+    for (const char* p = path; *p; ++p)
+        if (*p == '\\' || *p == '/') end = p;
+    return end ? std::string(path, end == path ? end + 1 : end) : std::string(".");
 }
 
 // The part after the last separator (a directory, or a drive's colon); NULL
@@ -172,12 +181,16 @@ int ExportTeamFiles(const char* ftdPath, const char* setupName, int members, con
         }
     }
 
-    // Written beside the target under a name of its own and renamed over it
-    // only when whole: a full disk or a kill at any point keeps an earlier
-    // export at the path as it was.
-    const std::string temp = std::string(ftdPath) + kExportSuffix;
-    HANDLE out = CreateFile(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    // Written beside the target under a new name of the program's own (never
+    // a file that was there) and renamed over it, flushed, only when whole:
+    // a full disk or a kill at any point keeps an earlier export at the
+    // path as it was.
+    char temp[MAX_PATH] = "";
+    HANDLE out = INVALID_HANDLE_VALUE;
+    if (GetTempFileName(FolderOf(ftdPath).c_str(), DATA_TEMP_PREFIX, 0, temp))
+        out = CreateFile(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr);
     if (out == INVALID_HANDLE_VALUE) {
+        if (temp[0]) DeleteFile(temp);
         SeasonMessage("Export Team", "Could not create the file %s.\nThe team was not exported.", ftdPath);
         return 0;
     }
@@ -195,9 +208,9 @@ int ExportTeamFiles(const char* ftdPath, const char* setupName, int members, con
     }
     if (ok) ok = SetFilePointer(out, 0, nullptr, FILE_BEGIN) == 0 && WriteAll(out, &header, sizeof header);
     ok = CloseHandle(out) && ok;
-    ok = ok && MoveFileEx(temp.c_str(), ftdPath, MOVEFILE_REPLACE_EXISTING);
+    ok = ok && MoveFileEx(temp, ftdPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) {
-        DeleteFile(temp.c_str());
+        DeleteFile(temp);
         if (unread)
             SeasonMessage("Export Team", "Could not read the file %s.\nThe team was not exported.", unread);
         else
@@ -226,8 +239,6 @@ struct ImportedMember {
     const char* base = nullptr;  // its stored base name
     char name[MAX_PATH] = "";    // the name it lands under
     char temp[MAX_PATH] = "";    // written here first
-    bool replaces = false;       // the answer was Overwrite
-    bool landed = false;
 };
 
 // A name a catalogue line can hold: commas part its fields, and a line ends
@@ -239,16 +250,23 @@ bool Listable(const char* name)
     return *name != 0;
 }
 
-bool Exists(const char* name)
-{
-    char path[MAX_PATH];
-    BuildDataPath(name, path, sizeof path);
-    return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
-}
+// The names an import's earlier members land under are taken as a file's
+// would be (file names match in any case).
+struct TakenNames {
+    const ImportedMember* members = nullptr;
+    int count = 0;
+    bool ByEarlier(const char* name) const
+    {
+        for (int k = 0; k < count; ++k)
+            if (members[k].base && lstrcmpi(members[k].name, name) == 0) return true;
+        return false;
+    }
+    bool operator()(const char* name) const { return ByEarlier(name) || DataFileExists(name); }
+};
 
 // The base name with the lowest number 1-99 before its extension that no
 // file has, kept short enough for a season's file fields; false when none.
-bool FreeName(const char* base, char* out, int size)
+bool FreeName(const char* base, const TakenNames& taken, char* out, int size)
 {
     const char* dot = std::strrchr(base, '.');
     const int stemLength = dot ? int(dot - base) : lstrlen(base);
@@ -263,7 +281,7 @@ bool FreeName(const char* base, char* out, int size)
         lstrcpyn(name, base, stem + 1);
         lstrcat(name, number);
         lstrcat(name, extension);
-        if (!Exists(name) && lstrlen(name) < size) {
+        if (!taken(name) && lstrlen(name) < size) {
             lstrcpy(out, name);
             return true;
         }
@@ -274,41 +292,24 @@ bool FreeName(const char* base, char* out, int size)
 // The name a member lands under: its own, or when a file of that name
 // exists, the player's answer: Overwrite (Yes) replaces that file, Rename
 // (No) takes a free name. False when no free name is left.
-bool ChooseMemberName(ImportedMember& m)
+bool ChooseMemberName(ImportedMember& m, const TakenNames& taken = {})
 {
     lstrcpyn(m.name, m.base, sizeof m.name);
-    if (!Exists(m.base)) return true;
+    if (!taken(m.base)) return true;
     char text[WSPRINTF_LIMIT + 1];
     wsprintf(text, "The %s file for this team already exists. Overwrite or Rename?", m.base);
-    m.replaces = MessageBox(TeamScreensOwner(), text, kAppCaption, MB_YESNO) == IDYES;
-    return m.replaces || FreeName(m.base, m.name, sizeof m.name);
+    const bool overwrite = MessageBox(TeamScreensOwner(), text, kAppCaption, MB_YESNO) == IDYES;
+    return overwrite || FreeName(m.base, taken, m.name, sizeof m.name);
 }
 
-// Gives the staged member its name; the temporary file goes either way.
-bool LandMember(ImportedMember& m)
+// Copies the next size bytes of the ".FTD" into a temporary file of the
+// change that lands under the member's name, so nothing half-written ever
+// has a real name.
+bool StageMember(DataChange& change, HANDLE ftd, uint32_t size, ImportedMember& m)
 {
-    char target[MAX_PATH];
-    BuildDataPath(m.name, target, sizeof target);
-    m.landed = m.replaces ? MoveFileEx(m.temp, target, MOVEFILE_REPLACE_EXISTING) : MoveFile(m.temp, target);
-    if (!m.landed) DeleteFile(m.temp);
-    return m.landed;
-}
-
-// Copies the next size bytes of the ".FTD" into a temporary file of our own
-// (created exclusively), so nothing half-written ever has a real name.
-bool StageMember(HANDLE ftd, uint32_t size, ImportedMember& m)
-{
-    HANDLE out = INVALID_HANDLE_VALUE;
-    for (int n = 0; n < 1000 && out == INVALID_HANDLE_VALUE; ++n) {
-        char name[32];
-        wsprintf(name, "~ftd%03d.tmp", n);
-        BuildDataPath(name, m.temp, sizeof m.temp);
-        out = CreateFile(m.temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    }
-    if (out == INVALID_HANDLE_VALUE) {
-        m.temp[0] = 0;
-        return false;
-    }
+    if (!change.StageFileFor(m.name, m.temp, sizeof m.temp)) return false;
+    HANDLE out = CreateFile(m.temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return false;
     static char buffer[65536];
     bool ok = true;
     for (uint32_t left = size; ok && left > 0;) {
@@ -344,6 +345,20 @@ void SeasonNameOf(const char* dataFile, const char* teamName, char* out, int siz
     GlobalFree(chunk);
 }
 
+// A fight song that lands under another name is the one its team plays: the
+// staged data file's "TEXT" names it. False when the file cannot be changed.
+bool NameFightSong(const char* dataFile, const char* song)
+{
+    HGLOBAL chunk = TeamFetchChunk(nullptr, dataFile, "TEXT");
+    if (!chunk) return true;  // a team without its text plays no song
+    auto* text = static_cast<TeamTextChunk*>(GlobalLock(chunk));
+    lstrcpyn(text->fightSong, song, sizeof text->fightSong);
+    GlobalUnlock(chunk);
+    const bool ok = TeamModifyResource(nullptr, dataFile, "TEXT", chunk);
+    GlobalFree(chunk);
+    return ok;
+}
+
 // A catalogue's file for a member the export did not carry: the first the
 // catalogue lists, so the team can still be played.
 void FirstCatalogueFile(const char* catalogue, char* out, int size)
@@ -353,6 +368,67 @@ void FirstCatalogueFile(const char* catalogue, char* out, int size)
     if (BuildCatalogueList(catalogue, &list) > 0 && list)
         GetCatalogueFileName(catalogue, out, size, GetListItem(list, 0));
     FreeNameList(list);
+}
+
+// The name a playbook or coach file gives itself: its first 64 bytes up to
+// their NUL ("" when it has none a list can show).
+std::string OwnName(const char* path)
+{
+    char name[65] = "";
+    if (FILE* f = plat_fopen(path, "rb")) {
+        name[std::fread(name, 1, 64, f)] = 0;
+        std::fclose(f);
+    }
+    return strnlen(name, 64) < 64 && Listable(name) ? name : "";
+}
+
+// The catalogue as it is with an unpacked member that it does not list:
+// under the member's own name, or with its file's name after it when that
+// name is taken, or under the file's name alone. False when nothing is to
+// be added.
+bool ListMember(const char* catalogue, const ImportedMember& m, std::string& text)
+{
+    const std::string own = OwnName(m.temp);
+    const std::string names[] = {own, own.empty() ? "" : own + " (" + m.name + ")", m.name};
+    for (const std::string& name : names) {
+        if (name.empty()) continue;
+        const int made = CatalogueTextWith(catalogue, m.name, name.c_str(), text);
+        if (made != -2) return made == 0;
+    }
+    return false;
+}
+
+// Stages the catalogues' new texts for an import: the
+// unpacked playbook and coach in their catalogues, the team in the team
+// lists. Returns what the team list answered (as AppendTeamInfoEntry); false
+// through ok when a file could not be written.
+int StageImportedLists(DataChange& change, const ImportedMember (&members)[FTD_ENTRIES], bool team,
+                       const char* teamName, const char* seasonName, bool& ok)
+{
+    const struct {
+        int k;
+        const char* catalogue;
+    } kListed[] = {{1, PLAYBOOK_INFO_FILE}, {2, COACH_INFO_FILE}};
+    char files[2][MAX_PATH];
+    std::string text;
+    for (int i = 0; i < 2; ++i) {
+        const ImportedMember& m = members[kListed[i].k];
+        lstrcpy(files[i], m.base ? m.name : "");
+        if (!DataFileExists(kListed[i].catalogue)) continue;
+        if (m.base && ListMember(kListed[i].catalogue, m, text))
+            ok = ok && change.Stage(kListed[i].catalogue, text);
+        else if (!m.base && team)
+            FirstCatalogueFile(kListed[i].catalogue, files[i], sizeof files[i]);
+    }
+    if (!team) return 0;
+    if (DataFileExists(TEAMDATA_INFO_FILE) &&
+        CatalogueTextWith(TEAMDATA_INFO_FILE, members[0].name, teamName, text) == 0)
+        ok = ok && change.Stage(TEAMDATA_INFO_FILE, text);
+    const std::string entry =
+        std::string(seasonName) + ',' + teamName + ',' + members[0].name + ',' + files[1] + ',' + files[0];
+    const int listed = TeamInfoTextWith(entry.c_str(), text);
+    if (listed == 0) ok = ok && change.Stage(TEAM_INFO_FILE, text);
+    return listed;
 }
 
 }  // namespace
@@ -365,11 +441,8 @@ int ExtractEmbeddedFile(HANDLE ftd, const char* baseName, uint32_t size)
         SetFilePointer(ftd, LONG(size), nullptr, FILE_CURRENT);
         return 0;
     }
-    if (!StageMember(ftd, size, m)) {
-        if (m.temp[0]) DeleteFile(m.temp);
-        return -1;
-    }
-    return LandMember(m) ? 1 : -1;
+    DataChange change;
+    return StageMember(change, ftd, size, m) && change.Commit() ? 1 : -1;
 }
 
 int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
@@ -412,21 +485,22 @@ int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
     }
     // A listed name is not listed twice: nothing is unpacked.
     if (team && (FindTeamInfoKey(header->teamName) >= 0 ||
-                 (Exists(TEAMDATA_INFO_FILE) &&
+                 (DataFileExists(TEAMDATA_INFO_FILE) &&
                   GetCatalogueFileName(TEAMDATA_INFO_FILE, nullptr, 0, header->teamName) == 0))) {
         CloseHandle(in);
         SayNameExists(header->teamName);
         return -1;
     }
 
-    // Each member is written aside first; only when all are whole do they
-    // take their names.
+    // Every question is asked before anything is written; then each member
+    // is written aside, and the members and the lists change in one step.
     bool failed = false;
-    for (int k = 0; k < FTD_ENTRIES && !failed; ++k) {
-        ImportedMember& m = members[k];
-        if (!m.base) continue;
-        failed = !ChooseMemberName(m) || !StageMember(in, *GetExportedTeamEntry(header, k).size, m);
-    }
+    for (int k = 0; k < FTD_ENTRIES && !failed; ++k)
+        failed = members[k].base && !ChooseMemberName(members[k], {members, k});
+    DataChange change;
+    for (int k = 0; k < FTD_ENTRIES && !failed; ++k)
+        failed =
+            members[k].base && !StageMember(change, in, *GetExportedTeamEntry(header, k).size, members[k]);
     CloseHandle(in);
 
     char seasonName[TEAM_INFO_ENTRY] = "";
@@ -435,66 +509,32 @@ int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
         char listed[TEAM_INFO_ENTRY];
         if (LookupTeamInfoField(TEAM_FIELD_SEASON_NAME, seasonName, TEAM_FIELD_SEASON_NAME, listed,
                                 sizeof listed) == 0) {
-            for (ImportedMember& m : members)
-                if (m.temp[0]) DeleteFile(m.temp);
+            // Nothing of the import is left while the box waits.
+            change.Abandon();
             SayNameExists(seasonName);
             return -1;
         }
     }
-    int written = 0;
-    for (ImportedMember& m : members) {
-        if (!m.temp[0]) continue;
-        if (failed)
-            DeleteFile(m.temp);
-        else
-            failed = !LandMember(m);
-        written += m.landed;
-    }
-    if (failed) {
-        // Only files this import created are removed again.
-        for (ImportedMember& m : members) {
-            if (!m.landed || m.replaces) continue;
-            char path[MAX_PATH];
-            BuildDataPath(m.name, path, sizeof path);
-            DeleteFile(path);
-        }
+    const ImportedMember& song = members[FTD_ENTRIES - 1];
+    if (!failed && team && song.base && std::strcmp(song.name, song.base) != 0)
+        failed = !NameFightSong(members[0].temp, song.name);
+    bool staged = !failed;
+    const int listed =
+        staged ? StageImportedLists(change, members, team, header->teamName, seasonName, staged) : 0;
+    if (!staged || !change.Commit()) {
         SeasonMessage("Import Team", "Could not unpack the team from %s.\nNothing was imported.", ftdPath);
         return -1;
     }
-
-    // The unpacked playbook and coach join their catalogues under their file
-    // names; the team joins the team lists.
-    const struct {
-        int k;
-        const char* catalogue;
-    } kListed[] = {{1, PLAYBOOK_INFO_FILE}, {2, COACH_INFO_FILE}};
-    char files[2][MAX_PATH];
-    for (int i = 0; i < 2; ++i) {
-        const ImportedMember& m = members[kListed[i].k];
-        files[i][0] = 0;
-        if (!Exists(kListed[i].catalogue)) {
-            if (m.landed) lstrcpy(files[i], m.name);
-        } else if (m.landed) {
-            lstrcpy(files[i], m.name);
-            if (GetCatalogueDisplayName(kListed[i].catalogue, m.name, nullptr, 0) == -2)
-                AppendCatalogueLine(kListed[i].catalogue, m.name, m.name);
-        } else if (team) {
-            FirstCatalogueFile(kListed[i].catalogue, files[i], sizeof files[i]);
-        }
-    }
-    if (team) {
-        const std::string entry = std::string(seasonName) + ',' + header->teamName + ',' + members[0].name + ',' +
-                                  files[1] + ',' + files[0];
-        if (Exists(TEAMDATA_INFO_FILE))
-            AppendCatalogueLine(TEAMDATA_INFO_FILE, members[0].name, header->teamName);
-        const int listed = AppendTeamInfoEntry(entry.c_str());
-        if (listed == -2)
-            SeasonMessage("Import Team", "%s was unpacked, but %s has no room for another team.",
-                          header->teamName, TEAM_INFO_FILE);
-        else if (listed != 0)
-            SeasonMessage("Import Team", "%s was unpacked, but could not be added to %s.", header->teamName,
-                          TEAM_INFO_FILE);
-    }
+    if (listed == -2)
+        SeasonMessage("Import Team", "%s was unpacked, but %s has no room for another team.",
+                      header->teamName, TEAM_INFO_FILE);
+    else if (listed != 0)
+        SeasonMessage("Import Team", "%s was unpacked, but could not be added to %s.", header->teamName,
+                      TEAM_INFO_FILE);
+    // Files written: a member that took an earlier one's place counts once.
+    int written = 0;
+    for (int k = 0; k < FTD_ENTRIES; ++k)
+        written += members[k].base && !TakenNames{members, k}.ByEarlier(members[k].name);
     return written;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog.h"
+#include "datachange.h"
 #include "plat/crt.h"
 #include "season.h"
 #include "seasonenv.h"
@@ -142,8 +143,10 @@ int SaveSeason()
     char path[MAX_PATH];
     char temp[MAX_PATH];
     SeasonPath(path, sizeof path);
-    BuildDataPath(SEASON_TEMP_FILE, temp, sizeof temp);
-    // Written aside first: a write that fails part-way keeps the last saved season.
+    // Written aside first: a write that fails part-way, or a kill, keeps the
+    // last saved season.
+    DataChange change;
+    if (!change.StageFileFor(SEASON_FILE, temp, sizeof temp)) temp[0] = 0;
     File f = OpenSeasonFile(temp, "wb", "Could not open file named %s\nSeason was not saved", path);
     if (!f) return 0;
     SeasonTeam* teams = nullptr;
@@ -154,8 +157,7 @@ int SaveSeason()
     bool ok = WriteAll(f.get(), head, sizeof head) &&
               (n == 0 || WriteAll(f.get(), teams, sizeof *teams * size_t(n))) && WriteInfo(f.get(), *info) &&
               (games == 0 || WriteAll(f.get(), info->games, sizeof(SeasonGame) * games));
-    ok = std::fclose(f.release()) == 0 && ok && CopyFile(temp, path, FALSE);
-    DeleteFile(temp);
+    ok = std::fclose(f.release()) == 0 && ok && change.Commit();
     if (!ok) {
         SeasonMessage("YO! -- File Problem!", "Could not write file named %s\nSeason was not saved", path);
         return 0;

@@ -1,17 +1,17 @@
 // "season.bin" names its teams and the sides of its games by their place in
 // "teams.inf". Removing a team from the catalogue moves every later team up
-// one place, so the saved season's places move with them in the same step.
+// one place, so the saved season's places move with them in the same step
+// (one change of the data directory, datachange.h).
 #include <cstring>
 #include <vector>
 
 #include "catalog.h"
+#include "datachange.h"
 #include "plat/crt.h"
 #include "season.h"
 #include "seasonenv.h"
 
 namespace {
-
-constexpr char kStagedFile[] = "season.new";
 
 int32_t Word(const std::vector<char>& bytes, size_t at)
 {
@@ -23,11 +23,6 @@ int32_t Word(const std::vector<char>& bytes, size_t at)
 void PutWord(std::vector<char>& bytes, size_t at, int32_t w)
 {
     std::memcpy(bytes.data() + at, &w, sizeof w);
-}
-
-void StagedPath(char* out, int size)
-{
-    BuildDataPath(kStagedFile, out, size);
 }
 
 }  // namespace
@@ -46,15 +41,18 @@ int RenumberSeasonBytes(std::vector<char>& bytes, int removedKey)
     const size_t games = size_t(weeks) * size_t(scheduled / 2);
     if (bytes.size() < gamesAt + games * sizeof(SeasonGame)) return SEASON_KEYS_UNREADABLE;
 
-    // Every word that holds a key: the teams' own, and each game's sides,
-    // winner and loser (-1 names no team and stays).
+    // Every word that holds a key: the teams' own, each game's sides, and a
+    // played game's winner and loser (-1 for a tie names no team and stays).
+    // An unplayed game holds 0 there, which is no team's key.
     std::vector<size_t> keys;
     for (int i = 0; i < n; ++i)
         keys.push_back(kHead + sizeof(SeasonTeam) * size_t(i) + offsetof(SeasonTeam, key));
     for (size_t g = 0; g < games; ++g) {
         const size_t at = gamesAt + g * sizeof(SeasonGame);
-        for (size_t field : {offsetof(SeasonGame, visitor), offsetof(SeasonGame, home),
-                             offsetof(SeasonGame, winner), offsetof(SeasonGame, loser)})
+        for (size_t field : {offsetof(SeasonGame, visitor), offsetof(SeasonGame, home)})
+            keys.push_back(at + field);
+        if (Word(bytes, at + offsetof(SeasonGame, state)) != SEASON_GAME_PLAYED) continue;
+        for (size_t field : {offsetof(SeasonGame, winner), offsetof(SeasonGame, loser)})
             keys.push_back(at + field);
     }
     for (size_t at : keys)
@@ -70,46 +68,40 @@ int RenumberSeasonBytes(std::vector<char>& bytes, int removedKey)
     return moved ? SEASON_KEYS_MOVED : SEASON_KEYS_UNCHANGED;
 }
 
-int StageSavedSeasonWithout(int removedKey)
+namespace {
+
+// The saved season as it must be without the team of that key (the bytes
+// renumbered when keys move); no saved season is unchanged.
+int SavedSeasonWithout(int removedKey, std::vector<char>& bytes)
 {
-    char path[MAX_PATH], staged[MAX_PATH];
-    BuildDataPath(SEASON_FILE, path, sizeof path);
-    StagedPath(staged, sizeof staged);
-    FILE* in = plat_fopen(path, "rb");
-    if (!in) return SEASON_KEYS_UNCHANGED;  // no saved season
-    std::vector<char> bytes;
-    char buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    const bool read = !std::ferror(in);
-    std::fclose(in);
-    if (!read) return SEASON_KEYS_UNREADABLE;
-    const int result = RenumberSeasonBytes(bytes, removedKey);
-    if (result != SEASON_KEYS_MOVED) return result;
-    FILE* out = plat_fopen(staged, "wb");
-    bool ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (out) ok = std::fclose(out) == 0 && ok;
-    if (!ok) {
-        DeleteFile(staged);
-        SeasonMessage("YO! -- File Problem!", "Could not write file named %s", staged);
-        return SEASON_KEYS_FAILED;
-    }
-    return SEASON_KEYS_MOVED;
+    if (!DataFileExists(SEASON_FILE)) return SEASON_KEYS_UNCHANGED;
+    std::string read;
+    if (!ReadDataFile(SEASON_FILE, read)) return SEASON_KEYS_UNREADABLE;
+    bytes.assign(read.begin(), read.end());
+    return RenumberSeasonBytes(bytes, removedKey);
 }
 
-int CommitStagedSeason()
-{
-    char path[MAX_PATH], staged[MAX_PATH];
-    BuildDataPath(SEASON_FILE, path, sizeof path);
-    StagedPath(staged, sizeof staged);
-    if (MoveFileEx(staged, path, MOVEFILE_REPLACE_EXISTING)) return 1;
-    DeleteFile(staged);
-    return 0;
-}
+}  // namespace
 
-void DropStagedSeason()
+int RemoveTeamFromLists(const char* setupName)
 {
-    char staged[MAX_PATH];
-    StagedPath(staged, sizeof staged);
-    DeleteFile(staged);
+    std::string teams;
+    const int key = setupName ? TeamInfoTextWithout(setupName, teams) : -1;
+    if (key < 0) return TEAM_NOT_LISTED;
+    std::vector<char> season;
+    const int keys = SavedSeasonWithout(key, season);
+    if (keys == SEASON_KEYS_USED) return TEAM_IN_SEASON;
+    // "teams.inf", "teamdata.inf" and the saved season change together.
+    DataChange change;
+    bool ok = change.Stage(TEAM_INFO_FILE, teams);
+    std::string teamdata;
+    if (ok && DataFileExists(TEAMDATA_INFO_FILE) &&
+        CatalogueTextWithout(TEAMDATA_INFO_FILE, setupName, teamdata) == 1)
+        ok = change.Stage(TEAMDATA_INFO_FILE, teamdata);
+    if (ok && keys == SEASON_KEYS_MOVED)
+        ok = change.Stage(SEASON_FILE, std::string(season.begin(), season.end()));
+    if (ok && change.Commit()) return TEAM_REMOVED;
+    SeasonMessage("File Write Error", "The team lists could not be rewritten, so %s stays in them.",
+                  setupName);
+    return TEAM_NOT_REMOVED;
 }

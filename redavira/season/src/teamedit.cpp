@@ -255,24 +255,16 @@ void Delete(HWND dialog)
     if (!OfferSave(dialog)) return;
     // The saved season knows its teams by their place in the list: a team
     // it plays with stays, and the places of the later teams move with them.
-    const int season = StageSavedSeasonWithout(FindTeamInfoKey(name));
-    if (season == SEASON_KEYS_USED) {
+    const int removed = RemoveTeamFromLists(name);
+    if (removed == TEAM_IN_SEASON) {
         char text[WSPRINTF_LIMIT + 1];
         wsprintf(text,
                  "%s plays in the saved season, so it stays in the team lists.\nBuild and save a season "
                  "without it first.",
                  name);
         Warn(dialog, text);
-        return;
     }
-    if (season == SEASON_KEYS_FAILED) return;
-    if (RemoveTeamInfoEntry(name) != 0) {
-        if (season == SEASON_KEYS_MOVED) DropStagedSeason();
-        return;
-    }
-    if (season == SEASON_KEYS_MOVED && !CommitStagedSeason())
-        SeasonMessage("Delete Team", "The saved season could not be brought up to date with the team lists.");
-    RemoveCatalogueLine(TEAMDATA_INFO_FILE, name);
+    if (removed != TEAM_REMOVED) return;
     // The team leaves the list, and the one that took its place is shown.
     int chosen = int(SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETCURSEL, 0, 0));
     SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_DELETESTRING, WPARAM(chosen), 0);

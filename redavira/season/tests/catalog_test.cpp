@@ -182,14 +182,16 @@ TEST_F(Catalog, RemovingALineRewritesOnlyWhenOneMatches)
 {
     const std::string original = "A.TDF,Alpha U\nnocomma\nB.TDF,Beta U\nC.TDF,Alpha U";
     Write("teamdata.inf", original);
-    Write("Temp.tmp", "STALE.TDF,Left Over\n");  // from an earlier failed rewrite
+    // A file of the name earlier builds rewrote through is nobody's business
+    // of a rewrite now: it neither reaches the catalogue nor goes.
+    Write("Temp.tmp", "STALE.TDF,Left Over\n");
 
     EXPECT_EQ(RemoveCatalogueLine(TEAMDATA_INFO_FILE, "Gamma U"), -1);
     EXPECT_EQ(Read("teamdata.inf"), original);
 
     EXPECT_EQ(RemoveCatalogueLine(TEAMDATA_INFO_FILE, "Alpha U"), 0);
     EXPECT_EQ(Read("teamdata.inf"), "nocomma\nB.TDF,Beta U");
-    EXPECT_FALSE(fs::exists(dir_ / "Temp.tmp"));
+    EXPECT_EQ(Read("Temp.tmp"), "STALE.TDF,Left Over\n");
 
     EXPECT_EQ(RemoveCatalogueFile(TEAMDATA_INFO_FILE, "B.TDF"), 0);
     EXPECT_EQ(Read("teamdata.inf"), "nocomma");

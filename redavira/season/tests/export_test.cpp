@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "catalog.h"
+#include "datachange.h"
+#include "holmtar.h"
 #include "plat/headless.h"
 #include "plat/headless_commdlg.h"
+#include "season.h"
 #include "seasonenv.h"
 #include "teamexport.h"
 #include "teamtest.h"
@@ -98,6 +105,21 @@ class TeamFiles : public ::testing::Test {
         std::ofstream(p, std::ios::binary).write(b.data(), std::streamsize(b.size()));
         return p.string();
     }
+    // TEST.TDF as a team file holding the "TEXT" the export uses: its path.
+    std::string WriteTeamText()
+    {
+        const std::string team = (dir_ / "TEST.TDF").string();
+        fs::remove(team);
+        HMMIO h = mmioOpen(const_cast<char*>(team.c_str()), nullptr, MMIO_CREATE | MMIO_READWRITE);
+        EXPECT_NE(h, nullptr);
+        HGLOBAL block = GlobalAlloc(GHND, sizeof(TeamTextChunk));
+        std::memcpy(GlobalLock(block), &text_, sizeof text_);
+        GlobalUnlock(block);
+        EXPECT_TRUE(TeamModifyResource(h, nullptr, "TEXT", block));
+        GlobalFree(block);
+        mmioClose(h, 0);
+        return team;
+    }
     fs::path root_, dir_;
     TeamTextChunk text_{};
     std::vector<std::pair<std::string, Bytes>> files_;
@@ -181,6 +203,109 @@ TEST_F(TeamFiles, AnExistingMemberIsOverwrittenOrRenamedAsAnswered)
     }
 }
 
+// A member unpacked under another name is the one its team uses: the team
+// file's song names the renamed song, the team list the renamed playbook and
+// coach; and the lists show each by the name the file gives itself, with
+// its file's name when another already shows that name.
+TEST_F(TeamFiles, RenamedMembersAreTheOnesTheTeamUsesAndListedByTheirOwnNames)
+{
+    const std::string team = WriteTeamText();
+    Bytes book(1536, 0), coach(76, 5);
+    std::strcpy(book.data(), "Test Book");
+    std::strcpy(coach.data(), "Coach Tester");
+    Write("TEST.PBK", book);
+    Write("TEST.CPF", coach);
+    const std::string ftd = Export(EXPORT_TEAM | EXPORT_PLAYBOOK | EXPORT_COACH | EXPORT_FIGHT_SONG);
+
+    fs::remove(team);
+    Write("teams.inf", "[Teams]\n0=Other,Other U,OTHER.TDF,TEST.CPF,TEST.PBK\n");
+    Write("playbook.inf", "TEST.PBK,Test Book");
+    Write("coach.inf", "TEST.CPF,Test Coach");
+    for (const char* mine : {"TEST.PBK", "TEST.CPF", "FIGHT3.WAV"}) Write(mine, std::string("mine"));
+    Headless::Reset();
+    for (const char* member : {"TEST.PBK", "TEST.CPF", "FIGHT3.WAV"})
+        ASSERT_TRUE(Headless::Script(std::string("answer box \"The ") + member + " file*\" IDNO"));
+    ExportedTeamHeader header;
+    EXPECT_EQ(ImportTeamFile(ftd.c_str(), &header), 4);
+    EXPECT_EQ(Headless::MessageBoxes().size(), 3u);
+
+    EXPECT_TRUE(Read(dir_ / "FIGHT31.WAV") == files_[3].second);
+    HGLOBAL chunk = TeamFetchChunk(nullptr, team.c_str(), "TEXT");
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_STREQ(static_cast<const TeamTextChunk*>(GlobalLock(chunk))->fightSong, "FIGHT31.WAV");
+    GlobalUnlock(chunk);
+    GlobalFree(chunk);
+    char entry[TEAM_INFO_ENTRY];
+    ASSERT_TRUE(ReadTeamInfoEntry(1, entry));
+    EXPECT_STREQ(entry, "Testing University,Testing University,TEST.TDF,TEST1.CPF,TEST1.PBK");
+    EXPECT_EQ(Text(dir_ / "playbook.inf"), "TEST.PBK,Test Book\nTEST1.PBK,Test Book (TEST1.PBK)");
+    EXPECT_EQ(Text(dir_ / "coach.inf"), "TEST.CPF,Test Coach\nTEST1.CPF,Coach Tester");
+    for (const char* mine : {"TEST.PBK", "TEST.CPF", "FIGHT3.WAV"})
+        EXPECT_EQ(Text(dir_ / mine), "mine") << mine;
+}
+
+// While a box of the import waits for its answer, the data directory is as
+// it was; and when the box refuses the team, it stays so.
+fs::path gLookedAt;
+std::map<std::string, Bytes> Look()
+{
+    std::map<std::string, Bytes> state;
+    for (auto& e : fs::directory_iterator(gLookedAt)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        state[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return state;
+}
+std::vector<std::map<std::string, Bytes>> gSeenWhileWaiting;
+void CALLBACK LookWhileWaiting(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    gSeenWhileWaiting.push_back(Look());
+}
+
+TEST_F(TeamFiles, NothingChangesWhileAnImportsBoxWaitsOrWhenItRefuses)
+{
+    std::strcpy(text_.shortSchoolName, "Testing");
+    WriteTeamText();
+    const std::string ftd = Export(EXPORT_TEAM | EXPORT_PLAYBOOK | EXPORT_COACH | EXPORT_FIGHT_SONG);
+    gLookedAt = dir_;
+    const struct {
+        const char* why;
+        const char* teams;  // "teams.inf"
+        const char* box;    // answered half a second after it shows
+        bool imported;
+    } kCases[] = {
+        {"a member exists", "[Teams]\n0=Other,Other U,O.TDF,O.CPF,O.PBK\n", "The FIGHT3.WAV file*\" IDNO",
+         true},
+        {"the team is listed", "[Teams]\n0=Other,Testing University,O.TDF,O.CPF,O.PBK\n",
+         "The Testing University name*\" IDOK", false},
+        {"its season name is listed", "[Teams]\n0=Testing,Other U,O.TDF,O.CPF,O.PBK\n",
+         "The Testing name*\" IDOK", false},
+    };
+    for (const auto& c : kCases) {
+        Write("teams.inf", std::string(c.teams));
+        ResetTeamInfoLookup();
+        Headless::Reset();
+        const auto before = Look();
+        gSeenWhileWaiting.clear();
+        SetTimer(nullptr, 0, 100, LookWhileWaiting);
+        std::string script = std::string("after 500 answer box \"") + c.box;
+        // The other members' boxes (they all exist) are answered at once.
+        for (const char* member : {"TEST.TDF", "TEST.PBK", "TEST.CPF", "FIGHT3.WAV"})
+            if (std::strstr(c.box, member) == nullptr)
+                script += std::string("\nanswer box \"The ") + member + " file*\" IDNO";
+        ASSERT_TRUE(Headless::Script(script));
+        ExportedTeamHeader h;
+        const int written = ImportTeamFile(ftd.c_str(), &h);
+        ASSERT_EQ(gSeenWhileWaiting.size(), 1u) << c.why;
+        EXPECT_TRUE(gSeenWhileWaiting[0] == before) << c.why;
+        EXPECT_EQ(written, c.imported ? 4 : -1) << c.why;
+        EXPECT_EQ(Look() == before, !c.imported) << c.why;
+        for (const char* renamed : {"TEST1.TDF", "TEST1.PBK", "TEST1.CPF", "FIGHT31.WAV"})
+            fs::remove(dir_ / renamed);
+    }
+}
+
 // A team whose name is listed already is not imported: the box says it must
 // be renamed first, and nothing is unpacked.
 TEST_F(TeamFiles, ATeamWhoseNameIsListedIsRefusedWholeWithTheBox)
@@ -250,10 +375,13 @@ TEST_F(TeamFiles, AnExportThatFailsKeepsTheEarlierOneWhole)
                                    ": the disk may be full.\nThe team was not exported.")
             << limit;
     }
-    // With room, the new export replaces the earlier one.
+    // With room, the new export replaces the earlier one; a person's own
+    // file of the export's name with ".tmp" is none of its business.
+    std::ofstream(ftd + ".tmp") << "mine";
     EXPECT_EQ(ExportTeamFiles(ftd.c_str(), "Testing U", all, &text_), 1);
     EXPECT_EQ(Read(ftd).size(), FTD_HEADER_SIZE + 3000u + 1536u + 76u + 70000u);
-    EXPECT_EQ(Listing(root_).size(), 7u);
+    EXPECT_EQ(Text(ftd + ".tmp"), "mine");
+    EXPECT_EQ(Listing(root_).size(), 8u);
 }
 
 TEST_F(TeamFiles, StoredNamesLandInTheDataDirectoryUnderTheirBaseNames)
@@ -380,6 +508,141 @@ TEST_F(TeamFiles, TheExportDialogWritesTheCheckedMembers)
     EXPECT_EQ(h.playbookSize, 1536u);
     EXPECT_EQ(h.coachSize, 76u);
     EXPECT_EQ(h.fightSongSize, 0u);
+}
+
+// Interruptions: a change run in a child process that is killed at its nth
+// file call, for n = 1, 2, ... until one runs whole. After each, the next
+// start (FinishDataChanges) must find the data directory exactly as it was
+// before the change or exactly as the change leaves it: no file half
+// changed, none left over, and nothing asked of the player.
+class Interrupted : public TeamFiles {
+   protected:
+    using State = std::map<std::string, Bytes>;
+    State Now() const
+    {
+        State state;
+        for (auto& e : fs::directory_iterator(dir_)) state[e.path().filename().string()] = Read(e.path());
+        return state;
+    }
+    static std::string Differing(const State& a, const State& b)
+    {
+        std::string names;
+        for (const State* s : {&a, &b})
+            for (auto& [name, bytes] : *s)
+                if (!a.count(name) || !b.count(name) || a.at(name) != b.at(name)) names += " " + name;
+        return names;
+    }
+    // The starting files, afresh.
+    void Lay(const std::map<std::string, std::string>& files)
+    {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (auto& [name, bytes] : files) Write(name.c_str(), bytes);
+    }
+    void KillAtEveryFileCall(const std::map<std::string, std::string>& start,
+                             const std::function<void()>& change)
+    {
+        Lay(start);
+        const State before = Now();
+        change();
+        const State after = Now();
+        ASSERT_NE(before, after);
+        int kills = 0;
+        for (unsigned n = 1;; ++n) {
+            ASSERT_LT(n, 500u) << "the change never ran whole";
+            Lay(start);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                Headless::KillAtFileCall(n);
+                change();
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << n;
+            FinishDataChanges();
+            const State state = Now();
+            EXPECT_TRUE(state == before || state == after)
+                << "killed at file call " << n << ", against before:" << Differing(state, before)
+                << ", against after:" << Differing(state, after);
+            if (!killed) {
+                EXPECT_EQ(state, after) << n;
+                break;
+            }
+            ++kills;
+        }
+        EXPECT_GT(kills, 3);
+        EXPECT_TRUE(Headless::MessageBoxes().empty());
+    }
+};
+
+// A saved season of Beta and Gamma (keys 1 and 2) over two weeks: the first
+// game played, the second not (its winner and loser 0). Taking Alpha (key 0)
+// away moves every key of it.
+std::string SeasonOfLaterTeams()
+{
+    const int32_t head[3] = {1, 2, 2};
+    SeasonTeam teams[2] = {};
+    teams[0].key = 1;
+    teams[1].key = 2;
+    SeasonInfo info{2, 0, 2, 0, {}, nullptr};
+    SeasonGame games[2] = {};
+    games[0].visitor = games[1].home = 1;
+    games[0].home = games[1].visitor = 2;
+    games[1].week = 1;
+    SetSeasonGameResult(&games[0], 3, 10);
+    std::string bytes;
+    auto put = [&bytes](const void* p, size_t n) { bytes.append(static_cast<const char*>(p), n); };
+    put(head, sizeof head);
+    put(teams, sizeof teams);
+    put(&info, SEASON_INFO_FILE_SIZE);
+    put(games, sizeof games);
+    return bytes;
+}
+
+TEST_F(Interrupted, ADeleteLeavesTheListsAndTheSavedSeasonOldOrNew)
+{
+    const std::map<std::string, std::string> start = {
+        {"teams.inf",
+         "[Teams]\r\n0=Alpha,Alpha U,A.TDF,C.CPF,P.PBK\r\n1=Beta,Beta U,B.TDF,C.CPF,P.PBK\r\n"
+         "2=Gamma,Gamma U,G.TDF,C.CPF,P.PBK\r\n3=Delta,Delta U,D.TDF,C.CPF,P.PBK\r\n"},
+        {"teamdata.inf", "A.TDF,Alpha U\nB.TDF,Beta U\nG.TDF,Gamma U\nD.TDF,Delta U"},
+        {SEASON_FILE, SeasonOfLaterTeams()},
+        {"A.TDF", "alpha"}};
+    KillAtEveryFileCall(start, [] { EXPECT_EQ(RemoveTeamFromLists("Alpha U"), TEAM_REMOVED); });
+    // The change itself: Alpha's entry gone, the others one key down, and the
+    // season's keys with them.
+    EXPECT_EQ(Text(dir_ / "teams.inf"),
+              "[Teams]\r\n0=Beta,Beta U,B.TDF,C.CPF,P.PBK\r\n1=Gamma,Gamma U,G.TDF,C.CPF,P.PBK\r\n"
+              "2=Delta,Delta U,D.TDF,C.CPF,P.PBK\r\n");
+    EXPECT_EQ(Text(dir_ / "teamdata.inf"), "B.TDF,Beta U\nG.TDF,Gamma U\nD.TDF,Delta U");
+    std::vector<char> season(start.at(SEASON_FILE).begin(), start.at(SEASON_FILE).end());
+    ASSERT_EQ(RenumberSeasonBytes(season, 0), SEASON_KEYS_MOVED);
+    EXPECT_EQ(Read(dir_ / SEASON_FILE), season);
+}
+
+TEST_F(Interrupted, AnImportLeavesTheTeamUnpackedAndListedOrNotAtAll)
+{
+    Write("playbook.inf", "TEST.PBK,Test Book");
+    Write("coach.inf", "TEST.CPF,Test Coach");
+    const std::string ftd = Export(EXPORT_TEAM | EXPORT_PLAYBOOK | EXPORT_COACH | EXPORT_FIGHT_SONG);
+    const std::map<std::string, std::string> start = {
+        {"teams.inf", "[Teams]\n0=Other,Other U,OTHER.TDF,O.CPF,O.PBK\n"},
+        {"teamdata.inf", "OTHER.TDF,Other U"},
+        {"playbook.inf", "O.PBK,Other Book"},
+        {"coach.inf", "O.CPF,Other Coach\n"}};
+    KillAtEveryFileCall(start, [&ftd] {
+        ExportedTeamHeader h;
+        EXPECT_EQ(ImportTeamFile(ftd.c_str(), &h), 4);
+    });
+    const State after = Now();
+    EXPECT_EQ(after.size(), 8u);  // the four members and the four catalogues
+    EXPECT_EQ(Text(dir_ / "teams.inf"),
+              "[Teams]\n0=Other,Other U,OTHER.TDF,O.CPF,O.PBK\n"
+              "1=Testing University,Testing University,TEST.TDF,TEST.CPF,TEST.PBK\n");
+    EXPECT_EQ(Text(dir_ / "teamdata.inf"), "OTHER.TDF,Other U\nTEST.TDF,Testing University");
 }
 
 }  // namespace

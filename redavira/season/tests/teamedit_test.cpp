@@ -339,8 +339,9 @@ TEST_F(TeamEditor, DeleteTakesTheTeamOffTheListsWithoutAGapAndShowsTheNext)
 }
 
 // A saved season names its teams by their place in "teams.inf": Alpha U is
-// key 0, Beta U key 1, Gone U key 2.
-std::vector<char> SavedSeason(int visitor, int home)
+// key 0, Beta U key 1, Gone U key 2. An unplayed game holds winner and
+// loser 0.
+std::vector<char> SavedSeason(int visitor, int home, bool played = true)
 {
     const int32_t head[3] = {1, 1, 2};
     SeasonTeam teams[2] = {};
@@ -353,7 +354,7 @@ std::vector<char> SavedSeason(int visitor, int home)
     game.visitor = visitor;
     game.home = home;
     game.visitorController = game.homeController = 2;
-    SetSeasonGameResult(&game, 3, 10);
+    if (played) SetSeasonGameResult(&game, 3, 10);
     std::vector<char> bytes;
     auto put = [&bytes](const void* p, size_t n) {
         bytes.insert(bytes.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
@@ -374,6 +375,8 @@ TEST_F(TeamEditor, DeleteKeepsTheSavedSeasonsTeamsWhereTheyAre)
         {"Alpha U", SavedSeason(1, 2), SavedSeason(0, 1)},  // a team before them: their places move up
         {"Gone U", SavedSeason(0, 1), SavedSeason(0, 1)},   // a team after them: nothing moves
         {"Beta U", SavedSeason(1, 2), {}},                  // a team of the season: refused
+        // the first team, in no game of a season not yet played
+        {"Alpha U", SavedSeason(1, 2, false), SavedSeason(0, 1, false)},
     };
     const std::string teams =
         "[Teams]\n0=Alpha,Alpha U,ALPHA.TDF,ALPHA.CPF,ALPHA.PBK\n"
@@ -411,6 +414,48 @@ TEST_F(TeamEditor, DeleteKeepsTheSavedSeasonsTeamsWhereTheyAre)
         EXPECT_FALSE(fs::exists(dir_ / "season.new")) << c.deleted;
         DestroyWindow(dialog_);
     }
+}
+
+// An import through the editor's button puts the team into its team list
+// and the playbook into its playbook list under the playbook's own name,
+// and the editor keeps the team it shows.
+TEST_F(TeamEditor, AnImportedTeamJoinsTheEditorsListsWhichKeepTheirChoices)
+{
+    MakeTeam("DELTA.TDF", "Delta State", 40);
+    std::vector<char> book(1536, 0);
+    std::strcpy(book.data(), "Delta Book");
+    Put("DELTA.PBK", book);
+    const std::string teams =
+        "[Teams]\n0=Alpha,Alpha U,ALPHA.TDF,ALPHA.CPF,ALPHA.PBK\n"
+        "1=Beta,Beta U,BETA.TDF,BETA.CPF,ALPHA.PBK\n";
+    Write("teams.inf", teams + "2=Delta,Delta S,DELTA.TDF,BETA.CPF,DELTA.PBK\n");
+    TeamTextChunk text{};
+    std::strcpy(text.schoolName, "Delta State");
+    const std::string ftd = (dir_ / "delta.FTD").string();
+    ASSERT_EQ(ExportTeamFiles(ftd.c_str(), "Delta S", EXPORT_TEAM | EXPORT_PLAYBOOK, &text), 1);
+    Write("teams.inf", teams);
+    fs::remove(dir_ / "DELTA.TDF");
+    fs::remove(dir_ / "DELTA.PBK");
+
+    Open();
+    Choose(1);
+    ASSERT_TRUE(Headless::Script("answer file \"" + ftd + "\""));
+    SendMessage(dialog_, WM_COMMAND, IDC_TEAM_IMPORT, 0);
+    auto items = [this](int id) {
+        std::vector<std::string> names;
+        HWND combo = GetDlgItem(dialog_, id);
+        for (int k = 0; k < int(SendMessage(combo, CB_GETCOUNT, 0, 0)); ++k) {
+            char name[TEAM_INFO_ENTRY] = "";
+            SendMessage(combo, CB_GETLBTEXT, WPARAM(k), LPARAM(name));
+            names.push_back(name);
+        }
+        return names;
+    };
+    EXPECT_EQ(items(IDC_TEAM_TEAMS), (std::vector<std::string>{"Alpha U", "Beta U", "Delta State"}));
+    EXPECT_EQ(items(IDC_TEAM_PLAYBOOKS), (std::vector<std::string>{"Alpha Book", "Delta Book"}));
+    EXPECT_EQ(SendDlgItemMessage(dialog_, IDC_TEAM_TEAMS, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_STREQ(GetEditedTeam()->setupName, "Beta U");
+    EXPECT_TRUE(Headless::MessageBoxes().empty());
 }
 
 TEST_F(TeamEditor, TheChosenCoachAndPlaybookAreSavedWithTheTeam)

@@ -7,6 +7,7 @@
 
 #include "cammgr.h"
 #include "cntlbar.h"
+#include "datachange.h"
 #include "debugout.h"
 #include "gameopts.h"
 #include "gamesetup.h"
@@ -182,6 +183,9 @@ int InitShell(LPCSTR commandLine)
     RemoveLeftoverSaveFiles();
     SetSeasonDataDir(GetDataDir());
     SetSeasonMessageSink(ShowSeasonMessage);
+    // A change of the team lists and the saved season cut short is made
+    // whole before anything reads them.
+    FinishDataChanges();
 
     ReadIniSettings();
     InstallSkin();

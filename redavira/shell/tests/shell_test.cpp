@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "datachange.h"
 #include "plat/headless_screen.h"
 #include "shelltest.h"
 
@@ -137,6 +138,27 @@ TEST_F(StartupIn, StartUpRemovesWhatInterruptedSavesLeft)
     EXPECT_EQ(Start(), 1);
     for (const char* name : left) EXPECT_FALSE(std::filesystem::exists(Path(name))) << name;
     for (const char* name : kept) EXPECT_EQ(ReadFile(name), "mine") << name;
+}
+
+// A change of the data directory cut short after its journal arrived is
+// finished before anything reads the files; the temporary files of one cut
+// short before are removed, and so is an old build's staged season.
+TEST_F(StartupIn, StartUpFinishesAChangeItsJournalRecords)
+{
+    WriteFile("teams.inf", "old");
+    WriteFile("~vk00A1.tmp", "[Teams]\n0=new\n");
+    WriteFile("season.bin", "new season");  // moved already before the cut
+    WriteFile("vosklund.jnl",
+              WriteJournalText({{"~vk00A1.tmp", "teams.inf"}, {"~vk00A2.tmp", "season.bin"}}));
+    WriteFile("~vkBEEF.tmp", "half");
+    WriteFile("season.new", "half");
+    WriteFile("~vkmine.tmp", "mine");
+    EXPECT_EQ(Start(), 1);
+    EXPECT_EQ(ReadFile("teams.inf"), "[Teams]\n0=new\n");
+    EXPECT_EQ(ReadFile("season.bin"), "new season");
+    EXPECT_EQ(ReadFile("~vkmine.tmp"), "mine");
+    for (const char* gone : {"vosklund.jnl", "~vk00A1.tmp", "~vkBEEF.tmp", "season.new"})
+        EXPECT_FALSE(std::filesystem::exists(Path(gone))) << gone;
 }
 
 TEST_F(StartupIn, SixteenColourScreenWarnsAndCancelEndsStartup)

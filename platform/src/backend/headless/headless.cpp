@@ -1,5 +1,6 @@
 #include "backend/headless/headless.h"
 
+#include "kernel/path.h"
 #include "plat/headless.h"
 
 #include <sys/resource.h>
@@ -101,9 +102,15 @@ void LimitFileSize(size_t bytes)
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
+void KillAtFileCall(unsigned n)
+{
+    plat::KillAtFileCall(n);
+}
+
 void Reset()
 {
     if (gFileSizeLimit.saved) LimitFileSize(0);
+    plat::KillAtFileCall(0);
     plat::RunResetHooks();
     if (auto* h = plat::headless::Current()) {
         h->ResetClock();

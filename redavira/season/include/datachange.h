@@ -1,0 +1,78 @@
+// A change to one or more files of the data directory made in one step: an
+// interruption at any point (a kill, a crash, a full disk) leaves the whole
+// old state or, once the next start has run FinishDataChanges, the whole new
+// one.
+//
+// Each new file is written whole under a temporary name of its own
+// ("~vkXXXX.tmp", created exclusively in the data directory), then the
+// journal ("vosklund.jnl": which temporary file becomes which file) is
+// written aside, flushed and renamed into place; the journal's arrival is
+// the moment of the change. The moves are then carried out (each flushed)
+// and the journal removed. At start-up a journal found is carried out again:
+// a move whose temporary file is gone was made already, so carrying it out
+// twice changes nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#define DATA_TEMP_PREFIX "~vk"
+#define DATA_TEMP_PATTERN "~vk????.tmp"
+#define DATA_JOURNAL_FILE "vosklund.jnl"
+// The largest journal read; the program never writes one near it.
+#define DATA_JOURNAL_LIMIT 65536
+
+// Base names in the data directory.
+struct DataMove {
+    std::string temp;    // a name of the DATA_TEMP_PATTERN
+    std::string target;  // a plain file name, no folder
+};
+
+// The journal's text of the moves, and the moves of a journal's text: false
+// unless the text is exactly a journal this program writes, with one move or
+// more, each from a temporary name to a plain file name.
+std::string WriteJournalText(const std::vector<DataMove>& moves);
+bool ReadJournalText(const std::string& text, std::vector<DataMove>& moves);
+// A name of the DATA_TEMP_PATTERN.
+bool IsDataTempName(const std::string& name);
+
+class DataChange {
+   public:
+    DataChange() = default;
+    DataChange(const DataChange&) = delete;
+    DataChange& operator=(const DataChange&) = delete;
+    // A change never committed removes what it staged.
+    ~DataChange();
+
+    // Writes the bytes aside as the new contents of the file: false when
+    // they could not be written whole (nothing of them is kept).
+    bool Stage(const char* name, const std::string& bytes);
+    // A new empty temporary file of the data directory for the caller to
+    // fill (its full path); it becomes the file of that name at the commit.
+    bool StageFileFor(const char* name, char* path, int size);
+    // The temporary file staged for that name ("" when none).
+    std::string StagedPath(const char* name) const;
+    // Removes what was staged: the change will not be made.
+    void Abandon();
+    // Makes the change: true when it is made. False with nothing changed
+    // when the journal cannot be written; false with the journal kept (the
+    // next start finishes the change) when a move fails.
+    bool Commit();
+
+   private:
+    std::vector<DataMove> moves_;
+    bool handedOver_ = false;
+};
+
+// The bytes of a file of the data directory, at most one more than the
+// limit: false when it does not open or a read fails.
+bool ReadDataFile(const char* name, std::string& bytes, size_t limit = std::string::npos - 1);
+
+// One file's new contents in one step (a change of that file alone).
+bool ReplaceDataFile(const char* name, const std::string& bytes);
+
+// At start-up, before anything reads the data directory's files: finishes a
+// change a journal records, then removes the temporary files of changes
+// that never reached their journal, and a "season.new" left by earlier
+// builds. A journal that is not whole is dropped with them.
+void FinishDataChanges();

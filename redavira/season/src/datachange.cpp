@@ -1,0 +1,221 @@
+// Changes to the data directory's files made in one step (see datachange.h).
+#include "datachange.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "catalog.h"
+#include "plat/crt.h"
+#include "plat/windows.h"
+#include "seasonenv.h"
+
+namespace {
+
+constexpr char kJournalHead[] = "Vosklund journal 1";
+constexpr char kLegacyStagedSeason[] = "season.new";
+// Names longer than this are not the program's.
+constexpr size_t kNameLimit = 200;
+constexpr DWORD kMoveWhole = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+
+std::string DataPath(const std::string& name)
+{
+    char path[MAX_PATH];
+    BuildDataPath(name.c_str(), path, sizeof path);
+    return path;
+}
+
+std::string BaseOf(const char* path)
+{
+    const char* base = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '\\' || *p == '/') base = p + 1;
+    return base;
+}
+
+// A file the journal may name as a target: a plain name of the data
+// directory.
+bool IsPlainName(const std::string& name)
+{
+    if (name.empty() || name.size() > kNameLimit || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c < 32 || c == '\\' || c == '/' || c == ':' || c == '\t') return false;
+    return true;
+}
+
+// A new empty temporary file of the data directory: its base name, "" when
+// none can be made.
+std::string NewTemp()
+{
+    char path[MAX_PATH];
+    if (!GetTempFileName(SeasonDataDir(), DATA_TEMP_PREFIX, 0, path)) return "";
+    return BaseOf(path);
+}
+
+bool WriteWhole(const std::string& name, const std::string& bytes)
+{
+    FILE* f = plat_fopen(DataPath(name).c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// Each move whose temporary file is still there; one already made is
+// passed over. False when a move fails.
+bool CarryOut(const std::vector<DataMove>& moves)
+{
+    bool ok = true;
+    for (const DataMove& m : moves)
+        if (DataFileExists(m.temp.c_str()))
+            ok = MoveFileEx(DataPath(m.temp).c_str(), DataPath(m.target).c_str(), kMoveWhole) && ok;
+    return ok;
+}
+
+// The temporary files of changes that never reached their journal.
+void RemoveStrayTemps()
+{
+    plat_finddata_t found{};
+    intptr_t search = plat_findfirst(DataPath(DATA_TEMP_PATTERN).c_str(), &found);
+    if (search == -1) return;
+    do {
+        if (!(found.attrib & PLAT_A_SUBDIR) && IsDataTempName(found.name))
+            DeleteFile(DataPath(found.name).c_str());
+    } while (plat_findnext(search, &found) == 0);
+    plat_findclose(search);
+}
+
+}  // namespace
+
+bool IsDataTempName(const std::string& name)
+{
+    const size_t prefix = std::strlen(DATA_TEMP_PREFIX);
+    if (name.size() != prefix + 8 || name.compare(0, prefix, DATA_TEMP_PREFIX) != 0) return false;
+    if (name.compare(prefix + 4, 4, ".tmp") != 0) return false;
+    for (size_t i = prefix; i < prefix + 4; ++i)
+        if (!name[i] || !std::strchr("0123456789ABCDEF", name[i])) return false;
+    return true;
+}
+
+std::string WriteJournalText(const std::vector<DataMove>& moves)
+{
+    std::string text = std::string(kJournalHead) + "\n";
+    for (const DataMove& m : moves) text += "move\t" + m.temp + "\t" + m.target + "\n";
+    return text + "end\t" + std::to_string(moves.size()) + "\n";
+}
+
+bool ReadJournalText(const std::string& text, std::vector<DataMove>& moves)
+{
+    moves.clear();
+    if (text.size() > DATA_JOURNAL_LIMIT) return false;
+    size_t at = text.find('\n');
+    if (at == std::string::npos || text.compare(0, at, kJournalHead) != 0) return false;
+    for (++at; at < text.size() && text.compare(at, 5, "move\t") == 0;) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos) return false;
+        const std::string line = text.substr(at + 5, end - at - 5);
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos) return false;
+        DataMove m{line.substr(0, tab), line.substr(tab + 1)};
+        if (!IsDataTempName(m.temp) || !IsPlainName(m.target)) return false;
+        moves.push_back(std::move(m));
+        at = end + 1;
+    }
+    // The count at the end tells a whole journal from a cut one; written
+    // back, the moves must give the very same text.
+    if (moves.empty() || WriteJournalText(moves) != text) {
+        moves.clear();
+        return false;
+    }
+    return true;
+}
+
+DataChange::~DataChange()
+{
+    Abandon();
+}
+
+void DataChange::Abandon()
+{
+    if (handedOver_) return;
+    for (const DataMove& m : moves_) DeleteFile(DataPath(m.temp).c_str());
+    moves_.clear();
+}
+
+bool DataChange::StageFileFor(const char* name, char* path, int size)
+{
+    if (!name || !IsPlainName(name) || handedOver_) return false;
+    const std::string temp = NewTemp();
+    if (temp.empty()) return false;
+    moves_.push_back({temp, name});
+    lstrcpyn(path, DataPath(temp).c_str(), size);
+    return true;
+}
+
+bool DataChange::Stage(const char* name, const std::string& bytes)
+{
+    char path[MAX_PATH];
+    if (!StageFileFor(name, path, sizeof path)) return false;
+    if (WriteWhole(moves_.back().temp, bytes)) return true;
+    DeleteFile(path);
+    moves_.pop_back();
+    return false;
+}
+
+std::string DataChange::StagedPath(const char* name) const
+{
+    for (const DataMove& m : moves_)
+        if (name && m.target == name) return DataPath(m.temp);
+    return "";
+}
+
+bool DataChange::Commit()
+{
+    if (handedOver_) return false;
+    if (moves_.empty()) return true;
+    const std::string journal = NewTemp();
+    if (journal.empty()) return false;
+    if (!WriteWhole(journal, WriteJournalText(moves_)) ||
+        !MoveFileEx(DataPath(journal).c_str(), DataPath(DATA_JOURNAL_FILE).c_str(), kMoveWhole)) {
+        DeleteFile(DataPath(journal).c_str());
+        return false;
+    }
+    // From here the journal owns the change.
+    handedOver_ = true;
+    if (!CarryOut(moves_)) return false;
+    DeleteFile(DataPath(DATA_JOURNAL_FILE).c_str());
+    return true;
+}
+
+bool ReadDataFile(const char* name, std::string& bytes, size_t limit)
+{
+    bytes.clear();
+    FILE* f = plat_fopen(DataPath(name).c_str(), "rb");
+    if (!f) return false;
+    char buffer[4096];
+    for (size_t got; bytes.size() <= limit && (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        bytes.append(buffer, got);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool ReplaceDataFile(const char* name, const std::string& bytes)
+{
+    DataChange change;
+    return change.Stage(name, bytes) && change.Commit();
+}
+
+void FinishDataChanges()
+{
+    if (DataFileExists(DATA_JOURNAL_FILE)) {
+        std::string text;
+        std::vector<DataMove> moves;
+        // A journal that cannot be read, or carried out whole, is kept with
+        // the files it names for the next start; one that is not whole (it
+        // never is, as it arrives by a rename) is dropped.
+        if (!ReadDataFile(DATA_JOURNAL_FILE, text, DATA_JOURNAL_LIMIT)) return;
+        if (ReadJournalText(text, moves) && !CarryOut(moves)) return;
+        DeleteFile(DataPath(DATA_JOURNAL_FILE).c_str());
+    }
+    RemoveStrayTemps();
+    DeleteFile(DataPath(kLegacyStagedSeason).c_str());
+}
