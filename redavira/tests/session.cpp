@@ -457,6 +457,8 @@ Result Session::Start(const std::string& script, const std::vector<std::string>&
             if (std::none_of(answered.begin(), answered.end(),
                              [&](const std::string& p) { return BoxMatches(p, box); }))
                 r.unexpected.push_back(line);
+        } else if (line.rfind("wakes: ", 0) == 0) {
+            r.wakes.push_back(std::stoll(line.substr(7)));
         } else if (line.rfind("script line ", 0) == 0 || line.rfind("PLATFORM_SCRIPT", 0) == 0) {
             r.unexpected.push_back(line);
         }

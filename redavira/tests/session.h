@@ -113,6 +113,9 @@ struct Result {
     // Processor time (user and system) of the run and everything it started
     // (in a window, the virtual screen too).
     double cpuSeconds = 0;
+    // The script's `wakes` readings in order: how many times the program's
+    // loops had found their queue empty by then.
+    std::vector<long long> wakes;
 };
 
 class Session {

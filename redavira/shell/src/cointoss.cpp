@@ -364,6 +364,12 @@ int RunCoinTossSteps()
             continue;
         }
         if (!gToss.owner || !IsWindow(gToss.owner)) return AbandonToss();
+        // A dialog open waits for the person: the loop sleeps until the
+        // next message instead of looking at an empty queue on and on.
+        if (gToss.step == STEP_WAIT) {
+            WaitMessage();
+            continue;
+        }
         if (!RunStep()) break;
     }
     gToss.result = &gRecord;
