@@ -184,6 +184,47 @@ TEST(Sessions, AScriptThatEndsAtAWaitingPaneEndsTheRunWithAMessage)
     EXPECT_EQ(r.unexpected, std::vector<std::string>{});
 }
 
+// The title's demo left alone for fifteen minutes keeps coming back to the
+// title: its touchdown boxes close by themselves. An answer held back for the
+// whole run keeps a box that waits for a person up, as nobody would answer
+// it; fifteen plays a demo (four by default seldom reach a touchdown) bring
+// touchdowns in. A person answering the box ends the demo, as a key does.
+TEST(Sessions, TheDemoLeftAloneComesBackToTheTitleThroughItsTouchdowns)
+{
+    struct Case {
+        const char* name;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"alone", "at 900000 answer box \"Score\" IDOK\nafter 1000 quit\n"},
+        {"answered", "when \"Score\" move 1 1\nafter 500 key RETURN\nafter 3000 quit\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s(std::string("demo_") + c.name);
+        s.SetSetting("Demo", "DemoMode", "1");
+        s.SetSetting("Demo", "numplays", "15");
+        s.ExpectBox("Score");
+        const session::Result r = s.Run("on \"&Help\" screenshot \"{shots}/title{n}\"\n" + c.script, {}, 240);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+        int titles = 0;
+        while (s.Shot("title" + std::to_string(titles + 1)).Loaded()) ++titles;
+        ASSERT_FALSE(r.boxes.empty());
+        for (const std::string& box : r.boxes) EXPECT_EQ(box.rfind("Score | ", 0), 0u) << box;
+        if (std::string(c.name) == "alone") {
+            // About four minutes a demo of fifteen plays: the touchdowns held
+            // up none of them.
+            EXPECT_GE(r.boxes.size(), 2u);
+            EXPECT_GE(titles, 4);
+        } else {
+            // The title is back at once after the first touchdown's answer.
+            EXPECT_EQ(r.boxes.size(), 1u);
+            EXPECT_EQ(titles, 2);
+        }
+    }
+}
+
 // The game engine takes its seed from BRENNIC_SEED when it is set; the
 // program itself has no setting for it. The platform's generator, which the
 // coaches and the toss draw from, is seeded with the time, and a headless

@@ -218,6 +218,33 @@ TEST_F(Frames, MessageBoxInATimerLetsOtherTimersFireAndTakesTheScriptedAnswer)
     EXPECT_TRUE(IsWindowEnabled(w));  // the owner is given back
 }
 
+// A box with a time-out closes by itself when nobody answers (headless it
+// waits for its time instead of taking its default button), and an answer
+// given in time is the answer.
+TEST_F(Frames, MessageBoxTimeoutClosesByItselfUnlessAnsweredInTime)
+{
+    struct Case {
+        const char* script;
+        int answer;
+        uint64_t elapsedMs;
+    };
+    const Case cases[] = {{"", MB_TIMEDOUT, 4000},
+                          {"after 1000 answer box \"Score\" IDOK", IDOK, 1000},
+                          {"after 9000 answer box \"Score\" IDOK", MB_TIMEDOUT, 4000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        HWND w = Top();
+        Drain();
+        Headless::Script(c.script);
+        const uint64_t start = Headless::NowMicros();
+        EXPECT_EQ(MessageBoxTimeout(w, "TOUCHDOWN!", "Score", MB_OK, 0, 4000), c.answer);
+        EXPECT_EQ((Headless::NowMicros() - start) / 1000, c.elapsedMs);
+        EXPECT_TRUE(IsWindowEnabled(w));
+        DestroyWindow(w);
+    }
+    EXPECT_EQ(MessageBoxTimeout(nullptr, "No time-out", "Box", MB_OK, 0, INFINITE), IDOK);  // at once, as ever
+}
+
 TEST_F(Frames, MessageBoxLineOnStandardErrorAndDefaultButton)
 {
     struct Case {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "gamesetup.h"
+#include "gametask.h"
 #include "plat/crt.h"
 #include "shell.h"
 #include "skin.h"
@@ -47,7 +48,7 @@ CoinTossResult gRecord;
 
 int Box(LPCSTR caption, const std::string& text)
 {
-    return MessageBox(gToss.owner, text.c_str(), caption, MB_OK);
+    return GameMessageBox(gToss.owner, text.c_str(), caption, MB_OK);
 }
 
 template <typename... Args>
