@@ -225,6 +225,61 @@ TEST(Sessions, TheDemoLeftAloneComesBackToTheTitleThroughItsTouchdowns)
     }
 }
 
+// Space at a Call Play pane, a key the pane does not use, leaves its tab as
+// it was: the Call Play pane stays up, its views unchanged.
+TEST(Sessions, SpaceAtACallPlayPaneKeepsItsTab)
+{
+    Session s("pane_space");
+    s.SetEnvironment("PLATFORM_SEED", "1");  // the home side wins the toss and receives
+    for (const char* box : kTossBoxes) s.ExpectBox(box);
+    const session::Result r = s.Run(kTossRules +
+                                        "at 2000 click 539 192\n"
+                                        "after 500 click 71 444\n"
+                                        "when \"Call * Play\" move 600 470\n"
+                                        "after 300 screenshot \"{shots}/pane\"\n"
+                                        "key SPACE\n"
+                                        "after 300 screenshot \"{shots}/pane_space\"\n"
+                                        "quit\n",
+                                    {}, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const Picture pane = s.Shot("pane"), after = s.Shot("pane_space");
+    ASSERT_TRUE(pane.Loaded() && after.Loaded());
+    EXPECT_GT(pane.Colours(0, 24, 350, 426), 4);  // the play views
+    EXPECT_EQ(after.Differences(pane), 0);
+}
+
+// The bar a game was left with belongs to that game: the next opens with its
+// score bar (score, clock, down) showing, not the command bar.
+TEST(Sessions, ANewGameOpensWithTheScoreBarWhateverTheLastWasLeftWith)
+{
+    Session s("bar_again");
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    for (const char* box : kTossBoxes) s.ExpectBox(box);
+    const session::Result r = s.Run(kTossRules +
+                                        "on \"Visitor Calls Coin in air\" screenshot \"{shots}/toss{n}\"\n"
+                                        "at 2000 click 539 192\n"
+                                        "after 500 click 71 444\n"
+                                        "when \"Call * Play\" move 600 470\n"
+                                        "click control 1250 in \"Call * Play\" double\n"
+                                        "after 1500 click control 10067 in \"Control Room\"\n"
+                                        "after 300 screenshot \"{shots}/command_bar\"\n"
+                                        "click control 10001 in \"Control Room\"\n"
+                                        "after 300 answer box \"Save the game in progress?\" IDNO\n"
+                                        "after 1500 click 71 444\n"
+                                        "when \"Call * Play\" move 600 470\n"
+                                        "quit\n",
+                                    {}, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const Picture first = s.Shot("toss1"), bar = s.Shot("command_bar"), second = s.Shot("toss2");
+    ASSERT_TRUE(first.Loaded() && bar.Loaded() && second.Loaded());
+    // The command bar was up when the first game was left.
+    EXPECT_GT(Differences(bar, first, kScoreBar), 1000);
+    // The second game's toss shows the score bar as the first's did.
+    EXPECT_EQ(Differences(second, first, kScoreBar), 0);
+}
+
 // The game engine takes its seed from BRENNIC_SEED when it is set; the
 // program itself has no setting for it. The platform's generator, which the
 // coaches and the toss draw from, is seeded with the time, and a headless
