@@ -225,24 +225,33 @@ TEST(Sessions, TheDemoLeftAloneComesBackToTheTitleThroughItsTouchdowns)
     }
 }
 
+// A game of the home side on the mouse, to its first Call Play pane (the
+// seed makes the home side win the toss and receive), then `rest`; the run
+// must end cleanly.
+void RunFromTheFirstPane(Session& s, const std::string& before, const std::string& rest)
+{
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    for (const char* box : kTossBoxes) s.ExpectBox(box);
+    const session::Result r = s.Run(kTossRules + before +
+                                        "at 2000 click 539 192\n"
+                                        "after 500 click 71 444\n"
+                                        "when \"Call * Play\" move 600 470\n" +
+                                        rest,
+                                    {}, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+}
+
 // Space at a Call Play pane, a key the pane does not use, leaves its tab as
 // it was: the Call Play pane stays up, its views unchanged.
 TEST(Sessions, SpaceAtACallPlayPaneKeepsItsTab)
 {
     Session s("pane_space");
-    s.SetEnvironment("PLATFORM_SEED", "1");  // the home side wins the toss and receives
-    for (const char* box : kTossBoxes) s.ExpectBox(box);
-    const session::Result r = s.Run(kTossRules +
-                                        "at 2000 click 539 192\n"
-                                        "after 500 click 71 444\n"
-                                        "when \"Call * Play\" move 600 470\n"
-                                        "after 300 screenshot \"{shots}/pane\"\n"
-                                        "key SPACE\n"
-                                        "after 300 screenshot \"{shots}/pane_space\"\n"
-                                        "quit\n",
-                                    {}, 120);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    RunFromTheFirstPane(s, "",
+                        "after 300 screenshot \"{shots}/pane\"\n"
+                        "key SPACE\n"
+                        "after 300 screenshot \"{shots}/pane_space\"\n"
+                        "quit\n");
     const Picture pane = s.Shot("pane"), after = s.Shot("pane_space");
     ASSERT_TRUE(pane.Loaded() && after.Loaded());
     EXPECT_GT(pane.Colours(0, 24, 350, 426), 4);  // the play views
@@ -254,24 +263,15 @@ TEST(Sessions, SpaceAtACallPlayPaneKeepsItsTab)
 TEST(Sessions, ANewGameOpensWithTheScoreBarWhateverTheLastWasLeftWith)
 {
     Session s("bar_again");
-    s.SetEnvironment("PLATFORM_SEED", "1");
-    for (const char* box : kTossBoxes) s.ExpectBox(box);
-    const session::Result r = s.Run(kTossRules +
-                                        "on \"Visitor Calls Coin in air\" screenshot \"{shots}/toss{n}\"\n"
-                                        "at 2000 click 539 192\n"
-                                        "after 500 click 71 444\n"
-                                        "when \"Call * Play\" move 600 470\n"
-                                        "click control 1250 in \"Call * Play\" double\n"
-                                        "after 1500 click control 10067 in \"Control Room\"\n"
-                                        "after 300 screenshot \"{shots}/command_bar\"\n"
-                                        "click control 10001 in \"Control Room\"\n"
-                                        "after 300 answer box \"Save the game in progress?\" IDNO\n"
-                                        "after 1500 click 71 444\n"
-                                        "when \"Call * Play\" move 600 470\n"
-                                        "quit\n",
-                                    {}, 120);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    RunFromTheFirstPane(s, "on \"Visitor Calls Coin in air\" screenshot \"{shots}/toss{n}\"\n",
+                        "click control 1250 in \"Call * Play\" double\n"
+                        "after 1500 click control 10067 in \"Control Room\"\n"
+                        "after 300 screenshot \"{shots}/command_bar\"\n"
+                        "click control 10001 in \"Control Room\"\n"
+                        "after 300 answer box \"Save the game in progress?\" IDNO\n"
+                        "after 1500 click 71 444\n"
+                        "when \"Call * Play\" move 600 470\n"
+                        "quit\n");
     const Picture first = s.Shot("toss1"), bar = s.Shot("command_bar"), second = s.Shot("toss2");
     ASSERT_TRUE(first.Loaded() && bar.Loaded() && second.Loaded());
     // The command bar was up when the first game was left.
