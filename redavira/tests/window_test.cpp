@@ -227,6 +227,29 @@ TEST(Sessions, AWaitingCoinTossDialogLeavesTheProcessorIdleInTheRealWindow)
     EXPECT_EQ(w.waited.boxes.back(), "Home Wins | Osterby St  won the toss.");
 }
 
+// A window manager's close at the Call Play pane, from outside the program
+// (WM_DELETE_WINDOW, once the pane has been drawn), ends it as the game's
+// own close does: exit status 0 and the settings written.
+TEST(Sessions, AWindowManagersCloseAtAPaneEndsTheProgramInTheRealWindow)
+{
+#ifndef WM_CLOSE_PROGRAM
+    GTEST_SKIP() << "no X11 library to build the window manager's close";
+#else
+    if (!Session::WindowAvailable()) GTEST_SKIP() << "no xvfb-run or no real-window backend";
+    Session window("window_close");
+    window.SetEnvironment("PLATFORM_SEED", kSeed);
+    window.SetSetting("ControlRoom", "ExhibitionActionWnd3", "NOT_A_PANEL");
+    window.SetWindowCompanion({WM_CLOSE_PROGRAM, (window.Shots() / "pane.png").string()});
+    const session::Result r = window.RunInWindow(
+        kToTheFirstPane + "after 500 screenshot \"{shots}/pane\"\nafter 600000 move 1 1\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    EXPECT_TRUE(window.Shot("pane").Loaded());
+    const std::string ini = session::Unix(session::ReadFiles(window.Data()).at("redavira.ini"));
+    EXPECT_NE(ini.find("ExhibitionActionWnd3=QUICK_CAMERA\n"), std::string::npos) << ini;
+#endif
+}
+
 // Title, "Season": a new season built (teams, weeks, schedule), saved,
 // the season screen left with Cancel and the title's Quit. The window run
 // saves the very season the headless one does.
