@@ -211,6 +211,7 @@ TEST(Sessions, AWaitingCallPlayPaneLeavesTheProcessorIdleInTheRealWindow)
     Session window("window_pane_cpu");
     window.SetEnvironment("PLATFORM_SEED", kSeed);
     WaitThere(window, kToTheFirstPane, "pane");
+    ASSERT_TRUE(window.Shot("pane_waited").Loaded());
     EXPECT_GT(window.Shot("pane_waited").Colours(0, 20, 350, 430), 6);
 }
 
