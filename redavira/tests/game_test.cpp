@@ -184,6 +184,102 @@ TEST(Sessions, AScriptThatEndsAtAWaitingPaneEndsTheRunWithAMessage)
     EXPECT_EQ(r.unexpected, std::vector<std::string>{});
 }
 
+// The title's demo left alone for fifteen minutes keeps coming back to the
+// title: its touchdown boxes close by themselves. An answer held back for the
+// whole run keeps a box that waits for a person up, as nobody would answer
+// it; fifteen plays a demo (four by default seldom reach a touchdown) bring
+// touchdowns in. A person answering the box ends the demo, as a key does.
+TEST(Sessions, TheDemoLeftAloneComesBackToTheTitleThroughItsTouchdowns)
+{
+    struct Case {
+        const char* name;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"alone", "at 900000 answer box \"Score\" IDOK\nafter 1000 quit\n"},
+        {"answered", "when \"Score\" move 1 1\nafter 500 key RETURN\nafter 3000 quit\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s(std::string("demo_") + c.name);
+        s.SetSetting("Demo", "DemoMode", "1");
+        s.SetSetting("Demo", "numplays", "15");
+        s.ExpectBox("Score");
+        const session::Result r = s.Run("on \"&Help\" screenshot \"{shots}/title{n}\"\n" + c.script, {}, 240);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+        int titles = 0;
+        while (s.Shot("title" + std::to_string(titles + 1)).Loaded()) ++titles;
+        ASSERT_FALSE(r.boxes.empty());
+        for (const std::string& box : r.boxes) EXPECT_EQ(box.rfind("Score | ", 0), 0u) << box;
+        if (std::string(c.name) == "alone") {
+            // About four minutes a demo of fifteen plays: the touchdowns held
+            // up none of them.
+            EXPECT_GE(r.boxes.size(), 2u);
+            EXPECT_GE(titles, 4);
+        } else {
+            // The title is back at once after the first touchdown's answer.
+            EXPECT_EQ(r.boxes.size(), 1u);
+            EXPECT_EQ(titles, 2);
+        }
+    }
+}
+
+// A game of the home side on the mouse, to its first Call Play pane (the
+// seed makes the home side win the toss and receive), then `rest`; the run
+// must end cleanly.
+void RunFromTheFirstPane(Session& s, const std::string& before, const std::string& rest)
+{
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    for (const char* box : kTossBoxes) s.ExpectBox(box);
+    const session::Result r = s.Run(kTossRules + before +
+                                        "at 2000 click 539 192\n"
+                                        "after 500 click 71 444\n"
+                                        "when \"Call * Play\" move 600 470\n" +
+                                        rest,
+                                    {}, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+}
+
+// Space at a Call Play pane, a key the pane does not use, leaves its tab as
+// it was: the Call Play pane stays up, its views unchanged.
+TEST(Sessions, SpaceAtACallPlayPaneKeepsItsTab)
+{
+    Session s("pane_space");
+    RunFromTheFirstPane(s, "",
+                        "after 300 screenshot \"{shots}/pane\"\n"
+                        "key SPACE\n"
+                        "after 300 screenshot \"{shots}/pane_space\"\n"
+                        "quit\n");
+    const Picture pane = s.Shot("pane"), after = s.Shot("pane_space");
+    ASSERT_TRUE(pane.Loaded() && after.Loaded());
+    EXPECT_GT(pane.Colours(0, 24, 350, 426), 4);  // the play views
+    EXPECT_EQ(after.Differences(pane), 0);
+}
+
+// The bar a game was left with belongs to that game: the next opens with its
+// score bar (score, clock, down) showing, not the command bar.
+TEST(Sessions, ANewGameOpensWithTheScoreBarWhateverTheLastWasLeftWith)
+{
+    Session s("bar_again");
+    RunFromTheFirstPane(s, "on \"Visitor Calls Coin in air\" screenshot \"{shots}/toss{n}\"\n",
+                        "click control 1250 in \"Call * Play\" double\n"
+                        "after 1500 click control 10067 in \"Control Room\"\n"
+                        "after 300 screenshot \"{shots}/command_bar\"\n"
+                        "click control 10001 in \"Control Room\"\n"
+                        "after 300 answer box \"Save the game in progress?\" IDNO\n"
+                        "after 1500 click 71 444\n"
+                        "when \"Call * Play\" move 600 470\n"
+                        "quit\n");
+    const Picture first = s.Shot("toss1"), bar = s.Shot("command_bar"), second = s.Shot("toss2");
+    ASSERT_TRUE(first.Loaded() && bar.Loaded() && second.Loaded());
+    // The command bar was up when the first game was left.
+    EXPECT_GT(Differences(bar, first, kScoreBar), 1000);
+    // The second game's toss shows the score bar as the first's did.
+    EXPECT_EQ(Differences(second, first, kScoreBar), 0);
+}
+
 // The game engine takes its seed from BRENNIC_SEED when it is set; the
 // program itself has no setting for it. The platform's generator, which the
 // coaches and the toss draw from, is seeded with the time, and a headless

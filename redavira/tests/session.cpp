@@ -84,6 +84,14 @@ void Replace(std::string& text, const std::string& what, const std::string& with
         text.replace(at, what.size(), with);
 }
 
+// The word as the shell reads it back whatever it holds.
+std::string ShellQuoted(const std::string& word)
+{
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 // A program of that name in a folder of PATH, or "".
 std::string OnPath(const std::string& name)
 {
@@ -384,6 +392,12 @@ Result Session::Start(const std::string& script, const std::vector<std::string>&
     std::vector<std::string> args;
     // A private virtual screen, big enough for the window at its size.
     if (window) args = {OnPath("xvfb-run"), "-a", "-s", "-screen 0 1280x1024x24"};
+    if (window && !companion_.empty()) {
+        // The companion in the background, then the program in the shell's place.
+        std::string line;
+        for (const std::string& word : companion_) line += ShellQuoted(word) + " ";
+        args.insert(args.end(), {"/bin/sh", "-c", line + "& exec \"$0\" \"$@\""});
+    }
     args.insert(args.end(), {REDAVIRA_PROGRAM, "-D" + data_.string()});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
@@ -457,6 +471,8 @@ Result Session::Start(const std::string& script, const std::vector<std::string>&
             if (std::none_of(answered.begin(), answered.end(),
                              [&](const std::string& p) { return BoxMatches(p, box); }))
                 r.unexpected.push_back(line);
+        } else if (line.rfind("wakes: ", 0) == 0) {
+            r.wakes.push_back(std::stoll(line.substr(7)));
         } else if (line.rfind("script line ", 0) == 0 || line.rfind("PLATFORM_SCRIPT", 0) == 0) {
             r.unexpected.push_back(line);
         }

@@ -113,6 +113,9 @@ struct Result {
     // Processor time (user and system) of the run and everything it started
     // (in a window, the virtual screen too).
     double cpuSeconds = 0;
+    // The script's `wakes` readings in order: how many times the program's
+    // loops had found their queue empty by then.
+    std::vector<long long> wakes;
 };
 
 class Session {
@@ -135,6 +138,9 @@ class Session {
     // An environment variable for the program of every later run
     // (PLATFORM_SEED, say, so a run in the window draws what one headless does).
     void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
+    // A command started beside the program of every later run in the window,
+    // on the same virtual screen (a window manager's close from outside, say).
+    void SetWindowCompanion(const std::vector<std::string>& command) { companion_ = command; }
 
     // Runs the program to its end. "{shots}" in the script stands for the
     // screenshot folder, so "screenshot \"{shots}/title\"" writes there. A
@@ -166,6 +172,7 @@ class Session {
     std::filesystem::path root_, data_, shots_;
     std::vector<std::string> expected_;
     std::map<std::string, std::string> environment_;
+    std::vector<std::string> companion_;
     int runs_ = 0;
 };
 

@@ -156,30 +156,99 @@ after 1500 click 71 444
 when "Call * Play" move 600 470
 )";
 
-// A person deciding on a play costs the machine nothing: the game waits for
-// the call instead of drawing its hidden view as fast as it can. Two runs to
-// the first pane, one quitting at once and one after waiting there; the
-// second may cost only a little more processor time than the first.
+// The way to the toss dialog that asks the home side, the toss's winner,
+// whether it kicks or receives: nobody answers it.
+const std::string kToTheTossDialog = R"(
+answer box "Coin in air" IDOK
+answer box "Coin Toss Result" IDOK
+answer box "* Wins" IDOK
+when "&Help" move 600 470
+after 1000 click 539 192
+after 1500 click 71 444
+when "Coin Toss" move 600 470
+)";
+
+struct Waited {
+    session::Result quick, waited;
+};
+
+// A person deciding costs the machine nothing. Two runs to the same place,
+// one quitting at once and one after waiting there, with a reading of the
+// loops' wake-ups as the wait begins and ends. A loop that waits for its
+// next message wakes a few times a second (its timers); one that polls the
+// queue or draws frames meanwhile wakes thousands of times, however loaded
+// the machine, so the count tells them apart where processor time alone,
+// with the virtual screen's share in it, may not.
+Waited WaitThere(Session& window, const std::string& toThere, const std::string& shot)
+{
+    constexpr int kWaitMs = 10000;
+    Waited w;
+    w.quick = window.RunInWindow(toThere + "after 500 screenshot \"{shots}/" + shot + "\"\nquit\n");
+    w.waited = window.RunInWindow(toThere + "after 500 wakes\nafter " + std::to_string(kWaitMs) +
+                                  " screenshot \"{shots}/" + shot + "_waited\"\nwakes\nquit\n");
+    for (const session::Result* r : {&w.quick, &w.waited}) {
+        EXPECT_EQ(r->exitCode, 0) << r->err;
+        EXPECT_EQ(r->unexpected, std::vector<std::string>{});
+    }
+    // Both stopped there, drawn.
+    EXPECT_TRUE(window.Shot(shot).Loaded() && window.Shot(shot + "_waited").Loaded());
+    EXPECT_EQ(w.waited.wakes.size(), 2u);
+    if (w.waited.wakes.size() == 2) {
+        EXPECT_LT(w.waited.wakes[1] - w.waited.wakes[0], 20 * kWaitMs / 1000);
+    }
+    // A generous bound: a pump that keeps drawing takes most of a core.
+    const double extra = w.waited.cpuSeconds - w.quick.cpuSeconds;
+    EXPECT_LT(extra, 0.15 * kWaitMs / 1000.0)
+        << w.quick.cpuSeconds << " s, then " << w.waited.cpuSeconds << " s";
+    return w;
+}
+
+// The game waits for the call instead of drawing its hidden view as fast
+// as it can.
 TEST(Sessions, AWaitingCallPlayPaneLeavesTheProcessorIdleInTheRealWindow)
 {
     if (!Session::WindowAvailable()) GTEST_SKIP() << "no xvfb-run or no real-window backend";
     Session window("window_pane_cpu");
     window.SetEnvironment("PLATFORM_SEED", kSeed);
-    constexpr int kWaitMs = 10000;
-    session::Result quick =
-        window.RunInWindow(kToTheFirstPane + "after 500 screenshot \"{shots}/pane\"\nquit\n");
-    session::Result waited = window.RunInWindow(kToTheFirstPane + "after " + std::to_string(kWaitMs + 500) +
-                                                " screenshot \"{shots}/pane_waited\"\nquit\n");
-    for (const session::Result* r : {&quick, &waited}) {
-        EXPECT_EQ(r->exitCode, 0) << r->err;
-        EXPECT_EQ(r->unexpected, std::vector<std::string>{});
-    }
-    // Both stopped at the pane, drawn.
-    ASSERT_TRUE(window.Shot("pane").Loaded() && window.Shot("pane_waited").Loaded());
+    WaitThere(window, kToTheFirstPane, "pane");
+    ASSERT_TRUE(window.Shot("pane_waited").Loaded());
     EXPECT_GT(window.Shot("pane_waited").Colours(0, 20, 350, 430), 6);
-    // A generous bound: a pump that keeps drawing takes most of a core.
-    const double extra = waited.cpuSeconds - quick.cpuSeconds;
-    EXPECT_LT(extra, 0.15 * kWaitMs / 1000.0) << quick.cpuSeconds << " s, then " << waited.cpuSeconds << " s";
+}
+
+// The toss waits for the person's answer in its dialog instead of looking
+// at an empty queue on and on.
+TEST(Sessions, AWaitingCoinTossDialogLeavesTheProcessorIdleInTheRealWindow)
+{
+    if (!Session::WindowAvailable()) GTEST_SKIP() << "no xvfb-run or no real-window backend";
+    Session window("window_toss_cpu");
+    window.SetEnvironment("PLATFORM_SEED", kSeed);
+    Waited w = WaitThere(window, kToTheTossDialog, "toss");
+    // It stood at the winner's choice: the toss went no further.
+    ASSERT_FALSE(w.waited.boxes.empty());
+    EXPECT_EQ(w.waited.boxes.back(), "Home Wins | Osterby St  won the toss.");
+}
+
+// A window manager's close at the Call Play pane, from outside the program
+// (WM_DELETE_WINDOW, once the pane has been drawn), ends it as the game's
+// own close does: exit status 0 and the settings written.
+TEST(Sessions, AWindowManagersCloseAtAPaneEndsTheProgramInTheRealWindow)
+{
+#ifndef WM_CLOSE_PROGRAM
+    GTEST_SKIP() << "no X11 library to build the window manager's close";
+#else
+    if (!Session::WindowAvailable()) GTEST_SKIP() << "no xvfb-run or no real-window backend";
+    Session window("window_close");
+    window.SetEnvironment("PLATFORM_SEED", kSeed);
+    window.SetSetting("ControlRoom", "ExhibitionActionWnd3", "NOT_A_PANEL");
+    window.SetWindowCompanion({WM_CLOSE_PROGRAM, (window.Shots() / "pane.png").string()});
+    const session::Result r = window.RunInWindow(
+        kToTheFirstPane + "after 500 screenshot \"{shots}/pane\"\nafter 600000 move 1 1\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    EXPECT_TRUE(window.Shot("pane").Loaded());
+    const std::string ini = session::Unix(session::ReadFiles(window.Data()).at("redavira.ini"));
+    EXPECT_NE(ini.find("ExhibitionActionWnd3=QUICK_CAMERA\n"), std::string::npos) << ini;
+#endif
 }
 
 // Title, "Season": a new season built (teams, weeks, schedule), saved,

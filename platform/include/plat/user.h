@@ -879,8 +879,14 @@ PLATAPI BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, 
 #define IDIGNORE 5
 #define IDYES 6
 #define IDNO 7
+// What MessageBoxTimeout answers when nobody answered in time.
+#define MB_TIMEDOUT 32000
 
 PLATAPI int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
+// A message box that closes by itself after `ms` milliseconds (INFINITE:
+// never), answering MB_TIMEDOUT. Headless, with no scripted answer, it
+// waits for its time rather than taking its default button.
+PLATAPI int MessageBoxTimeout(HWND owner, LPCSTR text, LPCSTR caption, UINT flags, WORD language, DWORD ms);
 PLATAPI BOOL MessageBeep(UINT type);
 
 // ---- Metrics ---------------------------------------------------

@@ -1,11 +1,13 @@
 // Input: device events become queue messages for the window under the
 // pointer (or with the capture, or with the focus); activation, focus and
 // capture; key state; the mouse, keyboard and creation hooks; cursors.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/backend.h"
 #include "user/user_internal.h"
@@ -523,6 +525,46 @@ void ResetInput()
     s.cursorCount = 0;
 }
 
+namespace {
+
+// The top-level window that owns the window, directly or through others:
+// the program's own main window for all it shows.
+HWND TopOwner(HWND hwnd)
+{
+    for (HWND owner = hwnd ? GetWindow(hwnd, GW_OWNER) : nullptr; owner; owner = GetWindow(hwnd, GW_OWNER))
+        hwnd = owner;
+    return hwnd;
+}
+
+// The close box of the screen's window ends the program wherever it stands.
+// Its main window is closed as by its own close box; when a modal loop
+// holds it (disabled under a message box or dialog), where its close would
+// go unheard, the program is asked to close as a session's end asks it
+// (ENDSESSION_CLOSEAPP), and the quit message then unwinds every loop. A
+// window that refuses keeps the program.
+void CloseProgram()
+{
+    HWND active = GetActiveWindow();
+    HWND main = active && IsWindow(active) ? TopOwner(active) : nullptr;
+    if (!main) {
+        PostQuitMessage(0);
+        return;
+    }
+    if (IsWindowEnabled(main)) {
+        PostMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return;
+    }
+    const std::vector<HWND> tops = TopLevelWindows();
+    const bool agreed = std::all_of(tops.begin(), tops.end(), [](HWND top) {
+        return !IsWindow(top) || SendMessage(top, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP);
+    });
+    for (HWND top : tops)
+        if (IsWindow(top)) SendMessage(top, WM_ENDSESSION, agreed, ENDSESSION_CLOSEAPP);
+    if (agreed) PostQuitMessage(0);
+}
+
+}  // namespace
+
 }  // namespace plat::user
 
 namespace plat {
@@ -553,16 +595,7 @@ void DeliverInput(const InputEvent& e)
         }
         break;
     }
-    case InputEvent::Close: {
-        // The program decides, as with any close of its top-level window;
-        // with no window active there is nobody to ask.
-        HWND top = GetActiveWindow();
-        if (top && IsWindow(top))
-            PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
-        else
-            PostQuitMessage(0);
-        break;
-    }
+    case InputEvent::Close: CloseProgram(); break;
     case InputEvent::Restore: RestoreMinimised(); break;
     case InputEvent::KeyDown: PostKey(e.vk & 0xFF, true); break;
     case InputEvent::KeyUp: PostKey(e.vk & 0xFF, false); break;

@@ -45,6 +45,7 @@ struct MessageState {
     std::vector<HWND> tracedWindows;
     std::vector<std::string> tracedClasses;
     std::vector<Headless::TracedMessage> trace;
+    uint64_t emptyLooks = 0;
 };
 
 MessageState& State()
@@ -166,12 +167,18 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT remove, bool wa
             s.last = *out;
             return true;
         }
+        ++s.emptyLooks;
         if (!wait) {
             if (pollStep) CurrentBackend().IdlePoll();
             return false;
         }
         WaitForWork(filter);
     }
+}
+
+uint64_t EmptyLooks()
+{
+    return State().emptyLooks;
 }
 
 void WaitForWork(HWND filter, uint64_t deadline)
@@ -246,6 +253,7 @@ void ResetMessages()
     s.tracedWindows.clear();
     s.tracedClasses.clear();
     s.trace.clear();
+    s.emptyLooks = 0;
 }
 
 }  // namespace plat::user

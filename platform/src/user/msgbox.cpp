@@ -21,6 +21,7 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kMargin = 12;
 constexpr int kIcon = 32;
+constexpr UINT_PTR kTimeoutTimer = 1;
 
 struct Button {
     int id;
@@ -156,6 +157,9 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         if (b && b->escapeId) Finish(b, b->escapeId);
         return 0;
+    case WM_TIMER:
+        if (b && wParam == kTimeoutTimer) Finish(b, MB_TIMEDOUT);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
@@ -262,7 +266,12 @@ std::vector<UINT> Beeps()
 
 extern "C" {
 
-int MessageBox(HWND owner, LPCSTR textIn, LPCSTR captionIn, UINT flags)
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags)
+{
+    return MessageBoxTimeout(owner, text, caption, flags, 0, INFINITE);
+}
+
+int MessageBoxTimeout(HWND owner, LPCSTR textIn, LPCSTR captionIn, UINT flags, WORD, DWORD ms)
 {
     std::string caption = captionIn ? captionIn : "Error";
     std::string text = textIn ? textIn : "";
@@ -295,6 +304,7 @@ int MessageBox(HWND owner, LPCSTR textIn, LPCSTR captionIn, UINT flags)
         SetWindowLongPtr(box, 0, reinterpret_cast<LONG_PTR>(&b));
         AddButtons(box, b);
         ShowWindow(box, SW_SHOW);
+        if (ms != INFINITE) SetTimer(box, kTimeoutTimer, ms, nullptr);
     }
     loop.filter = [&](MSG& m) {
         if (m.message != WM_KEYDOWN || !m.hwnd || !IsDescendant(box, m.hwnd)) return false;
@@ -313,7 +323,11 @@ int MessageBox(HWND owner, LPCSTR textIn, LPCSTR captionIn, UINT flags)
             Finish(&b, b.defaultId);
             return;
         }
-        if (!plat::CurrentBackend().IsHeadless() || plat::script::BoxAnswerComing(caption, text)) return;
+        // A box that closes by itself waits for its time, as it would with
+        // nobody there.
+        if (!plat::CurrentBackend().IsHeadless() || plat::script::BoxAnswerComing(caption, text) ||
+            ms != INFINITE)
+            return;
         Finish(&b, b.defaultId);
     };
     if (box)

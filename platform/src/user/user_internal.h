@@ -180,6 +180,10 @@ void PostFront(const MSG& msg);
 // clock) until one arrives; else returns false when nothing is there, with
 // the poll step only when pollStep is set.
 bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT remove, bool wait, bool pollStep);
+// How many times a loop has found its queue empty since the run began: one
+// for each wake-up of a loop that waits, one for each turn of a loop that
+// only polls. A program waiting for a person adds a few a second.
+uint64_t EmptyLooks();
 // Waits (moving the virtual clock headless) until a message, a timer of the
 // filter or the deadline (UINT64_MAX: none) may be due.
 void WaitForWork(HWND filter, uint64_t deadline = UINT64_MAX);

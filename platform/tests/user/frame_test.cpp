@@ -218,6 +218,33 @@ TEST_F(Frames, MessageBoxInATimerLetsOtherTimersFireAndTakesTheScriptedAnswer)
     EXPECT_TRUE(IsWindowEnabled(w));  // the owner is given back
 }
 
+// A box with a time-out closes by itself when nobody answers (headless it
+// waits for its time instead of taking its default button), and an answer
+// given in time is the answer.
+TEST_F(Frames, MessageBoxTimeoutClosesByItselfUnlessAnsweredInTime)
+{
+    struct Case {
+        const char* script;
+        int answer;
+        uint64_t elapsedMs;
+    };
+    const Case cases[] = {{"", MB_TIMEDOUT, 4000},
+                          {"after 1000 answer box \"Score\" IDOK", IDOK, 1000},
+                          {"after 9000 answer box \"Score\" IDOK", MB_TIMEDOUT, 4000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        HWND w = Top();
+        Drain();
+        Headless::Script(c.script);
+        const uint64_t start = Headless::NowMicros();
+        EXPECT_EQ(MessageBoxTimeout(w, "TOUCHDOWN!", "Score", MB_OK, 0, 4000), c.answer);
+        EXPECT_EQ((Headless::NowMicros() - start) / 1000, c.elapsedMs);
+        EXPECT_TRUE(IsWindowEnabled(w));
+        DestroyWindow(w);
+    }
+    EXPECT_EQ(MessageBoxTimeout(nullptr, "No time-out", "Box", MB_OK, 0, INFINITE), IDOK);  // at once, as ever
+}
+
 TEST_F(Frames, MessageBoxLineOnStandardErrorAndDefaultButton)
 {
     struct Case {
@@ -587,6 +614,63 @@ TEST_F(Frames, ScriptedCloseClosesTheActiveWindowThenEndsTheLoop)
     EXPECT_EQ(m.wParam, 0u);
     EXPECT_FALSE(IsWindow(w));
     EXPECT_EQ(Trace(w, {WM_SYSCOMMAND}).size(), 1u);
+}
+
+// The screen's close box closes the program's main window, the one that
+// owns the active window, as that window's own close box would: an owned
+// window that ignores its close would otherwise lose the request.
+TEST_F(Frames, ScriptedCloseClosesTheMainWindowThatOwnsTheActiveOne)
+{
+    HWND main = Top(100, 100, 300, 200, WS_POPUP | WS_VISIBLE);
+    HWND owned = CreateWindowEx(0, TestClass(0), "Owned", WS_POPUP | WS_VISIBLE, 150, 150, 100, 80, main,
+                                nullptr, nullptr, nullptr);
+    SetActiveWindow(owned);
+    Drain();
+    ASSERT_EQ(GetActiveWindow(), owned);
+    Headless::TraceMessages(main);
+    Headless::TraceMessages(owned);
+    Headless::Script("close\nafter 10 close");
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+    EXPECT_FALSE(IsWindow(main));
+    EXPECT_EQ(Trace(main, {WM_SYSCOMMAND}).size(), 1u);
+    EXPECT_EQ(Trace(owned, {WM_SYSCOMMAND}).size(), 0u);
+}
+
+// Under a message box the main window is disabled and its close would go
+// unheard: the program is asked to close as at a session's end, the box's
+// loop ends on the quit message and hands it on. A window that refuses
+// keeps the program, and the box waits on for its answer.
+TEST_F(Frames, ScriptedCloseUnderAMessageBoxAsksTheProgramToClose)
+{
+    for (bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refused" : "agreed");
+        HWND main = Top(100, 100, 300, 200, WS_POPUP | WS_VISIBLE);
+        SetActiveWindow(main);
+        Drain();
+        Answers() = [&](HWND h, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (h == main && msg == WM_QUERYENDSESSION) return refuse ? FALSE : TRUE;
+            return std::nullopt;
+        };
+        Headless::ClearTrace();
+        Headless::TraceMessages(main);
+        Headless::Script("on \"Question\" close\nafter 1000 answer box \"Keep?\" IDOK");
+        const int answer = MessageBox(main, "Keep?", "Question", MB_OKCANCEL);
+        EXPECT_EQ(Trace(main, {WM_QUERYENDSESSION}).size(), 1u);
+        bool told = false;
+        for (auto& t : Headless::TracedMessages())
+            if (t.hwnd == main && t.message == WM_ENDSESSION)
+                told = t.wParam == WPARAM(!refuse) && t.lParam == ENDSESSION_CLOSEAPP;
+        EXPECT_TRUE(told);
+        MSG m;
+        EXPECT_EQ(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && m.message == WM_QUIT, !refuse);
+        if (refuse) {
+            EXPECT_EQ(answer, IDOK);
+        }
+        Answers() = nullptr;
+        DestroyWindow(main);
+        Drain();
+    }
 }
 
 }  // namespace

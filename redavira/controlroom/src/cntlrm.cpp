@@ -69,7 +69,10 @@ int FrameCommand(ControlRoomFrame* frame, int code, WPARAM a, LPARAM b)
             frame->ShowWindow(SW_SHOW);
             return 1;
         case CRCMD_HIDE:
+            // The view modes and the bar belong to the game leaving: the next
+            // opens with its panels and its score bar shown.
             frame->EndEnlargedView();
+            if (frame->CommandBarShown()) frame->SwitchBars();
             frame->ShowWindow(SW_HIDE);
             return 1;
         case CRCMD_SHOW_PANEL:

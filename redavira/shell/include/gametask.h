@@ -124,6 +124,12 @@ bool GameAwaitsPerson(const GameTask* task);
 // A key pressed while the title's demo plays: the demo leaves the control
 // room and the message is taken (true); any other message is left (false).
 bool EndDemoOnKey(const MSG& msg);
+// A message box of the game. While the title's demo plays nobody need be
+// there: the box closes by itself after kDemoBoxMs, and a person who answers
+// it ends the demo at the next step, as a key would. Elsewhere the box waits
+// for its answer.
+inline constexpr DWORD kDemoBoxMs = 4000;
+int GameMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
 int CheckTaskStep(GameTask* task);
 void AdaptFrameRate(GameEngineState* state, DWORD elapsed);
 // The frame limit of a live play when "maxframes" is not set: 30 seconds at

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "gamesetup.h"
+#include "gametask.h"
 #include "plat/crt.h"
 #include "shell.h"
 #include "skin.h"
@@ -47,7 +48,7 @@ CoinTossResult gRecord;
 
 int Box(LPCSTR caption, const std::string& text)
 {
-    return MessageBox(gToss.owner, text.c_str(), caption, MB_OK);
+    return GameMessageBox(gToss.owner, text.c_str(), caption, MB_OK);
 }
 
 template <typename... Args>
@@ -364,6 +365,12 @@ int RunCoinTossSteps()
             continue;
         }
         if (!gToss.owner || !IsWindow(gToss.owner)) return AbandonToss();
+        // A dialog open waits for the person: the loop sleeps until the
+        // next message instead of looking at an empty queue on and on.
+        if (gToss.step == STEP_WAIT) {
+            WaitMessage();
+            continue;
+        }
         if (!RunStep()) break;
     }
     gToss.result = &gRecord;

@@ -26,6 +26,7 @@ int gRun = 1;
 int gKeepRunning = 0;
 int gLastStep = 0;
 int gDemoPlays = 0;
+bool gDemoEndAsked = false;  // a person answered one of the demo's boxes
 
 // The pace: when the next frame is due (timeGetTime), and when the last
 // frame ended.
@@ -389,7 +390,10 @@ void ActivateGameTask(HWND gameWindow)
     task->dwFlags |= TASK_RUNNING | TASK_FOREGROUND;
     if (task->nFrameMode == FRAMEMODE_TILE) task->nFrameMode = FRAMEMODE_TILE_INSIDE;
     task->hMessageWnd = GetControlRoomWindow(CRPART_SCORE_BAR);
-    if (IsDemoMode()) gDemoPlays = 0;
+    if (IsDemoMode()) {
+        gDemoPlays = 0;
+        gDemoEndAsked = false;
+    }
     SendMessage(task->hMessageWnd, WM_GAME_REDRAW_ALL, reinterpret_cast<WPARAM>(gameWindow), 0);
     SetAccelerators(gameWindow, GAME_ACCELERATORS);
 }
@@ -500,6 +504,14 @@ bool EndDemoOnKey(const MSG& msg)
     return true;
 }
 
+int GameMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags)
+{
+    if (!DemoScreenShowing()) return MessageBox(owner, text, caption, flags);
+    const int answer = MessageBoxTimeout(owner, text, caption, flags, 0, kDemoBoxMs);
+    if (answer != MB_TIMEDOUT) gDemoEndAsked = true;
+    return answer;
+}
+
 int CheckTaskStep(GameTask* task)
 {
     if (!task || !task->hGameWnd || !IsWindow(task->hGameWnd) || !task->pEngine) return 0;
@@ -507,7 +519,7 @@ int CheckTaskStep(GameTask* task)
     if (IsDemoMode()) {
         gRun = 1;
         gKeepRunning = 1;
-        if (gDemoPlays >= gSettings.numplays) {
+        if (gDemoPlays >= gSettings.numplays || gDemoEndAsked) {
             // Leaving frees this task: nothing may touch it afterwards.
             LeaveControlRoom(1);
             return 0;

@@ -454,8 +454,9 @@ void ApplyPlayOutcome(_REFEREE* referee, PlayOutcome* outcome, DWORD flags)
 
     referee->nScore[0] += d.pointsVisitor;
     referee->nScore[1] += d.pointsHome;
-    if (d.message == RULES_MSG_TOUCHDOWN) MessageBox(nullptr, "TOUCHDOWN!", "Score", MB_OK | MB_ICONWARNING);
-    if (d.message == RULES_MSG_SAFETY) MessageBox(nullptr, "Safety!", "Score", MB_OK | MB_ICONWARNING);
+    if (d.message == RULES_MSG_TOUCHDOWN)
+        GameMessageBox(nullptr, "TOUCHDOWN!", "Score", MB_OK | MB_ICONWARNING);
+    if (d.message == RULES_MSG_SAFETY) GameMessageBox(nullptr, "Safety!", "Score", MB_OK | MB_ICONWARNING);
     referee->nPlayContext = d.nextContext;
     referee->nDown = d.down;
     referee->nYardsToGo = d.yardsToGo;

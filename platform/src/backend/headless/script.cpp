@@ -25,7 +25,7 @@ namespace {
 enum class When { Next, At, After, Window };
 enum class Action {
     Move, Down, Up, Click, ClickControl, Key, Type, Joy, JoyUnplugged,
-    AnswerBox, AnswerFile, AnswerColor, AnswerCancel, Screenshot, Advance, Poll, Quit, Close, Signal, On,
+    AnswerBox, AnswerFile, AnswerColor, AnswerCancel, Screenshot, Advance, Poll, Quit, Close, Signal, Wakes, On,
 };
 
 struct Line {
@@ -296,6 +296,10 @@ void Carry(const Line& l, HWND target = nullptr)
         break;
     }
     case Action::Signal: std::raise(l.code); break;
+    case Action::Wakes:
+        std::fprintf(stderr, "wakes: %llu\n", static_cast<unsigned long long>(plat::user::EmptyLooks()));
+        std::fflush(stderr);
+        break;
     case Action::On: {
         Rule r{l, {}, 1};
         r.action.action = l.ruled;
@@ -616,6 +620,10 @@ bool ParseTokens(const std::vector<Token>& t, Line& l, std::string& error)
     }
     if (a == "CLOSE") {
         l.action = Action::Close;
+        return done(rest);
+    }
+    if (a == "WAKES") {
+        l.action = Action::Wakes;
         return done(rest);
     }
     if (a == "SIGNAL") {
