@@ -370,6 +370,34 @@ bool Session::WindowAvailable()
            fs::exists(fs::path(REDAVIRA_PROGRAM).parent_path() / "libplatform_sdl2.so");
 }
 
+bool Session::HandsAvailable()
+{
+    return WindowAvailable() && !OnPath("xdotool").empty();
+}
+
+namespace {
+
+// What every hands script starts with: the wait for the program's "ready"
+// and the press of a person.
+constexpr const char* kHandsPrelude = R"(
+for i in $(seq 600); do [ -e "{shots}/ready.png" ] && break; sleep 0.1; done
+win=$(xdotool search --name Vosklund | head -n 1)
+press() {
+  xdotool mousemove --window "$win" "$1" "$2"
+  sleep 0.3
+  xdotool mousedown 1
+  sleep "$3"
+  xdotool mouseup 1
+  sleep 0.7
+}
+)";
+
+// Runs the program (its arguments follow) in the background, the hands
+// script ($0) meanwhile, and ends with the program's status.
+constexpr const char* kWithHands = R"("$@" & game=$!; /bin/sh "$0"; wait "$game")";
+
+}  // namespace
+
 Result Session::Start(const std::string& script, const std::vector<std::string>& extraArgs, bool window,
                       int limitSeconds)
 {
@@ -384,6 +412,13 @@ Result Session::Start(const std::string& script, const std::vector<std::string>&
     std::vector<std::string> args;
     // A private virtual screen, big enough for the window at its size.
     if (window) args = {OnPath("xvfb-run"), "-a", "-s", "-screen 0 1280x1024x24"};
+    if (window && !hands_.empty()) {
+        std::string hands = kHandsPrelude + hands_;
+        Replace(hands, "{shots}", shots_.string());
+        const fs::path handsFile = root_ / ("hands" + run + ".sh");
+        WriteFile(handsFile, hands);
+        args.insert(args.end(), {"/bin/sh", "-c", kWithHands, handsFile.string()});
+    }
     args.insert(args.end(), {REDAVIRA_PROGRAM, "-D" + data_.string()});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;

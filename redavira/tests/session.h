@@ -153,6 +153,16 @@ class Session {
     // screenshot also writes "name.window.png".
     Result RunInWindow(const std::string& script, const std::vector<std::string>& extraArgs = {},
                        int limitSeconds = 90);
+    // Whether a person's hands can be had at the window: xdotool on the PATH.
+    static bool HandsAvailable();
+    // A shell script that plays a person at the window in the later runs in
+    // the window, with real X input. It starts once the program's own script
+    // has written the screenshot "ready" ("{shots}" stands for the folder, as
+    // in a script), and has `press x y seconds`: the left button pressed at
+    // the client point x, y of the 640 x 480 window and held that long, as a
+    // person does (`xdotool mousedown 1; sleep 0.15; xdotool mouseup 1`).
+    // The run ends when the program does.
+    void SetHands(const std::string& hands) { hands_ = hands; }
     // What the window showed at a screenshot of the last run in the window.
     WindowPicture WindowShot(const std::string& name) const
     {
@@ -166,6 +176,7 @@ class Session {
     std::filesystem::path root_, data_, shots_;
     std::vector<std::string> expected_;
     std::map<std::string, std::string> environment_;
+    std::string hands_;
     int runs_ = 0;
 };
 

@@ -219,4 +219,66 @@ click 539 401
     EXPECT_GT(season.Colours(40, 55, 460, 420), 8);
 }
 
+// A word of a stored file, little-endian.
+int32_t WordOf(const std::string& bytes, size_t offset)
+{
+    uint32_t w = 0;
+    for (size_t i = 0; i < 4 && offset + i < bytes.size(); ++i)
+        w |= uint32_t(uint8_t(bytes[offset + i])) << (8 * i);
+    return int32_t(w);
+}
+
+// Spin arrows pressed in the window by real X input, as a person does: a
+// 150 ms press moves one step, whatever it raises (the first change of the
+// season's Weeks asks about the built schedule, and the box is answered a
+// second later); a press held a second repeats. What the spins came to is
+// read from the files their screens save.
+TEST(Sessions, SpinArrowsPressedByAPersonInTheRealWindowStepOnceOrRepeatWhenHeld)
+{
+    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, real-window backend or xdotool";
+    Session window("window_spins");
+    window.ExpectBox("Changing Season Length");
+    window.SetHands(R"(
+press 614 94 0.15    # Weeks up: 9, and the box about the built schedule
+sleep 1
+press 278 270 0.15   # its OK
+press 614 107 0.15   # Weeks down three times: 6
+press 614 107 0.15
+press 614 107 0.15
+press 72 466 0.15    # Save the season
+press 231 466 0.15   # Options
+sleep 1.5
+press 222 66 0.15    # Quarter Length down: 14
+press 222 88 0.15    # Time Outs up: 4
+press 530 286 0.15   # the long gains' yards down: 9
+press 222 130 1      # Play Clock held down: repeats
+press 72 444 0.15    # Save the options
+press 587 444 0.15   # Cancel, back to the season
+sleep 1
+press 587 466 0.15   # Cancel, back to the title
+sleep 1.5
+press 539 401 0.15   # Quit
+)");
+    const session::Result r = window.RunInWindow(R"(
+when "&Help" move 600 470
+after 1000 click 539 234
+after 1500 screenshot "{shots}/ready"
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    ASSERT_EQ(r.boxes.size(), 1u);
+    EXPECT_TRUE(session::BoxMatches("Changing Season Length", r.boxes[0]));
+    const session::Files files = session::ReadFiles(window.Data());
+    ASSERT_TRUE(files.count("season.bin") && files.count("seasopt.bin"));
+    EXPECT_EQ(WordOf(files.at("season.bin"), 4), 6);  // the weeks
+    const std::string& options = files.at("seasopt.bin");
+    EXPECT_EQ(WordOf(options, 0), 14);
+    EXPECT_EQ(WordOf(options, 4), 4);
+    EXPECT_EQ(WordOf(options, 188), 9);
+    // Held a second: the delay, then steps every 25 ms (fewer on a loaded
+    // machine), down to no less than the range's 5.
+    EXPECT_LT(WordOf(options, 8), 39);
+    EXPECT_GE(WordOf(options, 8), 5);
+}
+
 }  // namespace
