@@ -281,4 +281,29 @@ after 1500 screenshot "{shots}/ready"
     EXPECT_GE(WordOf(options, 8), 5);
 }
 
+// The display going away while a dialog of the program waits (the team
+// editor's player, in its own loop) ends the program at once, saying why;
+// it used to run on at full speed for ever, deaf to SIGTERM.
+TEST(Sessions, TheProgramEndsWhenItsDisplayGoesAway)
+{
+    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, real-window backend or xdotool";
+    Session window("window_display_lost");
+    window.SetHands(R"(
+xdotool mousemove --window "$win" 100 160 click --repeat 2 --delay 80 1   # a player, double-clicked
+sleep 2
+# The virtual screen is xvfb-run's other child.
+runner=$(ps -o ppid= -p "$PPID" | tr -d ' ')
+kill $(ps -o pid= -o comm= --ppid "$runner" | awk '$2 == "Xvfb" { print $1 }')
+)");
+    const session::Result r = window.RunInWindow(R"(
+when "&Help" move 600 470
+after 1000 click 539 318
+after 1500 screenshot "{shots}/ready"
+)",
+                                                 {}, 60);
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("The connection to the display"), std::string::npos) << r.err;
+}
+
 }  // namespace
