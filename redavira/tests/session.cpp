@@ -378,16 +378,14 @@ bool Session::HandsAvailable()
 namespace {
 
 // What every hands script starts with: the wait for the program's "ready"
-// and the press of a person.
+// and the press of a person. One xdotool holds the button: starting a
+// second one for the release can take longer than the hold itself on a
+// busy machine.
 constexpr const char* kHandsPrelude = R"(
 for i in $(seq 600); do [ -e "{shots}/ready.png" ] && break; sleep 0.1; done
 win=$(xdotool search --name Vosklund | head -n 1)
 press() {
-  xdotool mousemove --window "$win" "$1" "$2"
-  sleep 0.3
-  xdotool mousedown 1
-  sleep "$3"
-  xdotool mouseup 1
+  xdotool mousemove --window "$win" "$1" "$2" sleep 0.3 mousedown 1 sleep "$3" mouseup 1
   sleep 0.7
 }
 )";

@@ -160,7 +160,7 @@ class Session {
     // has written the screenshot "ready" ("{shots}" stands for the folder, as
     // in a script), and has `press x y seconds`: the left button pressed at
     // the client point x, y of the 640 x 480 window and held that long, as a
-    // person does (`xdotool mousedown 1; sleep 0.15; xdotool mouseup 1`).
+    // person does (`xdotool mousedown 1 sleep 0.15 mouseup 1`).
     // The run ends when the program does.
     void SetHands(const std::string& hands) { hands_ = hands; }
     // What the window showed at a screenshot of the last run in the window.

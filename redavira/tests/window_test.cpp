@@ -229,9 +229,12 @@ int32_t WordOf(const std::string& bytes, size_t offset)
 }
 
 // Spin arrows pressed in the window by real X input, as a person does: a
-// 150 ms press moves one step, whatever it raises (the first change of the
-// season's Weeks asks about the built schedule, and the box is answered a
-// second later); a press held a second repeats. What the spins came to is
+// short press moves one step, whatever it raises: the first change of the
+// season's Weeks asks about the built schedule 150 ms after the step, under
+// a press of 180 ms (the box is answered a second later). The other short
+// presses take 80 ms, the low end of a person's press, which leaves the X
+// server and xdotool time to be late on a busy machine before the repeat's
+// 200 ms delay is up. A press held a second repeats. What the spins came to is
 // read from the files their screens save.
 TEST(Sessions, SpinArrowsPressedByAPersonInTheRealWindowStepOnceOrRepeatWhenHeld)
 {
@@ -239,25 +242,25 @@ TEST(Sessions, SpinArrowsPressedByAPersonInTheRealWindowStepOnceOrRepeatWhenHeld
     Session window("window_spins");
     window.ExpectBox("Changing Season Length");
     window.SetHands(R"(
-press 614 94 0.15    # Weeks up: 9, and the box about the built schedule
+press 614 94 0.18    # Weeks up: 9; the box about the built schedule comes while it is held
 sleep 1
-press 278 270 0.15   # its OK
-press 614 107 0.15   # Weeks down three times: 6
-press 614 107 0.15
-press 614 107 0.15
-press 72 466 0.15    # Save the season
-press 231 466 0.15   # Options
-sleep 1.5
-press 222 66 0.15    # Quarter Length down: 14
-press 222 88 0.15    # Time Outs up: 4
-press 530 286 0.15   # the long gains' yards down: 9
+press 278 270 0.08   # its OK
+press 614 107 0.08   # Weeks down three times: 6
+press 614 107 0.08
+press 614 107 0.08
+press 72 466 0.08    # Save the season
+press 231 466 0.08   # Options
+sleep 3
+press 222 66 0.08    # Quarter Length down: 14
+press 222 88 0.08    # Time Outs up: 4
+press 530 286 0.08   # the long gains' yards down: 9
 press 222 130 1      # Play Clock held down: repeats
-press 72 444 0.15    # Save the options
-press 587 444 0.15   # Cancel, back to the season
-sleep 1
-press 587 466 0.15   # Cancel, back to the title
-sleep 1.5
-press 539 401 0.15   # Quit
+press 72 444 0.08    # Save the options
+press 587 444 0.08   # Cancel, back to the season
+sleep 3
+press 587 466 0.08   # Cancel, back to the title
+sleep 3
+press 539 401 0.08   # Quit
 )");
     const session::Result r = window.RunInWindow(R"(
 when "&Help" move 600 470
