@@ -387,7 +387,10 @@ void Cancel(HWND hwnd)
     if (InFrame(hwnd)) ReleaseCaptureOf(GetParent(hwnd));
 }
 
-// Whether the bar, and the windows it lies in, still take input.
+// Whether the bar, and the windows it lies in, still take input. A box that
+// the press's own notice raises disables the bar's window, and the release
+// then goes nowhere (input to a disabled window is dropped): the box's
+// appearing ends the gesture, as a person's release would.
 bool TakesInput(HWND hwnd)
 {
     for (HWND w = hwnd; w; w = (Style(w) & WS_CHILD) ? GetParent(w) : nullptr)
@@ -395,19 +398,9 @@ bool TakesInput(HWND hwnd)
     return true;
 }
 
-// The release of a gesture can be lost: a box that the press's own notice
-// raises disables the bar's window, so the button-up goes nowhere, and a
-// capture taken elsewhere takes it. A gesture therefore lasts only while
-// the left button is down and the bar takes input; the box's appearing ends
-// it as a person's release would.
-bool Held(HWND hwnd)
-{
-    return GetAsyncKeyState(VK_LBUTTON) < 0 && TakesInput(hwnd);
-}
-
 void Repeat(HWND hwnd)
 {
-    if (!Held(hwnd)) {
+    if (!TakesInput(hwnd)) {
         Cancel(hwnd);
         return;
     }
@@ -529,8 +522,9 @@ extern "C" LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         case WM_TIMER:
             Repeat(hwnd);
             return 0;
-        case WM_CANCELMODE:
-            // A modal loop begins while the bar holds the mouse.
+        case WM_CAPTURECHANGED:
+            // Another window takes the mouse, or a modal loop begins and
+            // cancels the bar's hold on it: the release will not come here.
             Cancel(hwnd);
             return 0;
     }

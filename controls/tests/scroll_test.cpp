@@ -120,14 +120,11 @@ LRESULT CALLBACK ReactingHost(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return r;
 }
 
-// A press held 400 ms whose release never reaches the bar: a box the press
-// raises, or a modal loop, ends the press at once (one step, not a run to
-// the end of the range); a release that went elsewhere ends it as the button
-// comes up.
-TEST_F(ControlsTest, AnArrowWhoseReleaseIsLostStopsRepeating)
+// A press held 400 ms whose release never reaches the bar ends with what
+// took it away: one step, not a run to the end of the range.
+TEST_F(ControlsTest, AnArrowWhoseReleaseIsLostStepsOnce)
 {
     SetWindowLongPtr(host_, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(ReactingHost));
-    constexpr int kHeld = -1;  // repeats while the button is down
     struct {
         const char* name;
         const char* cls;
@@ -135,12 +132,11 @@ TEST_F(ControlsTest, AnArrowWhoseReleaseIsLostStopsRepeating)
         DWORD style;
         int width;  // the arrows lie at the right edge of both
         Reaction reaction;
-        int steps;  // of the spin's value, or the bar's notices
     } const cases[] = {
-        {"spin edit, a box on its change", "CC20SpinEdit", "0:100:10:1", 0, 60, Reaction::Busy, 1},
-        {"bar, a box on its notice", "CC20Scroll", "", SBS_VERT, 15, Reaction::Busy, 1},
-        {"bar, a modal loop cancels it", "CC20Scroll", "", SBS_VERT, 15, Reaction::CancelMode, 1},
-        {"bar, the parent takes the mouse", "CC20Scroll", "", SBS_VERT, 15, Reaction::Capture, kHeld},
+        {"spin edit, a box on its change", "CC20SpinEdit", "0:100:10:1", 0, 60, Reaction::Busy},
+        {"bar, a box on its notice", "CC20Scroll", "", SBS_VERT, 15, Reaction::Busy},
+        {"bar, a modal loop cancels it", "CC20Scroll", "", SBS_VERT, 15, Reaction::CancelMode},
+        {"bar, the parent takes the mouse", "CC20Scroll", "", SBS_VERT, 15, Reaction::Capture},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,17 +149,12 @@ TEST_F(ControlsTest, AnArrowWhoseReleaseIsLostStopsRepeating)
         gReaction = c.reaction;
         gReacted = false;
         RunScript("down " + arrow + "\nafter 400 up " + arrow);
-        auto steps = [&] {
-            return c.style ? int(Scrolls().size()) : int(SendMessage(control, CWM_GETVALUE, 0, 0)) - 10;
-        };
-        const int atRelease = steps();
         ctltest::RunFor(400);
         EXPECT_TRUE(gReacted);
-        EXPECT_EQ(steps(), atRelease);
-        if (c.steps == kHeld)
-            EXPECT_GT(atRelease, 1);
+        if (c.style)
+            EXPECT_EQ(Scrolls().size(), 1u);
         else
-            EXPECT_EQ(atRelease, c.steps);
+            EXPECT_EQ(SendMessage(control, CWM_GETVALUE, 0, 0), 11);
         EXPECT_NE(GetCapture(), control);
         ReleaseCapture();
         DestroyWindow(control);
