@@ -359,20 +359,51 @@ void Track(HWND hwnd, POINT pt)
     DrawDragged(bdc.dc(), gDragged);
 }
 
-void Release(HWND hwnd, POINT pt)
+// Ends the gesture: no more repeats, the pressed part drawn up again. The
+// part that was active is returned.
+int EndGesture(HWND hwnd)
 {
     KillTimer(hwnd, kRepeatTimer);
     ComputeParts(hwnd);
     int active = GetW(hwnd, kActive);
     Reset(hwnd);
-    if (active == kNone) return;
-    DrawPart(hwnd, Part(active));
-    if (active != kThumb) return;
-    if (InDragBand(hwnd, pt)) Notify(hwnd, SB_THUMBPOSITION, DragPosition(hwnd, pt));
+    if (active != kNone) DrawPart(hwnd, Part(active));
+    return active;
+}
+
+void Release(HWND hwnd, POINT pt)
+{
+    if (EndGesture(hwnd) == kThumb && InDragBand(hwnd, pt))
+        Notify(hwnd, SB_THUMBPOSITION, DragPosition(hwnd, pt));
+}
+
+// A gesture ended without its release: nothing more is posted, and the
+// capture the press took (the bar's own, or its owner's in the frame) is let
+// go, or every later click would still come here.
+void Cancel(HWND hwnd)
+{
+    EndGesture(hwnd);
+    if (GetCapture() == hwnd) ReleaseCapture();
+    if (InFrame(hwnd)) ReleaseCaptureOf(GetParent(hwnd));
+}
+
+// Whether the bar, and the windows it lies in, still take input. A box that
+// the press's own notice raises disables the bar's window, and the release
+// then goes nowhere (input to a disabled window is dropped): the box's
+// appearing ends the gesture, as a person's release would.
+bool TakesInput(HWND hwnd)
+{
+    for (HWND w = hwnd; w; w = (Style(w) & WS_CHILD) ? GetParent(w) : nullptr)
+        if (!IsWindowEnabled(w)) return false;
+    return true;
 }
 
 void Repeat(HWND hwnd)
 {
+    if (!TakesInput(hwnd)) {
+        Cancel(hwnd);
+        return;
+    }
     if (GetW(hwnd, kInterval) == Defaults().nSlowScroll) {
         SetW(hwnd, kInterval, Defaults().nFastScroll);
         SetTimer(hwnd, kRepeatTimer, UINT(Defaults().nFastScroll), nullptr);
@@ -490,6 +521,11 @@ extern "C" LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
             return 0;
         case WM_TIMER:
             Repeat(hwnd);
+            return 0;
+        case WM_CAPTURECHANGED:
+            // Another window takes the mouse, or a modal loop begins and
+            // cancels the bar's hold on it: the release will not come here.
+            Cancel(hwnd);
             return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);

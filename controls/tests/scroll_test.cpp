@@ -88,4 +88,77 @@ TEST_F(ControlsTest, AnEmptyRangePutsTheThumbAtTheStartAndAHalfBarShowsOnlyArrow
     }
 }
 
+// What the parent does on the first notice of a press: each keeps the
+// button-up from reaching the bar, as the game's own dialogs do.
+enum class Reaction {
+    Busy,        // a box of its own for 600 ms: the window is disabled meanwhile
+    Capture,     // takes the mouse: the release goes to the parent
+    CancelMode,  // a modal loop begins and cancels the bar's capture
+};
+Reaction gReaction;
+bool gReacted;
+
+LRESULT CALLBACK ReactingHost(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT r = ctltest::HostProc(hwnd, msg, wParam, lParam);
+    const bool notice = msg == WM_VSCROLL || (msg == WM_COMMAND && HIWORD(wParam) == CWN_CHANGE);
+    if (!notice || gReacted) return r;
+    gReacted = true;
+    switch (gReaction) {
+        case Reaction::Busy:
+            EnableWindow(hwnd, FALSE);
+            ctltest::RunFor(600);
+            EnableWindow(hwnd, TRUE);
+            break;
+        case Reaction::Capture:
+            SetCapture(hwnd);
+            break;
+        case Reaction::CancelMode:
+            if (HWND c = GetCapture()) SendMessage(c, WM_CANCELMODE, 0, 0);
+            break;
+    }
+    return r;
+}
+
+// A press held 400 ms whose release never reaches the bar ends with what
+// took it away: one step, not a run to the end of the range.
+TEST_F(ControlsTest, AnArrowWhoseReleaseIsLostStepsOnce)
+{
+    SetWindowLongPtr(host_, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(ReactingHost));
+    struct {
+        const char* name;
+        const char* cls;
+        const char* text;
+        DWORD style;
+        int width;  // the arrows lie at the right edge of both
+        Reaction reaction;
+    } const cases[] = {
+        {"spin edit, a box on its change", "CC20SpinEdit", "0:100:10:1", 0, 60, Reaction::Busy},
+        {"bar, a box on its notice", "CC20Scroll", "", SBS_VERT, 15, Reaction::Busy},
+        {"bar, a modal loop cancels it", "CC20Scroll", "", SBS_VERT, 15, Reaction::CancelMode},
+        {"bar, the parent takes the mouse", "CC20Scroll", "", SBS_VERT, 15, Reaction::Capture},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND control = Make(c.cls, c.text, c.style, 300, 50, c.width, 200, 9);
+        ctltest::RunFor(300);
+        RECT r;
+        GetWindowRect(control, &r);
+        const std::string arrow = At(r.right - 5, r.top + 5);
+        Notes().clear();
+        gReaction = c.reaction;
+        gReacted = false;
+        RunScript("down " + arrow + "\nafter 400 up " + arrow);
+        ctltest::RunFor(400);
+        EXPECT_TRUE(gReacted);
+        if (c.style)
+            EXPECT_EQ(Scrolls().size(), 1u);
+        else
+            EXPECT_EQ(SendMessage(control, CWM_GETVALUE, 0, 0), 11);
+        EXPECT_NE(GetCapture(), control);
+        ReleaseCapture();
+        DestroyWindow(control);
+    }
+}
+
 }  // namespace

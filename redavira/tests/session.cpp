@@ -378,6 +378,40 @@ bool Session::WindowAvailable()
            fs::exists(fs::path(REDAVIRA_PROGRAM).parent_path() / "libplatform_sdl2.so");
 }
 
+bool Session::HandsAvailable()
+{
+    return WindowAvailable() && !OnPath("xdotool").empty();
+}
+
+namespace {
+
+// What every hands script starts with: the wait for the program's "ready"
+// and the press of a person. One xdotool holds the button: starting a
+// second one for the release can take longer than the hold itself on a
+// busy machine.
+constexpr const char* kHandsPrelude = R"(
+for i in $(seq 600); do [ -e "{shots}/ready.png" ] && break; sleep 0.1; done
+win=$(xdotool search --name Vosklund | head -n 1)
+press() {
+  xdotool mousemove --window "$win" "$1" "$2" sleep 0.3 mousedown 1 sleep "$3" mouseup 1
+  sleep 0.7
+}
+)";
+
+// Runs the program (its arguments follow) in the background, the script
+// beside it ($0) meanwhile, and ends with the program's status.
+constexpr const char* kWithBeside = R"("$@" & game=$!; /bin/sh "$0"; wait "$game")";
+
+}  // namespace
+
+void Session::SetWindowCompanion(const std::vector<std::string>& command)
+{
+    beside_.clear();
+    for (const std::string& word : command) beside_ += ShellQuoted(word) + " ";
+}
+
+void Session::SetHands(const std::string& hands) { beside_ = kHandsPrelude + hands; }
+
 Result Session::Start(const std::string& script, const std::vector<std::string>& extraArgs, bool window,
                       int limitSeconds)
 {
@@ -392,11 +426,12 @@ Result Session::Start(const std::string& script, const std::vector<std::string>&
     std::vector<std::string> args;
     // A private virtual screen, big enough for the window at its size.
     if (window) args = {OnPath("xvfb-run"), "-a", "-s", "-screen 0 1280x1024x24"};
-    if (window && !companion_.empty()) {
-        // The companion in the background, then the program in the shell's place.
-        std::string line;
-        for (const std::string& word : companion_) line += ShellQuoted(word) + " ";
-        args.insert(args.end(), {"/bin/sh", "-c", line + "& exec \"$0\" \"$@\""});
+    if (window && !beside_.empty()) {
+        std::string beside = beside_;
+        Replace(beside, "{shots}", shots_.string());
+        const fs::path besideFile = root_ / ("beside" + run + ".sh");
+        WriteFile(besideFile, beside);
+        args.insert(args.end(), {"/bin/sh", "-c", kWithBeside, besideFile.string()});
     }
     args.insert(args.end(), {REDAVIRA_PROGRAM, "-D" + data_.string()});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());

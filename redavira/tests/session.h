@@ -140,7 +140,7 @@ class Session {
     void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
     // A command started beside the program of every later run in the window,
     // on the same virtual screen (a window manager's close from outside, say).
-    void SetWindowCompanion(const std::vector<std::string>& command) { companion_ = command; }
+    void SetWindowCompanion(const std::vector<std::string>& command);
 
     // Runs the program to its end. "{shots}" in the script stands for the
     // screenshot folder, so "screenshot \"{shots}/title\"" writes there. A
@@ -159,6 +159,16 @@ class Session {
     // screenshot also writes "name.window.png".
     Result RunInWindow(const std::string& script, const std::vector<std::string>& extraArgs = {},
                        int limitSeconds = 90);
+    // Whether a person's hands can be had at the window: xdotool on the PATH.
+    static bool HandsAvailable();
+    // A shell script that plays a person at the window in the later runs in
+    // the window, with real X input. It starts once the program's own script
+    // has written the screenshot "ready" ("{shots}" stands for the folder, as
+    // in a script), and has `press x y seconds`: the left button pressed at
+    // the client point x, y of the 640 x 480 window and held that long, as a
+    // person does (`xdotool mousedown 1 sleep 0.15 mouseup 1`).
+    // The run ends when the program does.
+    void SetHands(const std::string& hands);
     // What the window showed at a screenshot of the last run in the window.
     WindowPicture WindowShot(const std::string& name) const
     {
@@ -172,7 +182,8 @@ class Session {
     std::filesystem::path root_, data_, shots_;
     std::vector<std::string> expected_;
     std::map<std::string, std::string> environment_;
-    std::vector<std::string> companion_;
+    // The shell script run beside the program in the window (hands or a companion).
+    std::string beside_;
     int runs_ = 0;
 };
 

@@ -288,4 +288,94 @@ click 539 401
     EXPECT_GT(season.Colours(40, 55, 460, 420), 8);
 }
 
+// A word of a stored file, little-endian.
+int32_t WordOf(const std::string& bytes, size_t offset)
+{
+    uint32_t w = 0;
+    for (size_t i = 0; i < 4 && offset + i < bytes.size(); ++i)
+        w |= uint32_t(uint8_t(bytes[offset + i])) << (8 * i);
+    return int32_t(w);
+}
+
+// Spin arrows pressed in the window by real X input, as a person does: a
+// short press moves one step, whatever it raises: the first change of the
+// season's Weeks asks about the built schedule 150 ms after the step, under
+// a press of 180 ms (the box is answered a second later). The other short
+// presses take 80 ms, the low end of a person's press, which leaves the X
+// server and xdotool time to be late on a busy machine before the repeat's
+// 200 ms delay is up. A press held a second repeats. What the spins came to is
+// read from the files their screens save.
+TEST(Sessions, SpinArrowsPressedByAPersonInTheRealWindowStepOnceOrRepeatWhenHeld)
+{
+    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, real-window backend or xdotool";
+    Session window("window_spins");
+    window.ExpectBox("Changing Season Length");
+    window.SetHands(R"(
+press 614 94 0.18    # Weeks up: 9; the box about the built schedule comes while it is held
+sleep 1
+press 278 270 0.08   # its OK
+press 614 107 0.08   # Weeks down three times: 6
+press 614 107 0.08
+press 614 107 0.08
+press 72 466 0.08    # Save the season
+press 231 466 0.08   # Options
+sleep 3
+press 222 66 0.08    # Quarter Length down: 14
+press 222 88 0.08    # Time Outs up: 4
+press 530 286 0.08   # the long gains' yards down: 9
+press 222 130 1      # Play Clock held down: repeats
+press 72 444 0.08    # Save the options
+press 587 444 0.08   # Cancel, back to the season
+sleep 3
+press 587 466 0.08   # Cancel, back to the title
+sleep 3
+press 539 401 0.08   # Quit
+)");
+    const session::Result r = window.RunInWindow(R"(
+when "&Help" move 600 470
+after 1000 click 539 234
+after 1500 screenshot "{shots}/ready"
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    ASSERT_EQ(r.boxes.size(), 1u);
+    EXPECT_TRUE(session::BoxMatches("Changing Season Length", r.boxes[0]));
+    const session::Files files = session::ReadFiles(window.Data());
+    ASSERT_TRUE(files.count("season.bin") && files.count("seasopt.bin"));
+    EXPECT_EQ(WordOf(files.at("season.bin"), 4), 6);  // the weeks
+    const std::string& options = files.at("seasopt.bin");
+    EXPECT_EQ(WordOf(options, 0), 14);
+    EXPECT_EQ(WordOf(options, 4), 4);
+    EXPECT_EQ(WordOf(options, 188), 9);
+    // Held a second: the delay, then steps every 25 ms (fewer on a loaded
+    // machine), down to no less than the range's 5.
+    EXPECT_LT(WordOf(options, 8), 39);
+    EXPECT_GE(WordOf(options, 8), 5);
+}
+
+// The display going away while a dialog of the program waits (the team
+// editor's player, in its own loop) ends the program at once, saying why;
+// it used to run on at full speed for ever, deaf to SIGTERM.
+TEST(Sessions, TheProgramEndsWhenItsDisplayGoesAway)
+{
+    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, real-window backend or xdotool";
+    Session window("window_display_lost");
+    window.SetHands(R"(
+xdotool mousemove --window "$win" 100 160 click --repeat 2 --delay 80 1   # a player, double-clicked
+sleep 2
+# The virtual screen is xvfb-run's other child.
+runner=$(ps -o ppid= -p "$PPID" | tr -d ' ')
+kill $(ps -o pid= -o comm= --ppid "$runner" | awk '$2 == "Xvfb" { print $1 }')
+)");
+    const session::Result r = window.RunInWindow(R"(
+when "&Help" move 600 470
+after 1000 click 539 318
+after 1500 screenshot "{shots}/ready"
+)",
+                                                 {}, 60);
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("The connection to the display"), std::string::npos) << r.err;
+}
+
 }  // namespace

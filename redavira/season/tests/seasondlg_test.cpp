@@ -319,6 +319,60 @@ TEST_F(SeasonScreens, AnUnbalancedScheduleIsToldInAnInformationBoxOnTheDialog)
     EXPECT_EQ(boxes.back().flags & MB_ICONMASK, UINT(MB_ICONINFORMATION));
 }
 
+// The centre of a dialog's control on the screen, as a script line's "x y".
+std::string CentreOf(HWND dialog, int id)
+{
+    RECT r;
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+}
+
+// The number a spin edit shows.
+std::string SpinText(HWND dialog, int id)
+{
+    char text[32] = {};
+    GetWindowText(GetWindow(GetDlgItem(dialog, id), GW_CHILD), text, sizeof text);
+    return text;
+}
+
+// A person clicks into a spin's number, types over it and clicks a button;
+// the lines run on the virtual clock until the script is done.
+void TypeThenClick(HWND dialog, int spin, const char* typed, int button, const std::string& answers = "")
+{
+    ASSERT_TRUE(Headless::Script("click " + CentreOf(dialog, spin) + "\ntype \"" + typed + "\"\n" + answers +
+                                 "after 300 click " + CentreOf(dialog, button) + "\nafter 300 move 600 470"));
+    MSG msg;
+    for (int guard = 0; guard < 100000 && !Headless::ScriptDone(); ++guard)
+        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    teamtest::Pump();
+}
+
+// A number typed beyond a spin's range is shown as the value kept once the
+// field is left: what the season is built with and the options are saved
+// with, not what was typed.
+TEST_F(SeasonScreens, ANumberTypedBeyondASpinsRangeShowsTheValueKeptOnceLeft)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    TypeThenClick(season, IDC_SEASON_WEEKS, "73", IDC_SEASON_BUILD,
+                  "answer box \"Changing Season Length\" IDOK\n");
+    EXPECT_EQ(GetSeasonInfo()->weeks, 20);
+    EXPECT_EQ(SpinText(season, IDC_SEASON_WEEKS), "20");
+
+    SendMessage(season, WM_COMMAND, IDC_SEASON_OPTIONS, 0);
+    teamtest::Pump();
+    HWND options = GetOptionsDialog();
+    ASSERT_TRUE(options);
+    TypeThenClick(options, IDC_OPTIONS_OF(timeOuts), "9", IDC_OPTIONS_SAVE);
+    EXPECT_EQ(GetGameOpts(GAMEOPTS_SEASON)->timeOuts, 5);
+    EXPECT_EQ(SpinText(options, IDC_OPTIONS_OF(timeOuts)), "5");
+    SendMessage(options, WM_COMMAND, IDCANCEL, 0);
+    teamtest::Pump();
+}
+
 // Options shows the season's options over the season, which comes back with
 // its schedule when they close.
 TEST_F(SeasonScreens, OptionsOpenTheSeasonsOptionsAndComeBack)

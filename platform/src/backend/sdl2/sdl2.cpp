@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "backend/sdl2/display.h"
 #include "gdi/gdi_internal.h"
 #include "mm/audio.h"
 #include "plat/user.h"
@@ -115,6 +116,7 @@ class SdlBackend : public Backend {
         window_ = SDL_CreateWindow("Vosklund!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    screen.width * scale, screen.height * scale, 0);
         if (!window_) return false;
+        WatchDisplay(window_);
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) return false;
         SDL_RenderSetLogicalSize(renderer_, screen.width, screen.height);
