@@ -1,4 +1,5 @@
 // CC20ComboBox, CC20ComboList and CC20ListBox.
+#include <algorithm>
 #include <string>
 
 #include "host.h"
@@ -163,9 +164,61 @@ TEST_F(Combo, ArrowKeysStepAClosedListOrOpenAnEditableOne)
     EXPECT_EQ(EditText(pick), "Alpha");
     DestroyWindow(pick);
     HWND typed = MakeCombo(100, 100, 100, CBS_DROPDOWN);
+    SetFocus(typed);
     SendMessage(typed, WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_TRUE(IsWindowVisible(List()));
-    EXPECT_EQ(GetFocus(), List());
+    // The focus stays in the combo's edit, so the keys go on working the list.
+    EXPECT_EQ(GetFocus(), GetDlgItem(typed, 100));
+}
+
+// The keyboard works a drop-down list as on Win32: F4 or Alt+Down drops
+// it, the arrows move its highlight, Return takes it, Escape puts the
+// choice back, F4 again takes it. While dropped, the edit claims every key,
+// so a dialog leaves Return and Escape to the list.
+TEST_F(Combo, KeysDropMoveTakeAndCancelTheList)
+{
+    struct Case {
+        const char* keys;
+        bool dropped;
+        const char* text;
+        bool picked;  // CBN_SELCHANGE told
+    };
+    const Case cases[] = {
+        {"key F4", true, "Alpha", false},
+        {"key DOWN alt", true, "Alpha", false},
+        {"key F4\nkey DOWN\nkey RETURN", false, "Beta", true},
+        {"key DOWN alt\nkey DOWN\nkey F4", false, "Beta", true},
+        {"key F4\nkey DOWN\nkey ESCAPE", false, "Alpha", false},
+        {"key F4\nkey ESCAPE", false, "Alpha", false},
+    };
+    for (const Case& c : cases) {
+        HWND combo = MakeCombo(100, 100, 100);
+        SendMessage(combo, CB_SETCURSEL, 0, 0);
+        SetFocus(combo);
+        Drain();
+        Notes().clear();
+        RunScript(c.keys);
+        EXPECT_EQ(IsWindowVisible(List()) != FALSE, c.dropped) << c.keys;
+        EXPECT_EQ(EditText(combo), c.text) << c.keys;
+        auto codes = Codes(60);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELCHANGE), c.picked ? 1 : 0) << c.keys;
+        LRESULT code = SendMessage(GetDlgItem(combo, 100), WM_GETDLGCODE, 0, 0);
+        EXPECT_EQ((code & DLGC_WANTALLKEYS) != 0, c.dropped) << c.keys;
+        DestroyWindow(combo);
+    }
+}
+
+// A click on a drop-down list's text opens it as its button does, and the
+// release over the text leaves it open.
+TEST_F(Combo, AClickOnTheTextOfADropDownListOpensIt)
+{
+    HWND c = MakeCombo(100, 100, 100);
+    RECT er;
+    GetWindowRect(GetDlgItem(c, 100), &er);
+    RunScript("click " + At(er.left + 10, er.top + 5));
+    EXPECT_TRUE(IsWindowVisible(List()));
+    EXPECT_EQ(Codes(60), std::vector<int>{CBN_DROPDOWN});
+    DestroyWindow(c);
 }
 
 TEST_F(Combo, TheListDiesWithItsCombo)
