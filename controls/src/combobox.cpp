@@ -39,13 +39,26 @@ bool Dropped(HWND combo)
     return IsWindowVisible(Part(combo, kList)) != FALSE;
 }
 
-// The keys that work the list: Return, Escape, the arrows and F4, and
-// Alt+Up or Alt+Down.
-bool ListKey(UINT msg, WPARAM key)
+bool Arrow(WPARAM key)
 {
-    if (msg == WM_SYSKEYDOWN) return key == VK_UP || key == VK_DOWN;
-    return msg == WM_KEYDOWN &&
-           (key == VK_RETURN || key == VK_ESCAPE || key == VK_UP || key == VK_DOWN || key == VK_F4);
+    return key == VK_UP || key == VK_DOWN;
+}
+
+// Page Up, Page Down, Home and End move the choice as the arrows do, except
+// in an editable combo with its list closed, whose edit keeps Home and End.
+bool Paging(WPARAM key)
+{
+    return key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END;
+}
+
+// The keys that work the list: Return, Escape, the arrows, F4 and Alt+Up or
+// Alt+Down, and the paging keys where they choose.
+bool ListKey(HWND combo, UINT msg, WPARAM key)
+{
+    if (msg == WM_SYSKEYDOWN) return Arrow(key);
+    if (msg != WM_KEYDOWN) return false;
+    if (Paging(key)) return Dropped(combo) || DropDownList(combo);
+    return key == VK_RETURN || key == VK_ESCAPE || key == VK_F4 || Arrow(key);
 }
 
 // The edit hands the keys that work the list to its combo box. While the
@@ -54,7 +67,7 @@ bool ListKey(UINT msg, WPARAM key)
 LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     HWND combo = GetParent(hwnd);
-    if (ListKey(msg, wParam)) {
+    if (ListKey(combo, msg, wParam)) {
         SendMessage(combo, msg, wParam, lParam);
         return 0;
     }
@@ -250,9 +263,9 @@ void CancelList(HWND combo)
 }
 
 // Return, F4 and Alt+Up/Down take a dropped list's highlight; Escape puts
-// the choice back; F4 and Alt+Up/Down drop a closed list. The arrows move a
-// dropped list's highlight, or a closed drop-down list's choice, or drop an
-// editable combo's list.
+// the choice back; F4 and Alt+Up/Down drop a closed list. The arrows and
+// paging keys move a dropped list's highlight, or a closed drop-down list's
+// choice; the arrows drop an editable combo's list.
 void OnKeyDown(HWND combo, UINT msg, WPARAM key)
 {
     const bool open = Dropped(combo), toggle = key == VK_F4 || msg == WM_SYSKEYDOWN;
@@ -261,9 +274,9 @@ void OnKeyDown(HWND combo, UINT msg, WPARAM key)
         Close(combo);
     } else if (key == VK_ESCAPE && open) {
         CancelList(combo);
-    } else if (toggle || ((key == VK_UP || key == VK_DOWN) && !open && !DropDownList(combo))) {
+    } else if (toggle || (Arrow(key) && !open && !DropDownList(combo))) {
         Drop(combo);
-    } else if (key == VK_UP || key == VK_DOWN) {
+    } else if (Arrow(key) || Paging(key)) {
         SendMessage(Part(combo, kList), WM_KEYDOWN, key, 0);
         ShowHighlight(combo);
     }

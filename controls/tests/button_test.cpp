@@ -100,7 +100,7 @@ TEST_F(ControlsTest, TheFaceFollowsTheState)
 // dotted rectangle inside its edge, and only while it has the focus.
 TEST_F(ControlsTest, AFocusedButtonWithoutAFocusFaceShowsTheFocus)
 {
-    HWND b = Make("CC20Button", "", CCBS_BITMAP | BS_PUSHBUTTON, 10, 10, 100, 40, 1116);
+    HWND b = Make("CC20Button", "", CCBS_BITMAP | BS_PUSHBUTTON | WS_TABSTOP, 10, 10, 100, 40, 1116);
     ASSERT_NE(b, nullptr);
     auto screen = [b] {
         InvalidateRect(b, nullptr, FALSE);

@@ -172,9 +172,10 @@ TEST_F(Combo, ArrowKeysStepAClosedListOrOpenAnEditableOne)
 }
 
 // The keyboard works a drop-down list as on Win32: F4 or Alt+Down drops
-// it, the arrows move its highlight, Return takes it, Escape puts the
-// choice back, F4 again takes it. While dropped, the edit claims every key,
-// so a dialog leaves Return and Escape to the list.
+// it, the arrows and paging keys move its highlight (or, closed, its
+// choice), Return takes it, Escape puts the choice back, F4 again takes it.
+// While dropped, the edit claims every key, so a dialog leaves Return and
+// Escape to the list.
 TEST_F(Combo, KeysDropMoveTakeAndCancelTheList)
 {
     struct Case {
@@ -190,6 +191,8 @@ TEST_F(Combo, KeysDropMoveTakeAndCancelTheList)
         {"key DOWN alt\nkey DOWN\nkey F4", false, "Beta", true},
         {"key F4\nkey DOWN\nkey ESCAPE", false, "Alpha", false},
         {"key F4\nkey ESCAPE", false, "Alpha", false},
+        {"key F4\nkey END\nkey RETURN", false, "Beta", true},
+        {"key END", false, "Beta", false},
     };
     for (const Case& c : cases) {
         HWND combo = MakeCombo(100, 100, 100);
