@@ -1,5 +1,6 @@
 // CC20ComboBox, CC20ComboList and CC20ListBox.
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "host.h"
@@ -263,6 +264,32 @@ TEST_F(ControlsTest, AListBoxBarHasOneVerticalBarAndNoWrappedMaximum)
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("One"));
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Two"));
     EXPECT_EQ(SendMessage(bar, CWM_GETRANGE, 0, 0), 0);  // fewer items than rows: nothing to scroll
+}
+
+// A list that shows all its items has no bar: its band is blank and a click
+// there is not a scroll; the bar comes with the item that does not fit.
+TEST_F(ControlsTest, AListWithNothingToScrollShowsNoBar)
+{
+    HWND list = Make("CC20ListBox", "", WS_BORDER | WS_VSCROLL | LBS_HASSTRINGS, 100, 100, 150, 100, 70);
+    const int rows = (100 - 2) / int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    for (int i = 0; i < rows; ++i)
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("Item " + std::to_string(i)).c_str()));
+    Drain();
+    RECT w;
+    GetWindowRect(list, &w);
+    const int bandX = w.right - 5;
+    auto bandColours = [&] {
+        std::set<BYTE> seen;
+        for (int y = w.top + 2; y < w.bottom - 2; ++y) seen.insert(Headless::ScreenIndex(bandX, y));
+        return seen.size();
+    };
+    const LPARAM inBand = MAKELPARAM(bandX, w.top + 10);
+    EXPECT_NE(SendMessage(list, WM_NCHITTEST, 0, inBand), HTBORDER);
+    EXPECT_EQ(bandColours(), 1u);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("One too many"));
+    Drain();
+    EXPECT_EQ(SendMessage(list, WM_NCHITTEST, 0, inBand), HTBORDER);
+    EXPECT_GT(bandColours(), 1u);
 }
 
 TEST_F(ControlsTest, TheBarInAListsFrameScrollsIt)
