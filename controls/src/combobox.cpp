@@ -419,6 +419,10 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_SYSKEYDOWN:
             OnKeyDown(hwnd, msg, wParam);
             return 0;
+        case WM_MOUSEWHEEL:
+            // The edit has the focus: the wheel it hands on scrolls a dropped list.
+            if (Dropped(hwnd)) SendMessage(Part(hwnd, kList), msg, wParam, lParam);
+            return 0;
         case WM_NCMOUSEMOVE: {
             POINT pt{short(LOWORD(lParam)), short(HIWORD(lParam))};
             RECT area = ListItemArea(Part(hwnd, kList));

@@ -212,6 +212,23 @@ TEST_F(Combo, KeysDropMoveTakeAndCancelTheList)
     }
 }
 
+// The wheel, taken by the combo's edit, scrolls a dropped list; a closed
+// combo keeps its choice.
+TEST_F(Combo, TheWheelScrollsADroppedList)
+{
+    HWND c = MakeCombo(100, 100, 100);
+    for (int i = 0; i < 20; ++i)
+        SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("Item " + std::to_string(i)).c_str()));
+    SendMessage(c, CB_SETCURSEL, 0, 0);
+    SetFocus(c);
+    RunScript("wheel -1");
+    EXPECT_EQ(EditText(c), "Alpha");
+    RunScript("key F4\nwheel -2");
+    EXPECT_EQ(SendMessage(List(), LB_GETTOPINDEX, 0, 0), 6);
+    EXPECT_TRUE(IsWindowVisible(List()));
+    DestroyWindow(c);
+}
+
 // A click on a drop-down list's text opens it as its button does, and the
 // release over the text leaves it open.
 TEST_F(Combo, AClickOnTheTextOfADropDownListOpensIt)
