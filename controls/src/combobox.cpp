@@ -123,12 +123,20 @@ void Open(HWND combo)
     Notify(combo, CBN_DROPDOWN);
 }
 
+// A press on the drop button gives the button the focus; the keys belong
+// to the edit, so it takes the focus back when the press ends.
+void FocusTheEdit(HWND combo)
+{
+    if (GetFocus() == Part(combo, kButton)) SetFocus(Part(combo, kEdit));
+}
+
 void Close(HWND combo)
 {
     HWND button = Part(combo, kButton);
     SendMessage(button, BM_SETCHECK, 0, 0);
     SendMessage(button, WM_LBUTTONUP, 0, 0);
     ShowWindow(Part(combo, kList), SW_HIDE);
+    FocusTheEdit(combo);
     if (RegisteredCombo() == combo) CCUnhookMouse();
     Notify(combo, CBN_CLOSEUP);
 }
@@ -430,6 +438,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_NCLBUTTONUP: {
+            FocusTheEdit(hwnd);
             HWND button = Part(hwnd, kButton);
             SendMessage(button, WM_CANCELMODE, 0, 0);
             CWReleaseNCCapture();

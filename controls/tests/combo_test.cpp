@@ -230,16 +230,22 @@ TEST_F(Combo, TheWheelScrollsADroppedList)
 }
 
 // A click on a drop-down list's text opens it as its button does, and the
-// release over the text leaves it open.
+// release over the text leaves it open. Either way the edit ends with the
+// focus, so the keys work the list (the button kept it, and Escape went to
+// the dialog).
 TEST_F(Combo, AClickOnTheTextOfADropDownListOpensIt)
 {
-    HWND c = MakeCombo(100, 100, 100);
-    RECT er;
-    GetWindowRect(GetDlgItem(c, 100), &er);
-    RunScript("click " + At(er.left + 10, er.top + 5));
-    EXPECT_TRUE(IsWindowVisible(List()));
-    EXPECT_EQ(Codes(60), std::vector<int>{CBN_DROPDOWN});
-    DestroyWindow(c);
+    for (int part : {100, 30030}) {
+        HWND c = MakeCombo(100, 100, 100);
+        RECT r;
+        GetWindowRect(GetDlgItem(c, part), &r);
+        RunScript("click " + At(r.left + 7, r.top + 5));
+        EXPECT_TRUE(IsWindowVisible(List())) << part;
+        EXPECT_EQ(Codes(60), std::vector<int>{CBN_DROPDOWN}) << part;
+        EXPECT_EQ(GetFocus(), GetDlgItem(c, 100)) << part;
+        DestroyWindow(c);
+        Notes().clear();
+    }
 }
 
 TEST_F(Combo, TheListDiesWithItsCombo)
