@@ -364,14 +364,36 @@ Result Session::RunInWindow(const std::string& script, const std::vector<std::st
     return Start(script, extraArgs, true, limitSeconds);
 }
 
+bool Session::HandsAvailable()
+{
+    return WindowAvailable() && !OnPath("xdotool").empty();
+}
+
+Result Session::RunWithHands(const std::string& script, const std::string& hands, int limitSeconds)
+{
+    return Start(script, {}, true, limitSeconds, hands);
+}
+
 bool Session::WindowAvailable()
 {
     return !OnPath("xvfb-run").empty() &&
            fs::exists(fs::path(REDAVIRA_PROGRAM).parent_path() / "libplatform_sdl2.so");
 }
 
+// The shell around the program and a person's hands: the program (its
+// command line is the script's arguments) started, its window found and
+// focused, the hands' lines, then the program's end awaited.
+const char* const kHandsPrologue = R"(
+"$@" &
+GAME=$!
+WINDOW=$(xdotool search --sync --onlyvisible --pid "$GAME" | head -n 1)
+xdotool windowfocus "$WINDOW"
+press() { xdotool mousemove --window "$WINDOW" "$1" "$2"; sleep 0.1; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }
+waitfor() { n=0; while [ ! -e "$1" ] && [ $n -lt 300 ]; do sleep 0.1; n=$((n + 1)); done; }
+)";
+
 Result Session::Start(const std::string& script, const std::vector<std::string>& extraArgs, bool window,
-                      int limitSeconds)
+                      int limitSeconds, const std::string& hands)
 {
     Result r;
     const std::string run = std::to_string(++runs_);
@@ -384,6 +406,13 @@ Result Session::Start(const std::string& script, const std::vector<std::string>&
     std::vector<std::string> args;
     // A private virtual screen, big enough for the window at its size.
     if (window) args = {OnPath("xvfb-run"), "-a", "-s", "-screen 0 1280x1024x24"};
+    if (!hands.empty()) {
+        std::string handsText = std::string(kHandsPrologue) + hands + "\nwait \"$GAME\"\n";
+        Replace(handsText, "{shots}", shots_.string());
+        const fs::path handsFile = root_ / ("hands" + run + ".sh");
+        WriteFile(handsFile, handsText);
+        args.insert(args.end(), {"/bin/sh", handsFile.string()});
+    }
     args.insert(args.end(), {REDAVIRA_PROGRAM, "-D" + data_.string()});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;

@@ -153,6 +153,16 @@ class Session {
     // screenshot also writes "name.window.png".
     Result RunInWindow(const std::string& script, const std::vector<std::string>& extraArgs = {},
                        int limitSeconds = 90);
+    // Whether a person's hands can be had too: xdotool on the PATH.
+    static bool HandsAvailable();
+    // Runs the program in a real window as RunInWindow does, with `hands`, a
+    // shell script of xdotool lines, run beside it on its virtual screen as
+    // a person's input: real X keys and buttons. The program's window is
+    // $WINDOW, focused; `press X Y` presses and releases the left button at
+    // a point of the window, `waitfor FILE` waits (30 s at most) for a file
+    // the program's script writes ("{shots}" stands for the screenshot
+    // folder there too). The run ends when the program does.
+    Result RunWithHands(const std::string& script, const std::string& hands, int limitSeconds = 90);
     // What the window showed at a screenshot of the last run in the window.
     WindowPicture WindowShot(const std::string& name) const
     {
@@ -161,7 +171,7 @@ class Session {
 
    private:
     Result Start(const std::string& script, const std::vector<std::string>& extraArgs, bool window,
-                 int limitSeconds);
+                 int limitSeconds, const std::string& hands = "");
 
     std::filesystem::path root_, data_, shots_;
     std::vector<std::string> expected_;

@@ -182,6 +182,39 @@ TEST(Sessions, AWaitingCallPlayPaneLeavesTheProcessorIdleInTheRealWindow)
     EXPECT_LT(extra, 0.15 * kWaitMs / 1000.0) << quick.cpuSeconds << " s, then " << waited.cpuSeconds << " s";
 }
 
+// Keys a person presses in the real window, as real X input: Alt+H on the
+// title presses its Help button; the box shows its focused OK, Tab keeps
+// the focus on the box's only button and Space presses it; a second Help is
+// closed with Escape; the title's Quit by the mouse.
+TEST(Sessions, KeysAnswerABoxAndPressTheTitlesButtonsInTheRealWindow)
+{
+    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, xdotool or real-window backend";
+    Session s("window_keys");
+    s.ExpectBox("Help");
+    session::Result r = s.RunWithHands(R"(
+on "Help" screenshot "{shots}/box{n}"
+when "CW20DialogClass" screenshot "{shots}/title"
+)",
+                                       R"(
+waitfor "{shots}/title.png"
+sleep 1
+xdotool key alt+h
+waitfor "{shots}/box1.png"
+sleep 1
+xdotool key Tab space
+sleep 1
+xdotool key alt+h
+waitfor "{shots}/box2.png"
+sleep 1
+xdotool key Escape
+sleep 1
+press 539 401
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    EXPECT_EQ(r.boxes, (std::vector<std::string>{"Help | Help Goes Here.", "Help | Help Goes Here."}));
+}
+
 // Title, "Season": a new season built (teams, weeks, schedule), saved,
 // the season screen left with Cancel and the title's Quit. The window run
 // saves the very season the headless one does.
