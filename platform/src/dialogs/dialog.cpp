@@ -308,6 +308,32 @@ bool IsPushButton(LRESULT code)
     return code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
 }
 
+// The default look follows the focus, as on Win32: a focused push button
+// shows itself the default (Return presses it); with the focus elsewhere
+// the dialog's own default button does.
+void ShowDefaultFor(HWND dlg, HWND focus)
+{
+    HWND want = nullptr;
+    if (focus && GetParent(focus) == dlg && IsPushButton(DialogCode(focus)))
+        want = focus;
+    else if (LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0); HIWORD(def) == DC_HASDEFID)
+        want = GetDlgItem(dlg, LOWORD(def));
+    for (HWND c : Children(dlg)) {
+        LRESULT code = DialogCode(c);
+        if ((code & DLGC_DEFPUSHBUTTON) && c != want)
+            SendMessage(c, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        else if ((code & DLGC_UNDEFPUSHBUTTON) && c == want)
+            SendMessage(c, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    }
+}
+
+// The keyboard's moves of the focus, with the default look after them.
+void MoveFocus(HWND dlg, HWND ctl)
+{
+    FocusControl(ctl);
+    if (IsWindow(dlg)) ShowDefaultFor(dlg, GetFocus());
+}
+
 // The control's underlined letter: the character after a single '&', upper
 // case; 0 when it has none.
 char Mnemonic(HWND ctl)
@@ -337,12 +363,12 @@ bool PressMnemonic(HWND dlg, char letter)
         if (!Usable(c) || Mnemonic(c) != letter) continue;
         LRESULT code = DialogCode(c);
         if (code & DLGC_STATIC) {
-            FocusControl(GetNextDlgTabItem(dlg, c, FALSE));
+            MoveFocus(dlg, GetNextDlgTabItem(dlg, c, FALSE));
         } else if (code & DLGC_BUTTON) {
-            if (!IsPushButton(code)) FocusControl(c);
+            if (!IsPushButton(code)) MoveFocus(dlg, c);
             if (IsWindow(c)) SendMessage(c, BM_CLICK, 0, 0);
         } else {
-            FocusControl(c);
+            MoveFocus(dlg, c);
         }
         return true;
     }
@@ -378,7 +404,7 @@ bool MoveInGroup(HWND dlg, bool back)
 {
     HWND next = GetNextDlgGroupItem(dlg, GetFocus(), back);
     if (next && next != GetFocus()) {
-        FocusControl(next);
+        MoveFocus(dlg, next);
         if (IsWindow(next) && (DialogCode(next) & DLGC_RADIOBUTTON)) SendMessage(next, BM_CLICK, 0, 0);
     }
     return true;
@@ -412,7 +438,7 @@ bool DialogKey(HWND dlg, const MSG& m, bool modeless)
     switch (vk) {
         case VK_TAB:
             if ((code & DLGC_WANTTAB) || ctrl) return false;
-            FocusControl(GetNextDlgTabItem(dlg, GetFocus(), GetKeyState(VK_SHIFT) < 0));
+            MoveFocus(dlg, GetNextDlgTabItem(dlg, GetFocus(), GetKeyState(VK_SHIFT) < 0));
             return true;
         case VK_LEFT:
         case VK_UP:
@@ -618,6 +644,9 @@ HWND CreateFromTemplate(HINSTANCE inst, const BYTE* data, size_t size, HWND owne
         if (!IsWindow(dlg)) return nullptr;
     }
 
+    // The template's default button stays the default while the keyboard
+    // lends its look to the focused push button.
+    if (HWND def = FindDefaultButton(dlg)) Table().Get(dlg).defId = WORD(GetDlgCtrlID(def));
     HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
     LRESULT focus = SendMessage(dlg, WM_INITDIALOG, (WPARAM)first, param);
     if (!IsWindow(dlg)) return nullptr;

@@ -330,12 +330,12 @@ TEST_F(Frames, MessageBoxKeysMoveTheFocusAndPressTheButtons)
 }
 
 // The focused button shows it: its focus rectangle is drawn, and moves
-// with Tab.
+// with Tab, and so does the default button's look.
 TEST_F(Frames, MessageBoxShowsItsFocusedButton)
 {
     HWND w = Top();
     Drain();
-    std::vector<int> focused;
+    std::vector<int> focused, looksDefault;
     Answers() = [&](HWND h, UINT m, WPARAM id, LPARAM) -> std::optional<LRESULT> {
         if (m != WM_TIMER) return std::nullopt;
         KillTimer(h, id);
@@ -346,6 +346,10 @@ TEST_F(Frames, MessageBoxShowsItsFocusedButton)
         }
         HWND f = GetFocus();
         focused.push_back((SendMessage(f, BM_GETSTATE, 0, 0) & BST_FOCUS) ? GetDlgCtrlID(f) : 0);
+        // The default look goes with the focus: one button has it.
+        for (int button : {IDYES, IDNO})
+            if ((GetWindowLong(GetDlgItem(GetParent(f), button), GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON)
+                looksDefault.push_back(button);
         if (id == 2) PostMessage(f, WM_KEYDOWN, VK_TAB, 0);
         return 0;
     };
@@ -356,6 +360,7 @@ TEST_F(Frames, MessageBoxShowsItsFocusedButton)
     MSG m;
     while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
     EXPECT_EQ(focused, (std::vector<int>{IDYES, IDNO}));
+    EXPECT_EQ(looksDefault, (std::vector<int>{IDYES, IDNO}));
 }
 
 TEST_F(Frames, ScriptedAnswerThatTheBoxDoesNotHaveFallsBackToTheDefault)
