@@ -138,6 +138,27 @@ bool Hit(HWND hwnd, int x, int y)
     return p && *p != 0;
 }
 
+// A push button of the tab order with the focus but no focus face of its
+// own shows the focus as a dotted rectangle inside the edge of its face
+// (which each paint covers again), so Tab can be followed on every screen:
+// the faces of most buttons have no focus picture. Buttons the keyboard
+// does not reach (the recorder's keys) keep their faces as they are.
+void ShowFocusWithoutAFace(HWND hwnd, HDC dc, int w, int h)
+{
+    WORD s = State(hwnd);
+    const LONG style = GetWindowLong(hwnd, GWL_STYLE), type = style & 0xF;
+    const bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+    if (!push || !(style & WS_TABSTOP) || !(s & BST_FOCUS) || (s & (BST_CHECKED | BST_PUSHED)) ||
+        GetFace(hwnd, kFocus))
+        return;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    r.right = std::min<LONG>(r.right, w);
+    r.bottom = std::min<LONG>(r.bottom, h);
+    InflateRect(&r, -3, -3);
+    if (r.right > r.left && r.bottom > r.top) DrawFocusRect(dc, &r);
+}
+
 void Paint(HWND hwnd, PAINTSTRUCT* ps)
 {
     LPBYTE face = ChooseFace(hwnd);
@@ -181,6 +202,7 @@ void Paint(HWND hwnd, PAINTSTRUCT* ps)
                           reinterpret_cast<const BITMAPINFO*>(face), DIB_RGB_COLORS);
     CCFreeDIB(composed);
     if (block) GlobalFree(block);
+    ShowFocusWithoutAFace(hwnd, ps->hdc, w, h);
 }
 
 LRESULT OnNcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam)

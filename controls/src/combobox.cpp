@@ -10,7 +10,8 @@ namespace quorvex {
 
 namespace {
 
-enum Slot { kEdit, kButton, kList };
+// kOpenedAt: the list's selection when it dropped, for Escape to go back to.
+enum Slot { kEdit, kButton, kList, kOpenedAt };
 constexpr int kEditId = 100, kButtonId = 30030, kListId = 102;
 
 // Set while a combo holds the non-client capture that began with a press
@@ -33,15 +34,46 @@ void Notify(HWND combo, int code)
                 reinterpret_cast<LPARAM>(combo));
 }
 
-// The edit hands the keys that work the list to its combo box.
+bool Dropped(HWND combo)
+{
+    return IsWindowVisible(Part(combo, kList)) != FALSE;
+}
+
+bool Arrow(WPARAM key)
+{
+    return key == VK_UP || key == VK_DOWN;
+}
+
+// Page Up, Page Down, Home and End move the choice as the arrows do, except
+// in an editable combo with its list closed, whose edit keeps Home and End.
+bool Paging(WPARAM key)
+{
+    return key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END;
+}
+
+// The keys that work the list: Return, Escape, the arrows, F4 and Alt+Up or
+// Alt+Down, and the paging keys where they choose.
+bool ListKey(HWND combo, UINT msg, WPARAM key)
+{
+    if (msg == WM_SYSKEYDOWN) return Arrow(key);
+    if (msg != WM_KEYDOWN) return false;
+    if (Paging(key)) return Dropped(combo) || DropDownList(combo);
+    return key == VK_RETURN || key == VK_ESCAPE || key == VK_F4 || Arrow(key);
+}
+
+// The edit hands the keys that work the list to its combo box. While the
+// list is dropped it claims every key, so a dialog's keyboard leaves Return
+// and Escape to the list, as a dropped list has the keyboard on Win32.
 LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_KEYDOWN &&
-        (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_UP || wParam == VK_DOWN)) {
-        SendMessage(GetParent(hwnd), msg, wParam, lParam);
+    HWND combo = GetParent(hwnd);
+    if (ListKey(combo, msg, wParam)) {
+        SendMessage(combo, msg, wParam, lParam);
         return 0;
     }
-    return CallWindowProc(EditClassProc(), hwnd, msg, wParam, lParam);
+    LRESULT r = CallWindowProc(EditClassProc(), hwnd, msg, wParam, lParam);
+    if (msg == WM_GETDLGCODE) r |= DLGC_WANTARROWS | (Dropped(combo) ? DLGC_WANTALLKEYS : 0);
+    return r;
 }
 
 std::string ItemText(HWND list, int index)
@@ -85,9 +117,17 @@ void Open(HWND combo)
     GetWindowRect(list, &lr);
     POINT pt = ListPlace(combo, int(er.bottom - er.top) + 1, int(lr.bottom - lr.top));
     SetWindowPos(list, HWND_TOPMOST, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    SetSlot(combo, 0, kOpenedAt, SendMessage(list, LB_GETCURSEL, 0, 0));
     SendMessage(Part(combo, kButton), BM_SETCHECK, 1, 0);
     ShowWindow(list, SW_SHOWNA);
     Notify(combo, CBN_DROPDOWN);
+}
+
+// A press on the drop button gives the button the focus; the keys belong
+// to the edit, so it takes the focus back when the press ends.
+void FocusTheEdit(HWND combo)
+{
+    if (GetFocus() == Part(combo, kButton)) SetFocus(Part(combo, kEdit));
 }
 
 void Close(HWND combo)
@@ -96,6 +136,7 @@ void Close(HWND combo)
     SendMessage(button, BM_SETCHECK, 0, 0);
     SendMessage(button, WM_LBUTTONUP, 0, 0);
     ShowWindow(Part(combo, kList), SW_HIDE);
+    FocusTheEdit(combo);
     if (RegisteredCombo() == combo) CCUnhookMouse();
     Notify(combo, CBN_CLOSEUP);
 }
@@ -197,31 +238,56 @@ void PlaceEdit(HWND combo)
     MoveWindow(edit, 0, 0, client.right - Defaults().nScrollWidth, FontTextHeight(edit) + 2, TRUE);
 }
 
-void OnKeyDown(HWND combo, WPARAM key)
+// The choice follows the list's highlight.
+void ShowHighlight(HWND combo)
 {
     HWND list = Part(combo, kList), edit = Part(combo, kEdit);
-    bool open = IsWindowVisible(list);
-    if (key == VK_RETURN) {
-        if (open) {
-            Pick(combo);
-            Close(combo);
-        }
-        return;
-    }
-    if (key != VK_UP && key != VK_DOWN) return;
-    if (open || DropDownList(combo)) {
-        SendMessage(list, WM_KEYDOWN, key, 0);
-        LRESULT sel = SendMessage(list, LB_GETCURSEL, 0, 0);
-        if (sel >= 0) {
-            SetWindowText(edit, ItemText(list, int(sel)).c_str());
-            SendMessage(edit, EM_SETSEL, 0, -1);
-            Notify(combo, CBN_EDITCHANGE);
-        }
-        return;
-    }
+    LRESULT sel = SendMessage(list, LB_GETCURSEL, 0, 0);
+    if (sel < 0) return;
+    SetWindowText(edit, ItemText(list, int(sel)).c_str());
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    Notify(combo, CBN_EDITCHANGE);
+}
+
+// Opened without the mouse (a key, a program): registered with the hook so
+// a click elsewhere closes it. The focus stays in the edit, so the keys keep
+// coming to the combo while the list is down.
+void Drop(HWND combo)
+{
     Open(combo);
     CCHookMouse(combo);
-    SetFocus(list);
+}
+
+// Escape: the list closes and the choice it had when it dropped comes back.
+void CancelList(HWND combo)
+{
+    HWND list = Part(combo, kList);
+    LRESULT was = GetSlot(combo, 0, kOpenedAt);
+    if (was != SendMessage(list, LB_GETCURSEL, 0, 0)) {
+        SendMessage(list, LB_SETCURSEL, WPARAM(was), 0);
+        if (was >= 0) ShowHighlight(combo);
+    }
+    Close(combo);
+}
+
+// Return, F4 and Alt+Up/Down take a dropped list's highlight; Escape puts
+// the choice back; F4 and Alt+Up/Down drop a closed list. The arrows and
+// paging keys move a dropped list's highlight, or a closed drop-down list's
+// choice; the arrows drop an editable combo's list.
+void OnKeyDown(HWND combo, UINT msg, WPARAM key)
+{
+    const bool open = Dropped(combo), toggle = key == VK_F4 || msg == WM_SYSKEYDOWN;
+    if (open && (key == VK_RETURN || toggle)) {
+        Pick(combo);
+        Close(combo);
+    } else if (key == VK_ESCAPE && open) {
+        CancelList(combo);
+    } else if (toggle || (Arrow(key) && !open && !DropDownList(combo))) {
+        Drop(combo);
+    } else if (Arrow(key) || Paging(key)) {
+        SendMessage(Part(combo, kList), WM_KEYDOWN, key, 0);
+        ShowHighlight(combo);
+    }
 }
 
 void OnHookNotice(HWND combo, UINT m, HWND target)
@@ -273,10 +339,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     // A program opens or closes the list as the button does (the control
     // room closes its open lists when a play ends).
     if (msg == CB_SHOWDROPDOWN) {
-        const bool open = IsWindowVisible(Part(hwnd, kList)) != FALSE;
+        const bool open = Dropped(hwnd);
         if (wParam && !open) {
-            Open(hwnd);
-            CCHookMouse(hwnd);
+            Drop(hwnd);
         } else if (!wParam && open) {
             Close(hwnd);
         }
@@ -351,11 +416,20 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 RECT br;
                 GetWindowRect(button, &br);
                 ClientToScreen(hwnd, &pt);
-                if (button && PtInRect(&br, pt)) OpenByButton(hwnd);
+                // A drop-down list opens from its text as from its button.
+                HWND edit = Part(hwnd, kEdit);
+                RECT er{};
+                if (edit && DropDownList(hwnd)) GetWindowRect(edit, &er);
+                if ((button && PtInRect(&br, pt)) || PtInRect(&er, pt)) OpenByButton(hwnd);
             }
             return 0;
         case WM_KEYDOWN:
-            OnKeyDown(hwnd, wParam);
+        case WM_SYSKEYDOWN:
+            OnKeyDown(hwnd, msg, wParam);
+            return 0;
+        case WM_MOUSEWHEEL:
+            // The edit has the focus: the wheel it hands on scrolls a dropped list.
+            if (Dropped(hwnd)) SendMessage(Part(hwnd, kList), msg, wParam, lParam);
             return 0;
         case WM_NCMOUSEMOVE: {
             POINT pt{short(LOWORD(lParam)), short(HIWORD(lParam))};
@@ -364,15 +438,17 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_NCLBUTTONUP: {
+            FocusTheEdit(hwnd);
             HWND button = Part(hwnd, kButton);
             SendMessage(button, WM_CANCELMODE, 0, 0);
             CWReleaseNCCapture();
             gCaptured = false;
             POINT pt{short(LOWORD(lParam)), short(HIWORD(lParam))};
-            if (button && WindowFromPoint(pt) == button) {
+            const HWND under = WindowFromPoint(pt);
+            if (button && under == button) {
                 ScreenToClient(button, &pt);
                 SendMessage(button, WM_LBUTTONUP, 0, MAKELONG(WORD(pt.x), WORD(pt.y)));
-            } else {
+            } else if (under != Part(hwnd, kEdit)) {
                 Close(hwnd);
             }
             return 0;

@@ -38,10 +38,24 @@ HWND ScrollChild(HWND hwnd)
     return reinterpret_cast<HWND>(GetSlot(hwnd, Base(), kScroll));
 }
 
-// A list has a bar when its style asks for one and the child exists.
+// The items that do not fit in the rows the list shows whole.
+int ItemsOutOfSight(HWND hwnd)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    int itemHeight = int(CallBase(hwnd, LB_GETITEMHEIGHT, 0, 0));
+    int rows = itemHeight > 0 ? int(client.bottom / itemHeight) : 1;
+    if (rows <= 0) rows = 1;
+    return std::max(0, int(CallBase(hwnd, LB_GETCOUNT, 0, 0)) - rows);
+}
+
+// A list has a bar when its style asks for one, the child exists and there
+// is something to scroll: a list that shows all its items leaves the bar's
+// band blank rather than show a bar that moves nothing.
 HWND Bar(HWND hwnd)
 {
-    return (Style(hwnd) & (WS_VSCROLL | WS_HSCROLL)) ? ScrollChild(hwnd) : nullptr;
+    if (!(Style(hwnd) & (WS_VSCROLL | WS_HSCROLL)) || ItemsOutOfSight(hwnd) == 0) return nullptr;
+    return ScrollChild(hwnd);
 }
 
 bool OnBand(WPARAM hit)
@@ -50,18 +64,13 @@ bool OnBand(WPARAM hit)
 }
 
 // The bar's range follows the items: one step for every item that does
-// not fit. A list that shows all its items has nothing to scroll.
+// not fit. The frame is drawn again, since the bar may come or go.
 void UpdateRange(HWND hwnd)
 {
     HWND bar = ScrollChild(hwnd);
     if (!bar) return;
-    RECT client;
-    GetClientRect(hwnd, &client);
-    int itemHeight = int(CallBase(hwnd, LB_GETITEMHEIGHT, 0, 0));
-    int rows = itemHeight > 0 ? int(client.bottom / itemHeight) : 1;
-    if (rows <= 0) rows = 1;
-    int count = int(CallBase(hwnd, LB_GETCOUNT, 0, 0));
-    SendMessage(bar, CWM_SETRANGE, 0, std::clamp(count - rows, 0, 0xFFFF));
+    SendMessage(bar, CWM_SETRANGE, 0, std::min(ItemsOutOfSight(hwnd), 0xFFFF));
+    if (IsWindowVisible(hwnd)) RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
 void RefreshBar(HWND hwnd)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host.h"
+#include "plat/headless_screen.h"
 #include "yantic32.h"
 
 namespace {
@@ -93,6 +94,44 @@ TEST_F(ControlsTest, TheFaceFollowsTheState)
         EXPECT_EQ(Drawn(b), FacePixels(c.face)) << c.id << " " << c.checked << c.focused << c.disabled;
         DestroyWindow(b);
     }
+}
+
+// A focused button whose faces have no focus picture shows the focus as a
+// dotted rectangle inside its edge, and only while it has the focus.
+TEST_F(ControlsTest, AFocusedButtonWithoutAFocusFaceShowsTheFocus)
+{
+    HWND b = Make("CC20Button", "", CCBS_BITMAP | BS_PUSHBUTTON | WS_TABSTOP, 10, 10, 100, 40, 1116);
+    ASSERT_NE(b, nullptr);
+    auto screen = [b] {
+        InvalidateRect(b, nullptr, FALSE);
+        UpdateWindow(b);
+        RECT r;
+        GetWindowRect(b, &r);
+        std::vector<BYTE> out;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) out.push_back(Headless::ScreenIndex(x, y));
+        return out;
+    };
+    const std::vector<BYTE> plain = screen();
+    SetFocus(b);
+    const std::vector<BYTE> focused = screen();
+    RECT r;
+    GetWindowRect(b, &r);
+    const int width = r.right - r.left;
+    int changed = 0, top = 0, bottom = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i] == focused[i]) continue;
+        ++changed;
+        const int y = int(i) / width;
+        top = changed == 1 ? y : top;
+        bottom = y;
+    }
+    EXPECT_GT(changed, 40);  // a dotted rectangle inside the face's edge
+    EXPECT_EQ(top, 3);
+    EXPECT_GT(bottom, top + 4);
+    SetFocus(nullptr);
+    EXPECT_EQ(screen(), plain);
+    DestroyWindow(b);
 }
 
 TEST_F(ControlsTest, FacesByNameAndNamesTooLongToUse)

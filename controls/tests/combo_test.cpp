@@ -1,4 +1,6 @@
 // CC20ComboBox, CC20ComboList and CC20ListBox.
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "host.h"
@@ -163,9 +165,87 @@ TEST_F(Combo, ArrowKeysStepAClosedListOrOpenAnEditableOne)
     EXPECT_EQ(EditText(pick), "Alpha");
     DestroyWindow(pick);
     HWND typed = MakeCombo(100, 100, 100, CBS_DROPDOWN);
+    SetFocus(typed);
     SendMessage(typed, WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_TRUE(IsWindowVisible(List()));
-    EXPECT_EQ(GetFocus(), List());
+    // The focus stays in the combo's edit, so the keys go on working the list.
+    EXPECT_EQ(GetFocus(), GetDlgItem(typed, 100));
+}
+
+// The keyboard works a drop-down list as on Win32: F4 or Alt+Down drops
+// it, the arrows and paging keys move its highlight (or, closed, its
+// choice), Return takes it, Escape puts the choice back, F4 again takes it.
+// While dropped, the edit claims every key, so a dialog leaves Return and
+// Escape to the list.
+TEST_F(Combo, KeysDropMoveTakeAndCancelTheList)
+{
+    struct Case {
+        const char* keys;
+        bool dropped;
+        const char* text;
+        bool picked;  // CBN_SELCHANGE told
+    };
+    const Case cases[] = {
+        {"key F4", true, "Alpha", false},
+        {"key DOWN alt", true, "Alpha", false},
+        {"key F4\nkey DOWN\nkey RETURN", false, "Beta", true},
+        {"key DOWN alt\nkey DOWN\nkey F4", false, "Beta", true},
+        {"key F4\nkey DOWN\nkey ESCAPE", false, "Alpha", false},
+        {"key F4\nkey ESCAPE", false, "Alpha", false},
+        {"key F4\nkey END\nkey RETURN", false, "Beta", true},
+        {"key END", false, "Beta", false},
+    };
+    for (const Case& c : cases) {
+        HWND combo = MakeCombo(100, 100, 100);
+        SendMessage(combo, CB_SETCURSEL, 0, 0);
+        SetFocus(combo);
+        Drain();
+        Notes().clear();
+        RunScript(c.keys);
+        EXPECT_EQ(IsWindowVisible(List()) != FALSE, c.dropped) << c.keys;
+        EXPECT_EQ(EditText(combo), c.text) << c.keys;
+        auto codes = Codes(60);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELCHANGE), c.picked ? 1 : 0) << c.keys;
+        LRESULT code = SendMessage(GetDlgItem(combo, 100), WM_GETDLGCODE, 0, 0);
+        EXPECT_EQ((code & DLGC_WANTALLKEYS) != 0, c.dropped) << c.keys;
+        DestroyWindow(combo);
+    }
+}
+
+// The wheel, taken by the combo's edit, scrolls a dropped list; a closed
+// combo keeps its choice.
+TEST_F(Combo, TheWheelScrollsADroppedList)
+{
+    HWND c = MakeCombo(100, 100, 100);
+    for (int i = 0; i < 20; ++i)
+        SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("Item " + std::to_string(i)).c_str()));
+    SendMessage(c, CB_SETCURSEL, 0, 0);
+    SetFocus(c);
+    RunScript("wheel -1");
+    EXPECT_EQ(EditText(c), "Alpha");
+    RunScript("key F4\nwheel -2");
+    EXPECT_EQ(SendMessage(List(), LB_GETTOPINDEX, 0, 0), 6);
+    EXPECT_TRUE(IsWindowVisible(List()));
+    DestroyWindow(c);
+}
+
+// A click on a drop-down list's text opens it as its button does, and the
+// release over the text leaves it open. Either way the edit ends with the
+// focus, so the keys work the list (the button kept it, and Escape went to
+// the dialog).
+TEST_F(Combo, AClickOnTheTextOfADropDownListOpensIt)
+{
+    for (int part : {100, 30030}) {
+        HWND c = MakeCombo(100, 100, 100);
+        RECT r;
+        GetWindowRect(GetDlgItem(c, part), &r);
+        RunScript("click " + At(r.left + 7, r.top + 5));
+        EXPECT_TRUE(IsWindowVisible(List())) << part;
+        EXPECT_EQ(Codes(60), std::vector<int>{CBN_DROPDOWN}) << part;
+        EXPECT_EQ(GetFocus(), GetDlgItem(c, 100)) << part;
+        DestroyWindow(c);
+        Notes().clear();
+    }
 }
 
 TEST_F(Combo, TheListDiesWithItsCombo)
@@ -207,6 +287,32 @@ TEST_F(ControlsTest, AListBoxBarHasOneVerticalBarAndNoWrappedMaximum)
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("One"));
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Two"));
     EXPECT_EQ(SendMessage(bar, CWM_GETRANGE, 0, 0), 0);  // fewer items than rows: nothing to scroll
+}
+
+// A list that shows all its items has no bar: its band is blank and a click
+// there is not a scroll; the bar comes with the item that does not fit.
+TEST_F(ControlsTest, AListWithNothingToScrollShowsNoBar)
+{
+    HWND list = Make("CC20ListBox", "", WS_BORDER | WS_VSCROLL | LBS_HASSTRINGS, 100, 100, 150, 100, 70);
+    const int rows = (100 - 2) / int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    for (int i = 0; i < rows; ++i)
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("Item " + std::to_string(i)).c_str()));
+    Drain();
+    RECT w;
+    GetWindowRect(list, &w);
+    const int bandX = w.right - 5;
+    auto bandColours = [&] {
+        std::set<BYTE> seen;
+        for (int y = w.top + 2; y < w.bottom - 2; ++y) seen.insert(Headless::ScreenIndex(bandX, y));
+        return seen.size();
+    };
+    const LPARAM inBand = MAKELPARAM(bandX, w.top + 10);
+    EXPECT_NE(SendMessage(list, WM_NCHITTEST, 0, inBand), HTBORDER);
+    EXPECT_EQ(bandColours(), 1u);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("One too many"));
+    Drain();
+    EXPECT_EQ(SendMessage(list, WM_NCHITTEST, 0, inBand), HTBORDER);
+    EXPECT_GT(bandColours(), 1u);
 }
 
 TEST_F(ControlsTest, TheBarInAListsFrameScrollsIt)

@@ -125,7 +125,8 @@ TEST(Sessions, AnExhibitionCoachedWithTheMousePlaysFourQuartersAndReturnsToTheTi
     const Picture options = s.Shot("options"), shorter = s.Shot("options_changed");
     ASSERT_TRUE(options.Loaded() && shorter.Loaded());
     EXPECT_GT(options.Differences(shorter, 180, 44, 236, 72), 20);
-    EXPECT_EQ(options.Differences(shorter, 0, 80, 640, 480), 0);
+    // (Above the buttons, the first of which shows the focus the spin took.)
+    EXPECT_EQ(options.Differences(shorter, 0, 80, 640, 430), 0);
 
     // The pane with its play views, then the second one chosen.
     const Picture pane = s.Shot("pane"), chosen = s.Shot("pane_chosen");

@@ -36,8 +36,9 @@ void ExpectCleanEnd(const session::Result& r)
     EXPECT_EQ(r.unexpected, std::vector<std::string>{});
 }
 
-// The preferences dialog on the title screen.
-constexpr int kLeft = 128, kTop = 78, kRight = 534, kBottom = 404;
+// The preferences dialog on the title screen, and the bottom of its choices
+// (above its buttons, one of which shows the focus after a click).
+constexpr int kLeft = 128, kTop = 78, kRight = 534, kBottom = 404, kChoicesBottom = 300;
 
 TEST(Sessions, PreferencesSavedComeBackAfterARestart)
 {
@@ -79,7 +80,7 @@ after 300 screenshot "{shots}/reopened"
     session::Picture opened = s.Shot("opened"), chosen = s.Shot("chosen"), reopened = s.Shot("reopened");
     ASSERT_TRUE(opened.Loaded() && chosen.Loaded() && reopened.Loaded());
     EXPECT_GT(chosen.Differences(opened, kLeft, kTop, kRight, kBottom), 50);
-    EXPECT_EQ(reopened.Differences(chosen, kLeft, kTop, kRight, kBottom), 0);
+    EXPECT_EQ(reopened.Differences(chosen, kLeft, kTop, kRight, kChoicesBottom), 0);
     EXPECT_EQ(Lines(session::ReadFiles(s.Data()).at("redavira.ini")), expected);
 }
 

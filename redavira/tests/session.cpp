@@ -385,15 +385,16 @@ bool Session::HandsAvailable()
 
 namespace {
 
-// What every hands script starts with: the wait for the program's "ready"
-// and the press of a person. One xdotool holds the button: starting a
-// second one for the release can take longer than the hold itself on a
-// busy machine.
+// What every hands script starts with: `waitfor`, the program's window
+// found and focused (so keys reach it) as $WINDOW, and the press of a
+// person. One xdotool holds the button: starting a second one for the
+// release can take longer than the hold itself on a busy machine.
 constexpr const char* kHandsPrelude = R"(
-for i in $(seq 600); do [ -e "{shots}/ready.png" ] && break; sleep 0.1; done
-win=$(xdotool search --name Vosklund | head -n 1)
+waitfor() { n=0; while [ ! -e "$1" ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n + 1)); done; }
+WINDOW=$(xdotool search --sync --onlyvisible --name Vosklund | head -n 1)
+xdotool windowfocus "$WINDOW"
 press() {
-  xdotool mousemove --window "$win" "$1" "$2" sleep 0.3 mousedown 1 sleep "$3" mouseup 1
+  xdotool mousemove --window "$WINDOW" "$1" "$2" sleep 0.3 mousedown 1 sleep "${3:-0.15}" mouseup 1
   sleep 0.7
 }
 )";

@@ -162,12 +162,13 @@ class Session {
     // Whether a person's hands can be had at the window: xdotool on the PATH.
     static bool HandsAvailable();
     // A shell script that plays a person at the window in the later runs in
-    // the window, with real X input. It starts once the program's own script
-    // has written the screenshot "ready" ("{shots}" stands for the folder, as
-    // in a script), and has `press x y seconds`: the left button pressed at
-    // the client point x, y of the 640 x 480 window and held that long, as a
-    // person does (`xdotool mousedown 1 sleep 0.15 mouseup 1`).
-    // The run ends when the program does.
+    // the window, with real X input ("{shots}" stands for the screenshot
+    // folder, as in a script). The program's window is $WINDOW, focused;
+    // `waitfor FILE` waits (60 s at most) for a file the program's script
+    // writes, so the hands keep pace with the program on a loaded machine;
+    // `press x y [seconds]` presses the left button at the client point
+    // x, y of the 640 x 480 window and holds it that long (0.15 s by
+    // default), as a person does. The run ends when the program does.
     void SetHands(const std::string& hands);
     // What the window showed at a screenshot of the last run in the window.
     WindowPicture WindowShot(const std::string& name) const

@@ -251,6 +251,39 @@ TEST(Sessions, AWindowManagersCloseAtAPaneEndsTheProgramInTheRealWindow)
 #endif
 }
 
+// Keys a person presses in the real window, as real X input: Alt+H on the
+// title presses its Help button; the box shows its focused OK, Tab keeps
+// the focus on the box's only button and Space presses it; a second Help is
+// closed with Escape; the title's Quit by the mouse.
+TEST(Sessions, KeysAnswerABoxAndPressTheTitlesButtonsInTheRealWindow)
+{
+    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, xdotool or real-window backend";
+    Session s("window_keys");
+    s.ExpectBox("Help");
+    s.SetHands(R"(
+waitfor "{shots}/title.png"
+sleep 1
+xdotool key alt+h
+waitfor "{shots}/box1.png"
+sleep 1
+xdotool key Tab space
+sleep 1
+xdotool key alt+h
+waitfor "{shots}/box2.png"
+sleep 1
+xdotool key Escape
+sleep 1
+press 539 401
+)");
+    session::Result r = s.RunInWindow(R"(
+on "Help" screenshot "{shots}/box{n}"
+when "CW20DialogClass" screenshot "{shots}/title"
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    EXPECT_EQ(r.boxes, (std::vector<std::string>{"Help | Help Goes Here.", "Help | Help Goes Here."}));
+}
+
 // Title, "Season": a new season built (teams, weeks, schedule), saved,
 // the season screen left with Cancel and the title's Quit. The window run
 // saves the very season the headless one does.
@@ -311,6 +344,7 @@ TEST(Sessions, SpinArrowsPressedByAPersonInTheRealWindowStepOnceOrRepeatWhenHeld
     Session window("window_spins");
     window.ExpectBox("Changing Season Length");
     window.SetHands(R"(
+waitfor "{shots}/ready.png"
 press 614 94 0.18    # Weeks up: 9; the box about the built schedule comes while it is held
 sleep 1
 press 278 270 0.08   # its OK
@@ -361,7 +395,8 @@ TEST(Sessions, TheProgramEndsWhenItsDisplayGoesAway)
     if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, real-window backend or xdotool";
     Session window("window_display_lost");
     window.SetHands(R"(
-xdotool mousemove --window "$win" 100 160 click --repeat 2 --delay 80 1   # a player, double-clicked
+waitfor "{shots}/ready.png"
+xdotool mousemove --window "$WINDOW" 100 160 click --repeat 2 --delay 80 1   # a player, double-clicked
 sleep 2
 # The virtual screen is xvfb-run's other child.
 runner=$(ps -o ppid= -p "$PPID" | tr -d ' ')

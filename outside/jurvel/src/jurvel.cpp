@@ -464,6 +464,19 @@ void OnKey(HWND hwnd, Grid& g, WPARAM key)
     MakeCurrent(hwnd, g, JURVELCELL{column, row, 0, r.left, r.top, r.right, r.bottom}, JN_CLICK);
 }
 
+// An in-place editor (a child the application puts over a cell) takes the
+// keyboard when it is made, so its keys work at once, and gives it back to
+// the grid when it goes, so the keys do not fall into nothing.
+void OnChildNotice(HWND hwnd, WPARAM w, LPARAM l)
+{
+    HWND child = reinterpret_cast<HWND>(l);
+    HWND focus = GetFocus();
+    if (LOWORD(w) == WM_CREATE && GetParent(child) == hwnd)
+        SetFocus(child);
+    else if (LOWORD(w) == WM_DESTROY && focus && (focus == child || IsChild(child, focus)))
+        SetFocus(hwnd);
+}
+
 void OnKillFocus(HWND hwnd, Grid& g, HWND next)
 {
     // The in-place editors are our children: focus going to them is not lost.
@@ -671,6 +684,9 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
             return 0;
         case WM_KILLFOCUS:
             OnKillFocus(hwnd, *g, (HWND)w);
+            return 0;
+        case WM_PARENTNOTIFY:
+            OnChildNotice(hwnd, w, l);
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;

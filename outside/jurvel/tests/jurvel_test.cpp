@@ -354,6 +354,30 @@ TEST_F(Grid, ClicksKeysAndFocusReachTheParent)
                   {1965, EN_SETFOCUS}, {1965, EN_KILLFOCUS}, {1965, EN_UPDATE}, {1965, EN_CHANGE}}));
 }
 
+// An in-place editor takes the keyboard when it is put over a cell, so a
+// key works it at once, and gives it back to the grid when it goes (the
+// keys would otherwise fall into nothing).
+TEST_F(Grid, AnInPlaceEditorHasTheKeyboardWhileItLasts)
+{
+    Send(JM_SETROWS, 10, MAKELONG(3, 1));
+    SetFocus(grid);
+    HWND editor = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 100, 80, 150, 20, grid, (HMENU)1965,
+                                 nullptr, nullptr);
+    EXPECT_EQ(GetFocus(), editor);
+    Play({"type \"7\""});
+    char text[8];
+    GetWindowText(editor, text, sizeof text);
+    EXPECT_STREQ(text, "7");
+    DestroyWindow(editor);
+    EXPECT_EQ(GetFocus(), grid);
+    // An editor without the focus going leaves the focus where it is.
+    editor = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 100, 80, 150, 20, grid, (HMENU)1965,
+                            nullptr, nullptr);
+    SetFocus(GetDlgItem(dlg, IDC_OTHER));
+    DestroyWindow(editor);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IDC_OTHER));
+}
+
 TEST_F(Grid, SelectionChecksAndHeightsReadBack)
 {
     Send(JM_SETROWS, 8, MAKELONG(1, 1));

@@ -121,6 +121,11 @@ extern "C" {
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSELAST 0x0209
+// The wheel goes to the focus, as keys do, and is no mouse message for the
+// hooks: wParam's high word is the turn in WHEEL_DELTA steps, away from
+// the user positive; lParam the cursor's screen point.
+#define WM_MOUSEWHEEL 0x020A
+#define WHEEL_DELTA 120
 #define WM_PARENTNOTIFY 0x0210
 #define WM_ENTERMENULOOP 0x0211
 #define WM_EXITMENULOOP 0x0212

@@ -76,13 +76,15 @@ void FireDueEvents();
 struct InputEvent {
     // Close: the close box of the screen's window. Restore: the screen's
     // window brought back from an icon.
-    enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Char, Close, Restore };
+    // Wheel: `wheel` notches, away from the user positive.
+    enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Char, Close, Restore, Wheel };
     Kind kind = MouseMove;
     int x = 0;
     int y = 0;
     int button = 0;  // 0 left, 1 right, 2 middle
     unsigned vk = 0;
     unsigned ch = 0;  // Char: a character typed without a key of its own
+    int wheel = 0;
 };
 void DeliverInput(const InputEvent& event);
 

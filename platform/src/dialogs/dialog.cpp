@@ -4,6 +4,7 @@
 // dialogs in the shared modal loop, keyboard navigation, and the helpers
 // that reach a dialog's controls by id.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -295,6 +296,165 @@ void SaveFocus(HWND dlg)
         if (DialogInfo* info = Table().Find(dlg)) info->savedFocus = f;
 }
 
+// ---- the dialog keyboard ----
+
+LRESULT DialogCode(HWND ctl, const MSG* m = nullptr)
+{
+    return SendMessage(ctl, WM_GETDLGCODE, m ? m->wParam : 0, (LPARAM)m);
+}
+
+bool IsPushButton(LRESULT code)
+{
+    return code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
+}
+
+// The default look follows the focus, as on Win32: a focused push button
+// shows itself the default (Return presses it); with the focus elsewhere
+// the dialog's own default button does.
+void ShowDefaultFor(HWND dlg, HWND focus)
+{
+    HWND want = nullptr;
+    if (focus && GetParent(focus) == dlg && IsPushButton(DialogCode(focus)))
+        want = focus;
+    else if (LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0); HIWORD(def) == DC_HASDEFID)
+        want = GetDlgItem(dlg, LOWORD(def));
+    for (HWND c : Children(dlg)) {
+        LRESULT code = DialogCode(c);
+        if ((code & DLGC_DEFPUSHBUTTON) && c != want)
+            SendMessage(c, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        else if ((code & DLGC_UNDEFPUSHBUTTON) && c == want)
+            SendMessage(c, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    }
+}
+
+// The keyboard's moves of the focus, with the default look after them.
+void MoveFocus(HWND dlg, HWND ctl)
+{
+    FocusControl(ctl);
+    if (IsWindow(dlg)) ShowDefaultFor(dlg, GetFocus());
+}
+
+// The control's underlined letter: the character after a single '&', upper
+// case; 0 when it has none.
+char Mnemonic(HWND ctl)
+{
+    if ((DialogCode(ctl) & DLGC_STATIC) && (GetWindowLong(ctl, GWL_STYLE) & SS_NOPREFIX)) return 0;
+    char text[256];
+    int n = GetWindowText(ctl, text, sizeof text);
+    for (int i = 0; i + 1 < n; ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return char(std::toupper(static_cast<unsigned char>(text[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+// A control's letter: a button is pressed (a check box or radio button
+// takes the focus first), a label hands the focus to the control after it,
+// anything else takes the focus. The search starts after the focus, so the
+// same letter on two controls goes from one to the other.
+bool PressMnemonic(HWND dlg, char letter)
+{
+    std::vector<HWND> all = Children(dlg);
+    auto at = std::find(all.begin(), all.end(), DirectChild(dlg, GetFocus()));
+    size_t start = at == all.end() ? 0 : size_t(at - all.begin()) + 1, n = all.size();
+    for (size_t k = 0; k < n; ++k) {
+        HWND c = all[(start + k) % n];
+        if (!Usable(c) || Mnemonic(c) != letter) continue;
+        LRESULT code = DialogCode(c);
+        if (code & DLGC_STATIC) {
+            MoveFocus(dlg, GetNextDlgTabItem(dlg, c, FALSE));
+        } else if (code & DLGC_BUTTON) {
+            if (!IsPushButton(code)) MoveFocus(dlg, c);
+            if (IsWindow(c)) SendMessage(c, BM_CLICK, 0, 0);
+        } else {
+            MoveFocus(dlg, c);
+        }
+        return true;
+    }
+    return false;
+}
+
+// Return: the focused push button, else the default one. A modal dialog
+// gets IDOK when it has no default, as on Win32; a modeless screen, built
+// without a keyboard in mind, only a button it really has.
+bool PressDefault(HWND dlg, bool modeless)
+{
+    HWND focus = GetFocus();
+    int id = IDOK;
+    bool found = false;
+    if (focus && IsChild(dlg, focus) && IsPushButton(DialogCode(focus))) {
+        id = GetDlgCtrlID(focus);
+        found = true;
+    } else if (LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0); HIWORD(def) == DC_HASDEFID) {
+        id = LOWORD(def);
+        found = true;
+    }
+    HWND button = GetDlgItem(dlg, id);
+    if (modeless && (!found || !button || !Usable(button))) return false;
+    if (button && !IsWindowEnabled(button)) {
+        MessageBeep(0);
+        return true;
+    }
+    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)button);
+    return true;
+}
+
+bool MoveInGroup(HWND dlg, bool back)
+{
+    HWND next = GetNextDlgGroupItem(dlg, GetFocus(), back);
+    if (next && next != GetFocus()) {
+        MoveFocus(dlg, next);
+        if (IsWindow(next) && (DialogCode(next) & DLGC_RADIOBUTTON)) SendMessage(next, BM_CLICK, 0, 0);
+    }
+    return true;
+}
+
+constexpr WORD kAltDown = 0x2000;  // in a key message's high word
+
+bool IsLetterOrDigit(WPARAM vk)
+{
+    return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
+}
+
+// What a dialog does with a key before its control sees it, as
+// IsDialogMessage does: Tab and Shift+Tab go round the tab stops, the arrows
+// round a group, Return presses the default button, Escape is Cancel, and a
+// letter (with Alt, or alone where the focus takes no characters) presses
+// the control it is underlined in. A control that claims every key (a
+// combo box with its list dropped) keeps them. In a modeless dialog the
+// arrows move only between buttons: the game's own views read them.
+bool DialogKey(HWND dlg, const MSG& m, bool modeless)
+{
+    if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return false;
+    LRESULT code = DialogCode(m.hwnd, &m);
+    if ((code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) || !IsWindow(dlg)) return false;
+    const WPARAM vk = m.wParam;
+    const bool alt = m.message == WM_SYSKEYDOWN && (HIWORD(m.lParam) & kAltDown);
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    if (IsLetterOrDigit(vk) && !ctrl && (alt || (m.message == WM_KEYDOWN && !(code & DLGC_WANTCHARS))))
+        return PressMnemonic(dlg, char(vk));
+    if (m.message != WM_KEYDOWN) return false;
+    switch (vk) {
+        case VK_TAB:
+            if ((code & DLGC_WANTTAB) || ctrl) return false;
+            MoveFocus(dlg, GetNextDlgTabItem(dlg, GetFocus(), GetKeyState(VK_SHIFT) < 0));
+            return true;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+            if ((code & DLGC_WANTARROWS) || (modeless && !(code & DLGC_BUTTON))) return false;
+            return MoveInGroup(dlg, vk == VK_LEFT || vk == VK_UP);
+        case VK_RETURN:
+            return PressDefault(dlg, modeless);
+        case VK_ESCAPE:
+            SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(dlg, IDCANCEL));
+            return true;
+    }
+    return false;
+}
+
 bool ReturnsValue(UINT msg)
 {
     switch (msg) {
@@ -484,6 +644,9 @@ HWND CreateFromTemplate(HINSTANCE inst, const BYTE* data, size_t size, HWND owne
         if (!IsWindow(dlg)) return nullptr;
     }
 
+    // The template's default button stays the default while the keyboard
+    // lends its look to the focused push button.
+    if (HWND def = FindDefaultButton(dlg)) Table().Get(dlg).defId = WORD(GetDlgCtrlID(def));
     HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
     LRESULT focus = SendMessage(dlg, WM_INITDIALOG, (WPARAM)first, param);
     if (!IsWindow(dlg)) return nullptr;
@@ -555,9 +718,9 @@ void ResetDialogs()
     Table().Clear();
 }
 
-bool ModelessEscape(const MSG& m)
+bool ModelessKey(const MSG& m)
 {
-    if (m.message != WM_KEYDOWN || m.wParam != VK_ESCAPE || !m.hwnd) return false;
+    if ((m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) || !m.hwnd) return false;
     HWND dlg = m.hwnd;
     DialogInfo* info = nullptr;
     while (dlg && !(info = Table().Find(dlg))) {
@@ -565,11 +728,7 @@ bool ModelessEscape(const MSG& m)
         dlg = GetParent(dlg);
     }
     if (!info || info->modal) return false;
-    if (SendMessage(m.hwnd, WM_GETDLGCODE, m.wParam, (LPARAM)&m) & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
-        return false;
-    if (!IsWindow(dlg)) return false;
-    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), (LPARAM)GetDlgItem(dlg, IDCANCEL));
-    return true;
+    return DialogKey(dlg, m, true);
 }
 
 }  // namespace plat::dialogs
@@ -644,55 +803,7 @@ BOOL IsDialogMessage(HWND dlg, LPMSG msg)
 {
     if (!msg || !dlg || !IsWindow(dlg) || !msg->hwnd) return FALSE;
     if (msg->hwnd != dlg && !IsChild(dlg, msg->hwnd)) return FALSE;
-    if (msg->message == WM_KEYDOWN) {
-        LRESULT code = SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, (LPARAM)msg);
-        if (!(code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) && IsWindow(dlg)) {
-            bool shift = GetKeyState(VK_SHIFT) < 0;
-            switch (msg->wParam) {
-                case VK_TAB:
-                    if (code & DLGC_WANTTAB) break;
-                    FocusControl(GetNextDlgTabItem(dlg, GetFocus(), shift));
-                    return TRUE;
-                case VK_LEFT:
-                case VK_UP:
-                case VK_RIGHT:
-                case VK_DOWN: {
-                    if (code & DLGC_WANTARROWS) break;
-                    bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
-                    HWND next = GetNextDlgGroupItem(dlg, GetFocus(), back);
-                    if (next && next != GetFocus()) {
-                        FocusControl(next);
-                        if (IsWindow(next) && (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON))
-                            SendMessage(next, BM_CLICK, 0, 0);
-                    }
-                    return TRUE;
-                }
-                case VK_RETURN: {
-                    int id = IDOK;
-                    HWND focus = GetFocus();
-                    if (focus && IsChild(dlg, focus) &&
-                        (SendMessage(focus, WM_GETDLGCODE, 0, 0) &
-                         (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
-                        id = GetDlgCtrlID(focus);
-                    } else if (LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0);
-                               HIWORD(def) == DC_HASDEFID) {
-                        id = LOWORD(def);
-                    }
-                    HWND button = GetDlgItem(dlg, id);
-                    if (button && !IsWindowEnabled(button)) {
-                        MessageBeep(0);
-                        return TRUE;
-                    }
-                    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)button);
-                    return TRUE;
-                }
-                case VK_ESCAPE:
-                    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                                (LPARAM)GetDlgItem(dlg, IDCANCEL));
-                    return TRUE;
-            }
-        }
-    }
+    if (DialogKey(dlg, *msg, false)) return TRUE;
     TranslateMessage(msg);
     DispatchMessage(msg);
     return TRUE;

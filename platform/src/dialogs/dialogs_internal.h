@@ -80,8 +80,8 @@ void TrackWindowBar(HWND hwnd, int hit, POINT screen);
 // whenever its loop has nothing to do (headless answers close it there).
 INT_PTR RunModal(HINSTANCE inst, const BYTE* data, size_t size, HWND owner, DLGPROC proc, LPARAM param,
                  const std::function<void(HWND)>& idle);
-// The modeless dialog's Escape: true when a key taken from the queue was
-// turned into WM_COMMAND(IDCANCEL) for its dialog.
-bool ModelessEscape(const MSG& msg);
+// The modeless dialog's keyboard, for a key taken from the queue (the
+// shell's loop has no IsDialogMessage): true when its dialog used it.
+bool ModelessKey(const MSG& msg);
 
 }  // namespace plat::dialogs

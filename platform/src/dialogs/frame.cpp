@@ -171,7 +171,7 @@ void Init()
     link.paintFrame = PaintFrame;
     link.exposeDesktop = ExposeDesktop;
     link.trackScrollBar = TrackBar;
-    link.takeKey = ModelessEscape;
+    link.takeKey = ModelessKey;
 }
 
 const bool registered = (RegisterInitHook(Init), RegisterResetHook(ResetControls), true);

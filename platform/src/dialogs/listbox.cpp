@@ -97,6 +97,8 @@ void SyncScroll(HWND hwnd)
     SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
 }
 
+constexpr int kWheelLines = 3;  // rows a notch of the wheel scrolls
+
 void SetTop(HWND hwnd, int top)
 {
     ListState& l = Get(hwnd);
@@ -452,6 +454,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return Get(hwnd).sel;
         case WM_VSCROLL:
             Scroll(hwnd, wParam);
+            return 0;
+        case WM_MOUSEWHEEL:
+            // Three lines a notch, away from the user up.
+            SetTop(hwnd, Get(hwnd).top - kWheelLines * (short(HIWORD(wParam)) / WHEEL_DELTA));
             return 0;
         case WM_KEYDOWN:
             Key(hwnd, wParam);

@@ -19,8 +19,8 @@ struct GdiLink {
     // From the dialog side: a press on a window's own scroll bar (HTHSCROLL,
     // HTVSCROLL), tracked until the release.
     void (*trackScrollBar)(HWND hwnd, int hit, POINT screen) = nullptr;
-    // From the dialog side: a key taken from the queue that it turns into a
-    // command instead (Escape in a modeless dialog); true when it did.
+    // From the dialog side: a key taken from the queue that a modeless
+    // dialog uses itself (Tab, Return, Escape, a letter); true when it did.
     bool (*takeKey)(const MSG& msg) = nullptr;
 };
 

@@ -425,6 +425,13 @@ bool ProcessTakenInput(MSG& msg, UINT hit)
             SendMessage(target, WM_SETCURSOR, (WPARAM)target, MAKELPARAM(hitCode, msg.message));
         return IsWindow(target);
     }
+    if (msg.message == WM_MOUSEWHEEL) {
+        // The wheel, like a key, belongs to the focus when it is read.
+        HWND focus = GetFocus();
+        if (!focus) focus = GetActiveWindow();
+        msg.hwnd = focus;
+        return focus != nullptr;
+    }
     if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
         // Keys belong to the window that has the focus when they are read:
         // a click taken just before them may have moved it.
@@ -597,6 +604,14 @@ void DeliverInput(const InputEvent& e)
     }
     case InputEvent::Close: CloseProgram(); break;
     case InputEvent::Restore: RestoreMinimised(); break;
+    case InputEvent::Wheel: {
+        // Posted to whoever has the focus when it is read, as a key is.
+        const int turn = std::clamp(e.wheel, -(0x7FFF / WHEEL_DELTA), 0x7FFF / WHEEL_DELTA) * WHEEL_DELTA;
+        const WORD high = WORD(short(turn));
+        const WORD x = WORD(s.cursor.x), y = WORD(s.cursor.y);
+        if (turn) PostInput(MSG{s.focus, WM_MOUSEWHEEL, MAKEWPARAM(0, high), MAKELPARAM(x, y), NowMs(), s.cursor}, 0);
+        break;
+    }
     case InputEvent::KeyDown: PostKey(e.vk & 0xFF, true); break;
     case InputEvent::KeyUp: PostKey(e.vk & 0xFF, false); break;
     case InputEvent::Char: {

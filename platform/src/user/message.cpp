@@ -137,7 +137,8 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT remove, bool wa
                     again = true;  // swallowed; hooks may have changed the queue, so look again
                     break;
                 }
-                if (q.input && Gdi().takeKey && q.msg.message == WM_KEYDOWN && Gdi().takeKey(q.msg)) {
+                if (q.input && Gdi().takeKey &&
+                    (q.msg.message == WM_KEYDOWN || q.msg.message == WM_SYSKEYDOWN) && Gdi().takeKey(q.msg)) {
                     again = true;  // became a command; look again
                     break;
                 }

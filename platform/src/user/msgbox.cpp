@@ -7,6 +7,7 @@
 
 #include "backend/backend.h"
 #include "backend/headless/script.h"
+#include "plat/dialogs.h"
 #include "plat/gdi.h"
 #include "plat/headless.h"
 #include "user/modal.h"
@@ -152,8 +153,15 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     auto* b = reinterpret_cast<Box*>(GetWindowLongPtr(hwnd, 0));
     switch (msg) {
     case WM_COMMAND:
-        if (b && Has(*b, LOWORD(wParam))) Finish(b, LOWORD(wParam));
+        // The dialog keyboard's Escape is Cancel: a box without that button
+        // takes its single button, or nothing.
+        if (b && Has(*b, LOWORD(wParam)))
+            Finish(b, LOWORD(wParam));
+        else if (b && LOWORD(wParam) == IDCANCEL && b->escapeId)
+            Finish(b, b->escapeId);
         return 0;
+    case DM_GETDEFID:
+        return b ? MAKELRESULT(b->defaultId, DC_HASDEFID) : 0;
     case WM_CLOSE:
         if (b && b->escapeId) Finish(b, b->escapeId);
         return 0;
@@ -305,13 +313,12 @@ int MessageBoxTimeout(HWND owner, LPCSTR textIn, LPCSTR captionIn, UINT flags, W
         AddButtons(box, b);
         ShowWindow(box, SW_SHOW);
         if (ms != INFINITE) SetTimer(box, kTimeoutTimer, ms, nullptr);
+        if (HWND button = GetDlgItem(box, b.defaultId)) SetFocus(button);
     }
-    loop.filter = [&](MSG& m) {
-        if (m.message != WM_KEYDOWN || !m.hwnd || !IsDescendant(box, m.hwnd)) return false;
-        if (m.wParam == VK_RETURN) Finish(&b, b.defaultId);
-        if (m.wParam == VK_ESCAPE && b.escapeId) Finish(&b, b.escapeId);
-        return m.wParam == VK_RETURN || m.wParam == VK_ESCAPE;
-    };
+    // The box's keys are a dialog's: Tab and the arrows move the focus
+    // between the buttons, Space and Return press the focused one, Escape
+    // is Cancel, and a button's letter presses it.
+    loop.filter = [&](MSG& m) { return m.hwnd && IsDescendant(box, m.hwnd) && IsDialogMessage(box, &m); };
     loop.idle = [&] {
         int scripted;
         if (plat::script::TakeBoxAnswer(caption, text, &scripted)) {

@@ -350,6 +350,39 @@ TEST_F(Controls, ListBoxScrollPositionFollowsItsTopIndex)
     EXPECT_EQ(item.top, 4 * 16);
 }
 
+// The wheel goes to the focus: a list box scrolls three rows a notch; a
+// window that does not scroll hands it to its parent.
+TEST_F(Controls, TheWheelScrollsTheFocusedListOrGoesToTheParent)
+{
+    HWND owner = Owner();
+    HWND list = Control(owner, "ListBox", "", WS_VSCROLL | WS_BORDER, 8, 120, 5 * 16 + 2);  // five rows
+    for (int i = 0; i < 20; ++i) SendMessage(list, LB_ADDSTRING, 0, (LPARAM) "item");
+    HWND inner =
+        CreateWindowEx(0, "Static", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, list, nullptr, nullptr, nullptr);
+    struct Case {
+        HWND focus;
+        const char* script;
+        int top;
+    };
+    const Case cases[] = {
+        {list, "wheel -1", 3},
+        {list, "wheel -2", 9},
+        {list, "wheel -9", 15},
+        {list, "wheel 1", 12},
+        {inner, "wheel 4", 0},  // through the static to its parent, the list
+    };
+    for (const Case& c : cases) {
+        SetFocus(c.focus);
+        ASSERT_TRUE(Headless::Script(c.script));
+        RunScript();
+        EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), c.top) << c.script;
+        EXPECT_EQ(GetScrollPos(list, SB_VERT), c.top) << c.script;
+    }
+    std::string error;
+    EXPECT_FALSE(Headless::Script("wheel 0", &error));
+    EXPECT_FALSE(error.empty());
+}
+
 TEST_F(Controls, ListBoxClickAndDoubleClickNotify)
 {
     HWND owner = Owner();

@@ -265,6 +265,57 @@ TEST_F(Dialogs, TabAndArrowsMoveThroughTheStopsAndTheGroup)
     EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_RADIO3), BST_UNCHECKED);
 }
 
+// A modeless dialog in a plain loop (the shell's screens) has the dialog
+// keyboard: Tab and Shift+Tab move the focus, so what is typed next goes to
+// the next field; a control's underlined letter works with Alt anywhere and
+// alone where the focus takes no characters; Return presses the default.
+TEST_F(Dialogs, ModelessDialogKeyboardWithoutIsDialogMessage)
+{
+    struct Case {
+        int start;  // the control with the focus first
+        const char* script;
+        int focus;         // the control with the focus after
+        const char* name;  // the texts of the two fields after
+        const char* number;
+        int command;  // a button's id the dialog was told of, or 0
+        bool checked;
+    };
+    const Case cases[] = {
+        {IDC_NAME, "key TAB\ntype \"7\"", IDC_NUMBER, "", "7", 0, false},
+        {IDC_NAME, "key TAB\nkey TAB shift\ntype \"x\"", IDC_NAME, "x", "", 0, false},
+        {IDC_NUMBER, "key TAB\nkey TAB", IDC_GO, "", "", 0, false},
+        {IDC_NAME, "key S alt", IDC_CHECK, "", "", IDC_CHECK, true},
+        {IDC_NAME, "key G alt", IDC_NAME, "", "", IDC_GO, false},
+        {IDC_CHECK, "key G", IDC_CHECK, "", "", IDC_GO, false},
+        {IDC_CHECK, "key N alt\ntype \"k\"", IDC_NAME, "k", "", 0, false},
+        {IDC_NAME, "type \"gs\"", IDC_NAME, "gs", "", 0, false},
+        {IDC_NAME, "key RETURN", IDC_NAME, "", "", IDOK, false},
+        {IDC_GO, "key RETURN", IDC_GO, "", "", IDC_GO, false},
+    };
+    for (const Case& c : cases) {
+        Headless::Reset();
+        Commands().clear();
+        HWND dlg = CreateDialogParam(nullptr, "KEYS", Owner(), TestDlgProc, 0);
+        ASSERT_TRUE(dlg);
+        ShowWindow(dlg, SW_SHOW);
+        SetFocus(GetDlgItem(dlg, c.start));
+        ASSERT_TRUE(Headless::Script(c.script)) << c.script;
+        RunScript();
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), c.focus) << c.script;
+        char text[32];
+        GetDlgItemText(dlg, IDC_NAME, text, sizeof text);
+        EXPECT_STREQ(text, c.name) << c.script;
+        GetDlgItemText(dlg, IDC_NUMBER, text, sizeof text);
+        EXPECT_STREQ(text, c.number) << c.script;
+        int clicked = 0;
+        for (const Command& k : Commands())
+            if (k.code == BN_CLICKED && k.id != IDC_NAME && k.id != IDC_NUMBER) clicked = k.id;
+        EXPECT_EQ(clicked, c.command) << c.script;
+        EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_CHECK) == BST_CHECKED, c.checked) << c.script;
+        DestroyWindow(dlg);
+    }
+}
+
 TEST_F(Dialogs, ItemHelpers)
 {
     HWND dlg = CreateDialogParam(nullptr, "ALLKINDS", nullptr, TestDlgProc, 0);

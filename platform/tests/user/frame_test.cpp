@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "plat/dialogs.h"
 #include "plat/gdi.h"
 #include "plat/headless_screen.h"
 #include "user_test_util.h"
@@ -320,6 +321,73 @@ TEST_F(Frames, MessageBoxIconsArePicturesOfTheirOwn)
     }
     for (size_t a = 0; a < pictures.size(); ++a)
         for (size_t b = a + 1; b < pictures.size(); ++b) EXPECT_NE(pictures[a], pictures[b]) << a << " " << b;
+}
+
+// A box answers the keyboard as a dialog does: the focus starts on the
+// default button, Tab and the arrows move it, Space and Return press the
+// focused button, a button's letter presses that button, Escape is Cancel
+// (or the single button).
+TEST_F(Frames, MessageBoxKeysMoveTheFocusAndPressTheButtons)
+{
+    struct Case {
+        UINT flags;
+        const char* keys;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_YESNO, "key N", IDNO},
+        {MB_YESNO | MB_DEFBUTTON2, "key Y", IDYES},
+        {MB_YESNO, "key TAB\nkey RETURN", IDNO},
+        {MB_YESNO, "key RIGHT\nkey SPACE", IDNO},
+        {MB_YESNOCANCEL, "key TAB shift\nkey SPACE", IDCANCEL},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, "key LEFT\nkey LEFT\nkey RETURN", IDYES},
+        {MB_OKCANCEL, "key DOWN\nkey RETURN", IDCANCEL},
+        {MB_OKCANCEL, "key SPACE", IDOK},
+        {MB_OK, "key SPACE", IDOK},
+        {MB_OKCANCEL, "key ESCAPE", IDCANCEL},
+        {MB_OK, "key ESCAPE", IDOK},
+    };
+    for (const Case& c : cases) {
+        Headless::Reset();
+        std::string script = "when \"Keys\" ";
+        for (const char* k = c.keys; *k; ++k) script += *k == '\n' ? std::string("\n") : std::string(1, *k);
+        ASSERT_TRUE(Headless::Script(script)) << c.keys;
+        EXPECT_EQ(MessageBox(nullptr, "Which one?", "Keys", c.flags), c.answer) << c.keys;
+    }
+}
+
+// The focused button shows it: its focus rectangle is drawn, and moves
+// with Tab, and so does the default button's look.
+TEST_F(Frames, MessageBoxShowsItsFocusedButton)
+{
+    HWND w = Top();
+    Drain();
+    std::vector<int> focused, looksDefault;
+    Answers() = [&](HWND h, UINT m, WPARAM id, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_TIMER) return std::nullopt;
+        KillTimer(h, id);
+        if (id == 1) {
+            MessageBox(h, "Keep it?", "Focus", MB_YESNO);
+            PostQuitMessage(0);
+            return 0;
+        }
+        HWND f = GetFocus();
+        focused.push_back((SendMessage(f, BM_GETSTATE, 0, 0) & BST_FOCUS) ? GetDlgCtrlID(f) : 0);
+        // The default look goes with the focus: one button has it.
+        for (int button : {IDYES, IDNO})
+            if ((GetWindowLong(GetDlgItem(GetParent(f), button), GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON)
+                looksDefault.push_back(button);
+        if (id == 2) PostMessage(f, WM_KEYDOWN, VK_TAB, 0);
+        return 0;
+    };
+    SetTimer(w, 1, 10, nullptr);
+    SetTimer(w, 2, 50, nullptr);
+    SetTimer(w, 3, 150, nullptr);
+    Headless::Script("at 200 answer box \"Focus\" IDYES");
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+    EXPECT_EQ(focused, (std::vector<int>{IDYES, IDNO}));
+    EXPECT_EQ(looksDefault, (std::vector<int>{IDYES, IDNO}));
 }
 
 TEST_F(Frames, ScriptedAnswerThatTheBoxDoesNotHaveFallsBackToTheDefault)

@@ -65,6 +65,8 @@ HWND OpenView(HWND owner, int templateId, DLGPROC proc, int caption, HWND* opene
         *opener = nullptr;
         return nullptr;
     }
+    // Close, a view's only button, is what Return presses.
+    SendMessage(dialog, DM_SETDEFID, IDC_VIEW_CLOSE, 0);
     SetScreenCaption(caption);
     return dialog;
 }

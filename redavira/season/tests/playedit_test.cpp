@@ -146,6 +146,35 @@ TEST_F(PlayerEditor, ShowsHeightInFeetAndMovesTheChosenDepth)
     EXPECT_TRUE(TeamEditorChanged);
 }
 
+// With the Year list dropped, Return takes the highlighted year and leaves
+// the editor open (it pressed OK and kept the edits); Escape then cancels
+// the editor, and the player keeps his year.
+void CALLBACK FocusTheYear(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    if (HWND dlg = FindWindow(nullptr, "Edit Player")) SetFocus(GetDlgItem(dlg, IDC_PLAYER_YEAR));
+}
+
+void CALLBACK LookAtTheYear(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    HWND dlg = FindWindow(nullptr, "Edit Player");
+    seen.push_back(dlg ? "open, year " +
+                             std::to_string(SendDlgItemMessage(dlg, IDC_PLAYER_YEAR, CB_GETCURSEL, 0, 0))
+                       : "closed");
+}
+
+TEST_F(PlayerEditor, ReturnInTheDroppedYearListChoosesAndLeavesTheEditorOpen)
+{
+    seen.clear();
+    SetTimer(nullptr, 0, 100, FocusTheYear);
+    SetTimer(nullptr, 0, 500, LookAtTheYear);
+    Run("at 200 key F4\nat 300 key DOWN\nat 400 key RETURN\nat 600 key ESCAPE");
+    EXPECT_EQ(seen, std::vector<std::string>{"open, year 3"});
+    EXPECT_EQ(player_.year, 2);
+    EXPECT_FALSE(TeamEditorChanged);
+}
+
 // An empty record: no position chosen, and OK keeps it empty and out of the
 // chart.
 void CALLBACK AcceptEmpty(HWND, UINT, UINT_PTR id, DWORD)

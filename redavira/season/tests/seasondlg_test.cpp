@@ -686,6 +686,58 @@ TEST_F(SeasonScreens, SimGamesShowsTheWeekItPlaysAndItsResults)
 
 // Two matchups of one team in the same week are refused on OK, naming the
 // team and the week; the dialog stays open.
+// The included teams' in-place playbook list lies inside the grid (never
+// over its scroll bar) and drops by a click on its arrow or its text, by F4
+// and by Alt+Down; with it dropped, Down and Return choose in it and leave
+// the dialog open, and Escape closes it unchanged.
+TEST_F(SeasonScreens, TheTeamsInPlaceListOpensByMouseAndKeys)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    HWND teams = OpenTeams(season);
+    ASSERT_TRUE(teams);
+    HWND grid = GetDlgItem(teams, IDC_TEAMS_INCLUDED);
+    auto openEditor = [&] {
+        Headless::Advance(1000);
+        Click(grid, 100, 30);  // row 0, its playbook line
+        Headless::Advance(1000);
+        Click(grid, 100, 30);
+        return GetDlgItem(grid, IDC_TEAMS_FILE_EDIT);
+    };
+    auto play = [](const std::string& script) {
+        ASSERT_TRUE(Headless::Script(script)) << script;
+        for (int guard = 0; guard < 1000 && !Headless::ScriptDone(); ++guard) teamtest::Pump();
+        teamtest::Pump();
+    };
+    auto at = [](LONG x, LONG y) { return std::to_string(x) + " " + std::to_string(y); };
+    for (const char* way : {"arrow", "text", "key F4", "key DOWN alt"}) {
+        HWND combo = openEditor();
+        ASSERT_TRUE(combo) << way;
+        RECT box, client;
+        GetWindowRect(combo, &box);
+        GetClientRect(grid, &client);
+        MapWindowPoints(grid, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        EXPECT_LE(box.right, client.right) << way;
+        const LONG middle = (box.top + box.bottom) / 2;
+        const std::string w = way;
+        play(w == "arrow"  ? "click " + at(box.right - 5, middle)
+             : w == "text" ? "click " + at(box.left + 10, middle)
+                           : w);
+        EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << way;
+        play("key ESCAPE");
+        EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << way;
+        EXPECT_TRUE(IsWindowVisible(teams)) << way;
+    }
+    HWND combo = openEditor();
+    ASSERT_TRUE(combo);
+    const LRESULT before = SendMessage(combo, CB_GETCURSEL, 0, 0);
+    const bool last = before + 1 == SendMessage(combo, CB_GETCOUNT, 0, 0);
+    play(last ? "key F4\nkey UP\nkey RETURN" : "key F4\nkey DOWN\nkey RETURN");
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), before + (last ? -1 : 1));
+    EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_TRUE(IsWindowVisible(teams));
+}
+
 TEST_F(SeasonScreens, TwoMatchupsOfATeamInOneWeekKeepTheTeamsDialogOpen)
 {
     HWND season = OpenSeason();

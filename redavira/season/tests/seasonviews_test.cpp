@@ -288,6 +288,32 @@ TEST_F(SeasonViews, StandingsRankEqualStatisticsAlike)
     EXPECT_TRUE(IsWindowVisible(opener_));
 }
 
+// Return closes Standings and Schedules as their Close does: it is their
+// default button (they have no other), and Escape is their Cancel.
+TEST_F(SeasonViews, ReturnAndEscapeCloseTheViews)
+{
+    MakeSeason(4, 3);
+    SeasonInfo* info = GetSeasonInfo();
+    info->currentWeek = 0;
+    for (const char* key : {"RETURN", "ESCAPE"}) {
+        for (int view = 0; view < 2; ++view) {
+            dialog_ = view ? OpenScheduleDialog(opener_, Teams(), info) : OpenStandingsDialog(opener_, info);
+            ASSERT_TRUE(dialog_);
+            ASSERT_TRUE(Headless::Script(std::string("key ") + key));
+            MSG m;
+            for (int guard = 0; guard < 10000 && !Headless::ScriptDone(); ++guard)
+                while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+                    TranslateMessage(&m);
+                    DispatchMessage(&m);
+                }
+            while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+            EXPECT_FALSE(IsWindow(dialog_)) << key << " " << view;
+            EXPECT_TRUE(IsWindowVisible(opener_)) << key << " " << view;
+            dialog_ = nullptr;
+        }
+    }
+}
+
 // Results rank before the statistic: wins less losses through the week
 // shown, a tie counting neither; a later week's result does not count yet.
 TEST_F(SeasonViews, StandingsRankTheResultsThroughTheWeekShown)

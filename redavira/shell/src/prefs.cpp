@@ -87,6 +87,7 @@ INT_PTR CALLBACK PreferencesDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
                     }
                     return TRUE;
                 case IDC_PREF_CLOSE:
+                case IDCANCEL:  // Escape
                     SetWindowLongPtr(dialog, DWL_USER, 0);
                     EndDialog(dialog, IDC_PREF_CLOSE);
                     return TRUE;

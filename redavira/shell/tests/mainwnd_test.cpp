@@ -328,6 +328,15 @@ TEST_F(MainWindow, PreferencesCloseBoxEndsTheDialogAsClose)
     EXPECT_EQ(ShowPreferences(), IDC_PREF_CLOSE);
 }
 
+// Escape is the dialog's Cancel, which for Preferences is its Close.
+TEST_F(MainWindow, PreferencesEscapeEndsTheDialogAsClose)
+{
+    Start();
+    ShowWindow(GetMainWindow(), SW_SHOW);
+    ASSERT_TRUE(Headless::Script("when \"Redavira Preferences\" key ESCAPE"));
+    EXPECT_EQ(ShowPreferences(), IDC_PREF_CLOSE);
+}
+
 // A palette change that comes with a check box's own paint makes the
 // dialog redraw everything: its erase covers the box, which must then be
 // painted again. The master palette is replaced while the dialog is open,

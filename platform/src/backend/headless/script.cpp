@@ -24,7 +24,7 @@ namespace {
 
 enum class When { Next, At, After, Window };
 enum class Action {
-    Move, Down, Up, Click, ClickControl, Key, Type, Joy, JoyUnplugged,
+    Move, Down, Up, Click, ClickControl, Wheel, Key, Type, Joy, JoyUnplugged,
     AnswerBox, AnswerFile, AnswerColor, AnswerCancel, Screenshot, Advance, Poll, Quit, Close, Signal, Wakes, On,
 };
 
@@ -232,6 +232,13 @@ void Carry(const Line& l, HWND target = nullptr)
     case Action::Down: Mouse(InputEvent::MouseDown, l.x, l.y, l.button); break;
     case Action::Up: Mouse(InputEvent::MouseUp, l.x, l.y, l.button); break;
     case Action::Click: Click(l.x, l.y, l.button, l.dbl); break;
+    case Action::Wheel: {
+        InputEvent e;
+        e.kind = InputEvent::Wheel;
+        e.wheel = l.code;
+        DeliverInput(e);
+        break;
+    }
     case Action::ClickControl: {
         HWND control = ControlIn(target ? target : FindNamedWindow(l.text), l.id);
         RECT r;
@@ -487,6 +494,15 @@ bool ParseTokens(const std::vector<Token>& t, Line& l, std::string& error)
         }
         return true;
     };
+    if (a == "WHEEL") {
+        l.action = Action::Wheel;
+        if (!number(rest, -100, 100, &v, "notches of the wheel, -100 to 100") || v == 0) {
+            if (error.empty()) error = "the wheel turns at least one notch";
+            return false;
+        }
+        l.code = int(v);
+        return done(rest + 1);
+    }
     if (a == "MOVE") {
         l.action = Action::Move;
         return point(rest) && done(rest + 2);

@@ -286,6 +286,11 @@ class SdlBackend : public Backend {
                             : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                    : 0;
                 break;
+            case SDL_MOUSEWHEEL:
+                in.kind = InputEvent::Wheel;
+                in.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                if (!in.wheel) return;
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 in.kind = e.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
