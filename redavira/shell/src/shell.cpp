@@ -48,11 +48,7 @@ std::string ShellString(UINT id)
 
 std::string InDataDir(UINT nameId, UINT extId = 0)
 {
-    std::string path = GetDataDir();
-    path += '\\';
-    path += ShellString(nameId);
-    if (extId) path += ShellString(extId);
-    return path;
+    return JoinDataPath(GetDataDir(), (ShellString(nameId) + (extId ? ShellString(extId) : "")).c_str());
 }
 
 // What interrupted saves leave in the data directory: the copies the
@@ -69,11 +65,10 @@ void RemoveLeftoverSaveFiles()
                                     ".copy.??????",       ".ini.??????",    "*.~mm"};
     for (const char* pattern : patterns) {
         plat_finddata_t found{};
-        intptr_t search = plat_findfirst((std::string(GetDataDir()) + '\\' + pattern).c_str(), &found);
+        intptr_t search = plat_findfirst(JoinDataPath(GetDataDir(), pattern).c_str(), &found);
         if (search == -1) continue;
         do {
-            if (!(found.attrib & PLAT_A_SUBDIR))
-                DeleteFile((std::string(GetDataDir()) + '\\' + found.name).c_str());
+            if (!(found.attrib & PLAT_A_SUBDIR)) DeleteFile(JoinDataPath(GetDataDir(), found.name).c_str());
         } while (plat_findnext(search, &found) == 0);
         plat_findclose(search);
     }
@@ -242,7 +237,20 @@ int ParseCommandLine(LPCSTR commandLine)
         return 0;
     }
 
-    std::string ini = std::string(p.szDataDir) + '\\' + ShellString(IDS_INI_NAME);
+    // A relative directory is taken from where the program was started: every
+    // path is built on the data directory after start-up has changed into it.
+    if (IsRelativePath(p.szDataDir)) {
+        char start[SHELL_PATH_SIZE] = {};
+        const DWORD n = GetCurrentDirectory(sizeof start, start);
+        const std::string dir = JoinDataPath(start, p.szDataDir);
+        if (n == 0 || n >= sizeof start || dir.size() > SHELL_MAX_DATA_DIR) {
+            g.bDataDirTooLong = TRUE;
+            RefuseLongDataDir();
+            return 0;
+        }
+        lstrcpyn(p.szDataDir, dir.c_str(), SHELL_PATH_SIZE);
+    }
+    std::string ini = JoinDataPath(p.szDataDir, ShellString(IDS_INI_NAME).c_str());
     lstrcpyn(p.szIniPath, ini.c_str(), SHELL_PATH_SIZE);
     return p.szDataDir[0] ? 1 : 0;
 }

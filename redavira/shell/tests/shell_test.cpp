@@ -20,8 +20,15 @@ std::string ProgramDir()
 struct CommandLineCase {
     const char* line;
     int result;
-    const char* dataDir;  // nullptr: the program directory
+    const char* dataDir;  // nullptr: the program directory; a relative one is in the current directory
 };
+
+std::string CurrentDir()
+{
+    char dir[1024] = {};
+    GetCurrentDirectory(sizeof dir, dir);
+    return dir;
+}
 
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 
@@ -30,10 +37,11 @@ TEST_P(CommandLine, SetsTheDataDirectory)
     const CommandLineCase& c = GetParam();
     EXPECT_EQ(ParseCommandLine(c.line), c.result);
     std::string expected = c.dataDir ? c.dataDir : ProgramDir();
+    if (c.result && expected[0] != '/') expected = CurrentDir() + "/" + expected;
     EXPECT_EQ(GetDataDir(), expected);
     EXPECT_EQ(GetProgramDir(), ProgramDir());
     if (c.result) {
-        EXPECT_EQ(GetIniPath(), expected + "\\redavira.ini");
+        EXPECT_EQ(GetIniPath(), expected + "/redavira.ini");
     }
 }
 
