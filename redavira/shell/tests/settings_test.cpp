@@ -115,6 +115,19 @@ TEST_F(Settings, AnIntegerOutsideItsRangeKeepsTheDefault)
     EXPECT_EQ((std::vector<int>{d->output, d->force, d->manual}), (std::vector<int>{0, 0, 0}));
 }
 
+// "frames" is read in the range the frame pump keeps, so the value read is
+// the one the game runs at.
+TEST_F(Settings, FramesIsReadInTheRangeTheGameRunsAt)
+{
+    const std::pair<const char*, int> cases[] = {{"9", 30}, {"10", 10}, {"100", 100}, {"101", 30}};
+    for (const auto& [value, expected] : cases) {
+        UseSettings(std::string("[Profile]\nframes=") + value + "\n");
+        ProfileSettings f{};
+        GetProfile(&f);
+        EXPECT_EQ(f.frames, expected) << value;
+    }
+}
+
 TEST_F(Settings, CDDriveIsTheLetterCountedFromA)
 {
     const std::pair<const char*, int> cases[] = {{"A", 0}, {"d:", 3}, {"E:\\", 4}, {"", -1}, {"3", -1}};
