@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "plat/headless_screen.h"
+#include "plat/platform.h"
 #include "shelltest.h"
 
 namespace {
@@ -191,6 +193,19 @@ TEST_F(StartupIn, EndOfRunFreesTheGridLibraryOnce)
     TerminateShell();
     EXPECT_EQ(GetModuleHandle("JURVEL.DLL"), ours);
     FreeLibrary(ours);
+}
+
+// A signal ends the session through the windows' messages and the quit
+// message; once the loop has ended, the whole game is closed as the main
+// window's close does, so no window of it is left behind.
+TEST_F(StartupIn, ASignalClosesTheMainWindowOnceTheLoopHasEnded)
+{
+    ASSERT_EQ(Start(), 1);
+    const HWND main = GetMainWindow();
+    PlatEndSessionOnSignals();
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    EXPECT_EQ(ShellMessageLoop(), 0);
+    EXPECT_FALSE(IsWindow(main));
 }
 
 TEST(ShellClasses, RegisteredAsTheTableSays)
