@@ -175,7 +175,7 @@ TEST_F(SeasonFile, AFileThatCannotBeOpenedIsReported)
     EXPECT_EQ(SaveSeason(), 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "YO! -- File Problem!|Could not open file named " + gone +
-                               "\\season.bin\nSeason was not saved");
+                               "/season.bin\nSeason was not saved");
 }
 
 // Random damage to a good file: whatever is taken is sound, whatever is
