@@ -74,6 +74,13 @@ void RemoveLeftoverSaveFiles()
     }
 }
 
+std::string StartingDirectory()
+{
+    std::string dir(GetCurrentDirectory(0, nullptr), '\0');
+    dir.resize(GetCurrentDirectory(DWORD(dir.size()), dir.data()));
+    return dir;
+}
+
 void RefuseLongDataDir()
 {
     char text[SHELL_TEXT_SIZE];
@@ -226,6 +233,10 @@ int ParseCommandLine(LPCSTR commandLine)
             std::string dir = line.substr(i + 2);
             size_t blank = dir.find_last_of(" \t");
             if (blank != std::string::npos) dir.resize(blank);
+            // A relative directory is taken from where the program was
+            // started: start-up changes into the data directory and then
+            // builds every path on it.
+            if (IsRelativePath(dir.c_str())) dir = JoinDataPath(StartingDirectory().c_str(), dir.c_str());
             tooLong = dir.size() > SHELL_MAX_DATA_DIR;
             if (!tooLong) lstrcpyn(p.szDataDir, dir.c_str(), SHELL_PATH_SIZE);
         }
@@ -237,19 +248,6 @@ int ParseCommandLine(LPCSTR commandLine)
         return 0;
     }
 
-    // A relative directory is taken from where the program was started: every
-    // path is built on the data directory after start-up has changed into it.
-    if (IsRelativePath(p.szDataDir)) {
-        char start[SHELL_PATH_SIZE] = {};
-        const DWORD n = GetCurrentDirectory(sizeof start, start);
-        const std::string dir = JoinDataPath(start, p.szDataDir);
-        if (n == 0 || n >= sizeof start || dir.size() > SHELL_MAX_DATA_DIR) {
-            g.bDataDirTooLong = TRUE;
-            RefuseLongDataDir();
-            return 0;
-        }
-        lstrcpyn(p.szDataDir, dir.c_str(), SHELL_PATH_SIZE);
-    }
     std::string ini = JoinDataPath(p.szDataDir, ShellString(IDS_INI_NAME).c_str());
     lstrcpyn(p.szIniPath, ini.c_str(), SHELL_PATH_SIZE);
     return p.szDataDir[0] ? 1 : 0;
