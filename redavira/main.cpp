@@ -8,7 +8,10 @@ ControlRoomApp theApp;
 
 int main(int argc, char** argv)
 {
-    if (!PlatInit()) return 1;
+    // Before anything else, so that no signal of the start-up ends the game
+    // without its settings.
+    PlatEndSessionOnSignals();
+    if (!PlatInit() || !PlatHasDisplayFor("Vosklund!")) return 1;
     int code = AfxWinMain(argc, argv);
     // A start-up that failed has said why; the program ends with 1.
     return theApp.m_bStarted ? code : 1;

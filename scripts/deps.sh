@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libpng-dev libfreetype-dev fonts-dejavu-core libsdl2-dev xvfb xauth xdotool)
+          libpng-dev libfreetype-dev fonts-dejavu-core libsdl2-dev xvfb xauth xdotool ccache)
 # scripts/fuzz.sh also needs clang with its libFuzzer and sanitizer runtimes.
 if [ "${1:-}" = fuzz ]; then packages+=(clang libclang-rt-dev); fi
 

@@ -6,7 +6,6 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh build
 dir=${1:-build}
 shift || true
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOSK_WERROR=ON "$@" >/dev/null
-cmake --build "$dir"
+scripts/build.sh "$dir" "$@"
 cd "$dir"
 PLATFORM_BACKEND=headless ctest --output-on-failure --timeout 300 -j "$(nproc)"

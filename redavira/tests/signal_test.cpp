@@ -1,6 +1,7 @@
-// The program ended from outside: one SIGTERM or SIGINT ends it as closing
-// the whole game does, whatever it is waiting for: the game left without a
-// question, the settings written, exit status 0.
+// The program ended from outside: one SIGTERM, SIGINT or SIGHUP (its
+// terminal closed) ends it as closing the whole game does, whatever it is
+// waiting for: the game left without a question, the settings written, exit
+// status 0. A SIGPIPE ends nothing.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -66,7 +67,7 @@ void ExpectEndedAsAClose(Session& s, const Moment& m, const session::Result& r)
 
 TEST(Sessions, OneSignalEndsTheProgramAsClosingTheWholeGameDoes)
 {
-    for (const char* signal : {"TERM", "INT"}) {
+    for (const char* signal : {"TERM", "INT", "HUP"}) {
         for (const Moment& m : Moments(signal)) {
             SCOPED_TRACE(std::string(signal) + " at the " + m.name);
             Session s(std::string("signal_") + m.name);
@@ -76,6 +77,18 @@ TEST(Sessions, OneSignalEndsTheProgramAsClosingTheWholeGameDoes)
             ExpectEndedAsAClose(s, m, r);
         }
     }
+}
+
+TEST(Sessions, ABrokenPipeDoesNotEndTheProgram)
+{
+    Session s("signal_pipe");
+    const session::Result r = s.Run(
+        "at 2000 signal PIPE\n"
+        "after 500 screenshot \"{shots}/title\"\n"
+        "click 539 401\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    EXPECT_TRUE(s.Shot("title").Loaded());
 }
 
 // In the real window the same signal ends it the same way, once.

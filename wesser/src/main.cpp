@@ -6,7 +6,8 @@
 
 int main(int argc, char** argv)
 {
-    if (!PlatInit()) return 1;
+    PlatEndSessionOnSignals();
+    if (!PlatInit() || !PlatHasDisplayFor("The field demo")) return 1;
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';

@@ -11,4 +11,17 @@ extern "C" {
 PLATAPI BOOL PlatInit(void);
 PLATAPI BOOL PlatIsHeadless(void);
 
+// For a program that reads messages, called before anything else: SIGTERM,
+// SIGINT and SIGHUP from now on end its session through its own windows'
+// messages (as at the first message retrieval otherwise), and SIGPIPE is
+// ignored. A signal that comes before the first retrieval waits for it.
+PLATAPI void PlatEndSessionOnSignals(void);
+
+// For a program that shows a window to a person: FALSE, after saying on
+// standard error in two lines why and how to run it without one, when it
+// would run headless only because no display could be had (neither
+// PLATFORM_BACKEND nor PLATFORM_SCRIPT asked for a headless run); a person
+// would see nothing, and the run would wait for input that can never come.
+PLATAPI BOOL PlatHasDisplayFor(const char* program);
+
 }  // extern "C"

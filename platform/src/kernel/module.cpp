@@ -1,10 +1,13 @@
 // Modules: the descriptors recorded by each library and program, their
 // attach and detach entries, and LoadLibrary/GetProcAddress over dlopen.
+#include "plat/module.h"
+
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,7 +16,6 @@
 
 #include "backend/backend.h"
 #include "kernel/module_table.h"
-#include "plat/module.h"
 #include "plat/platform.h"
 
 namespace fs = std::filesystem;
@@ -274,6 +276,22 @@ BOOL PlatInit(void)
 BOOL PlatIsHeadless(void)
 {
     return CurrentBackend().IsHeadless();
+}
+
+BOOL PlatHasDisplayFor(const char* program)
+{
+    auto asked = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (!CurrentBackend().IsHeadless() || asked("PLATFORM_BACKEND") || asked("PLATFORM_SCRIPT")) return TRUE;
+    std::fprintf(stderr,
+                 "%s needs a display for its window, and none can be opened here (DISPLAY is not set or "
+                 "cannot be reached).\n"
+                 "To run it without one, give it a script of input: PLATFORM_BACKEND=headless "
+                 "PLATFORM_SCRIPT=<file> (docs/headless-script.md).\n",
+                 program ? program : "This program");
+    return FALSE;
 }
 
 HMODULE LoadLibrary(LPCSTR name)

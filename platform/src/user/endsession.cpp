@@ -1,10 +1,14 @@
-// SIGTERM and SIGINT end the session of a program that reads messages, as
-// the end of a Windows session ends its programs: every top-level window is
-// asked (WM_QUERYENDSESSION) and told (WM_ENDSESSION), and the quit message
-// then ends the loops, so the program leaves through its own end as it does
-// after a close. The handler only notes the signal; the next message
-// retrieval turns it into those messages. A program that never reads
-// messages (the generators) keeps the default: the signal ends it at once.
+// SIGTERM, SIGINT and SIGHUP (the terminal closed under the program) end the
+// session of a program that reads messages, as the end of a Windows session
+// ends its programs: every top-level window is asked (WM_QUERYENDSESSION) and
+// told (WM_ENDSESSION), and the quit message then ends the loops, so the
+// program leaves through its own end as it does after a close. The handler
+// only notes the signal; the next message retrieval turns it into those
+// messages. SIGPIPE is ignored: a write to a closed pipe fails as a write.
+// The handlers are installed at the first retrieval, or earlier by
+// PlatEndSessionOnSignals, which a game calls first thing so that no signal
+// of its start-up ends it without its settings. A program that never reads
+// messages (the generators) keeps the defaults: the signal ends it at once.
 #include <csignal>
 
 #include "backend/backend.h"
@@ -22,8 +26,10 @@ extern "C" void NoteSignal(int signal)
     pendingSignal = signal;
 }
 
-// Installed at the first retrieval. SA_RESETHAND gives a second signal its
-// default action, so a program stuck in some long work still ends.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// SA_RESETHAND gives a second signal its default action, so a program stuck
+// in some long work still ends.
 void InstallHandlers()
 {
     static bool installed = false;
@@ -33,8 +39,8 @@ void InstallHandlers()
     action.sa_handler = NoteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 uint64_t NextDue()
@@ -63,3 +69,8 @@ const bool registered = (RegisterEventSource(EventSource{NextDue, EndSession}),
 }  // namespace
 
 }  // namespace plat::user
+
+extern "C" void PlatEndSessionOnSignals(void)
+{
+    plat::user::InstallHandlers();
+}

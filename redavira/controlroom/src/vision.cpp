@@ -5,6 +5,7 @@
 #include "palette.h"
 #include "panels.h"
 #include "plat/vfw.h"
+#include "seasonenv.h"
 #include "utils.h"
 
 namespace {
@@ -30,12 +31,6 @@ std::string ReadSetting(LPCSTR section, LPCSTR key)
         }
         value.resize(value.size() * 2);
     }
-}
-
-bool IsRelative(const std::string& path)
-{
-    if (path.empty() || path[0] == '\\' || path[0] == '/') return false;
-    return !(path.size() > 1 && path[1] == ':');
 }
 
 }  // namespace
@@ -84,7 +79,7 @@ void StadiumVisionPanel::PlayVideo(LPCSTR file)
         if (!m_hPlayback) return;
     }
     std::string name = file && *file ? file : m_strFile.str();
-    if (IsRelative(name)) name = std::string(GetDataDir()) + '\\' + name;
+    if (IsRelativePath(name.c_str())) name = JoinDataPath(GetDataDir(), name.c_str());
     if (::SendMessage(m_hPlayback, MCIWNDM_OPEN, 0, reinterpret_cast<LPARAM>(name.c_str())) != 0) {
         // An empty player would cover the board for good.
         ::DestroyWindow(m_hPlayback);

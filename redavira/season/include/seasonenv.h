@@ -3,6 +3,8 @@
 // message box as the sink (task-modal, stop icon).
 #pragma once
 
+#include <string>
+
 #include "plat/windows.h"
 
 typedef void (*SeasonMessageSink)(const char* caption, const char* text);
@@ -10,6 +12,13 @@ typedef void (*SeasonMessageSink)(const char* caption, const char* text);
 // The data directory that catalogue and options paths are built on ("." until set).
 const char* SeasonDataDir();
 void SetSeasonDataDir(const char* dir);
+
+// A path that names no root: no leading separator and no drive letter.
+bool IsRelativePath(const char* path);
+// name in dir, joined with the separator dir itself uses ('/' for a path of
+// this system, a backslash otherwise), so a path the player reads in a
+// message has one kind of separator.
+std::string JoinDataPath(const char* dir, const char* name);
 
 // NULL restores the default sink, which writes "caption: text" to the debug output.
 void SetSeasonMessageSink(SeasonMessageSink sink);

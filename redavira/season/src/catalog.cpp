@@ -248,7 +248,7 @@ bool EntryField(int key, int k, std::string& field)
 
 void BuildDataPath(const char* name, char* out, int outSize)
 {
-    std::string path = std::string(SeasonDataDir()) + "\\" + (name ? name : "");
+    std::string path = JoinDataPath(SeasonDataDir(), name);
     CopyOut(path, out, outSize);
 }
 

@@ -109,9 +109,9 @@ int GetGameOptsKind()
 void BuildGameOptsPath(char* out, int outSize)
 {
     if (!out || outSize <= 0) return;
-    char path[MAX_PATH + 32];
-    wsprintf(path, "%s%s", SeasonDataDir(), heldKind == GAMEOPTS_GAME ? "\\gameopt.bin" : "\\seasopt.bin");
-    lstrcpyn(out, path, outSize);
+    const std::string path =
+        JoinDataPath(SeasonDataDir(), heldKind == GAMEOPTS_GAME ? "gameopt.bin" : "seasopt.bin");
+    lstrcpyn(out, path.c_str(), outSize);
 }
 
 int ReadGameOpts()

@@ -32,6 +32,20 @@ void SetSeasonDataDir(const char* dir)
     DataDir() = dir && *dir ? dir : ".";
 }
 
+bool IsRelativePath(const char* path)
+{
+    if (!path || !*path || path[0] == '\\' || path[0] == '/') return false;
+    return path[1] != ':';
+}
+
+std::string JoinDataPath(const char* dir, const char* name)
+{
+    std::string path = dir ? dir : "";
+    const char separator = path.find('/') != std::string::npos ? '/' : '\\';
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += separator;
+    return path + (name ? name : "");
+}
+
 void SetSeasonMessageSink(SeasonMessageSink s)
 {
     sink = s ? s : DebugSink;

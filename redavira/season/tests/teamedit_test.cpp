@@ -702,7 +702,7 @@ TEST_F(TeamEditor, TheFightSongIsChosenAndPlayedByItsPathNeverByCommandText)
     auto log = Headless::MciLog();
     ASSERT_EQ(log.size(), logged + 1);
     EXPECT_EQ(log.back().text, "MCI_OPEN");
-    EXPECT_EQ(log.back().element, dir_.string() + "\\MISSING.WAV");
+    EXPECT_EQ(log.back().element, dir_.string() + "/MISSING.WAV");
     EXPECT_NE(log.back().result, 0u);
 }
 

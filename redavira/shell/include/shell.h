@@ -91,6 +91,10 @@ struct ProgramSettings {
     char szIniPath[SHELL_PATH_SIZE];
 };
 
+// The frames a second the frame pump keeps a game at: "frames" in
+// redavira.ini outside it is damage and reads as the default.
+enum { SHELL_FRAMES_LOW = 10, SHELL_FRAMES_HIGH = 100 };
+
 struct ProfileSettings {
     int frames;  // the engine's initial frames a second
     int display;

@@ -470,7 +470,8 @@ DWORD FrameIntervalMs()
 {
     ProfileSettings profile{};
     GetProfile(&profile);
-    const int rate = std::clamp(profile.frames > 0 ? profile.frames : kDefaultFrameRate, 10, 100);
+    const int rate = std::clamp(profile.frames > 0 ? profile.frames : kDefaultFrameRate,
+                                int(SHELL_FRAMES_LOW), int(SHELL_FRAMES_HIGH));
     const DWORD interval = 1000u / static_cast<DWORD>(rate);
     const GameTask* task = gTable.pCurrent;
     if (!task || task->nFrameMode != FRAMEMODE_TILE) return interval;

@@ -113,7 +113,8 @@ int DriveLetterIndex(LPCSTR text)
 }
 
 // Each value is bounded to what its reader can use: a flag 0 or 1, the
-// volumes 0-10, the frame rates 1-120 and the trace target 0-2.
+// volumes 0-10, "frames" 10-100 (what the frame pump keeps), "display" 1-120
+// and the trace target 0-2.
 int ReadIniSettings()
 {
     ProgramSettings& p = ShellState().program;
@@ -145,7 +146,7 @@ int ReadIniSettings()
     p.DemoMode = ReadIntId(IDS_SEC_DEMO, IDS_KEY_DEMOMODE, 0, 0, 1);
 
     ProfileSettings& f = ShellState().profile;
-    f.frames = ReadIntId(IDS_SEC_PROFILE, IDS_KEY_FRAMES, 30, 1, 120);
+    f.frames = ReadIntId(IDS_SEC_PROFILE, IDS_KEY_FRAMES, 30, SHELL_FRAMES_LOW, SHELL_FRAMES_HIGH);
     f.display = ReadIntId(IDS_SEC_PROFILE, IDS_KEY_DISPLAY, 30, 1, 120);
     f.detail = ReadIntId(IDS_SEC_PROFILE, IDS_KEY_DETAIL, 3, 0, 10);
 

@@ -49,11 +49,7 @@ std::string ShellString(UINT id)
 
 std::string InDataDir(UINT nameId, UINT extId = 0)
 {
-    std::string path = GetDataDir();
-    path += '\\';
-    path += ShellString(nameId);
-    if (extId) path += ShellString(extId);
-    return path;
+    return JoinDataPath(GetDataDir(), (ShellString(nameId) + (extId ? ShellString(extId) : "")).c_str());
 }
 
 // What interrupted saves leave in the data directory: the copies the
@@ -70,14 +66,20 @@ void RemoveLeftoverSaveFiles()
                                     ".copy.??????",       ".ini.??????",    "*.~mm"};
     for (const char* pattern : patterns) {
         plat_finddata_t found{};
-        intptr_t search = plat_findfirst((std::string(GetDataDir()) + '\\' + pattern).c_str(), &found);
+        intptr_t search = plat_findfirst(JoinDataPath(GetDataDir(), pattern).c_str(), &found);
         if (search == -1) continue;
         do {
-            if (!(found.attrib & PLAT_A_SUBDIR))
-                DeleteFile((std::string(GetDataDir()) + '\\' + found.name).c_str());
+            if (!(found.attrib & PLAT_A_SUBDIR)) DeleteFile(JoinDataPath(GetDataDir(), found.name).c_str());
         } while (plat_findnext(search, &found) == 0);
         plat_findclose(search);
     }
+}
+
+std::string StartingDirectory()
+{
+    std::string dir(GetCurrentDirectory(0, nullptr), '\0');
+    dir.resize(GetCurrentDirectory(DWORD(dir.size()), dir.data()));
+    return dir;
 }
 
 void RefuseLongDataDir()
@@ -235,6 +237,10 @@ int ParseCommandLine(LPCSTR commandLine)
             std::string dir = line.substr(i + 2);
             size_t blank = dir.find_last_of(" \t");
             if (blank != std::string::npos) dir.resize(blank);
+            // A relative directory is taken from where the program was
+            // started: start-up changes into the data directory and then
+            // builds every path on it.
+            if (IsRelativePath(dir.c_str())) dir = JoinDataPath(StartingDirectory().c_str(), dir.c_str());
             tooLong = dir.size() > SHELL_MAX_DATA_DIR;
             if (!tooLong) lstrcpyn(p.szDataDir, dir.c_str(), SHELL_PATH_SIZE);
         }
@@ -246,7 +252,7 @@ int ParseCommandLine(LPCSTR commandLine)
         return 0;
     }
 
-    std::string ini = std::string(p.szDataDir) + '\\' + ShellString(IDS_INI_NAME);
+    std::string ini = JoinDataPath(p.szDataDir, ShellString(IDS_INI_NAME).c_str());
     lstrcpyn(p.szIniPath, ini.c_str(), SHELL_PATH_SIZE);
     return p.szDataDir[0] ? 1 : 0;
 }

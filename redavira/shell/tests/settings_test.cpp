@@ -115,6 +115,19 @@ TEST_F(Settings, AnIntegerOutsideItsRangeKeepsTheDefault)
     EXPECT_EQ((std::vector<int>{d->output, d->force, d->manual}), (std::vector<int>{0, 0, 0}));
 }
 
+// "frames" is read in the range the frame pump keeps, so the value read is
+// the one the game runs at.
+TEST_F(Settings, FramesIsReadInTheRangeTheGameRunsAt)
+{
+    const std::pair<const char*, int> cases[] = {{"9", 30}, {"10", 10}, {"100", 100}, {"101", 30}};
+    for (const auto& [value, expected] : cases) {
+        UseSettings(std::string("[Profile]\nframes=") + value + "\n");
+        ProfileSettings f{};
+        GetProfile(&f);
+        EXPECT_EQ(f.frames, expected) << value;
+    }
+}
+
 TEST_F(Settings, CDDriveIsTheLetterCountedFromA)
 {
     const std::pair<const char*, int> cases[] = {{"A", 0}, {"d:", 3}, {"E:\\", 4}, {"", -1}, {"3", -1}};
@@ -207,13 +220,15 @@ TEST_F(Settings, ABadWindowRectangleIsNotSavedAgain)
 
 // The save writes the file once, keeping its LF line ends and the lines it
 // does not own; on a disk that fills at any point of the save the earlier
-// file stays whole, the player is told, and nothing is left beside it.
+// file stays whole, the player is told, and nothing is left beside it. The
+// file lacks the sections the save writes last, so the file grows as the
+// save goes on: a disk that fills part-way lets the first keys out, and a
+// save written straight into the file would leave it torn.
 TEST_F(Settings, ASaveReplacesTheFileWholeOrNotAtAll)
 {
     const std::string before =
         "; mine\n[Windows]\nMain=0 0 640 480\nScore=12 8 96 80\n[Options]\nmusic=10\nwaves=10\nintro=1\n"
         "theme=1\ntrans_effects=1\ntrans_sounds=1\n[Paths]\nCD=D\ninstall=1\n[Demo]\nDemoMode=0\n"
-        "[Profile]\nframes=30\ndisplay=30\ndetail=3\n[DEBUG]\noutput=0\nforce=0\nmanual=0\n"
         "[ControlRoom]\nAVI_FILE=redavira.avi\n";
     UseSettings(before);
     ProgramSettings p{};
@@ -222,8 +237,9 @@ TEST_F(Settings, ASaveReplacesTheFileWholeOrNotAtAll)
     SetOptions(&p);
     std::string after = before;
     after.replace(after.find("theme=1"), 7, "theme=0");
+    after += "\n[Profile]\nframes=30\ndisplay=30\ndetail=3\n\n[DEBUG]\noutput=0\n";
 
-    for (size_t limit = 1; limit <= before.size(); limit += 37) {
+    for (size_t limit = 1; limit < after.size(); limit += limit < before.size() ? 37 : 5) {
         Headless::Reset();
         Headless::LimitFileSize(limit);
         EXPECT_EQ(WriteIniSettings(), 0) << limit;

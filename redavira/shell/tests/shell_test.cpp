@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "datachange.h"
 #include "plat/headless_screen.h"
+#include "plat/platform.h"
 #include "shelltest.h"
 
 namespace {
@@ -21,8 +23,15 @@ std::string ProgramDir()
 struct CommandLineCase {
     const char* line;
     int result;
-    const char* dataDir;  // nullptr: the program directory
+    const char* dataDir;  // nullptr: the program directory; a relative one is in the current directory
 };
+
+std::string CurrentDir()
+{
+    char dir[1024] = {};
+    GetCurrentDirectory(sizeof dir, dir);
+    return dir;
+}
 
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 
@@ -31,10 +40,11 @@ TEST_P(CommandLine, SetsTheDataDirectory)
     const CommandLineCase& c = GetParam();
     EXPECT_EQ(ParseCommandLine(c.line), c.result);
     std::string expected = c.dataDir ? c.dataDir : ProgramDir();
+    if (c.result && expected[0] != '/') expected = CurrentDir() + "/" + expected;
     EXPECT_EQ(GetDataDir(), expected);
     EXPECT_EQ(GetProgramDir(), ProgramDir());
     if (c.result) {
-        EXPECT_EQ(GetIniPath(), expected + "\\redavira.ini");
+        EXPECT_EQ(GetIniPath(), expected + "/redavira.ini");
     }
 }
 
@@ -205,6 +215,19 @@ TEST_F(StartupIn, EndOfRunFreesTheGridLibraryOnce)
     TerminateShell();
     EXPECT_EQ(GetModuleHandle("JURVEL.DLL"), ours);
     FreeLibrary(ours);
+}
+
+// A signal ends the session through the windows' messages and the quit
+// message; once the loop has ended, the whole game is closed as the main
+// window's close does, so no window of it is left behind.
+TEST_F(StartupIn, ASignalClosesTheMainWindowOnceTheLoopHasEnded)
+{
+    ASSERT_EQ(Start(), 1);
+    const HWND main = GetMainWindow();
+    PlatEndSessionOnSignals();
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    EXPECT_EQ(ShellMessageLoop(), 0);
+    EXPECT_FALSE(IsWindow(main));
 }
 
 TEST(ShellClasses, RegisteredAsTheTableSays)

@@ -644,14 +644,19 @@ bool ParseTokens(const std::vector<Token>& t, Line& l, std::string& error)
     }
     if (a == "SIGNAL") {
         // Sent to the program itself, through the system, as from outside.
+        static const struct {
+            const char* name;
+            int number;
+        } kSignals[] = {{"TERM", SIGTERM}, {"INT", SIGINT}, {"HUP", SIGHUP}, {"PIPE", SIGPIPE}};
         const std::string which = word(rest);
-        if (which != "TERM" && which != "INT") {
-            error = "expected signal TERM or INT";
-            return false;
+        for (const auto& s : kSignals) {
+            if (which != s.name) continue;
+            l.action = Action::Signal;
+            l.code = s.number;
+            return done(rest + 1);
         }
-        l.action = Action::Signal;
-        l.code = which == "TERM" ? SIGTERM : SIGINT;
-        return done(rest + 1);
+        error = "expected signal TERM, INT, HUP or PIPE";
+        return false;
     }
     if (a == "QUIT") {
         l.action = Action::Quit;
@@ -746,8 +751,12 @@ void LoadFromEnvironment()
 
 uint64_t ProgramScriptEndedAt()
 {
+    // A `when` line next holds up every line after it: while its window is
+    // not there, the script gives the program no more input than an ended
+    // one does.
     const auto& s = State();
-    return s.fromEnvironment && s.lines.empty() ? s.base : kNever;
+    const bool noInputComing = s.lines.empty() || s.lines.front().when == When::Window;
+    return s.fromEnvironment && noInputComing ? s.base : kNever;
 }
 
 }  // namespace plat::script

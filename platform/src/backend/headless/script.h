@@ -29,8 +29,10 @@ bool DialogAnswerComing();
 
 // Reads PLATFORM_SCRIPT when it is set; errors go to standard error.
 void LoadFromEnvironment();
-// When the program's own script (PLATFORM_SCRIPT) carried out its last line;
-// kNever while lines remain or when the program has no script of its own.
+// When the program's own script (PLATFORM_SCRIPT) carried out its last line
+// and has none left, or only lines behind a `when` line still waiting for
+// its window; kNever while a timed line remains or when the program has no
+// script of its own.
 uint64_t ProgramScriptEndedAt();
 
 }  // namespace plat::script

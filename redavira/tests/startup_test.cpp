@@ -1,0 +1,147 @@
+// How the program is started: a data directory named relative to where it
+// was started works as its full path does.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "session.h"
+
+extern char** environ;
+
+namespace {
+
+using session::Session;
+
+// Waits up to a minute for the program; -1 when it is still running.
+int WaitForExit(pid_t pid)
+{
+    for (int i = 0; i < 6000; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// The session's run starts in the folder that holds "data"; a later -D
+// replaces the full path the session gives.
+TEST(Sessions, ARelativeDataDirectoryPlaysAsItsFullPath)
+{
+    Session s("relative_dir");
+    s.SetSetting("ControlRoom", "ExhibitionActionWnd3", "NOT_A_PANEL");
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    // The set-up screen lists the teams and starts a game, whose control
+    // room reads and, at the end, writes its panels in redavira.ini.
+    const session::Result r = s.Run(session::room::kTossRules +
+                                        "at 2000 click 539 192\n"
+                                        "after 500 screenshot \"{shots}/setup\"\n"
+                                        "click 71 444\n"
+                                        "when \"Call * Play\" move 320 240\n"
+                                        "after 500 signal TERM\n"
+                                        "after 600000 move 320 240\n",
+                                    {"-Ddata"}, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const std::string ini = session::Unix(session::ReadFiles(s.Data()).at("redavira.ini"));
+    EXPECT_NE(ini.find("ExhibitionActionWnd3=QUICK_CAMERA\n"), std::string::npos) << ini;
+    EXPECT_TRUE(s.Shot("setup").Loaded());
+}
+
+// Started by a person where no window can open: told so, and how to run it
+// headless, instead of a run that stops on a dump of windows and messages.
+TEST(Sessions, WithoutADisplayThePlayerIsToldHowToRunHeadless)
+{
+    Session s("no_display");
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u PLATFORM_BACKEND -u PLATFORM_SCRIPT "
+        "timeout 60 '" REDAVIRA_PROGRAM "' -D'" +
+        s.Data().string() + "' 2>&1";
+    FILE* run = popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    std::string said;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, run)) said += buffer;
+    const int status = pclose(run);
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+    EXPECT_NE(said.find("needs a display"), std::string::npos) << said;
+    EXPECT_NE(said.find("PLATFORM_BACKEND=headless PLATFORM_SCRIPT="), std::string::npos) << said;
+    EXPECT_EQ(said.find("Headless run stopped"), std::string::npos) << said;
+    EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 2) << said;
+}
+
+// A game that cannot start (its playbooks damaged) leaves the script
+// waiting for the Call Play pane that never comes: the run ends as a script
+// that has ended does, instead of running the title's timers until killed.
+TEST(Sessions, AScriptWaitingForAWindowThatCannotComeEndsTheRun)
+{
+    Session s("cannot_start");
+    for (const auto& entry : std::filesystem::directory_iterator(s.Data()))
+        if (entry.path().extension() == ".PBK") std::filesystem::resize_file(entry.path(), 16);
+    s.ExpectBox("The game cannot start*");
+    const session::Result r = s.Run(session::room::kTossRules +
+                                        "at 2000 click 539 192\n"
+                                        "after 500 click 71 444\n"
+                                        "when \"Call * Play\" move 320 240\n",
+                                    {}, 120);
+    EXPECT_EQ(r.exitCode, 97) << r.err;
+    EXPECT_NE(r.err.find("the script has ended and the program still waits for input"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+}
+
+// A signal during start-up, before any message loop, waits for the first
+// retrieval and ends the program as a close does, instead of ending it with
+// the signal's default action (143 or 129). The script is a pipe that
+// start-up opens, so the signal comes at a known moment of it.
+TEST(Sessions, ASignalDuringStartUpEndsTheProgramCleanly)
+{
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        Session s("signal_startup");
+        const std::string pipe = (s.Shots() / "script").string();
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+        std::vector<std::string> env = {"PLATFORM_BACKEND=headless", "PLATFORM_SCRIPT=" + pipe};
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("PLATFORM_", 0) != 0) env.push_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = REDAVIRA_PROGRAM, dir = "-D" + s.Data().string();
+        char* argv[] = {program.data(), dir.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        // The pipe opens for writing once start-up has opened it for reading.
+        int writer = -1;
+        for (int i = 0; i < 6000 && writer < 0; ++i) {
+            writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_GE(writer, 0);
+        kill(pid, signal);
+        close(writer);  // an empty script
+        const int status = WaitForExit(pid);
+        EXPECT_TRUE(WIFEXITED(status)) << (WIFSIGNALED(status) ? WTERMSIG(status) : status);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    }
+}
+
+}  // namespace
