@@ -46,6 +46,9 @@ struct MessageState {
     std::vector<std::string> tracedClasses;
     std::vector<Headless::TracedMessage> trace;
     uint64_t emptyLooks = 0;
+    // When a loop last waited for a time of its own (the frame pump's next
+    // frame): a program that plays on by itself is not waiting for input.
+    uint64_t lastPaced = 0;
 };
 
 MessageState& State()
@@ -193,9 +196,13 @@ void WaitForWork(HWND filter, uint64_t deadline)
         if (next == kNever) Deadlock();
         // The program's script has ended and the loop waits for input that
         // can no longer come: its timers alone would keep it going for ever.
+        // Time spent playing on by itself (the title's demo between its
+        // panes, say) is not waiting.
+        auto& s = State();
+        if (deadline != kNever) s.lastPaced = b.NowMicros();
         const uint64_t ended = script::ProgramScriptEndedAt();
         if (deadline == kNever && onlyTimers && ended != kNever &&
-            b.NowMicros() >= ended + kWaitAfterScriptMicros)
+            b.NowMicros() >= std::max(ended, s.lastPaced) + kWaitAfterScriptMicros)
             StopRun("the script has ended and the program still waits for input");
         if (next <= b.NowMicros()) {
             b.IdlePoll();  // something due that this loop cannot take: let time pass
@@ -255,6 +262,7 @@ void ResetMessages()
     s.tracedClasses.clear();
     s.trace.clear();
     s.emptyLooks = 0;
+    s.lastPaced = 0;
 }
 
 }  // namespace plat::user

@@ -192,7 +192,8 @@ void WaitForWork(HWND filter, uint64_t deadline = UINT64_MAX);
 // the last messages) on standard error and the debug output.
 [[noreturn]] void StopRun(const char* why);
 // A headless program whose own script has ended and whose loop has had only
-// its timers to wake it for this long waits for input that cannot come.
+// its timers to wake it for this long, with no frame of its own between,
+// waits for input that cannot come.
 constexpr uint64_t kWaitAfterScriptMicros = 60'000'000;
 std::string RecentMessages();
 void ResetMessages();
