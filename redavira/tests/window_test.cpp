@@ -390,7 +390,7 @@ after 1500 screenshot "{shots}/ready"
 // The display going away while a dialog of the program waits (the team
 // editor's player, in its own loop) ends the program at once, saying why;
 // it used to run on at full speed for ever, deaf to SIGTERM.
-TEST(Sessions, TheProgramEndsWhenItsDisplayGoesAway)
+TEST(Sessions, TheProgramInTheRealWindowEndsWhenItsDisplayGoesAway)
 {
     if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, real-window backend or xdotool";
     Session window("window_display_lost");
