@@ -355,6 +355,7 @@ void TypeThenClick(HWND dialog, int spin, const char* typed, int button, const s
 // with, not what was typed.
 TEST_F(SeasonScreens, ANumberTypedBeyondASpinsRangeShowsTheValueKeptOnceLeft)
 {
+    UseScratchData();  // the options are saved
     HWND season = OpenSeason();
     ASSERT_TRUE(season);
     TypeThenClick(season, IDC_SEASON_WEEKS, "73", IDC_SEASON_BUILD,
