@@ -288,10 +288,7 @@ TEST_F(MainWindow, PreferencesSaveWhatTheDialogShows)
     HWND title = GetScreenDialog();
     std::filesystem::remove(Path("redavira.ini"));
     ASSERT_TRUE(
-        // The focus goes from the box (where the dialog puts it first) before
-        // the first look, as the clicks take it away before the second.
         Headless::Script("when \"Redavira Preferences\" move 0 0\n"
-                         "key TAB\n"
                          "after 50 click control 1140 in \"Redavira Preferences\"\n"
                          "click control 1141 in \"Redavira Preferences\"\n"
                          "click control 1143 in \"Redavira Preferences\"\n"
