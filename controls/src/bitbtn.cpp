@@ -138,19 +138,42 @@ bool Hit(HWND hwnd, int x, int y)
     return p && *p != 0;
 }
 
-// A push button of the tab order with the focus but no focus face of its
-// own shows the focus as a dotted rectangle inside the edge of its face
-// (which each paint covers again), so Tab can be followed on every screen:
-// the faces of most buttons have no focus picture. Buttons the keyboard
-// does not reach (the recorder's keys) keep their faces as they are.
+// The state a paint shows. The focus is shown only on controls of the tab
+// order: a click focuses the others too (the recorder's keys, the panes'
+// radio buttons), and they keep their looks.
+WORD ShownState(HWND hwnd)
+{
+    const WORD s = State(hwnd);
+    return (GetWindowLong(hwnd, GWL_STYLE) & WS_TABSTOP) ? s : WORD(s & ~BST_FOCUS);
+}
+
+// A check box or radio button of the text style: its text stands beside
+// its box, straight on the parent's background.
+bool TextBesideTheBox(HWND hwnd)
+{
+    if (State(hwnd) & CCBS_BITMAP) return false;
+    switch (GetWindowLong(hwnd, GWL_STYLE) & 0xF) {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            return true;
+    }
+    return false;
+}
+
+// A focused push button without a focus face of its own shows the focus
+// as a dotted rectangle inside the edge of its face (which each paint
+// covers again), so Tab can be followed on every screen: the faces of most
+// buttons have no focus picture.
 void ShowFocusWithoutAFace(HWND hwnd, HDC dc, int w, int h)
 {
-    WORD s = State(hwnd);
-    const LONG style = GetWindowLong(hwnd, GWL_STYLE), type = style & 0xF;
+    WORD s = ShownState(hwnd);
+    const LONG type = GetWindowLong(hwnd, GWL_STYLE) & 0xF;
     const bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
-    if (!push || !(style & WS_TABSTOP) || !(s & BST_FOCUS) || (s & (BST_CHECKED | BST_PUSHED)) ||
-        GetFace(hwnd, kFocus))
-        return;
+    if (!push || !(s & BST_FOCUS) || (s & (BST_CHECKED | BST_PUSHED)) || GetFace(hwnd, kFocus)) return;
     RECT r;
     GetClientRect(hwnd, &r);
     r.right = std::min<LONG>(r.right, w);
@@ -196,8 +219,15 @@ void Paint(HWND hwnd, PAINTSTRUCT* ps)
     } else {
         OutputDebugString("GlobalAlloc failed.");
     }
+    // A check box or radio button draws its text over whatever it showed
+    // before, so its place first gets the parent's own background: a focus
+    // rectangle or a longer text is gone when it goes. The answer to
+    // WM_CTLCOLORBTN is no fill for it (the game's dialogs answer the
+    // system's grey): a button's background is its parent's, as the
+    // composed face's is through the background property.
+    if (TextBesideTheBox(hwnd)) EraseWithParent(hwnd, ps->hdc);
     auto painter = Defaults().lpOnBitBtnPaint;
-    if (!painter || !painter(hwnd, State(hwnd), ps, composed))
+    if (!painter || !painter(hwnd, ShownState(hwnd), ps, composed))
         SetDIBitsToDevice(ps->hdc, 0, 0, DWORD(w), DWORD(h), 0, 0, 0, UINT(h), composed + kPixelOffset,
                           reinterpret_cast<const BITMAPINFO*>(face), DIB_RGB_COLORS);
     CCFreeDIB(composed);

@@ -166,6 +166,17 @@ LRESULT ForwardColour(HWND to, UINT msg, WPARAM wParam, LPARAM lParam)
     return SendMessage(to, msg, wParam, lParam);
 }
 
+void EraseWithParent(HWND hwnd, HDC dc)
+{
+    HWND parent = GetParent(hwnd);
+    POINT at{0, 0};
+    MapWindowPoints(hwnd, parent, &at, 1);
+    const int saved = SaveDC(dc);
+    OffsetViewportOrgEx(dc, -at.x, -at.y, nullptr);
+    SendMessage(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    RestoreDC(dc, saved);
+}
+
 WNDPROC EditClassProc()
 {
     static WNDPROC proc = [] {

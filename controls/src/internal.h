@@ -73,6 +73,10 @@ void FrameWindowRect(HDC dc, int left, int top, int right, int bottom);
 void PaintBorder(HWND hwnd, int scroll, int cut);
 // Sends WM_CTLCOLOR* on to the given window and returns its answer.
 LRESULT ForwardColour(HWND to, UINT msg, WPARAM wParam, LPARAM lParam);
+// Paints the parent's own background under a control into its DC, as the
+// parent's erase paints it there: for a control that shows its parent
+// through it (an edit given a hollow brush or none, a check box's text).
+void EraseWithParent(HWND hwnd, HDC dc);
 inline bool IsColourMessage(UINT msg)
 {
     return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC;

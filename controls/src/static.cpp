@@ -169,19 +169,6 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 namespace {
 
-// The parent's own background under the edit, as its erase paints it: for
-// a parent that shows through its fields (a hollow brush, or none).
-void EraseWithParent(HWND hwnd, HDC dc)
-{
-    HWND parent = GetParent(hwnd);
-    POINT at{0, 0};
-    MapWindowPoints(hwnd, parent, &at, 1);
-    const int saved = SaveDC(dc);
-    OffsetViewportOrgEx(dc, -at.x, -at.y, nullptr);
-    SendMessage(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    RestoreDC(dc, saved);
-}
-
 // Every paint covers the whole field before the text, so nothing of a
 // longer text it showed before stays on screen: with the parent's brush,
 // or, when the parent gives none to fill with, its background.

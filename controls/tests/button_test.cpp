@@ -1,4 +1,5 @@
 // CC20Button: faces, state, auto-repeat, hit masks and notices.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,22 +97,111 @@ TEST_F(ControlsTest, TheFaceFollowsTheState)
     }
 }
 
+// What the window shows on the screen once painted again, row by row.
+std::vector<BYTE> Repainted(HWND w)
+{
+    InvalidateRect(w, nullptr, FALSE);
+    UpdateWindow(w);
+    RECT r;
+    GetWindowRect(w, &r);
+    std::vector<BYTE> out;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) out.push_back(Headless::ScreenIndex(x, y));
+    return out;
+}
+
+// A modeless dialog whose background is the stripes and that leaves the
+// buttons' colour message to the default (the system's grey brush), as the
+// game's dialogs do.
+INT_PTR CALLBACK StripedDialog(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
+{
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    if (msg == WM_ERASEBKGND) {
+        ctltest::PaintStripes(dlg, dc);
+        return TRUE;
+    }
+    if (msg == WM_CTLCOLORBTN) {
+        SelectPalette(dc, ctltest::MasterPal(), FALSE);
+        RealizePalette(dc);
+    }
+    return FALSE;
+}
+
+HWND StripedDialogAt(HWND owner, int x, int y, int w, int h)
+{
+    alignas(4) BYTE block[32]{};  // the header, then no menu, class or title
+    auto* t = reinterpret_cast<DLGTEMPLATE*>(block);
+    t->style = WS_POPUP | WS_VISIBLE;
+    HWND dlg = CreateDialogIndirectParam(GetModuleHandle(nullptr), t, owner, StripedDialog, 0);
+    SetWindowPos(dlg, nullptr, x, y, w, h, SWP_NOZORDER);
+    return dlg;
+}
+
+// Tab onto a check box shows a dotted rectangle around its text, over the
+// parent's own background; Tab away takes it off again, pixel for pixel.
+// Space toggles the box; the arrows move along a group of radio buttons,
+// checking each.
+TEST_F(ControlsTest, TabShowsTheFocusOfACheckBoxAndTakesItAway)
+{
+    constexpr int kTop = 200;
+    HWND dlg = StripedDialogAt(host_, 0, kTop, 400, 100);
+    ASSERT_NE(dlg, nullptr);
+    auto make = [dlg](const char* text, DWORD style, int x, int y, int id) {
+        return CreateWindowEx(0, "CC20Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, x, y, 120,
+                              20, dlg, reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandle(nullptr),
+                              nullptr);
+    };
+    HWND kick = make("Kickers", BS_AUTOCHECKBOX, 11, 10, 1),
+         punt = make("Punters", BS_AUTOCHECKBOX, 11, 40, 2);
+    HWND run = make("Run", BS_AUTORADIOBUTTON | WS_GROUP, 200, 10, 3),
+         pass = make("Pass", BS_AUTORADIOBUTTON, 200, 40, 4);
+    SetFocus(punt);
+    UpdateWindow(dlg);
+    ctltest::Drain();
+    const std::vector<BYTE> plain = Repainted(kick);
+    RunScript("key TAB shift");
+    ASSERT_EQ(GetFocus(), kick);
+    const std::vector<BYTE> focused = Repainted(kick);
+    RECT r;
+    GetWindowRect(kick, &r);
+    const int width = r.right - r.left;
+    int changed = 0, left = width, right = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i] == focused[i]) continue;
+        ++changed;
+        left = std::min(left, int(i) % width);
+        right = std::max(right, int(i) % width);
+    }
+    EXPECT_GT(changed, 40);  // a dotted rectangle
+    EXPECT_GT(left, 14);     // around the text, not the box
+    EXPECT_GT(right, left + 40);
+    // Right of the text, the parent's stripes, focused or not.
+    for (const auto* shown : {&plain, &focused})
+        for (int y = 0; y < r.bottom - r.top; ++y)
+            for (int x = right + 1; x < width; ++x)
+                ASSERT_EQ((*shown)[size_t(y * width + x)], ctltest::Stripe(r.left + x)) << x << "," << y;
+    RunScript("key TAB");
+    EXPECT_EQ(GetFocus(), punt);
+    EXPECT_EQ(Repainted(kick), plain);
+    RunScript("key TAB shift\nkey SPACE");
+    EXPECT_EQ(SendMessage(kick, BM_GETCHECK, 0, 0), BST_CHECKED);
+    RunScript("key SPACE");
+    EXPECT_EQ(SendMessage(kick, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    SendMessage(run, BM_SETCHECK, BST_CHECKED, 0);
+    RunScript("key TAB\nkey TAB\nkey DOWN");
+    EXPECT_EQ(GetFocus(), pass);
+    EXPECT_EQ(SendMessage(pass, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessage(run, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    DestroyWindow(dlg);
+}
+
 // A focused button whose faces have no focus picture shows the focus as a
 // dotted rectangle inside its edge, and only while it has the focus.
 TEST_F(ControlsTest, AFocusedButtonWithoutAFocusFaceShowsTheFocus)
 {
     HWND b = Make("CC20Button", "", CCBS_BITMAP | BS_PUSHBUTTON | WS_TABSTOP, 10, 10, 100, 40, 1116);
     ASSERT_NE(b, nullptr);
-    auto screen = [b] {
-        InvalidateRect(b, nullptr, FALSE);
-        UpdateWindow(b);
-        RECT r;
-        GetWindowRect(b, &r);
-        std::vector<BYTE> out;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) out.push_back(Headless::ScreenIndex(x, y));
-        return out;
-    };
+    auto screen = [b] { return Repainted(b); };
     const std::vector<BYTE> plain = screen();
     SetFocus(b);
     const std::vector<BYTE> focused = screen();

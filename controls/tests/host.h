@@ -112,6 +112,27 @@ inline LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// A background of one-pixel stripes, so a control painted over with the
+// wrong part of its parent's background shows it.
+inline BYTE Stripe(int x)
+{
+    return x % 2 ? kBackdrop : kField;
+}
+
+inline void PaintStripes(HWND hwnd, HDC dc)
+{
+    SelectPalette(dc, MasterPal(), FALSE);
+    RealizePalette(dc);
+    RECT c;
+    GetClientRect(hwnd, &c);
+    for (int x = c.left; x < c.right; ++x) {
+        RECT column{x, c.top, x + 1, c.bottom};
+        HBRUSH b = CreateSolidBrush(PALETTEINDEX(Stripe(x)));
+        FillRect(dc, &column, b);
+        DeleteObject(b);
+    }
+}
+
 inline void Drain()
 {
     MSG m;

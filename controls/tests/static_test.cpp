@@ -74,33 +74,18 @@ TEST_F(ControlsTest, FramesOnBorderedStaticsAndOnEveryEdit)
 }
 
 // A parent that shows through its fields: no brush for them, and a
-// background of one-pixel stripes, so a field painted over with the wrong
-// part of it shows.
-BYTE Stripe(int x)
-{
-    return x % 2 ? ctltest::kBackdrop : ctltest::kField;
-}
-
+// background of stripes (host.h).
 LRESULT CALLBACK StripedProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     HDC dc = reinterpret_cast<HDC>(wParam);
-    if (msg == WM_CTLCOLOREDIT || msg == WM_ERASEBKGND) {
+    if (msg == WM_CTLCOLOREDIT) {
         SelectPalette(dc, ctltest::MasterPal(), FALSE);
         RealizePalette(dc);
-    }
-    if (msg == WM_CTLCOLOREDIT) {
         SetBkMode(dc, TRANSPARENT);
         return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     }
     if (msg == WM_ERASEBKGND) {
-        RECT c;
-        GetClientRect(hwnd, &c);
-        for (int x = c.left; x < c.right; ++x) {
-            RECT column{x, c.top, x + 1, c.bottom};
-            HBRUSH b = CreateSolidBrush(PALETTEINDEX(Stripe(x)));
-            FillRect(dc, &column, b);
-            DeleteObject(b);
-        }
+        ctltest::PaintStripes(hwnd, dc);
         return 1;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -126,7 +111,7 @@ TEST_F(ControlsTest, AnEditShowsOnlyTheTextItHolds)
         BYTE (*background)(int x);
     } cases[] = {
         {host_, 0, [](int) { return ctltest::kField; }},
-        {striped, 200, Stripe},
+        {striped, 200, ctltest::Stripe},
     };
     for (const auto& c : cases) {
         auto make = [&](const char* text, int y) {

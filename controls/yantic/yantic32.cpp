@@ -65,6 +65,18 @@ void ShadowedText(HDC dc, LPCSTR text, RECT r, UINT format)
     DrawText(dc, text, -1, &r, format);
 }
 
+// The focus of a check box or radio button: a dotted rectangle around its
+// text and the text's shadow (the shadow's rectangle given), within the
+// client area.
+void FrameTheText(HDC dc, RECT shadow, RECT client)
+{
+    if (!szText[0]) return;
+    DrawText(dc, szText, -1, &shadow, DT_SINGLELINE | DT_CALCRECT);
+    RECT frame{shadow.left - 3, shadow.top - 3, shadow.right + 1, shadow.bottom + 1};
+    IntersectRect(&frame, &frame, &client);
+    DrawFocusRect(dc, &frame);
+}
+
 void PaintGroupBox(HWND hwnd, HDC dc)
 {
     RECT c;
@@ -165,6 +177,7 @@ BOOL OnBitBtnPaint(HWND button, WORD state, LPPAINTSTRUCT paint, LPBYTE picture)
             GetClientRect(button, &c);
             RECT r{c.left + h->biWidth + 4, c.top + 2, c.right, c.bottom};
             ShadowedText(dc, szText, r, DT_SINGLELINE);
+            if (state & BST_FOCUS) FrameTheText(dc, r, c);
             return 1;
         }
         case BS_GROUPBOX:

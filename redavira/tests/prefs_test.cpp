@@ -70,11 +70,17 @@ after 100 screenshot "{shots}/chosen"
     }
     EXPECT_EQ(Lines(saved.at("redavira.ini")), expected);
 
-    // Started again, the dialog shows them as they were chosen.
+    // Started again, the dialog shows them as they were chosen (the focus
+    // taken back from Title Music, where the dialog puts it first, to Save,
+    // where the click left it).
     r = s.Run(R"(
 at 2000 click 539 360
 when "Redavira Preferences" screenshot "{shots}/reopening"
-after 300 screenshot "{shots}/reopened"
+after 300 key TAB shift
+key TAB shift
+key TAB shift
+key TAB shift
+after 100 screenshot "{shots}/reopened"
 )" + kCloseAndQuit);
     ExpectCleanEnd(r);
     session::Picture opened = s.Shot("opened"), chosen = s.Shot("chosen"), reopened = s.Shot("reopened");

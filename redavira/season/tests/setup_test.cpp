@@ -196,7 +196,11 @@ TEST_F(SetupScreens, EachSideKeepsItsControllerAndTheScreenComesBackWhole)
     EXPECT_EQ(GetSetupController(0), CONTROLLER_COMPUTER);
 
     // The room covers the screen and hides the main window; leaving hides the
-    // room and shows the main window again.
+    // room and shows the main window again, which takes the focus: the
+    // pictures are of the screen without it (the click left it on the radio
+    // button, which shows it).
+    SetFocus(GetMainWindow());
+    teamtest::Pump();
     UpdateWindow(GetMainWindow());
     auto before = Headless::ScreenIndices();
     HWND room = CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);

@@ -392,7 +392,10 @@ TEST_F(MainWindow, PreferencesCheckBoxStaysWhenItsPaintChangesThePalette)
     SetTimer(nullptr, 0, 20, ReplaceMasterPalette);
     SetTimer(nullptr, 0, 150, LookAtTheMusicBox);
     ASSERT_TRUE(
+        // The focus goes from the box (where the dialog puts it first) before
+        // the first look, as the clicks take it away before the second.
         Headless::Script("when \"Redavira Preferences\" move 0 0\n"
+                         "key TAB\n"
                          "after 50 click control 1140 in \"Redavira Preferences\"\n"
                          "click control 1141 in \"Redavira Preferences\"\n"
                          "after 150 click control 10100 in \"Redavira Preferences\""));
