@@ -150,7 +150,8 @@ TEST(Sessions, PracticeBallPlacerMovesTheNextPlayAndTheRecorderKeysLatch)
     // Back on the practice set-up as it was left, then the title.
     Picture setup = s.Shot("setup"), back = s.Shot("back"), start = s.Shot("start"), title = s.Shot("title");
     ASSERT_TRUE(setup.Loaded() && back.Loaded() && start.Loaded() && title.Loaded());
-    EXPECT_LT(back.Differences(setup), 40) << "no more than the team box's caret";
+    // (Above the buttons: the keyboard is back on GO!, which started the game.)
+    EXPECT_LT(back.Differences(setup, 0, 0, 640, 430), 40) << "no more than the team box's caret";
     EXPECT_EQ(title.Differences(start), 0);
 
     // What is written: the panel chosen for practice's third slot.
@@ -164,3 +165,26 @@ TEST(Sessions, PracticeBallPlacerMovesTheNextPlayAndTheRecorderKeysLatch)
 }
 
 }  // namespace
+
+// Back from the control room, the set-up has the keyboard again: Escape is
+// its Cancel and brings the title back (the main window kept the focus, and
+// no key reached the screen until a click).
+TEST(Sessions, BackFromTheRoomTheSetUpTakesTheKeyboard)
+{
+    Session s("practice_keys");
+    const session::Result r = s.Run("at 2000 screenshot \"{shots}/start\"\n"
+                                    "click 539 276\n"
+                                    "after 500 click 71 444\n"
+                                    "when \"Call Offensive Play\" click control 1250 in \"Call Offensive Play\" double\n"
+                                    "after 1000 click 10 464\n"
+                                    "after 300 click 68 464\n"
+                                    "answer box \"Save the game in progress?\" IDNO\n"
+                                    "after 500 key ESCAPE\n"
+                                    "after 500 screenshot \"{shots}/title\"\n"
+                                    "click 539 401\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const Picture start = s.Shot("start"), title = s.Shot("title");
+    ASSERT_TRUE(start.Loaded() && title.Loaded());
+    EXPECT_EQ(title.Differences(start), 0);
+}

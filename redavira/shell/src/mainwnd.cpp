@@ -196,6 +196,24 @@ int CreateMainWindow(ProgramSettings* settings)
     return CreateMessageWindow();
 }
 
+// The screen or box the main window shows on top of itself: the first
+// shown, enabled window it owns, in z-order.
+static HWND ShownPopupOf(HWND window)
+{
+    struct Search {
+        HWND owner, found;
+    } search{window, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            if (GetWindow(w, GW_OWNER) != s->owner || !IsWindowVisible(w) || !IsWindowEnabled(w)) return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (IsColourMessage(message)) {
@@ -253,6 +271,15 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
                 SetWindowPos(window, nullptr, rc->left, rc->top, 0, 0,
                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
             return 0;
+        case WM_SETFOCUS:
+            // The main window only holds the screens: the keyboard goes on to
+            // the one shown (back from the control room, say), which puts it
+            // on the control that had it.
+            if (HWND popup = ShownPopupOf(window)) {
+                SetFocus(popup);
+                return 0;
+            }
+            break;
         case WM_MAIN_SHOW_SCREEN:
             ShowScreen(static_cast<int>(wParam), static_cast<int>(lParam));
             return 0;
