@@ -54,19 +54,30 @@ void EndSession(uint64_t)
     const int signal = pendingSignal;
     pendingSignal = 0;
     RecordEvent("endsession", "\"signal\":" + std::to_string(signal));
-    // Asked and told as a forced end: a refusal cannot keep the session.
-    std::vector<HWND> tops = TopLevelWindows();
-    for (HWND top : tops)
-        if (IsWindow(top)) SendMessage(top, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP);
-    for (HWND top : tops)
-        if (IsWindow(top)) SendMessage(top, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
-    PostQuitMessage(0);
+    // A forced end: a refusal cannot keep the session.
+    EndProgramSession(true);
 }
 
 const bool registered = (RegisterEventSource(EventSource{NextDue, EndSession}),
                          RegisterResetHook([] { pendingSignal = 0; }), true);
 
 }  // namespace
+
+bool EndProgramSession(bool forced)
+{
+    const std::vector<HWND> tops = TopLevelWindows();
+    bool agreed = true;
+    for (HWND top : tops) {
+        if (!IsWindow(top) || SendMessage(top, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP)) continue;
+        agreed = false;
+        if (!forced) break;  // the first refusal keeps the program
+    }
+    agreed = agreed || forced;
+    for (HWND top : tops)
+        if (IsWindow(top)) SendMessage(top, WM_ENDSESSION, agreed, ENDSESSION_CLOSEAPP);
+    if (agreed) PostQuitMessage(0);
+    return agreed;
+}
 
 }  // namespace plat::user
 

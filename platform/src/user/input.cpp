@@ -561,13 +561,7 @@ void CloseProgram()
         PostMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0);
         return;
     }
-    const std::vector<HWND> tops = TopLevelWindows();
-    const bool agreed = std::all_of(tops.begin(), tops.end(), [](HWND top) {
-        return !IsWindow(top) || SendMessage(top, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP);
-    });
-    for (HWND top : tops)
-        if (IsWindow(top)) SendMessage(top, WM_ENDSESSION, agreed, ENDSESSION_CLOSEAPP);
-    if (agreed) PostQuitMessage(0);
+    EndProgramSession(false);
 }
 
 }  // namespace

@@ -195,6 +195,12 @@ void WaitForWork(HWND filter, uint64_t deadline = UINT64_MAX);
 // its timers to wake it for this long, with no frame of its own between,
 // waits for input that cannot come.
 constexpr uint64_t kWaitAfterScriptMicros = 60'000'000;
+// The program's session ends as a Windows session ends its programs: every
+// top-level window is asked (WM_QUERYENDSESSION) and told (WM_ENDSESSION),
+// then the quit message unwinds every loop. Unless forced, the first window
+// that refuses keeps the program (all are told it goes on). True when it
+// ends.
+bool EndProgramSession(bool forced);
 std::string RecentMessages();
 void ResetMessages();
 
