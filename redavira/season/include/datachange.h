@@ -71,6 +71,10 @@ bool ReadDataFile(const char* name, std::string& bytes, size_t limit = std::stri
 // One file's new contents in one step (a change of that file alone).
 bool ReplaceDataFile(const char* name, const std::string& bytes);
 
+// Removes the data directory's files (not folders) that match the pattern
+// and, when it is given, the test: what saves cut short left behind.
+void RemoveDataFiles(const char* pattern, bool (*also)(const std::string& name) = nullptr);
+
 // At start-up, before anything reads the data directory's files: finishes a
 // change a journal records, then removes the temporary files of changes
 // that never reached their journal, and a "season.new" left by earlier

@@ -70,20 +70,19 @@ bool CarryOut(const std::vector<DataMove>& moves)
     return ok;
 }
 
-// The temporary files of changes that never reached their journal.
-void RemoveStrayTemps()
+}  // namespace
+
+void RemoveDataFiles(const char* pattern, bool (*also)(const std::string& name))
 {
     plat_finddata_t found{};
-    intptr_t search = plat_findfirst(DataPath(DATA_TEMP_PATTERN).c_str(), &found);
+    intptr_t search = plat_findfirst(DataPath(pattern).c_str(), &found);
     if (search == -1) return;
     do {
-        if (!(found.attrib & PLAT_A_SUBDIR) && IsDataTempName(found.name))
+        if (!(found.attrib & PLAT_A_SUBDIR) && (!also || also(found.name)))
             DeleteFile(DataPath(found.name).c_str());
     } while (plat_findnext(search, &found) == 0);
     plat_findclose(search);
 }
-
-}  // namespace
 
 bool IsDataTempName(const std::string& name)
 {
@@ -216,6 +215,7 @@ void FinishDataChanges()
         if (ReadJournalText(text, moves) && !CarryOut(moves)) return;
         DeleteFile(DataPath(DATA_JOURNAL_FILE).c_str());
     }
-    RemoveStrayTemps();
+    // The temporary files of changes that never reached their journal.
+    RemoveDataFiles(DATA_TEMP_PATTERN, IsDataTempName);
     DeleteFile(DataPath(kLegacyStagedSeason).c_str());
 }

@@ -14,7 +14,6 @@
 #include "gametask.h"
 #include "joystick.h"
 #include "mainwnd.h"
-#include "plat/crt.h"
 #include "quorvex32.h"
 #include "scorewnd.h"
 #include "season.h"
@@ -64,15 +63,7 @@ void RemoveLeftoverSaveFiles()
     const std::string settingsCopy = ShellString(IDS_INI_NAME) + SETTINGS_SAVE_SUFFIX;
     const char* const patterns[] = {settingsCopy.c_str(), SEASON_TEMP_FILE, FTD_MEMBER_TEMP_PATTERN,
                                     ".copy.??????",       ".ini.??????",    "*.~mm"};
-    for (const char* pattern : patterns) {
-        plat_finddata_t found{};
-        intptr_t search = plat_findfirst(JoinDataPath(GetDataDir(), pattern).c_str(), &found);
-        if (search == -1) continue;
-        do {
-            if (!(found.attrib & PLAT_A_SUBDIR)) DeleteFile(JoinDataPath(GetDataDir(), found.name).c_str());
-        } while (plat_findnext(search, &found) == 0);
-        plat_findclose(search);
-    }
+    for (const char* pattern : patterns) RemoveDataFiles(pattern);
 }
 
 std::string StartingDirectory()
@@ -182,8 +173,8 @@ int InitShell(LPCSTR commandLine)
         return 0;
     }
     if (!EnterDataDir()) return 0;
-    RemoveLeftoverSaveFiles();
     SetSeasonDataDir(GetDataDir());
+    RemoveLeftoverSaveFiles();
     SetSeasonMessageSink(ShowSeasonMessage);
     // A change of the team lists and the saved season cut short is made
     // whole before anything reads them.
