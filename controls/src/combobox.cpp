@@ -443,6 +443,10 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             SendMessage(button, WM_CANCELMODE, 0, 0);
             CWReleaseNCCapture();
             gCaptured = false;
+            // A press on the text gave the edit the mouse, and the capture
+            // took its release: the edit would keep the mouse, and the next
+            // click (on an item, or anywhere) would go to it.
+            if (GetCapture() == Part(hwnd, kEdit)) ReleaseCapture();
             POINT pt{short(LOWORD(lParam)), short(HIWORD(lParam))};
             const HWND under = WindowFromPoint(pt);
             if (button && under == button) {

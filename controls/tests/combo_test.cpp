@@ -107,28 +107,35 @@ TEST_F(Combo, TheListDropsUpNearTheBottomOfTheScreen)
     }
 }
 
+// Opened by its button or by its text (the edit, whose own press must not
+// keep the mouse once the combo's ends).
 TEST_F(Combo, AClickOnAnItemPicksItAndCloses)
 {
-    HWND c = MakeCombo(100, 100, 100);
-    RECT br;
-    GetWindowRect(GetDlgItem(c, 30030), &br);
-    RunScript("click " + At(br.left + 7, br.top + 8));
-    HWND list = List();
-    ASSERT_TRUE(IsWindowVisible(list));
-    RECT item;
-    SendMessage(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
-    POINT pt{item.left + 10, item.top + 4};
-    ClientToScreen(list, &pt);
-    RunScript("click " + At(pt.x, pt.y));
-    EXPECT_FALSE(IsWindowVisible(list));
-    EXPECT_EQ(EditText(c), "Beta");
-    auto codes = Codes(60);
-    EXPECT_EQ(codes, (std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_EDITCHANGE, CBN_CLOSEUP}));
-    // The mouse belongs to everyone again.
-    HWND b = Make("CC20Button", "", CCBS_BITMAP | BS_PUSHBUTTON, 300, 300, 72, 24, 1047);
-    RunScript("click " + At(310, 310));
-    EXPECT_EQ(Codes(1047), std::vector<int>{BN_CLICKED});
-    DestroyWindow(b);
+    for (int part : {30030, 100}) {
+        SCOPED_TRACE(part);
+        HWND c = MakeCombo(100, 100, 100);
+        RECT br;
+        GetWindowRect(GetDlgItem(c, part), &br);
+        RunScript("click " + At(br.left + 7, br.top + 5));
+        HWND list = List();
+        ASSERT_TRUE(IsWindowVisible(list));
+        RECT item;
+        SendMessage(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+        POINT pt{item.left + 10, item.top + 4};
+        ClientToScreen(list, &pt);
+        RunScript("click " + At(pt.x, pt.y));
+        EXPECT_FALSE(IsWindowVisible(list));
+        EXPECT_EQ(EditText(c), "Beta");
+        auto codes = Codes(60);
+        EXPECT_EQ(codes, (std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_EDITCHANGE, CBN_CLOSEUP}));
+        // The mouse belongs to everyone again.
+        HWND b = Make("CC20Button", "", CCBS_BITMAP | BS_PUSHBUTTON, 300, 300, 72, 24, 1047);
+        RunScript("click " + At(310, 310));
+        EXPECT_EQ(Codes(1047), std::vector<int>{BN_CLICKED});
+        DestroyWindow(b);
+        DestroyWindow(c);
+        Notes().clear();
+    }
 }
 
 // A dropped list covers all of its place: what the screen showed there
