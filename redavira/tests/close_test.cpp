@@ -76,3 +76,32 @@ TEST(Sessions, ClosingTheWindowEndsTheProgramWhereverItStandsWithTheSettingsWrit
 }
 
 }  // namespace
+
+namespace {
+
+// The team editor's "Remove …?" box, left by a person who closes the window
+// or whose session ends: nobody answered it, so no team leaves the lists
+// (its default button is Yes, which a box cut short used to stand for).
+TEST(Sessions, AnEndedSessionRemovesNoTeamAtTheRemoveBox)
+{
+    for (const char* ending : {"close", "signal TERM"}) {
+        SCOPED_TRACE(ending);
+        Session s(std::string("close_remove"));
+        const session::Files before = session::ReadFiles(s.Data());
+        s.ExpectBox("Remove Korvenda University*");
+        const session::Result r = s.Run(std::string("on \"MessageBox\" ") + ending +
+                                            "\n"
+                                            "when \"&Help\" move 600 470\n"
+                                            "after 1000 click 539 318\n"
+                                            "after 1500 click control 1192 in \"CW20DialogClass\"\n"
+                                            "after 600000 answer box \"Remove*\" IDNO\n",
+                                        {}, 120);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+        const session::Files after = session::ReadFiles(s.Data());
+        for (const char* list : {"teams.inf", "teamdata.inf"})
+            EXPECT_EQ(after.at(list), before.at(list)) << list;
+    }
+}
+
+}  // namespace

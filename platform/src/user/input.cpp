@@ -534,30 +534,28 @@ void ResetInput()
 
 namespace {
 
-// The top-level window that owns the window, directly or through others:
-// the program's own main window for all it shows.
-HWND TopOwner(HWND hwnd)
-{
-    for (HWND owner = hwnd ? GetWindow(hwnd, GW_OWNER) : nullptr; owner; owner = GetWindow(hwnd, GW_OWNER))
-        hwnd = owner;
-    return hwnd;
-}
-
 // The close box of the screen's window ends the program wherever it stands.
-// Its main window is closed as by its own close box; when a modal loop
-// holds it (disabled under a message box or dialog), where its close would
-// go unheard, the program is asked to close as a session's end asks it
+// The top-level window that owns the active one, directly or through others
+// (the program's main window), is closed as by its own close box; when a
+// modal loop holds one of the windows on the way (disabled under a message
+// box or dialog), where a close would go unheard or tear the box down
+// unanswered, the program is asked to close as a session's end asks it
 // (ENDSESSION_CLOSEAPP), and the quit message then unwinds every loop. A
 // window that refuses keeps the program.
 void CloseProgram()
 {
     HWND active = GetActiveWindow();
-    HWND main = active && IsWindow(active) ? TopOwner(active) : nullptr;
-    if (!main) {
+    if (!active || !IsWindow(active)) {
         PostQuitMessage(0);
         return;
     }
-    if (IsWindowEnabled(main)) {
+    HWND main = active;
+    bool held = false;
+    for (HWND owner = GetWindow(active, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER)) {
+        main = owner;
+        held = held || !IsWindowEnabled(owner);
+    }
+    if (!held) {
         PostMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0);
         return;
     }
