@@ -49,4 +49,24 @@ after 500 quit
     EXPECT_STREQ(saved.c_str() + 36, "Mine");
 }
 
+// SEASON: its fifteen stops gone round backwards, over every button to the
+// grid again, and Return: the screen has no default button, so the
+// schedule stays as it was (BUILD, the last button passed, made a new one
+// without a question, with other teams in week 1).
+TEST(Sessions, ReturnInTheSeasonGridBuildsNoNewSchedule)
+{
+    Session s("keys_season");
+    const session::Result r = s.Run("at 2000 click 539 234\nafter 1500 screenshot \"{shots}/before\"\n" +
+                                    session::Repeat("after 50 key TAB shift", 15) +
+                                    "after 100 key RETURN\nafter 500 screenshot \"{shots}/after\"\n"
+                                    "click 587 466\nafter 1000 click 539 401\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    EXPECT_EQ(r.boxes, std::vector<std::string>{});
+    const session::Picture before = s.Shot("before"), after = s.Shot("after");
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    EXPECT_GT(before.Colours(40, 55, 460, 420), 8);  // a schedule shows
+    EXPECT_EQ(after.Differences(before, 40, 55, 460, 420), 0);
+}
+
 }  // namespace
