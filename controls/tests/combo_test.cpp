@@ -96,7 +96,13 @@ TEST_F(Combo, TheListDropsUpNearTheBottomOfTheScreen)
         ASSERT_TRUE(IsWindowVisible(list)) << c.y;
         RECT lr;
         GetWindowRect(list, &lr);
-        EXPECT_EQ(lr.bottom - lr.top, 150);
+        // As tall as asked, less what would show of a row in part.
+        const int row = int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+        RECT client;
+        GetClientRect(list, &client);
+        EXPECT_LE(lr.bottom - lr.top, 150);
+        EXPECT_GT(lr.bottom - lr.top, 150 - row);
+        EXPECT_EQ(client.bottom % row, 0);
         if (c.above)
             EXPECT_LE(lr.bottom, cr.top + 1) << c.y;
         else

@@ -168,7 +168,7 @@ std::vector<int> NamesShown(const std::vector<Ink>& lines, const std::vector<Ink
 }
 
 // The list box areas (inside their borders) of the screens.
-constexpr Area kSeasonTeams{481, 149, 608, 418};
+constexpr Area kSeasonTeams{481, 149, 608, 401};
 constexpr Area kStandings{61, 64, 344, 423};
 constexpr Area kVictories{393, 65, 585, 223};
 constexpr Area kLosses{393, 264, 585, 423};

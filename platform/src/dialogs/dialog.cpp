@@ -204,6 +204,9 @@ struct DialogInfo {
     int baseX = 8;
     int baseY = 16;
     WORD defId = 0;
+    // The push button that shows the default look only because it has the
+    // focus: never the dialog's own default, whatever its look says.
+    HWND lent = nullptr;
     HWND savedFocus = nullptr;
     ModalState* modal = nullptr;
 };
@@ -271,10 +274,10 @@ void FocusControl(HWND ctl)
         SendMessage(ctl, EM_SETSEL, 0, -1);
 }
 
-HWND FindDefaultButton(HWND dlg)
+HWND FindDefaultButton(HWND dlg, HWND skip = nullptr)
 {
     for (HWND c : Children(dlg))
-        if (SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) return c;
+        if (c != skip && (SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) return c;
     return nullptr;
 }
 
@@ -310,14 +313,15 @@ bool IsPushButton(LRESULT code)
 
 // The default look follows the focus, as on Win32: a focused push button
 // shows itself the default (Return presses it); with the focus elsewhere
-// the dialog's own default button does.
+// the dialog's own default button does, or none when it has none.
 void ShowDefaultFor(HWND dlg, HWND focus)
 {
-    HWND want = nullptr;
-    if (focus && GetParent(focus) == dlg && IsPushButton(DialogCode(focus)))
-        want = focus;
-    else if (LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0); HIWORD(def) == DC_HASDEFID)
-        want = GetDlgItem(dlg, LOWORD(def));
+    HWND own = nullptr;
+    if (LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0); HIWORD(def) == DC_HASDEFID)
+        own = GetDlgItem(dlg, LOWORD(def));
+    HWND want = own;
+    if (focus && GetParent(focus) == dlg && IsPushButton(DialogCode(focus))) want = focus;
+    if (DialogInfo* info = Table().Find(dlg)) info->lent = want != own ? want : nullptr;
     for (HWND c : Children(dlg)) {
         LRESULT code = DialogCode(c);
         if ((code & DLGC_DEFPUSHBUTTON) && c != want)
@@ -332,6 +336,53 @@ void MoveFocus(HWND dlg, HWND ctl)
 {
     FocusControl(ctl);
     if (IsWindow(dlg)) ShowDefaultFor(dlg, GetFocus());
+}
+
+bool IsRadio(HWND c)
+{
+    return c && (DialogCode(c) & DLGC_RADIOBUTTON);
+}
+
+// The first control of the group that holds `ctl`: WS_GROUP starts one.
+HWND GroupStart(HWND dlg, HWND ctl)
+{
+    HWND start = nullptr;
+    for (HWND c : Children(dlg)) {
+        if (!start || (GetWindowLong(c, GWL_STYLE) & WS_GROUP)) start = c;
+        if (c == ctl) return start;
+    }
+    return nullptr;
+}
+
+HWND CheckedInGroup(HWND dlg, HWND radio)
+{
+    HWND start = GroupStart(dlg, radio);
+    bool in = false;
+    for (HWND c : Children(dlg)) {
+        if (c == start)
+            in = true;
+        else if (in && (GetWindowLong(c, GWL_STYLE) & WS_GROUP))
+            break;
+        if (in && IsRadio(c) && Usable(c) && SendMessage(c, BM_GETCHECK, 0, 0) == BST_CHECKED) return c;
+    }
+    return nullptr;
+}
+
+// Tab's next stop. As on Win32, where a radio button's tab stop follows its
+// check, a group of radio buttons is one stop, entered at its checked
+// button, whichever of its buttons carry WS_TABSTOP in the template.
+HWND NextTabStop(HWND dlg, HWND from, bool back)
+{
+    HWND at = from ? DirectChild(dlg, from) : nullptr;
+    HWND next = GetNextDlgTabItem(dlg, at, back);
+    if (IsRadio(at)) {
+        HWND group = GroupStart(dlg, at);
+        for (int k = 0; k < 256 && next && next != at && IsRadio(next) && GroupStart(dlg, next) == group; ++k)
+            next = GetNextDlgTabItem(dlg, next, back);
+    }
+    if (IsRadio(next))
+        if (HWND checked = CheckedInGroup(dlg, next)) next = checked;
+    return next;
 }
 
 // The control's underlined letter: the character after a single '&', upper
@@ -363,7 +414,7 @@ bool PressMnemonic(HWND dlg, char letter)
         if (!Usable(c) || Mnemonic(c) != letter) continue;
         LRESULT code = DialogCode(c);
         if (code & DLGC_STATIC) {
-            MoveFocus(dlg, GetNextDlgTabItem(dlg, c, FALSE));
+            MoveFocus(dlg, NextTabStop(dlg, c, false));
         } else if (code & DLGC_BUTTON) {
             if (!IsPushButton(code)) MoveFocus(dlg, c);
             if (IsWindow(c)) SendMessage(c, BM_CLICK, 0, 0);
@@ -438,7 +489,7 @@ bool DialogKey(HWND dlg, const MSG& m, bool modeless)
     switch (vk) {
         case VK_TAB:
             if ((code & DLGC_WANTTAB) || ctrl) return false;
-            MoveFocus(dlg, GetNextDlgTabItem(dlg, GetFocus(), GetKeyState(VK_SHIFT) < 0));
+            MoveFocus(dlg, NextTabStop(dlg, GetFocus(), GetKeyState(VK_SHIFT) < 0));
             return true;
         case VK_LEFT:
         case VK_UP:
@@ -522,20 +573,22 @@ LRESULT DefaultDialog(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         case DM_GETDEFID: {
             DialogInfo* info = Table().Find(dlg);
             if (info && info->defId) return MAKELRESULT(info->defId, DC_HASDEFID);
-            if (HWND b = FindDefaultButton(dlg)) return MAKELRESULT(GetDlgCtrlID(b), DC_HASDEFID);
+            if (HWND b = FindDefaultButton(dlg, info ? info->lent : nullptr))
+                return MAKELRESULT(GetDlgCtrlID(b), DC_HASDEFID);
             return 0;
         }
         case DM_SETDEFID: {
             DialogInfo& info = Table().Get(dlg);
             if (HWND old = FindDefaultButton(dlg)) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
             info.defId = WORD(wParam);
+            info.lent = nullptr;
             HWND now = GetDlgItem(dlg, int(wParam));
             if (now && (SendMessage(now, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON))
                 SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
             return TRUE;
         }
         case WM_NEXTDLGCTL: {
-            HWND next = lParam ? (HWND)wParam : GetNextDlgTabItem(dlg, GetFocus(), wParam != 0);
+            HWND next = lParam ? (HWND)wParam : NextTabStop(dlg, GetFocus(), wParam != 0);
             FocusControl(next);
             return 0;
         }
@@ -729,6 +782,17 @@ bool ModelessKey(const MSG& m)
     }
     if (!info || info->modal) return false;
     return DialogKey(dlg, m, true);
+}
+
+void FocusMoved(HWND focus)
+{
+    for (HWND dlg = focus; dlg && (GetWindowLong(dlg, GWL_STYLE) & WS_CHILD);) {
+        dlg = GetParent(dlg);
+        if (dlg && Table().Find(dlg)) {
+            ShowDefaultFor(dlg, focus);
+            return;
+        }
+    }
 }
 
 }  // namespace plat::dialogs

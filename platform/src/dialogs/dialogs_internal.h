@@ -83,5 +83,8 @@ INT_PTR RunModal(HINSTANCE inst, const BYTE* data, size_t size, HWND owner, DLGP
 // The modeless dialog's keyboard, for a key taken from the queue (the
 // shell's loop has no IsDialogMessage): true when its dialog used it.
 bool ModelessKey(const MSG& msg);
+// The default button's look after the focus has moved to `focus`, in the
+// dialog that holds it.
+void FocusMoved(HWND focus);
 
 }  // namespace plat::dialogs

@@ -172,6 +172,7 @@ void Init()
     link.exposeDesktop = ExposeDesktop;
     link.trackScrollBar = TrackBar;
     link.takeKey = ModelessKey;
+    link.focusMoved = FocusMoved;
 }
 
 const bool registered = (RegisterInitHook(Init), RegisterResetHook(ResetControls), true);

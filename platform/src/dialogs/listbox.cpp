@@ -270,6 +270,37 @@ void Key(HWND hwnd, WPARAM vk)
     NotifyIf(hwnd, LBN_SELCHANGE);
 }
 
+// A typed character selects the next item, after the selection and round
+// to the first, whose text starts with it, as a desktop list does.
+void TypeAhead(HWND hwnd, WPARAM ch)
+{
+    DWORD style = Style(hwnd);
+    if (ch < ' ' || ch > 0xFF) return;
+    if ((style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) && !(style & LBS_HASSTRINGS)) return;
+    ListState& l = Get(hwnd);
+    const char prefix[2] = {char(ch), 0};
+    int at = Find(l, l.sel, prefix, false);
+    if (at == LB_ERR || at == l.sel) return;
+    Select(hwnd, at);
+    NotifyIf(hwnd, LBN_SELCHANGE);
+}
+
+// Without LBS_NOINTEGRALHEIGHT a list is only as tall as its whole rows, so
+// no row shows cut off at the bottom; the window loses the rest.
+void FitWholeRows(HWND hwnd)
+{
+    DWORD style = Style(hwnd);
+    if (style & (LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE)) return;
+    int row = Get(hwnd).itemHeight;
+    RECT c, w;
+    GetClientRect(hwnd, &c);
+    GetWindowRect(hwnd, &w);
+    int extra = row > 0 ? int(c.bottom - c.top) % row : 0;
+    if (extra == 0 || c.bottom - c.top <= row) return;
+    SetWindowPos(hwnd, nullptr, 0, 0, w.right - w.left, w.bottom - w.top - extra,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Scroll(HWND hwnd, WPARAM wParam)
 {
     ListState& l = Get(hwnd);
@@ -329,6 +360,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                     SendMessage(parent, WM_MEASUREITEM, mis.CtlID, (LPARAM)&mis);
                 if (mis.itemHeight > 0 && mis.itemHeight < 256) Get(hwnd).itemHeight = int(mis.itemHeight);
             }
+            FitWholeRows(hwnd);
             SyncScroll(hwnd);
             return 0;
         }
@@ -432,6 +464,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             int h = int(LOWORD(lParam));
             if (h <= 0 || h > 255) return LB_ERR;
             Get(hwnd).itemHeight = h;
+            FitWholeRows(hwnd);
             InvalidateRect(hwnd, nullptr, TRUE);
             SyncScroll(hwnd);
             return 0;
@@ -461,6 +494,9 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_KEYDOWN:
             Key(hwnd, wParam);
+            return 0;
+        case WM_CHAR:
+            TypeAhead(hwnd, wParam);
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
@@ -506,7 +542,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             NotifyIf(hwnd, LBN_KILLFOCUS);
             return 0;
         case WM_SIZE:
-            SetTop(hwnd, Get(hwnd).top);
+            FitWholeRows(hwnd);
+            if (IsWindow(hwnd)) SetTop(hwnd, Get(hwnd).top);
             break;
         case WM_PAINT:
             Paint(hwnd);
@@ -520,6 +557,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             SetControlFont(hwnd, (HFONT)wParam);
             if (!(Style(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)))
                 Get(hwnd).itemHeight = LineHeight(ControlFont(hwnd));
+            FitWholeRows(hwnd);
             SyncScroll(hwnd);
             if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
             return 0;

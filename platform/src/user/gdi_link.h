@@ -22,6 +22,10 @@ struct GdiLink {
     // From the dialog side: a key taken from the queue that a modeless
     // dialog uses itself (Tab, Return, Escape, a letter); true when it did.
     bool (*takeKey)(const MSG& msg) = nullptr;
+    // From the dialog side: the focus has moved to `focus`, however it got
+    // there (a key, a click, the program), so its dialog's default button
+    // can follow it.
+    void (*focusMoved)(HWND focus) = nullptr;
 };
 
 GdiLink& Gdi();

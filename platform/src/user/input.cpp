@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "user/gdi_link.h"
 #include "user/user_internal.h"
 
 namespace plat::user {
@@ -643,6 +644,7 @@ HWND SetFocus(HWND hwnd)
     s.focus = hwnd;
     if (prev) SendMessage(prev, WM_KILLFOCUS, (WPARAM)hwnd, 0);
     if (s.focus == hwnd && IsWindow(hwnd)) SendMessage(hwnd, WM_SETFOCUS, (WPARAM)prev, 0);
+    if (s.focus == hwnd && IsWindow(hwnd) && Gdi().focusMoved) Gdi().focusMoved(hwnd);
     return old;
 }
 

@@ -383,6 +383,69 @@ TEST_F(Controls, TheWheelScrollsTheFocusedListOrGoesToTheParent)
     EXPECT_FALSE(error.empty());
 }
 
+// Without LBS_NOINTEGRALHEIGHT a list is cut down to its whole rows, at
+// creation and whenever it is sized, so no row shows in part.
+TEST_F(Controls, ListBoxShowsOnlyWholeRows)
+{
+    HWND owner = Owner();
+    struct Case {
+        DWORD style;
+        int height;   // asked for
+        int client;   // client height after creation
+        int resized;  // client height after a resize to 100
+    };
+    const Case cases[] = {
+        {0, 90, 80, 96},
+        {WS_BORDER, 5 * 16 + 2 + 7, 80, 96},
+        {LBS_NOINTEGRALHEIGHT, 90, 90, 100},
+        {0, 10, 10, 96},  // less than a row keeps what it has
+    };
+    for (const Case& c : cases) {
+        HWND list = Control(owner, "ListBox", "", c.style, 8, 120, c.height);
+        for (int i = 0; i < 20; ++i) SendMessage(list, LB_ADDSTRING, 0, (LPARAM) "item");
+        RECT r;
+        GetClientRect(list, &r);
+        EXPECT_EQ(r.bottom, c.client) << c.style << " " << c.height;
+        SetWindowPos(list, nullptr, 0, 0, 120, 100, SWP_NOMOVE | SWP_NOZORDER);
+        GetClientRect(list, &r);
+        EXPECT_EQ(r.bottom, c.resized) << c.style << " " << c.height;
+        DestroyWindow(list);
+    }
+}
+
+// A letter typed into a list picks the next item that starts with it, round
+// to the first, and tells the parent; in a dialog the letter is the list's,
+// not a button's underlined one.
+TEST_F(Controls, ListBoxLettersJumpToTheNextItemStartingWithThem)
+{
+    HWND dlg = CreateDialogParam(nullptr, "NODEFAULT", Owner(), TestDlgProc, 0);
+    ASSERT_TRUE(dlg);
+    ShowWindow(dlg, SW_SHOW);
+    HWND list = GetDlgItem(dlg, IDC_LIST);
+    for (const char* s :
+         {"Arrowmere", "Pellmont College", "Grand Valley", "Korvenda", "Pine Ridge", "Stravelle"})
+        SendMessage(list, LB_ADDSTRING, 0, (LPARAM)s);
+    SetFocus(list);
+    struct Step {
+        const char* script;
+        int sel;
+        bool told;
+    };
+    const Step steps[] = {{"type \"p\"", 1, true},  {"type \"p\"", 4, true}, {"type \"P\"", 1, true},
+                          {"type \"z\"", 1, false}, {"type \"g\"", 2, true}, {"type \"a\"", 0, true},
+                          {"type \"a\"", 0, false}};
+    for (const Step& s : steps) {
+        Commands().clear();
+        ASSERT_TRUE(Headless::Script(s.script));
+        RunScript();
+        EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), s.sel) << s.script;
+        EXPECT_EQ(Codes(IDC_LIST) == std::vector<int>{LBN_SELCHANGE}, s.told) << s.script;
+        EXPECT_TRUE(Codes(IDC_GO).empty()) << s.script;
+    }
+    EXPECT_EQ(GetFocus(), list);
+    DestroyWindow(dlg);
+}
+
 TEST_F(Controls, ListBoxClickAndDoubleClickNotify)
 {
     HWND owner = Owner();

@@ -96,7 +96,10 @@ TEST_F(Dialogs, TemplateClassesResolveAtCreationInTemplateOrder)
     GetWindowText(go, text, sizeof text);
     EXPECT_STREQ(text, "Go");
     EXPECT_EQ(GetDlgCtrlID(go), IDC_GO);
-    EXPECT_EQ(DWORD(GetWindowLong(go, GWL_STYLE)) & 0xFFFF, DWORD(BS_PUSHBUTTON | 0x400));
+    // The template's style, but for the default look that the focus (on
+    // the one tab stop) lends it.
+    EXPECT_EQ(DWORD(GetWindowLong(go, GWL_STYLE)) & 0xFFFF, DWORD(BS_DEFPUSHBUTTON | 0x400));
+    EXPECT_EQ(GetFocus(), go);
     EXPECT_TRUE(GetWindowLong(go, GWL_STYLE) & WS_TABSTOP);
     EXPECT_TRUE(GetWindowLong(go, GWL_STYLE) & WS_CHILD);
     // The dialog units: 2 pixels each way with the stock font.
@@ -248,12 +251,14 @@ TEST_F(Dialogs, TabAndArrowsMoveThroughTheStopsAndTheGroup)
         UINT vk;
         int expect;
     };
-    // Every control with WS_TABSTOP is a stop, in template order; arrows
-    // go round the group of radio buttons.
+    // Every control with WS_TABSTOP is a stop, in template order, but the
+    // group of radio buttons (each with WS_TABSTOP) is one stop, entered at
+    // its checked button; arrows go round the group.
     const Step steps[] = {{VK_TAB, IDC_NUMBER},  {VK_TAB, IDC_LIST},    {VK_TAB, IDC_RADIO1},
                           {VK_DOWN, IDC_RADIO2}, {VK_DOWN, IDC_RADIO3}, {VK_DOWN, IDC_RADIO1},
-                          {VK_TAB, IDC_RADIO2},  {VK_TAB, IDC_RADIO3},  {VK_TAB, IDC_CHECK},
-                          {VK_TAB, IDOK},        {VK_TAB, IDCANCEL},    {VK_TAB, IDC_NAME}};
+                          {VK_TAB, IDC_CHECK},   {VK_TAB, IDOK},        {VK_TAB, IDCANCEL},
+                          {VK_TAB, IDC_NAME},    {VK_TAB, IDC_NUMBER},  {VK_TAB, IDC_LIST},
+                          {VK_TAB, IDC_RADIO1},  {VK_DOWN, IDC_RADIO2}, {VK_TAB, IDC_CHECK}};
     for (const Step& s : steps) {
         tab.hwnd = GetFocus();
         tab.wParam = s.vk;
@@ -261,8 +266,30 @@ TEST_F(Dialogs, TabAndArrowsMoveThroughTheStopsAndTheGroup)
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), s.expect);
     }
     // Arrows on automatic radio buttons also choose them.
-    EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_RADIO1), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_RADIO2), BST_CHECKED);
     EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_RADIO3), BST_UNCHECKED);
+
+    // Either way round, Tab enters the group at the checked button, not at
+    // the stop next to where it comes from; a group with none checked at
+    // the stop reached.
+    struct Entry {
+        int start;
+        const char* script;
+        int checked;  // 0: none
+        int focus;
+    };
+    const Entry entries[] = {{IDC_CHECK, "key TAB shift", IDC_RADIO2, IDC_RADIO2},
+                             {IDC_LIST, "key TAB", IDC_RADIO3, IDC_RADIO3},
+                             {IDC_RADIO3, "key TAB shift", IDC_RADIO3, IDC_LIST},
+                             {IDC_CHECK, "key TAB shift", 0, IDC_RADIO3},
+                             {IDC_LIST, "key TAB", 0, IDC_RADIO1}};
+    for (const Entry& e : entries) {
+        CheckRadioButton(dlg, IDC_RADIO1, IDC_RADIO3, e.checked);
+        SetFocus(GetDlgItem(dlg, e.start));
+        ASSERT_TRUE(Headless::Script(e.script));
+        RunScript();
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), e.focus) << e.start << " " << e.script;
+    }
 }
 
 // A modeless dialog in a plain loop (the shell's screens) has the dialog
@@ -314,6 +341,110 @@ TEST_F(Dialogs, ModelessDialogKeyboardWithoutIsDialogMessage)
         EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_CHECK) == BST_CHECKED, c.checked) << c.script;
         DestroyWindow(dlg);
     }
+}
+
+// The control that shows the default button's look, or 0 when none does.
+int DefaultLook(HWND dlg)
+{
+    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) return GetDlgCtrlID(c);
+    return 0;
+}
+
+// Tab lends the default to the push button it reaches; once the focus
+// leaves the buttons, by key or by click, Return is the dialog's own
+// default again, or nothing on a screen that has none (the game's screens
+// pressed the last button passed over: Cancel, a new schedule).
+TEST_F(Dialogs, TheDefaultButtonFollowsTheFocusAndComesBack)
+{
+    struct Case {
+        const char* dialog;
+        int start;
+        const char* script;
+        int focus;    // the control with the focus before Return
+        int look;     // the control that looks the default then, 0 none
+        int pressed;  // what Return pressed, 0 nothing
+    };
+    const Case cases[] = {
+        {"NODEFAULT", IDC_NAME, "key TAB\nkey TAB\nkey TAB\nkey TAB\n", IDC_NAME, 0, 0},
+        {"NODEFAULT", IDC_NAME, "key TAB shift\nkey TAB shift\nkey TAB shift\n", IDC_LIST, 0, 0},
+        {"NODEFAULT", IDC_NAME, "key TAB\nkey TAB\nkey TAB\n", IDCANCEL, IDCANCEL, IDCANCEL},
+        {"NODEFAULT", IDC_NAME, "key TAB\nkey TAB\nclick control 111 in \"No Default\"\n", IDC_LIST, 0, 0},
+        {"KEYS", IDC_NAME, "key TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\nkey TAB\n", IDC_NAME, IDOK, IDOK},
+        {"KEYS", IDC_NAME, "key TAB\nkey TAB\nkey TAB\n", IDC_GO, IDC_GO, IDC_GO},
+        {"KEYS", IDC_CHECK, "key TAB\nclick control 118 in \"Keys\"\n", IDC_NUMBER, IDOK, IDOK},
+    };
+    for (const Case& c : cases) {
+        Headless::Reset();
+        Commands().clear();
+        HWND dlg = CreateDialogParam(nullptr, c.dialog, Owner(), TestDlgProc, 0);
+        ASSERT_TRUE(dlg);
+        ShowWindow(dlg, SW_SHOW);
+        SetFocus(GetDlgItem(dlg, c.start));
+        ASSERT_TRUE(Headless::Script(c.script)) << c.script;
+        RunScript();
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), c.focus) << c.dialog << ": " << c.script;
+        EXPECT_EQ(DefaultLook(dlg), c.look) << c.dialog << ": " << c.script;
+        Commands().clear();
+        ASSERT_TRUE(Headless::Script("key RETURN"));
+        RunScript();
+        int pressed = 0;
+        for (const Command& k : Commands())
+            if (k.code == BN_CLICKED) pressed = k.id;
+        EXPECT_EQ(pressed, c.pressed) << c.dialog << ": " << c.script;
+        DestroyWindow(dlg);
+    }
+
+    // What a person sees: the heavy frame of the default moves to Go while
+    // Go has the focus and back to OK when the focus is in a field again.
+    {
+        Headless::Reset();
+        HWND dlg = CreateDialogParam(nullptr, "KEYS", Owner(), TestDlgProc, 0);
+        ASSERT_TRUE(dlg);
+        ShowWindow(dlg, SW_SHOW);
+        SetFocus(GetDlgItem(dlg, IDC_NAME));
+        auto frame = [&](int id) {
+            // The outer frame's left edge, halfway down the button.
+            RECT r;
+            GetWindowRect(GetDlgItem(dlg, id), &r);
+            return std::vector<BYTE>{Headless::ScreenIndex(r.left, (r.top + r.bottom) / 2),
+                                     Headless::ScreenIndex(r.left + 1, (r.top + r.bottom) / 2)};
+        };
+        const auto dir = std::filesystem::temp_directory_path();
+        std::vector<std::vector<BYTE>> shown;
+        for (const char* step : {"key TAB", "key TAB\nkey TAB", "key TAB\nkey TAB\nkey TAB"}) {
+            ASSERT_TRUE(Headless::Script(step));
+            RunScript();
+            UpdateWindow(dlg);
+            Drain();
+            const std::string name = "dialogs_default_" + std::to_string(shown.size() / 2) + ".png";
+            EXPECT_TRUE(Headless::Screenshot((dir / name).string()));
+            shown.push_back(frame(IDC_GO));
+            shown.push_back(frame(IDOK));
+        }
+        // In the number, on Go, in the name.
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_NAME);
+        EXPECT_NE(shown[0], shown[2]);  // Go: plain, then heavy
+        EXPECT_NE(shown[1], shown[3]);  // OK: heavy, then plain
+        EXPECT_EQ(shown[0], shown[4]);
+        EXPECT_EQ(shown[1], shown[5]);
+        EXPECT_EQ(shown[1], shown[2]);  // the same heavy frame on either
+        DestroyWindow(dlg);
+    }
+
+    // A modal dialog without a default takes Return in a field as OK, as
+    // IsDialogMessage does, whatever button Tab went over on the way.
+    Headless::Reset();
+    HWND owner = Owner();
+    DlgAnswers() = [&](HWND h, UINT m, WPARAM w, LPARAM) -> std::optional<INT_PTR> {
+        if (m == WM_COMMAND && h != owner && HIWORD(w) == BN_CLICKED) {
+            EndDialog(h, LOWORD(w));
+            return TRUE;
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(Headless::Script("after 10 key TAB\nkey TAB\nkey TAB\nkey TAB\ntype \"log\"\nkey RETURN"));
+    EXPECT_EQ(DialogBoxParam(nullptr, "NODEFAULT", owner, TestDlgProc, 0), IDOK);
 }
 
 TEST_F(Dialogs, ItemHelpers)

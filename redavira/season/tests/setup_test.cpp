@@ -221,6 +221,40 @@ TEST_F(SetupScreens, EachSideKeepsItsControllerAndTheScreenComesBackWhole)
     EXPECT_EQ(IsDlgButtonChecked(setup, IDC_SETUP_VISITOR_CONTROLLER + CONTROLLER_COMPUTER), BST_CHECKED);
 }
 
+// Each side's six controller buttons are one Tab stop, though every one of
+// them is a tab stop in the template: Tab comes to the chosen one from the
+// coach and goes on to the other side's team; the arrows choose another.
+TEST_F(SetupScreens, TheControllerButtonsAreOneTabStopEnteredAtTheChoice)
+{
+    HWND setup = OpenExhibition();
+    ASSERT_TRUE(IsWindow(setup));
+    CheckRadioButton(setup, IDC_SETUP_HOME_CONTROLLER, IDC_SETUP_HOME_CONTROLLER + CONTROLLER_COUNT - 1,
+                     IDC_SETUP_HOME_CONTROLLER + CONTROLLER_MOUSE);
+    SetFocus(GetDlgItem(setup, IDC_SETUP_HOME_COACH));
+    teamtest::Pump();
+    const int mouse = IDC_SETUP_HOME_CONTROLLER + CONTROLLER_MOUSE, remote = mouse + 1;
+    const struct {
+        const char* key;
+        int focus;
+    } steps[] = {{"key TAB", mouse},
+                 {"key TAB", IDC_SETUP_VISITOR_TEAM},
+                 {"key TAB shift", mouse},
+                 {"key TAB shift", IDC_SETUP_HOME_COACH},
+                 {"key TAB", mouse},
+                 {"key RIGHT", remote},
+                 {"key TAB", IDC_SETUP_VISITOR_TEAM},
+                 {"key TAB shift", remote}};
+    for (const auto& step : steps) {
+        ASSERT_TRUE(Headless::Script(step.key));
+        teamtest::Pump();
+        HWND focus = GetFocus();
+        while (focus && GetParent(focus) != setup) focus = GetParent(focus);
+        EXPECT_EQ(GetDlgCtrlID(focus), step.focus) << step.key;
+    }
+    EXPECT_EQ(IsDlgButtonChecked(setup, remote), BST_CHECKED);
+    EXPECT_EQ(GetSetupController(1), CONTROLLER_MOUSE + 1);
+}
+
 // What a set-up shows is what is played. Controllers chosen in the exhibition
 // are the ones the practice shows and plays; a click in the practice is
 // taken, and the exhibition shows it when it opens again. The practice's
