@@ -1,6 +1,7 @@
 // CC20ComboBox: an edit showing the choice, a bitmap drop button and a
 // top-most CC20ComboList that drops down below (or above) the combo. The
 // combo answers the CB_ messages through its list and posts CBN_ notices.
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -67,6 +68,12 @@ bool ListKey(HWND combo, UINT msg, WPARAM key)
 LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     HWND combo = GetParent(hwnd);
+    // A drop-down list has no text to type into: a letter goes to the next
+    // item that starts with it.
+    if (msg == WM_CHAR && DropDownList(combo) && wParam > ' ') {
+        SendMessage(combo, msg, wParam, lParam);
+        return 0;
+    }
     if (ListKey(combo, msg, wParam)) {
         SendMessage(combo, msg, wParam, lParam);
         return 0;
@@ -130,6 +137,14 @@ void FocusTheEdit(HWND combo)
     if (GetFocus() == Part(combo, kButton)) SetFocus(Part(combo, kEdit));
 }
 
+LRESULT Selection(HWND combo)
+{
+    return SendMessage(Part(combo, kList), LB_GETCURSEL, 0, 0);
+}
+
+// A list that closes on another item than the one it dropped on (its
+// highlight moved by keys, then a click elsewhere) has changed the choice:
+// the parent hears it as a pick, so what it shows follows the box.
 void Close(HWND combo)
 {
     HWND button = Part(combo, kButton);
@@ -138,6 +153,11 @@ void Close(HWND combo)
     ShowWindow(Part(combo, kList), SW_HIDE);
     FocusTheEdit(combo);
     if (RegisteredCombo() == combo) CCUnhookMouse();
+    const LRESULT sel = Selection(combo);
+    if (sel != GetSlot(combo, 0, kOpenedAt)) {
+        Notify(combo, CBN_SELCHANGE);
+        SetSlot(combo, 0, kOpenedAt, sel);
+    }
     Notify(combo, CBN_CLOSEUP);
 }
 
@@ -151,9 +171,11 @@ void CopySelection(HWND combo)
     Notify(combo, CBN_EDITCHANGE);
 }
 
+// The choice a pick took is told here, not again when the list closes.
 void Pick(HWND combo)
 {
     Notify(combo, CBN_SELCHANGE);
+    SetSlot(combo, 0, kOpenedAt, Selection(combo));
     CopySelection(combo);
 }
 
@@ -285,9 +307,40 @@ void OnKeyDown(HWND combo, UINT msg, WPARAM key)
     } else if (toggle || (Arrow(key) && !open && !DropDownList(combo))) {
         Drop(combo);
     } else if (Arrow(key) || Paging(key)) {
+        const LRESULT was = Selection(combo);
         SendMessage(Part(combo, kList), WM_KEYDOWN, key, 0);
+        // A closed list's new choice is a changed selection at once, as on
+        // a desktop; a dropped list's highlight becomes one when it closes.
+        if (!open && Selection(combo) != was) Notify(combo, CBN_SELCHANGE);
         ShowHighlight(combo);
     }
+}
+
+// The next item after the current one (round from the end) whose text
+// starts with the character, whatever its case; -1 when none does.
+int NextStartingWith(HWND list, char c)
+{
+    const int n = int(SendMessage(list, LB_GETCOUNT, 0, 0));
+    const int from = int(SendMessage(list, LB_GETCURSEL, 0, 0));
+    const int lower = tolower(static_cast<unsigned char>(c));
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((from < 0 ? -1 : from) + k) % n;
+        const std::string text = ItemText(list, i);
+        if (!text.empty() && tolower(static_cast<unsigned char>(text[0])) == lower) return i;
+    }
+    return -1;
+}
+
+// A letter moves the choice as the arrows do: a closed list's choice at
+// once, a dropped list's highlight until it closes.
+void OnLetter(HWND combo, char c)
+{
+    HWND list = Part(combo, kList);
+    const int to = NextStartingWith(list, c);
+    if (to < 0 || to == Selection(combo)) return;
+    SendMessage(list, LB_SETCURSEL, WPARAM(to), 0);
+    if (!Dropped(combo)) Notify(combo, CBN_SELCHANGE);
+    ShowHighlight(combo);
 }
 
 void OnHookNotice(HWND combo, UINT m, HWND target)
@@ -426,6 +479,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             OnKeyDown(hwnd, msg, wParam);
+            return 0;
+        case WM_CHAR:
+            if (DropDownList(hwnd) && wParam > ' ') OnLetter(hwnd, char(wParam));
             return 0;
         case WM_MOUSEWHEEL:
             // The edit has the focus: the wheel it hands on scrolls a dropped list.

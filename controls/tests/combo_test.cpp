@@ -190,17 +190,30 @@ TEST_F(Combo, KeysDropMoveTakeAndCancelTheList)
         const char* keys;
         bool dropped;
         const char* text;
-        bool picked;  // CBN_SELCHANGE told
+        int told;  // CBN_SELCHANGE notices
     };
     const Case cases[] = {
-        {"key F4", true, "Alpha", false},
-        {"key DOWN alt", true, "Alpha", false},
-        {"key F4\nkey DOWN\nkey RETURN", false, "Beta", true},
-        {"key DOWN alt\nkey DOWN\nkey F4", false, "Beta", true},
-        {"key F4\nkey DOWN\nkey ESCAPE", false, "Alpha", false},
-        {"key F4\nkey ESCAPE", false, "Alpha", false},
-        {"key F4\nkey END\nkey RETURN", false, "Beta", true},
-        {"key END", false, "Beta", false},
+        {"key F4", true, "Alpha", 0},
+        {"key DOWN alt", true, "Alpha", 0},
+        {"key F4\nkey DOWN\nkey RETURN", false, "Beta", 1},
+        {"key DOWN alt\nkey DOWN\nkey F4", false, "Beta", 1},
+        {"key F4\nkey DOWN\nkey ESCAPE", false, "Alpha", 0},
+        {"key F4\nkey ESCAPE", false, "Alpha", 0},
+        {"key F4\nkey END\nkey RETURN", false, "Beta", 1},
+        // A list closed by a click elsewhere keeps the item its highlight
+        // reached, and that is a changed choice too.
+        {"key F4\nkey DOWN\nclick 20 300", false, "Beta", 1},
+        // A closed list's new choice is a changed selection, told at once.
+        {"key END", false, "Beta", 1},
+        {"key DOWN", false, "Beta", 1},
+        {"key UP", false, "Alpha", 0},
+        {"key DOWN\nkey UP", false, "Alpha", 2},  // once a step
+        // Letters go to the next item that starts with them, either case.
+        {"type \"b\"", false, "Beta", 1},
+        {"type \"A\"", false, "Alpha", 0},
+        {"type \"z\"", false, "Alpha", 0},
+        {"key F4\ntype \"b\"", true, "Beta", 0},
+        {"key F4\ntype \"b\"\nkey RETURN", false, "Beta", 1},
     };
     for (const Case& c : cases) {
         HWND combo = MakeCombo(100, 100, 100);
@@ -212,7 +225,7 @@ TEST_F(Combo, KeysDropMoveTakeAndCancelTheList)
         EXPECT_EQ(IsWindowVisible(List()) != FALSE, c.dropped) << c.keys;
         EXPECT_EQ(EditText(combo), c.text) << c.keys;
         auto codes = Codes(60);
-        EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELCHANGE), c.picked ? 1 : 0) << c.keys;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELCHANGE), c.told) << c.keys;
         LRESULT code = SendMessage(GetDlgItem(combo, 100), WM_GETDLGCODE, 0, 0);
         EXPECT_EQ((code & DLGC_WANTALLKEYS) != 0, c.dropped) << c.keys;
         DestroyWindow(combo);
