@@ -4,6 +4,7 @@
 // with the keys.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ using session::Session;
 constexpr Area kTeamLogo{454, 35, 498, 71};
 constexpr Area kRoster{36, 152, 462, 398};
 constexpr Area kOpponents{90, 98, 328, 392};
+// The coach editor's first two values and tracks, the third bar; the
+// customisation's Capacity field inside its frame.
+constexpr Area kIntelligenceValue{540, 110, 570, 130};
+constexpr Area kOffenceValue{540, 142, 570, 162};
+constexpr Area kIntelligenceTrack{306, 110, 518, 128};
+constexpr Area kOffenceTrack{306, 142, 518, 160};
+constexpr Area kDefenceBar{290, 174, 535, 192};
+constexpr Area kCapacity{182, 214, 278, 234};
+constexpr uint32_t kGold = 0xE7D307;
 
 // The list box is reached as a person reaches it without the mouse's pick:
 // a click on its text drops it and Escape closes it again with the choice it
@@ -65,6 +75,51 @@ after 300 quit
     EXPECT_GT(session::Differences(down, closed, kRoster), 1000);
     // Three steps on, the grid shows another team's opponents.
     EXPECT_GT(session::Differences(scheduleDown, schedule, kOpponents), 1000);
+}
+
+// The coach editor's bars and the customisation's fields reached with Tab
+// alone. A focused bar shows a gold frame round its track and takes the
+// arrows; a field Tab enters shows its whole text selected, what the first
+// key typed replaces, and then its caret after what was typed.
+TEST(Sessions, TabShowsTheFocusedBarAndTheFieldsSelectionAndCaret)
+{
+    Session s("keys");
+    const session::Result r = s.Run(R"(
+at 2000 click 539 318
+after 500 click control 1409 in "CW20DialogClass"
+after 500 screenshot "{shots}/coach"
+key RIGHT
+after 200 key TAB
+after 200 key RIGHT
+after 100 key RIGHT
+after 300 screenshot "{shots}/coach_keyed"
+key ESCAPE
+after 500 click control 1413 in "CW20DialogClass"
+after 500 screenshot "{shots}/custom"
+)" + session::Repeat("after 100 key TAB", 6) +
+                                    R"(after 200 screenshot "{shots}/capacity"
+type "4"
+after 200 screenshot "{shots}/capacity_typed"
+after 300 quit
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const session::Picture coach = s.Shot("coach"), keyed = s.Shot("coach_keyed"), custom = s.Shot("custom"),
+                           capacity = s.Shot("capacity"), typed = s.Shot("capacity_typed");
+    ASSERT_TRUE(coach.Loaded() && keyed.Loaded() && custom.Loaded() && capacity.Loaded() && typed.Loaded());
+    // Intelligence (first) went one step on, Offensive Aggressiveness two:
+    // their values changed and their thumbs moved; the others stand.
+    EXPECT_GT(session::Differences(keyed, coach, kIntelligenceValue), 10);
+    EXPECT_GT(session::Differences(keyed, coach, kOffenceValue), 10);
+    EXPECT_EQ(session::Differences(keyed, coach, kDefenceBar), 0);
+    // The focused bar, and only it, is framed in gold.
+    EXPECT_GT(session::PixelsOf(keyed, kOffenceTrack, kGold), 200);
+    EXPECT_EQ(session::PixelsOf(keyed, kIntelligenceTrack, kGold), 0);
+    // Capacity, entered by Tab, shows its number selected: a gold band with
+    // the digits in dark blue; typed over, it holds "4" and its caret.
+    EXPECT_GT(session::PixelsOf(capacity, kCapacity, kGold), 3 * session::PixelsOf(custom, kCapacity, kGold));
+    EXPECT_LT(session::PixelsOf(typed, kCapacity, kGold), session::PixelsOf(custom, kCapacity, kGold));
+    EXPECT_GT(session::PixelsOf(typed, kCapacity, kGold), 10);
 }
 
 }  // namespace
