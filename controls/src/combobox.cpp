@@ -1,7 +1,7 @@
 // CC20ComboBox: an edit showing the choice, a bitmap drop button and a
 // top-most CC20ComboList that drops down below (or above) the combo. The
 // combo answers the CB_ messages through its list and posts CBN_ notices.
-#include <cctype>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -11,8 +11,9 @@ namespace quorvex {
 
 namespace {
 
-// kOpenedAt: the list's selection when it dropped, for Escape to go back to.
-enum Slot { kEdit, kButton, kList, kOpenedAt };
+// kOpenedAt: the list's selection when it dropped, for Escape to go back to;
+// kDropHeight: the height the combo was given, the most its list drops to.
+enum Slot { kEdit, kButton, kList, kOpenedAt, kDropHeight };
 constexpr int kEditId = 100, kButtonId = 30030, kListId = 102;
 
 // Set while a combo holds the non-client capture that began with a press
@@ -116,9 +117,28 @@ POINT ListPlace(HWND combo, int belowY, int listHeight)
     return pt;
 }
 
+// The dropped list is as tall as its items, up to the height the combo was
+// given, as a desktop combo drops: a short list of names does not drop a
+// tall empty box.
+void FitTheItems(HWND combo, HWND list)
+{
+    RECT window, client;
+    GetWindowRect(list, &window);
+    GetClientRect(list, &client);
+    const int frame = int((window.bottom - window.top) - client.bottom);
+    const int rows = std::max(1, int(SendMessage(list, LB_GETCOUNT, 0, 0)));
+    const int row = std::max(1, int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0)));
+    const int given = int(GetSlot(combo, 0, kDropHeight));
+    const int height = given > 0 ? std::min(given, rows * row + frame) : int(window.bottom - window.top);
+    if (height != window.bottom - window.top)
+        SetWindowPos(list, nullptr, 0, 0, int(window.right - window.left), height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Open(HWND combo)
 {
     HWND list = Part(combo, kList), edit = Part(combo, kEdit);
+    FitTheItems(combo, list);
     RECT er{}, lr{};
     if (edit) GetWindowRect(edit, &er);
     GetWindowRect(list, &lr);
@@ -246,6 +266,7 @@ LRESULT OnCreate(HWND combo, LPARAM lParam)
     SetSlot(combo, 0, kEdit, reinterpret_cast<LONG_PTR>(edit));
     SetSlot(combo, 0, kButton, reinterpret_cast<LONG_PTR>(button));
     SetSlot(combo, 0, kList, reinterpret_cast<LONG_PTR>(list));
+    SetSlot(combo, 0, kDropHeight, cs->cy);
     SetWindowPos(combo, nullptr, 0, 0, cs->cx, d.nComboHeight + 2,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return 0;
@@ -317,18 +338,13 @@ void OnKeyDown(HWND combo, UINT msg, WPARAM key)
 }
 
 // The next item after the current one (round from the end) whose text
-// starts with the character, whatever its case; -1 when none does.
-int NextStartingWith(HWND list, char c)
+// starts with the character, whatever its case, as the list finds a
+// prefix; -1 when none does.
+LRESULT NextStartingWith(HWND list, char c)
 {
-    const int n = int(SendMessage(list, LB_GETCOUNT, 0, 0));
-    const int from = int(SendMessage(list, LB_GETCURSEL, 0, 0));
-    const int lower = tolower(static_cast<unsigned char>(c));
-    for (int k = 1; k <= n; ++k) {
-        const int i = ((from < 0 ? -1 : from) + k) % n;
-        const std::string text = ItemText(list, i);
-        if (!text.empty() && tolower(static_cast<unsigned char>(text[0])) == lower) return i;
-    }
-    return -1;
+    const char prefix[2] = {c, 0};
+    return SendMessage(list, LB_FINDSTRING, WPARAM(SendMessage(list, LB_GETCURSEL, 0, 0)),
+                       reinterpret_cast<LPARAM>(prefix));
 }
 
 // A letter moves the choice as the arrows do: a closed list's choice at
@@ -336,7 +352,7 @@ int NextStartingWith(HWND list, char c)
 void OnLetter(HWND combo, char c)
 {
     HWND list = Part(combo, kList);
-    const int to = NextStartingWith(list, c);
+    const LRESULT to = NextStartingWith(list, c);
     if (to < 0 || to == Selection(combo)) return;
     SendMessage(list, LB_SETCURSEL, WPARAM(to), 0);
     if (!Dropped(combo)) Notify(combo, CBN_SELCHANGE);
@@ -415,7 +431,13 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return DefWindowProc(hwnd, msg, wParam, lParam);
         }
         case WM_SETFOCUS:
-            if (HWND edit = Part(hwnd, kEdit)) SetFocus(edit);
+            // Reached by Tab (or given back), the combo shows its choice
+            // selected, as a desktop combo does: a drop-down list's edit has
+            // no caret to show where the focus is.
+            if (HWND edit = Part(hwnd, kEdit)) {
+                SetFocus(edit);
+                SendMessage(edit, EM_SETSEL, 0, -1);
+            }
             return 0;
         case WM_SETFONT:
             SendMessage(Part(hwnd, kButton), msg, wParam, lParam);

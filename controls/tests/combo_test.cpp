@@ -85,6 +85,9 @@ TEST_F(Combo, TheListDropsUpNearTheBottomOfTheScreen)
     } const cases[] = {{400, true}, {100, false}};
     for (const auto& c : cases) {
         HWND combo = MakeCombo(100, c.y, 150);
+        for (int i = 0; i < 20; ++i)
+            SendMessage(combo, CB_ADDSTRING, 0,
+                        reinterpret_cast<LPARAM>(("Item " + std::to_string(i)).c_str()));
         RECT cr;
         GetWindowRect(combo, &cr);
         EXPECT_EQ(cr.bottom - cr.top, 20);  // the edit line and button only
@@ -105,6 +108,67 @@ TEST_F(Combo, TheListDropsUpNearTheBottomOfTheScreen)
         DestroyWindow(combo);
         Notes().clear();
     }
+}
+
+// A combo that takes the focus (Tab, or the focus given back) shows its
+// choice selected, in the highlight, as a desktop combo does; a drop-down
+// list's edit has no caret of its own to show it by.
+TEST_F(Combo, AComboGivenTheFocusShowsItsChoiceSelected)
+{
+    for (DWORD kind : {DWORD(CBS_DROPDOWNLIST), DWORD(CBS_DROPDOWN)}) {
+        HWND combo = MakeCombo(100, 100, 100, kind);
+        SendMessage(combo, CB_SETCURSEL, 1, 0);
+        HWND edit = GetDlgItem(combo, 100);
+        RECT r;
+        GetWindowRect(edit, &r);
+        auto look = [&] {
+            UpdateWindow(edit);
+            Drain();
+            std::vector<BYTE> out;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) out.push_back(Headless::ScreenIndex(x, y));
+            return out;
+        };
+        SetFocus(host_);
+        const std::vector<BYTE> plain = look();
+        SetFocus(combo);
+        EXPECT_EQ(GetFocus(), edit) << kind;
+        DWORD from = 1, to = 0;
+        SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        EXPECT_EQ(from, 0u) << kind;
+        EXPECT_EQ(to, 4u) << kind;
+        const std::vector<BYTE> focused = look();
+        int changed = 0;
+        for (size_t i = 0; i < plain.size(); ++i) changed += plain[i] != focused[i];
+        EXPECT_GT(changed, 100) << kind;  // a band, not a one-pixel caret
+        DestroyWindow(combo);
+    }
+}
+
+// The list drops as tall as its items, up to the height the combo was
+// given: two names drop two rows (and the band of the frame), not a tall
+// empty box, and a list that grows drops taller the next time.
+TEST_F(Combo, TheListDropsAsTallAsItsItemsUpToItsHeight)
+{
+    HWND combo = MakeCombo(100, 100, 150);
+    const int row = int(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(row, 0);
+    int frame = 0;
+    for (int items : {2, 4, 40}) {
+        while (SendMessage(combo, CB_GETCOUNT, 0, 0) < items)
+            SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("More"));
+        SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        RECT lr, client;
+        GetWindowRect(List(), &lr);
+        GetClientRect(List(), &client);
+        if (items == 2) {
+            frame = int(lr.bottom - lr.top - client.bottom);
+            EXPECT_EQ(client.bottom, 2 * row);
+        }
+        EXPECT_EQ(lr.bottom - lr.top, std::min(150, items * row + frame)) << items;
+        SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+    DestroyWindow(combo);
 }
 
 // Opened by its button or by its text (the edit, whose own press must not

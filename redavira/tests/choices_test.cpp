@@ -28,6 +28,10 @@ constexpr Area kOffenceTrack{306, 142, 518, 160};
 constexpr Area kDefenceBar{290, 174, 535, 192};
 constexpr Area kCapacity{182, 214, 278, 234};
 constexpr uint32_t kGold = 0xE7D307;
+// The set-up's home Team, Playbook and Coach boxes' text.
+constexpr Area kHomeTeam{113, 64, 303, 82};
+constexpr Area kHomePlaybook{113, 96, 303, 114};
+constexpr Area kHomeCoach{113, 128, 303, 146};
 
 // The list box is reached as a person reaches it without the mouse's pick:
 // a click on its text drops it and Escape closes it again with the choice it
@@ -120,6 +124,29 @@ after 300 quit
     EXPECT_GT(session::PixelsOf(capacity, kCapacity, kGold), 3 * session::PixelsOf(custom, kCapacity, kGold));
     EXPECT_LT(session::PixelsOf(typed, kCapacity, kGold), session::PixelsOf(custom, kCapacity, kGold));
     EXPECT_GT(session::PixelsOf(typed, kCapacity, kGold), 10);
+}
+
+// The exhibition set-up opens with the focus on the home Team box, its
+// choice shown selected; Tab takes the focus, and the selection, on to the
+// Playbook box.
+TEST(Sessions, TabShowsWhichDropDownListHasTheFocus)
+{
+    Session s("setup_focus");
+    const session::Result r = s.Run(R"(
+at 2000 click 539 192
+after 1000 screenshot "{shots}/setup"
+key TAB
+after 200 screenshot "{shots}/setup_tab"
+after 300 quit
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const session::Picture opened = s.Shot("setup"), tabbed = s.Shot("setup_tab");
+    ASSERT_TRUE(opened.Loaded() && tabbed.Loaded());
+    // The highlight's band left the one and came to the other.
+    EXPECT_GT(session::Differences(opened, tabbed, kHomeTeam), 300);
+    EXPECT_GT(session::Differences(opened, tabbed, kHomePlaybook), 300);
+    EXPECT_EQ(session::Differences(opened, tabbed, kHomeCoach), 0);
 }
 
 }  // namespace
