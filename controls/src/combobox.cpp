@@ -118,18 +118,21 @@ POINT ListPlace(HWND combo, int belowY, int listHeight)
 }
 
 // The dropped list is as tall as its items, up to the height the combo was
-// given, as a desktop combo drops: a short list of names does not drop a
-// tall empty box.
+// given, in whole rows, as a desktop combo drops: a short list of names
+// does not drop a tall empty box, and a long one shows no cut row at its
+// foot.
 void FitTheItems(HWND combo, HWND list)
 {
     RECT window, client;
     GetWindowRect(list, &window);
     GetClientRect(list, &client);
-    const int frame = int((window.bottom - window.top) - client.bottom);
-    const int rows = std::max(1, int(SendMessage(list, LB_GETCOUNT, 0, 0)));
-    const int row = std::max(1, int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0)));
     const int given = int(GetSlot(combo, 0, kDropHeight));
-    const int height = given > 0 ? std::min(given, rows * row + frame) : int(window.bottom - window.top);
+    if (given <= 0) return;
+    const int frame = int((window.bottom - window.top) - client.bottom);
+    const int row = std::max(1, int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0)));
+    const int items = std::max(1, int(SendMessage(list, LB_GETCOUNT, 0, 0)));
+    const int rows = std::clamp((given - frame) / row, 1, items);
+    const int height = rows * row + frame;
     if (height != window.bottom - window.top)
         SetWindowPos(list, nullptr, 0, 0, int(window.right - window.left), height,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -99,7 +99,8 @@ TEST_F(Combo, TheListDropsUpNearTheBottomOfTheScreen)
         ASSERT_TRUE(IsWindowVisible(list)) << c.y;
         RECT lr;
         GetWindowRect(list, &lr);
-        EXPECT_EQ(lr.bottom - lr.top, 150);
+        EXPECT_LE(lr.bottom - lr.top, 150);
+        EXPECT_GT(lr.bottom - lr.top, 150 - SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
         if (c.above)
             EXPECT_LE(lr.bottom, cr.top + 1) << c.y;
         else
@@ -146,8 +147,9 @@ TEST_F(Combo, AComboGivenTheFocusShowsItsChoiceSelected)
 }
 
 // The list drops as tall as its items, up to the height the combo was
-// given: two names drop two rows (and the band of the frame), not a tall
-// empty box, and a list that grows drops taller the next time.
+// given, in whole rows: two names drop two rows (and the band of the
+// frame), not a tall empty box; a list that grows drops taller the next
+// time, and one longer than the height shows no cut row at its foot.
 TEST_F(Combo, TheListDropsAsTallAsItsItemsUpToItsHeight)
 {
     HWND combo = MakeCombo(100, 100, 150);
@@ -165,7 +167,9 @@ TEST_F(Combo, TheListDropsAsTallAsItsItemsUpToItsHeight)
             frame = int(lr.bottom - lr.top - client.bottom);
             EXPECT_EQ(client.bottom, 2 * row);
         }
-        EXPECT_EQ(lr.bottom - lr.top, std::min(150, items * row + frame)) << items;
+        // Whole rows only: the most that fit in 150 with the frame.
+        EXPECT_EQ(lr.bottom - lr.top, std::min((150 - frame) / row, items) * row + frame) << items;
+        EXPECT_EQ(client.bottom % row, 0) << items;
         SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
     }
     DestroyWindow(combo);
@@ -415,6 +419,53 @@ TEST_F(ControlsTest, TheBarInAListsFrameScrollsIt)
     Make("CC20Button", "", CCBS_BITMAP | BS_PUSHBUTTON, 300, 300, 72, 24, 1047);
     RunScript("click " + At(310, 310));
     EXPECT_EQ(Codes(1047), std::vector<int>{BN_CLICKED});
+}
+
+// A list with the focus shows it on its caret item even with nothing
+// selected (its first row), as a desktop list does, and only while it has
+// the focus; a selection keeps its highlight either way.
+TEST_F(ControlsTest, AFocusedListShowsTheFocusWithoutASelection)
+{
+    HWND list =
+        Make("CC20ListBox", "", WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOTIFY, 100, 100, 120, 100, 61);
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    const int row = int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    RECT r;
+    GetClientRect(list, &r);
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    auto look = [&] {
+        UpdateWindow(list);
+        Drain();
+        std::vector<BYTE> out;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) out.push_back(Headless::ScreenIndex(x, y));
+        return out;
+    };
+    // The rows where two looks differ.
+    auto rows = [&](const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
+        std::set<int> out;
+        const int w = int(r.right - r.left);
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) out.insert(int(i) / w);
+        return out;
+    };
+    SetFocus(host_);
+    const std::vector<BYTE> plain = look();
+    SetFocus(list);
+    std::set<int> focus = rows(look(), plain);
+    ASSERT_FALSE(focus.empty());
+    EXPECT_EQ(*focus.begin(), 0);
+    EXPECT_EQ(*focus.rbegin(), row - 1);  // the first row's frame, top to bottom
+    SetFocus(host_);
+    EXPECT_EQ(look(), plain);
+    SendMessage(list, LB_SETCURSEL, 1, 0);
+    const std::vector<BYTE> selected = look();
+    SetFocus(list);
+    focus = rows(look(), selected);
+    ASSERT_FALSE(focus.empty());
+    EXPECT_EQ(*focus.begin(), row);  // now on the selected row
+    DestroyWindow(list);
 }
 
 }  // namespace

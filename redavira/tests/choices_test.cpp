@@ -32,6 +32,9 @@ constexpr uint32_t kGold = 0xE7D307;
 constexpr Area kHomeTeam{113, 64, 303, 82};
 constexpr Area kHomePlaybook{113, 96, 303, 114};
 constexpr Area kHomeCoach{113, 128, 303, 146};
+// The first rows of the standings' Victories and Losses lists.
+constexpr Area kFirstVictory{392, 63, 585, 81};
+constexpr Area kFirstLoss{392, 263, 585, 281};
 
 // The list box is reached as a person reaches it without the mouse's pick:
 // a click on its text drops it and Escape closes it again with the choice it
@@ -147,6 +150,32 @@ after 300 quit
     EXPECT_GT(session::Differences(opened, tabbed, kHomeTeam), 300);
     EXPECT_GT(session::Differences(opened, tabbed, kHomePlaybook), 300);
     EXPECT_EQ(session::Differences(opened, tabbed, kHomeCoach), 0);
+}
+
+// The standings open with their list's first team selected; Tab goes on to
+// the Victories list, which has no selection, and its first row shows the
+// focus; the next Tab takes it on to Losses.
+TEST(Sessions, TabIntoAListWithoutASelectionShowsItsFocus)
+{
+    Session s("standings_focus");
+    const session::Result r = s.Run(R"(
+at 2000 click 539 234
+after 500 click control 1308 in "CW20DialogClass"
+after 500 screenshot "{shots}/standings"
+key TAB
+after 200 screenshot "{shots}/victories"
+key TAB
+after 200 screenshot "{shots}/losses"
+after 300 quit
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const session::Picture standings = s.Shot("standings"), victories = s.Shot("victories"),
+                           losses = s.Shot("losses");
+    ASSERT_TRUE(standings.Loaded() && victories.Loaded() && losses.Loaded());
+    EXPECT_GT(session::Differences(victories, standings, kFirstVictory), 50);
+    EXPECT_EQ(session::Differences(losses, standings, kFirstVictory), 0);
+    EXPECT_GT(session::Differences(losses, standings, kFirstLoss), 50);
 }
 
 }  // namespace
