@@ -131,7 +131,8 @@ after 300 quit
 
 // The exhibition set-up opens with the focus on the home Team box, its
 // choice shown selected; Tab takes the focus, and the selection, on to the
-// Playbook box.
+// Playbook box. Shift+Tab and Down then change the team, and its coach with
+// it.
 TEST(Sessions, TabShowsWhichDropDownListHasTheFocus)
 {
     Session s("setup_focus");
@@ -140,6 +141,9 @@ at 2000 click 539 192
 after 1000 screenshot "{shots}/setup"
 key TAB
 after 200 screenshot "{shots}/setup_tab"
+key TAB shift
+after 200 key DOWN
+after 500 screenshot "{shots}/setup_down"
 after 300 quit
 )");
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -150,6 +154,12 @@ after 300 quit
     EXPECT_GT(session::Differences(opened, tabbed, kHomeTeam), 300);
     EXPECT_GT(session::Differences(opened, tabbed, kHomePlaybook), 300);
     EXPECT_EQ(session::Differences(opened, tabbed, kHomeCoach), 0);
+    // Back on the Team box, Down chooses the next team, and the set-up takes
+    // that team's own coach at once (its playbook is the one it had).
+    const session::Picture down = s.Shot("setup_down");
+    ASSERT_TRUE(down.Loaded());
+    EXPECT_GT(session::Differences(opened, down, kHomeTeam), 100);
+    EXPECT_GT(session::Differences(opened, down, kHomeCoach), 100);
 }
 
 // The standings open with their list's first team selected; Tab goes on to
