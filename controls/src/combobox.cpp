@@ -1,6 +1,7 @@
 // CC20ComboBox: an edit showing the choice, a bitmap drop button and a
 // top-most CC20ComboList that drops down below (or above) the combo. The
 // combo answers the CB_ messages through its list and posts CBN_ notices.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -10,8 +11,9 @@ namespace quorvex {
 
 namespace {
 
-// kOpenedAt: the list's selection when it dropped, for Escape to go back to.
-enum Slot { kEdit, kButton, kList, kOpenedAt };
+// kOpenedAt: the list's selection when it dropped, for Escape to go back to;
+// kDropHeight: the height the combo was given, the most its list drops to.
+enum Slot { kEdit, kButton, kList, kOpenedAt, kDropHeight };
 constexpr int kEditId = 100, kButtonId = 30030, kListId = 102;
 
 // Set while a combo holds the non-client capture that began with a press
@@ -67,6 +69,12 @@ bool ListKey(HWND combo, UINT msg, WPARAM key)
 LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     HWND combo = GetParent(hwnd);
+    // A drop-down list has no text to type into: a letter goes to the next
+    // item that starts with it.
+    if (msg == WM_CHAR && DropDownList(combo) && wParam > ' ') {
+        SendMessage(combo, msg, wParam, lParam);
+        return 0;
+    }
     if (ListKey(combo, msg, wParam)) {
         SendMessage(combo, msg, wParam, lParam);
         return 0;
@@ -109,9 +117,31 @@ POINT ListPlace(HWND combo, int belowY, int listHeight)
     return pt;
 }
 
+// The dropped list is as tall as its items, up to the height the combo was
+// given, in whole rows, as a desktop combo drops: a short list of names
+// does not drop a tall empty box, and a long one shows no cut row at its
+// foot.
+void FitTheItems(HWND combo, HWND list)
+{
+    RECT window, client;
+    GetWindowRect(list, &window);
+    GetClientRect(list, &client);
+    const int given = int(GetSlot(combo, 0, kDropHeight));
+    if (given <= 0) return;
+    const int frame = int((window.bottom - window.top) - client.bottom);
+    const int row = std::max(1, int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0)));
+    const int items = std::max(1, int(SendMessage(list, LB_GETCOUNT, 0, 0)));
+    const int rows = std::clamp((given - frame) / row, 1, items);
+    const int height = rows * row + frame;
+    if (height != window.bottom - window.top)
+        SetWindowPos(list, nullptr, 0, 0, int(window.right - window.left), height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Open(HWND combo)
 {
     HWND list = Part(combo, kList), edit = Part(combo, kEdit);
+    FitTheItems(combo, list);
     RECT er{}, lr{};
     if (edit) GetWindowRect(edit, &er);
     GetWindowRect(list, &lr);
@@ -130,6 +160,14 @@ void FocusTheEdit(HWND combo)
     if (GetFocus() == Part(combo, kButton)) SetFocus(Part(combo, kEdit));
 }
 
+LRESULT Selection(HWND combo)
+{
+    return SendMessage(Part(combo, kList), LB_GETCURSEL, 0, 0);
+}
+
+// A list that closes on another item than the one it dropped on (its
+// highlight moved by keys, then a click elsewhere) has changed the choice:
+// the parent hears it as a pick, so what it shows follows the box.
 void Close(HWND combo)
 {
     HWND button = Part(combo, kButton);
@@ -138,6 +176,11 @@ void Close(HWND combo)
     ShowWindow(Part(combo, kList), SW_HIDE);
     FocusTheEdit(combo);
     if (RegisteredCombo() == combo) CCUnhookMouse();
+    const LRESULT sel = Selection(combo);
+    if (sel != GetSlot(combo, 0, kOpenedAt)) {
+        Notify(combo, CBN_SELCHANGE);
+        SetSlot(combo, 0, kOpenedAt, sel);
+    }
     Notify(combo, CBN_CLOSEUP);
 }
 
@@ -151,9 +194,11 @@ void CopySelection(HWND combo)
     Notify(combo, CBN_EDITCHANGE);
 }
 
+// The choice a pick took is told here, not again when the list closes.
 void Pick(HWND combo)
 {
     Notify(combo, CBN_SELCHANGE);
+    SetSlot(combo, 0, kOpenedAt, Selection(combo));
     CopySelection(combo);
 }
 
@@ -224,6 +269,7 @@ LRESULT OnCreate(HWND combo, LPARAM lParam)
     SetSlot(combo, 0, kEdit, reinterpret_cast<LONG_PTR>(edit));
     SetSlot(combo, 0, kButton, reinterpret_cast<LONG_PTR>(button));
     SetSlot(combo, 0, kList, reinterpret_cast<LONG_PTR>(list));
+    SetSlot(combo, 0, kDropHeight, cs->cy);
     SetWindowPos(combo, nullptr, 0, 0, cs->cx, d.nComboHeight + 2,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return 0;
@@ -285,9 +331,35 @@ void OnKeyDown(HWND combo, UINT msg, WPARAM key)
     } else if (toggle || (Arrow(key) && !open && !DropDownList(combo))) {
         Drop(combo);
     } else if (Arrow(key) || Paging(key)) {
+        const LRESULT was = Selection(combo);
         SendMessage(Part(combo, kList), WM_KEYDOWN, key, 0);
+        // A closed list's new choice is a changed selection at once, as on
+        // a desktop; a dropped list's highlight becomes one when it closes.
+        if (!open && Selection(combo) != was) Notify(combo, CBN_SELCHANGE);
         ShowHighlight(combo);
     }
+}
+
+// The next item after the current one (round from the end) whose text
+// starts with the character, whatever its case, as the list finds a
+// prefix; -1 when none does.
+LRESULT NextStartingWith(HWND list, char c)
+{
+    const char prefix[2] = {c, 0};
+    return SendMessage(list, LB_FINDSTRING, WPARAM(SendMessage(list, LB_GETCURSEL, 0, 0)),
+                       reinterpret_cast<LPARAM>(prefix));
+}
+
+// A letter moves the choice as the arrows do: a closed list's choice at
+// once, a dropped list's highlight until it closes.
+void OnLetter(HWND combo, char c)
+{
+    HWND list = Part(combo, kList);
+    const LRESULT to = NextStartingWith(list, c);
+    if (to < 0 || to == Selection(combo)) return;
+    SendMessage(list, LB_SETCURSEL, WPARAM(to), 0);
+    if (!Dropped(combo)) Notify(combo, CBN_SELCHANGE);
+    ShowHighlight(combo);
 }
 
 void OnHookNotice(HWND combo, UINT m, HWND target)
@@ -362,7 +434,13 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return DefWindowProc(hwnd, msg, wParam, lParam);
         }
         case WM_SETFOCUS:
-            if (HWND edit = Part(hwnd, kEdit)) SetFocus(edit);
+            // Reached by Tab (or given back), the combo shows its choice
+            // selected, as a desktop combo does: a drop-down list's edit has
+            // no caret to show where the focus is.
+            if (HWND edit = Part(hwnd, kEdit)) {
+                SetFocus(edit);
+                SendMessage(edit, EM_SETSEL, 0, -1);
+            }
             return 0;
         case WM_SETFONT:
             SendMessage(Part(hwnd, kButton), msg, wParam, lParam);
@@ -426,6 +504,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             OnKeyDown(hwnd, msg, wParam);
+            return 0;
+        case WM_CHAR:
+            if (DropDownList(hwnd) && wParam > ' ') OnLetter(hwnd, char(wParam));
             return 0;
         case WM_MOUSEWHEEL:
             // The edit has the focus: the wheel it hands on scrolls a dropped list.

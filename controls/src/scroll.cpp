@@ -25,6 +25,7 @@ enum Word {
 };
 enum Part { kUp, kDown, kPageUp, kPageDown, kThumb, kNone };
 constexpr UINT_PTR kRepeatTimer = 1;
+constexpr COLORREF kFocusColour = 0x0207D3E7;  // the controls' gold
 // A vertical bar stops repeating while the cursor is this far outside it.
 constexpr int kRepeatSlack = 10;
 
@@ -218,6 +219,24 @@ void DrawDragged(HDC dc, RECT r)
     SelectObject(dc, oldBrush);
 }
 
+// A bar in its own window with the focus shows it as a frame in the
+// controls' gold round its track, inside the arrows, so Tab can be followed
+// to it (a dotted rectangle drawn by inversion hardly shows on the grey).
+void DrawFocus(HWND hwnd, HDC dc)
+{
+    if (InFrame(hwnd) || GetFocus() != hwnd) return;
+    const Parts& p = gParts;
+    RECT r = Vertical(hwnd) ? RECT{p.bar.left, p.up.bottom + 1, p.bar.right, p.down.top}
+                            : RECT{p.up.right + 1, p.bar.top, p.down.left, p.bar.bottom};
+    RECT client;
+    GetClientRect(hwnd, &client);
+    IntersectRect(&r, &r, &client);
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    HBRUSH gold = CreateSolidBrush(kFocusColour);
+    FrameRect(dc, &r, gold);
+    DeleteObject(gold);
+}
+
 void DrawPart(HWND hwnd, Part part)
 {
     BarDC bdc(hwnd);
@@ -238,8 +257,10 @@ void DrawPart(HWND hwnd, Part part)
             if (GetW(hwnd, kDragging)) DrawDragged(bdc.dc(), gDragged);
             break;
         case kNone:
-            break;
+            return;
     }
+    // The track was drawn again over the focus; the arrows lie outside it.
+    if (part != kUp && part != kDown) DrawFocus(hwnd, bdc.dc());
 }
 
 void PaintAll(HWND hwnd, HDC dc)
@@ -250,6 +271,7 @@ void PaintAll(HWND hwnd, HDC dc)
     DrawThumb(hwnd, dc);
     DrawPage(hwnd, dc, kPageDown);
     DrawArrow(hwnd, dc, kDown);
+    DrawFocus(hwnd, dc);
 }
 
 void Notify(HWND hwnd, int code, int pos)
@@ -357,6 +379,7 @@ void Track(HWND hwnd, POINT pt)
     }
     gParts.thumb = gDragged;
     DrawDragged(bdc.dc(), gDragged);
+    DrawFocus(hwnd, bdc.dc());
 }
 
 // Ends the gesture: no more repeats, the pressed part drawn up again. The
@@ -521,6 +544,19 @@ extern "C" LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
             return 0;
         case WM_TIMER:
             Repeat(hwnd);
+            return 0;
+        case WM_GETDLGCODE:
+            return InFrame(hwnd) ? 0 : DLGC_WANTARROWS;
+        case WM_KEYDOWN: {
+            // A focused bar takes the keys a system bar takes and tells its
+            // parent as a press of that part would.
+            const int code = PlatScrollKeyCode(UINT(wParam), Vertical(hwnd));
+            if (code >= 0) Notify(hwnd, code, GetW(hwnd, kPos));
+            return 0;
+        }
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            if (!InFrame(hwnd)) InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         case WM_CAPTURECHANGED:
             // Another window takes the mouse, or a modal loop begins and

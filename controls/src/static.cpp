@@ -183,6 +183,46 @@ void ClearEdit(HWND hwnd, HDC dc, HBRUSH brush)
     FillRect(dc, &r, brush);
 }
 
+// The text stands this far inside the field's left edge, as the system
+// edit places it, so a click lands the caret where the text shows it.
+constexpr int kTextMargin = 2;
+constexpr COLORREF kShadow = 0x02370000;
+
+// What the system edit would show of its caret and selection, over the text
+// drawn from its first character: the selection (what typing replaces) in
+// the field's colours reversed, or a steady one-pixel caret, while the field
+// has the focus.
+void ShowCaretAndSelection(HWND hwnd, HDC dc, const char* text, const RECT& r)
+{
+    if (GetFocus() != hwnd) return;
+    DWORD lo = 0, hi = 0;
+    SendMessage(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&lo), reinterpret_cast<LPARAM>(&hi));
+    const int n = int(std::strlen(text));
+    lo = std::min<DWORD>(lo, DWORD(n));
+    hi = std::min<DWORD>(hi, DWORD(n));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    const int y = int(r.top + (r.bottom - r.top - tm.tmHeight) / 2);
+    auto xOf = [&](DWORD i) {
+        SIZE size{};
+        if (i > 0) GetTextExtentPoint32(dc, text, int(i), &size);
+        return int(r.left + size.cx);
+    };
+    const int x0 = xOf(lo), x1 = lo == hi ? x0 + 1 : xOf(hi);
+    if (x0 >= r.right) return;
+    RECT band{x0, y, std::min<int>(x1, r.right), int(y + tm.tmHeight)};
+    HBRUSH gold = CreateSolidBrush(IsWindowEnabled(hwnd) ? kGold : kGrey);
+    FillRect(dc, &band, gold);
+    DeleteObject(gold);
+    if (lo == hi) return;
+    SetTextColor(dc, kShadow);
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, band.left, band.top, band.right, band.bottom);
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, x0, y, text + lo, int(hi - lo));
+    RestoreDC(dc, saved);
+}
+
 void PaintEditWindow(HWND hwnd)
 {
     PAINTSTRUCT ps;
@@ -195,8 +235,10 @@ void PaintEditWindow(HWND hwnd)
     WindowText(hwnd, text, int(sizeof text));
     RECT r;
     GetClientRect(hwnd, &r);
+    r.left += kTextMargin;
     SetTextColor(dc, IsWindowEnabled(hwnd) ? kGold : kGrey);
     DrawText(dc, text, -1, &r, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+    ShowCaretAndSelection(hwnd, dc, text, r);
     EndPaint(hwnd, &ps);
     // Without a border style the frame lies on the client's edge, which the
     // clearing covered.

@@ -85,6 +85,9 @@ TEST_F(Combo, TheListDropsUpNearTheBottomOfTheScreen)
     } const cases[] = {{400, true}, {100, false}};
     for (const auto& c : cases) {
         HWND combo = MakeCombo(100, c.y, 150);
+        for (int i = 0; i < 20; ++i)
+            SendMessage(combo, CB_ADDSTRING, 0,
+                        reinterpret_cast<LPARAM>(("Item " + std::to_string(i)).c_str()));
         RECT cr;
         GetWindowRect(combo, &cr);
         EXPECT_EQ(cr.bottom - cr.top, 20);  // the edit line and button only
@@ -111,6 +114,70 @@ TEST_F(Combo, TheListDropsUpNearTheBottomOfTheScreen)
         DestroyWindow(combo);
         Notes().clear();
     }
+}
+
+// A combo that takes the focus (Tab, or the focus given back) shows its
+// choice selected, in the highlight, as a desktop combo does; a drop-down
+// list's edit has no caret of its own to show it by.
+TEST_F(Combo, AComboGivenTheFocusShowsItsChoiceSelected)
+{
+    for (DWORD kind : {DWORD(CBS_DROPDOWNLIST), DWORD(CBS_DROPDOWN)}) {
+        HWND combo = MakeCombo(100, 100, 100, kind);
+        SendMessage(combo, CB_SETCURSEL, 1, 0);
+        HWND edit = GetDlgItem(combo, 100);
+        RECT r;
+        GetWindowRect(edit, &r);
+        auto look = [&] {
+            UpdateWindow(edit);
+            Drain();
+            std::vector<BYTE> out;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) out.push_back(Headless::ScreenIndex(x, y));
+            return out;
+        };
+        SetFocus(host_);
+        const std::vector<BYTE> plain = look();
+        SetFocus(combo);
+        EXPECT_EQ(GetFocus(), edit) << kind;
+        DWORD from = 1, to = 0;
+        SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        EXPECT_EQ(from, 0u) << kind;
+        EXPECT_EQ(to, 4u) << kind;
+        const std::vector<BYTE> focused = look();
+        int changed = 0;
+        for (size_t i = 0; i < plain.size(); ++i) changed += plain[i] != focused[i];
+        EXPECT_GT(changed, 100) << kind;  // a band, not a one-pixel caret
+        DestroyWindow(combo);
+    }
+}
+
+// The list drops as tall as its items, up to the height the combo was
+// given, in whole rows: two names drop two rows (and the band of the
+// frame), not a tall empty box; a list that grows drops taller the next
+// time, and one longer than the height shows no cut row at its foot.
+TEST_F(Combo, TheListDropsAsTallAsItsItemsUpToItsHeight)
+{
+    HWND combo = MakeCombo(100, 100, 150);
+    const int row = int(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(row, 0);
+    int frame = 0;
+    for (int items : {2, 4, 40}) {
+        while (SendMessage(combo, CB_GETCOUNT, 0, 0) < items)
+            SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("More"));
+        SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        RECT lr, client;
+        GetWindowRect(List(), &lr);
+        GetClientRect(List(), &client);
+        if (items == 2) {
+            frame = int(lr.bottom - lr.top - client.bottom);
+            EXPECT_EQ(client.bottom, 2 * row);
+        }
+        // Whole rows only: the most that fit in 150 with the frame.
+        EXPECT_EQ(lr.bottom - lr.top, std::min((150 - frame) / row, items) * row + frame) << items;
+        EXPECT_EQ(client.bottom % row, 0) << items;
+        SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+    DestroyWindow(combo);
 }
 
 // Opened by its button or by its text (the edit, whose own press must not
@@ -196,17 +263,30 @@ TEST_F(Combo, KeysDropMoveTakeAndCancelTheList)
         const char* keys;
         bool dropped;
         const char* text;
-        bool picked;  // CBN_SELCHANGE told
+        int told;  // CBN_SELCHANGE notices
     };
     const Case cases[] = {
-        {"key F4", true, "Alpha", false},
-        {"key DOWN alt", true, "Alpha", false},
-        {"key F4\nkey DOWN\nkey RETURN", false, "Beta", true},
-        {"key DOWN alt\nkey DOWN\nkey F4", false, "Beta", true},
-        {"key F4\nkey DOWN\nkey ESCAPE", false, "Alpha", false},
-        {"key F4\nkey ESCAPE", false, "Alpha", false},
-        {"key F4\nkey END\nkey RETURN", false, "Beta", true},
-        {"key END", false, "Beta", false},
+        {"key F4", true, "Alpha", 0},
+        {"key DOWN alt", true, "Alpha", 0},
+        {"key F4\nkey DOWN\nkey RETURN", false, "Beta", 1},
+        {"key DOWN alt\nkey DOWN\nkey F4", false, "Beta", 1},
+        {"key F4\nkey DOWN\nkey ESCAPE", false, "Alpha", 0},
+        {"key F4\nkey ESCAPE", false, "Alpha", 0},
+        {"key F4\nkey END\nkey RETURN", false, "Beta", 1},
+        // A list closed by a click elsewhere keeps the item its highlight
+        // reached, and that is a changed choice too.
+        {"key F4\nkey DOWN\nclick 20 300", false, "Beta", 1},
+        // A closed list's new choice is a changed selection, told at once.
+        {"key END", false, "Beta", 1},
+        {"key DOWN", false, "Beta", 1},
+        {"key UP", false, "Alpha", 0},
+        {"key DOWN\nkey UP", false, "Alpha", 2},  // once a step
+        // Letters go to the next item that starts with them, either case.
+        {"type \"b\"", false, "Beta", 1},
+        {"type \"A\"", false, "Alpha", 0},
+        {"type \"z\"", false, "Alpha", 0},
+        {"key F4\ntype \"b\"", true, "Beta", 0},
+        {"key F4\ntype \"b\"\nkey RETURN", false, "Beta", 1},
     };
     for (const Case& c : cases) {
         HWND combo = MakeCombo(100, 100, 100);
@@ -218,7 +298,7 @@ TEST_F(Combo, KeysDropMoveTakeAndCancelTheList)
         EXPECT_EQ(IsWindowVisible(List()) != FALSE, c.dropped) << c.keys;
         EXPECT_EQ(EditText(combo), c.text) << c.keys;
         auto codes = Codes(60);
-        EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELCHANGE), c.picked ? 1 : 0) << c.keys;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELCHANGE), c.told) << c.keys;
         LRESULT code = SendMessage(GetDlgItem(combo, 100), WM_GETDLGCODE, 0, 0);
         EXPECT_EQ((code & DLGC_WANTALLKEYS) != 0, c.dropped) << c.keys;
         DestroyWindow(combo);
@@ -344,6 +424,53 @@ TEST_F(ControlsTest, TheBarInAListsFrameScrollsIt)
     Make("CC20Button", "", CCBS_BITMAP | BS_PUSHBUTTON, 300, 300, 72, 24, 1047);
     RunScript("click " + At(310, 310));
     EXPECT_EQ(Codes(1047), std::vector<int>{BN_CLICKED});
+}
+
+// A list with the focus shows it on its caret item even with nothing
+// selected (its first row), as a desktop list does, and only while it has
+// the focus; a selection keeps its highlight either way.
+TEST_F(ControlsTest, AFocusedListShowsTheFocusWithoutASelection)
+{
+    HWND list =
+        Make("CC20ListBox", "", WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOTIFY, 100, 100, 120, 100, 61);
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    const int row = int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    RECT r;
+    GetClientRect(list, &r);
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    auto look = [&] {
+        UpdateWindow(list);
+        Drain();
+        std::vector<BYTE> out;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) out.push_back(Headless::ScreenIndex(x, y));
+        return out;
+    };
+    // The rows where two looks differ.
+    auto rows = [&](const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
+        std::set<int> out;
+        const int w = int(r.right - r.left);
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) out.insert(int(i) / w);
+        return out;
+    };
+    SetFocus(host_);
+    const std::vector<BYTE> plain = look();
+    SetFocus(list);
+    std::set<int> focus = rows(look(), plain);
+    ASSERT_FALSE(focus.empty());
+    EXPECT_EQ(*focus.begin(), 0);
+    EXPECT_EQ(*focus.rbegin(), row - 1);  // the first row's frame, top to bottom
+    SetFocus(host_);
+    EXPECT_EQ(look(), plain);
+    SendMessage(list, LB_SETCURSEL, 1, 0);
+    const std::vector<BYTE> selected = look();
+    SetFocus(list);
+    focus = rows(look(), selected);
+    ASSERT_FALSE(focus.empty());
+    EXPECT_EQ(*focus.begin(), row);  // now on the selected row
+    DestroyWindow(list);
 }
 
 }  // namespace

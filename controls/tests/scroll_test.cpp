@@ -162,3 +162,84 @@ TEST_F(ControlsTest, AnArrowWhoseReleaseIsLostStepsOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// The pixels of a horizontal bar's track, between its arrows, to see what
+// the focus changes on it.
+std::vector<BYTE> Track(HWND bar)
+{
+    RECT r;
+    GetWindowRect(bar, &r);
+    LPCCDEFAULTDATA d = nullptr;
+    CCGetDefault(&d);
+    const int arrow = d->nScrollWidth + 1;
+    std::vector<BYTE> out;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left + arrow; x < r.right - arrow; ++x) out.push_back(Headless::ScreenIndex(x, y));
+    return out;
+}
+
+}  // namespace
+
+// A focused bar takes the keys a system bar takes, telling its parent as a
+// press of that part would (the position in the high word, the bar itself
+// still unmoved), and shows that it has the focus until it loses it.
+TEST_F(ControlsTest, AFocusedBarTakesTheKeysAndShowsTheFocus)
+{
+    HWND across = Make("CC20Scroll", "", WS_TABSTOP, 100, 100, 200, 15, 7);
+    HWND down = Make("CC20Scroll", "", SBS_VERT | WS_TABSTOP, 400, 50, 15, 200, 8);
+    SendMessage(across, CWM_SETVALUE, 40, 0);
+    const struct {
+        HWND bar;
+        const char* key;
+        int code;  // -1: nothing told
+    } cases[] = {
+        {across, "RIGHT", SB_LINERIGHT},
+        {across, "LEFT", SB_LINELEFT},
+        {across, "UP", -1},
+        {across, "PRIOR", SB_PAGELEFT},
+        {across, "NEXT", SB_PAGERIGHT},
+        {across, "HOME", SB_LEFT},
+        {across, "END", SB_RIGHT},
+        {down, "DOWN", SB_LINEDOWN},
+        {down, "UP", SB_LINEUP},
+        {down, "RIGHT", -1},
+        {down, "END", SB_BOTTOM},
+        {down, "A", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SendMessage(c.bar, WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS, DLGC_WANTARROWS);
+        SetFocus(c.bar);
+        ctltest::Drain();
+        Notes().clear();
+        RunScript(std::string("key ") + c.key);
+        auto s = Scrolls();
+        if (c.code < 0) {
+            EXPECT_TRUE(s.empty()) << c.key;
+            continue;
+        }
+        ASSERT_EQ(s.size(), 1u) << c.key;
+        EXPECT_EQ(s[0].msg, UINT(c.bar == across ? WM_HSCROLL : WM_VSCROLL)) << c.key;
+        EXPECT_EQ(s[0].wParam, WPARAM(MAKELONG(c.code, c.bar == across ? 40 : 0))) << c.key;
+        EXPECT_EQ(s[0].lParam, reinterpret_cast<LPARAM>(c.bar)) << c.key;
+    }
+    EXPECT_EQ(SendMessage(across, CWM_GETVALUE, 0, 0), 40);
+
+    // The focus shows on the bar that has it, and goes with it; a new
+    // position drawn keeps it shown.
+    SetFocus(host_);
+    ctltest::Drain();
+    const std::vector<BYTE> plain = Track(across);
+    SetFocus(across);
+    ctltest::Drain();
+    const std::vector<BYTE> focused = Track(across);
+    EXPECT_NE(focused, plain);
+    SendMessage(across, CWM_SETVALUE, 60, 1);
+    SendMessage(across, CWM_SETVALUE, 40, 1);
+    ctltest::Drain();
+    EXPECT_EQ(Track(across), focused);
+    SetFocus(down);
+    ctltest::Drain();
+    EXPECT_EQ(Track(across), plain);
+}

@@ -1,6 +1,8 @@
 // CC20Static and CC20Edit.
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <vector>
 
 #include "host.h"
 
@@ -128,6 +130,10 @@ TEST_F(ControlsTest, AnEditShowsOnlyTheTextItHolds)
         char held[32];
         GetWindowText(edited, held, sizeof held);
         ASSERT_STREQ(held, "Kick");
+        // Without the focus, so its caret does not show.
+        SetFocus(host_);
+        UpdateWindow(edited);
+        ctltest::Drain();
         // Pixel for pixel the field that held the short text from the
         // start; right of the text, within the frame, the background.
         RECT r;
@@ -145,6 +151,60 @@ TEST_F(ControlsTest, AnEditShowsOnlyTheTextItHolds)
         DestroyWindow(edited);
         DestroyWindow(fresh);
     }
+}
+
+// The system edit's caret and selection show in a game field: a steady
+// one-pixel caret where typing goes, the selection (what typing replaces)
+// in the field's colours reversed, both only while the field has the
+// focus. The text stands two pixels inside the frame.
+TEST_F(ControlsTest, AFocusedEditShowsItsCaretAndWhatTypingReplaces)
+{
+    HWND field = Make("CC20Edit", "30000", 0, 20, 20, 160, 20, 81);
+    HWND other = Make("CC20Edit", "", 0, 20, 60, 160, 20, 82);
+    RECT r;
+    GetClientRect(field, &r);
+    auto look = [&] {
+        UpdateWindow(field);
+        ctltest::Drain();
+        std::vector<BYTE> out;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x) out.push_back(Headless::ScreenIndex(20 + x, 20 + y));
+        return out;
+    };
+    // The columns where a look differs from another, and how many pixels.
+    auto columns = [&](const std::vector<BYTE>& a, const std::vector<BYTE>& b, int* pixels) {
+        std::set<int> xs;
+        *pixels = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) {
+                xs.insert(int(i % size_t(r.right)));
+                ++*pixels;
+            }
+        return xs;
+    };
+    SetFocus(other);
+    const std::vector<BYTE> plain = look();
+    // Inside the frame, the first column shows the field, not the text.
+    for (int y = 1; y < r.bottom - 1; ++y) EXPECT_EQ(plain[size_t(y * r.right + 1)], ctltest::kField) << y;
+
+    SetFocus(field);
+    SendMessage(field, EM_SETSEL, 2, 2);
+    int pixels = 0;
+    std::set<int> caret = columns(look(), plain, &pixels);
+    ASSERT_EQ(caret.size(), 1u);
+    EXPECT_GE(pixels, 8);  // as tall as the text
+    EXPECT_GT(*caret.begin(), 2);
+    EXPECT_LT(*caret.begin(), 40);
+
+    SendMessage(field, EM_SETSEL, 0, -1);
+    std::set<int> selection = columns(look(), plain, &pixels);
+    ASSERT_FALSE(selection.empty());
+    EXPECT_EQ(*selection.begin(), 2);
+    EXPECT_GT(*selection.rbegin(), *caret.begin() + 10);  // the whole number, past the caret's place
+    EXPECT_GT(pixels, 150);
+
+    SetFocus(other);
+    EXPECT_EQ(look(), plain);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // opened holding that text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,25 @@ using session::Session;
 constexpr Area kLogName{48, 328, 288, 352};
 constexpr Area kTeamName{180, 122, 412, 146};
 // Their right ends within their frames, past any text the session leaves in
-// them.
-constexpr Area kLogNameEnd{116, 329, 287, 351};
-constexpr Area kTeamNameEnd{230, 123, 411, 145};
+// them and the caret after it.
+constexpr Area kLogNameEnd{119, 329, 287, 351};
+constexpr Area kTeamNameEnd{233, 123, 411, 145};
+
+// The pixels of the area where two pictures of a field differ, beyond one
+// column: the caret that a field with the focus shows and one without it
+// does not.
+int BeyondTheCaret(const session::Picture& a, const session::Picture& b, Area r)
+{
+    std::map<int, int> columns;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) columns[x] += a.At(x, y) != b.At(x, y);
+    int all = 0, most = 0;
+    for (const auto& [x, n] : columns) {
+        all += n;
+        most = std::max(most, n);
+    }
+    return all - most;
+}
 
 TEST(Sessions, EditFieldsShowTheTextTheyHoldAfterEveryChange)
 {
@@ -82,7 +100,7 @@ after 500 quit
         ASSERT_TRUE(edited.Loaded() && fresh.Loaded() && longer.Loaded()) << c.edited;
         // The longer text was shown, and nothing of it is left.
         EXPECT_GT(session::Differences(longer, edited, c.field), 0) << c.edited;
-        EXPECT_EQ(session::Differences(edited, fresh, c.field), 0) << c.edited;
+        EXPECT_EQ(BeyondTheCaret(edited, fresh, c.field), 0) << c.edited;
         EXPECT_EQ(session::Colours(edited, c.end), 1) << c.edited;
     }
 }

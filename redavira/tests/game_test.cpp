@@ -50,7 +50,10 @@ constexpr const char* kGameBoxes[] = {
 
 // The set-up's visitor team box and the home side's boxes.
 constexpr Area kVisitorTeam{416, 62, 610, 84};
-constexpr Area kHomeSide{120, 62, 320, 150};  // right of the focus mark
+// The home side's playbook and coach, which follow its team; below its
+// Team box, which shows the focus (its choice highlighted) when the screen
+// opens and gives it up to the visitor's list.
+constexpr Area kHomeSide{120, 90, 320, 150};
 
 // An exhibition as a person plays it: "GAME", another visitor chosen in its
 // list, quarters of three minutes in the options, "GO!", the coin toss answered

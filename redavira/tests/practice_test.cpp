@@ -150,8 +150,11 @@ TEST(Sessions, PracticeBallPlacerMovesTheNextPlayAndTheRecorderKeysLatch)
     // Back on the practice set-up as it was left, then the title.
     Picture setup = s.Shot("setup"), back = s.Shot("back"), start = s.Shot("start"), title = s.Shot("title");
     ASSERT_TRUE(setup.Loaded() && back.Loaded() && start.Loaded() && title.Loaded());
-    // (Above the buttons: the keyboard is back on GO!, which started the game.)
-    EXPECT_LT(back.Differences(setup, 0, 0, 640, 430), 40) << "no more than the team box's caret";
+    // (Above the buttons: the keyboard is back on GO!, which started the game,
+    // so the team box no longer shows its choice highlighted as it did when
+    // the screen opened with the focus there.)
+    const int teamBox = back.Differences(setup, 110, 60, 310, 86);
+    EXPECT_LT(back.Differences(setup, 0, 0, 640, 430) - teamBox, 40) << "no more than the team box's focus";
     EXPECT_EQ(title.Differences(start), 0);
 
     // What is written: the panel chosen for practice's third slot.

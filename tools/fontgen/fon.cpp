@@ -17,10 +17,10 @@ struct FaceSpec {
     const char* name;
     int cellWidth, cellHeight, ascent, internalLeading;
     int weight;
-    int dotLeft;     // x of column 0
-    int pitchX;      // pixels from one column to the next
-    int dotWidth;    // lit pixels per dot across, thickening included
-    int top;         // y of row 0
+    int dotLeft;   // x of column 0
+    int pitchX;    // pixels from one column to the next
+    int dotWidth;  // lit pixels per dot across, thickening included
+    int top;       // y of row 0
 };
 
 constexpr FaceSpec kFaces[] = {
@@ -33,20 +33,33 @@ constexpr FaceSpec kFaces[] = {
     {"LiquidCrystal", 10, 18, 16, 2, 400, 1, 2, 1, 2},
 };
 
-// Pixel rows of one character in its cell.
+// Pixel rows of one character in its cell. A dot is thickened to the
+// right only while a pixel stays dark before the next dot of its row, so
+// dots one column apart ("m", "w", "M") keep their gap instead of running
+// into a solid bar.
 std::vector<std::vector<bool>> Cell(const FaceSpec& f, unsigned char c)
 {
     std::vector<std::vector<bool>> px(size_t(f.cellHeight), std::vector<bool>(size_t(f.cellWidth), false));
     const genlib::Glyph5x8& g = genlib::GlyphOf(c);
-    for (int row = 0; row < 8; ++row)
+    for (int row = 0; row < 8; ++row) {
+        auto dotAt = [&](int x) {
+            for (int col = 0; col < 5; ++col)
+                if (g.Dot(col, row) && f.dotLeft + col * f.pitchX == x) return true;
+            return false;
+        };
         for (int col = 0; col < 5; ++col) {
             if (!g.Dot(col, row)) continue;
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < f.dotWidth; ++dx) {
-                    int x = f.dotLeft + col * f.pitchX + dx, y = f.top + 2 * row + dy;
+            const int left = f.dotLeft + col * f.pitchX;
+            for (int dx = 0; dx < f.dotWidth; ++dx) {
+                const int x = left + dx;
+                if (dx > 0 && !dotAt(x) && dotAt(x + 1)) break;
+                for (int dy = 0; dy < 2; ++dy) {
+                    const int y = f.top + 2 * row + dy;
                     if (x < f.cellWidth && y < f.cellHeight) px[size_t(y)][size_t(x)] = true;
                 }
+            }
         }
+    }
     return px;
 }
 
@@ -61,14 +74,15 @@ std::vector<uint8_t> FontResource(const FaceSpec& f)
     const int printable = 127 - kFirst;  // 32..126 have bitmaps; the rest share '?'
     const size_t tableAt = 118;
     const size_t bitsAt = tableAt + size_t(count + 1) * 4;
-    const size_t faceAt = bitsAt + size_t(printable + 1) * size_t(glyphBytes);  // + a blank for the last entry
+    const size_t faceAt =
+        bitsAt + size_t(printable + 1) * size_t(glyphBytes);  // + a blank for the last entry
     const size_t total = faceAt + std::string(f.name).size() + 1;
 
     Bytes b;
     b.U16(0x0200);
     b.U32(uint32_t(total));
     b.Field("Vosklund dialog and panel faces", 60);
-    b.U16(0);  // raster
+    b.U16(0);   // raster
     b.U16(12);  // points at 96 dpi: 16 pixels to the em
     b.U16(96);
     b.U16(96);
@@ -79,18 +93,18 @@ std::vector<uint8_t> FontResource(const FaceSpec& f)
     b.U8(0);  // underline
     b.U8(0);  // strike-out
     b.U16(unsigned(f.weight));
-    b.U8(0);  // ANSI
+    b.U8(0);                       // ANSI
     b.U16(unsigned(f.cellWidth));  // fixed width
     b.U16(unsigned(f.cellHeight));
-    b.U8(0x30);  // fixed pitch (bit 0 clear), modern family
+    b.U8(0x30);                    // fixed pitch (bit 0 clear), modern family
     b.U16(unsigned(f.cellWidth));  // average width
     b.U16(unsigned(f.cellWidth));  // maximum width
     b.U8(kFirst);
     b.U8(kLast);
-    b.U8('?' - kFirst);  // default character
-    b.U8(' ' - kFirst);  // break character
+    b.U8('?' - kFirst);                          // default character
+    b.U8(' ' - kFirst);                          // break character
     b.U16(unsigned((printable + 1) * columns));  // bytes in a row of all glyphs
-    b.U32(0);  // device name
+    b.U32(0);                                    // device name
     b.U32(uint32_t(faceAt));
     b.U32(0);
     b.U32(uint32_t(bitsAt));
@@ -152,17 +166,18 @@ void DosStub(Bytes& b, uint32_t newHeaderAt)
     b.U16(4);            // header paragraphs
     b.U16(0);
     b.U16(0xFFFF);
-    b.U16(0);            // ss
-    b.U16(0xB8);         // sp
-    b.U16(0);            // checksum
-    b.U16(0);            // ip
-    b.U16(0);            // cs
-    b.U16(0x40);         // relocation table
-    b.U16(0);            // overlay
+    b.U16(0);     // ss
+    b.U16(0xB8);  // sp
+    b.U16(0);     // checksum
+    b.U16(0);     // ip
+    b.U16(0);     // cs
+    b.U16(0x40);  // relocation table
+    b.U16(0);     // overlay
     b.Zeros(0x3C - b.Size());
     b.U32(newHeaderAt);
     // push cs; pop ds; mov dx, 0Eh; mov ah, 9; int 21h; mov ax, 4C01h; int 21h
-    const uint8_t code[] = {0x0E, 0x1F, 0xBA, 0x0E, 0x00, 0xB4, 0x09, 0xCD, 0x21, 0xB8, 0x01, 0x4C, 0xCD, 0x21};
+    const uint8_t code[] = {0x0E, 0x1F, 0xBA, 0x0E, 0x00, 0xB4, 0x09,
+                            0xCD, 0x21, 0xB8, 0x01, 0x4C, 0xCD, 0x21};
     for (uint8_t c : code) b.U8(c);
     b.Text("This is a font resource file.\r\r\n$");
     b.Zeros(newHeaderAt - b.Size());

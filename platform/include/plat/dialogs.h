@@ -402,5 +402,9 @@ PLATAPI int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw);
 PLATAPI BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);
 PLATAPI BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 PLATAPI BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
+// The scroll code (SB_LINEUP .. SB_BOTTOM) a key stands for at a focused
+// scroll bar control of that orientation, or -1 when the bar does not take
+// the key: the system bar's keys, for bars of other classes to take alike.
+PLATAPI int PlatScrollKeyCode(UINT vk, BOOL vertical);
 
 }  // extern "C"

@@ -203,17 +203,19 @@ void Paint(HWND hwnd)
             RECT r{0, y, c.right, y + l->itemHeight};
             const Item& it = l->items[size_t(i)];
             bool selected = i == l->sel;
+            // The focus shows on the caret item: the selection, or the first
+            // item of a list with none, so Tab into it can be seen.
+            bool caret = l->focus && i == (l->sel >= 0 ? l->sel : 0);
             if (ownerDraw) {
-                DRAWITEMSTRUCT dis{
-                    ODT_LISTBOX,
-                    UINT(GetDlgCtrlID(hwnd)),
-                    UINT(i),
-                    ODA_DRAWENTIRE,
-                    UINT((selected ? ODS_SELECTED : 0) | (selected && l->focus ? ODS_FOCUS : 0)),
-                    hwnd,
-                    dc,
-                    r,
-                    it.data};
+                DRAWITEMSTRUCT dis{ODT_LISTBOX,
+                                   UINT(GetDlgCtrlID(hwnd)),
+                                   UINT(i),
+                                   ODA_DRAWENTIRE,
+                                   UINT((selected ? ODS_SELECTED : 0) | (caret ? ODS_FOCUS : 0)),
+                                   hwnd,
+                                   dc,
+                                   r,
+                                   it.data};
                 if (HWND parent = GetParent(hwnd)) SendMessage(parent, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
                 l = Table().Find(hwnd);
                 if (!l) break;
@@ -228,7 +230,7 @@ void Paint(HWND hwnd)
             tr.left += 2;
             DrawText(dc, it.text.c_str(), int(it.text.size()), &tr,
                      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            if (selected && l->focus) DrawFocusRect(dc, &r);
+            if (caret) DrawFocusRect(dc, &r);
         }
     }
     SelectObject(dc, oldFont);

@@ -388,38 +388,9 @@ void PaintControl(HWND hwnd)
 
 void Key(HWND hwnd, WPARAM vk)
 {
-    bool vertical = IsVertical(hwnd, SB_CTL);
-    WORD code;
-    switch (vk) {
-        case VK_UP:
-            code = vertical ? WORD(SB_LINEUP) : WORD(0xFFFF);
-            break;
-        case VK_DOWN:
-            code = vertical ? WORD(SB_LINEDOWN) : WORD(0xFFFF);
-            break;
-        case VK_LEFT:
-            code = vertical ? WORD(0xFFFF) : WORD(SB_LINELEFT);
-            break;
-        case VK_RIGHT:
-            code = vertical ? WORD(0xFFFF) : WORD(SB_LINERIGHT);
-            break;
-        case VK_PRIOR:
-            code = SB_PAGEUP;
-            break;
-        case VK_NEXT:
-            code = SB_PAGEDOWN;
-            break;
-        case VK_HOME:
-            code = SB_TOP;
-            break;
-        case VK_END:
-            code = SB_BOTTOM;
-            break;
-        default:
-            return;
-    }
-    if (code == 0xFFFF) return;
-    Send(hwnd, SB_CTL, code, 0);
+    const int code = PlatScrollKeyCode(UINT(vk), IsVertical(hwnd, SB_CTL));
+    if (code < 0) return;
+    Send(hwnd, SB_CTL, WORD(code), 0);
     if (IsWindow(hwnd)) Send(hwnd, SB_CTL, SB_ENDSCROLL, 0);
 }
 
@@ -618,3 +589,30 @@ BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT)
 }
 
 }  // extern "C"
+
+// The keys a focused scroll bar control takes, shared with the custom bars:
+// the arrows along the bar step it (those across it do nothing), the page
+// keys page it, Home and End go to its ends.
+extern "C" int PlatScrollKeyCode(UINT vk, BOOL vertical)
+{
+    switch (vk) {
+        case VK_UP:
+            return vertical ? SB_LINEUP : -1;
+        case VK_DOWN:
+            return vertical ? SB_LINEDOWN : -1;
+        case VK_LEFT:
+            return vertical ? -1 : SB_LINELEFT;
+        case VK_RIGHT:
+            return vertical ? -1 : SB_LINERIGHT;
+        case VK_PRIOR:
+            return SB_PAGEUP;
+        case VK_NEXT:
+            return SB_PAGEDOWN;
+        case VK_HOME:
+            return SB_TOP;
+        case VK_END:
+            return SB_BOTTOM;
+        default:
+            return -1;
+    }
+}

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "fontgen.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <vector>
 
 #include "bytes.h"
-#include "fontgen.h"
 #include "glyphs.h"
 #include "masterdc.h"
 #include "plat/headless_screen.h"
@@ -22,7 +22,7 @@ namespace {
 
 // The generated files, added to the platform once for every test here.
 class Faces : public ::testing::Test {
-protected:
+   protected:
     static void SetUpTestSuite()
     {
         dir_ = fs::temp_directory_path() / ("fontgen_" + std::to_string(::getpid()));
@@ -69,11 +69,19 @@ struct FaceCase {
     std::function<bool(char c, int x, int y)> lit;
 };
 
+// A dot at column x - 1 thickened up to `thicken` pixels to the right, but
+// never into the pixel just before the next dot of its row.
 bool DialogDot(char c, int x, int y, int thicken)
 {
     const genlib::Glyph5x8& g = genlib::GlyphOf(static_cast<unsigned char>(c));
-    for (int col = 0; col < 5; ++col)
-        if (g.Dot(col, y / 2) && x >= 1 + col && x <= 1 + col + thicken) return true;
+    auto dot = [&](int px) { return px >= 1 && px <= 5 && g.Dot(px - 1, y / 2); };
+    for (int base = x - thicken; base <= x; ++base) {
+        if (!dot(base)) continue;
+        bool reaches = true;
+        for (int p = base + 1; p <= x; ++p)
+            if (!dot(p) && dot(p + 1)) reaches = false;
+        if (reaches) return true;
+    }
     return false;
 }
 
@@ -82,11 +90,13 @@ const FaceCase kCases[] = {
     {"fdlg", 16, 0, 700, 14, 8, 700, [](char c, int x, int y) { return DialogDot(c, x, y, 2); }},
     {"LiquidCrystal", 18, 10, 400, 16, 10, 400,
      [](char c, int x, int y) {
-         return y >= 2 && x % 2 == 1 && genlib::GlyphOf(static_cast<unsigned char>(c)).Dot(x / 2, (y - 2) / 2);
+         return y >= 2 && x % 2 == 1 &&
+                genlib::GlyphOf(static_cast<unsigned char>(c)).Dot(x / 2, (y - 2) / 2);
      }},
     {"scoreboard", 18, 12, 400, 16, 12, 400,
      [](char c, int x, int y) {
-         if (c >= '0' && c <= '9') return y >= 2 && y < 16 && x < 6 && genlib::DigitOf(c).Dot(x / 2, (y - 2) / 2);
+         if (c >= '0' && c <= '9')
+             return y >= 2 && y < 16 && x < 6 && genlib::DigitOf(c).Dot(x / 2, (y - 2) / 2);
          return y >= 2 && x < 10 && genlib::GlyphOf(static_cast<unsigned char>(c)).Dot(x / 2, (y - 2) / 2);
      }},
 };
@@ -108,7 +118,7 @@ TEST_F(Faces, MetricsAndDotsMatchTheDesign)
 
         SetTextColor(dc_, PALETTEINDEX(26));
         SetBkMode(dc_, TRANSPARENT);
-        for (char c : std::string("HMg8?")) {
+        for (char c : std::string("HMg8?mw")) {
             RECT cell{100, 100, 140, 140};
             HBRUSH black = CreateSolidBrush(PALETTEINDEX(0));
             FillRect(dc_, &cell, black);
@@ -145,4 +155,30 @@ TEST(FontFiles, AreTheSameBytesEachTime)
 {
     EXPECT_EQ(fontgen::MakeDialogFontFile(), fontgen::MakeDialogFontFile());
     EXPECT_EQ(fontgen::MakeScoreboardFont(), fontgen::MakeScoreboardFont());
+}
+
+// Dots one column apart keep a dark pixel between them in both weights of
+// the dialog face: "m" shows three stems, not a solid block.
+TEST_F(Faces, DotsOneColumnApartKeepTheirGap)
+{
+    for (int weight : {400, 700}) {
+        HFONT font = CreateFont(16, 0, 0, 0, weight, 0, 0, 0, 0, 0, 0, 0, 0, "fdlg");
+        HGDIOBJ old = SelectObject(dc_, font);
+        SetTextColor(dc_, PALETTEINDEX(26));
+        SetBkMode(dc_, TRANSPARENT);
+        RECT cell{100, 100, 140, 140};
+        HBRUSH black = CreateSolidBrush(PALETTEINDEX(0));
+        FillRect(dc_, &cell, black);
+        DeleteObject(black);
+        ASSERT_TRUE(TextOut(dc_, 100, 100, "m", 1));
+        for (int y = 6; y < 14; ++y) {  // the rows of its three stems
+            int stems = 0;
+            for (int x = 0; x < 8; ++x)
+                stems += Headless::ScreenIndex(100 + x, 100 + y) == 26 &&
+                         (x == 0 || Headless::ScreenIndex(100 + x - 1, 100 + y) != 26);
+            EXPECT_EQ(stems, 3) << weight << " row " << y;
+        }
+        SelectObject(dc_, old);
+        DeleteObject(font);
+    }
 }
