@@ -361,6 +361,42 @@ void DrawRules(HWND hwnd, const Grid& g, HDC dc, int bottom)
     DeleteObject(pen);
 }
 
+// A dotted frame on a focused grid, as a desktop list shows its focus:
+// around the selection (the row, or the selected cell) in its text
+// colour, or inside the grid's edge in the text colour when no row is
+// selected or the selection is scrolled away.
+void DrawFocus(HWND hwnd, const Grid& g, HDC dc)
+{
+    RECT client = Client(hwnd);
+    RECT frame = client;
+    COLORREF colour = g.colours.text;
+    const int rh = RowHeight(hwnd, g);
+    if (g.selRow >= g.top && g.selRow < g.rows && RowTop(hwnd, g, g.selRow) < client.bottom) {
+        frame.top = RowTop(hwnd, g, g.selRow);
+        frame.bottom = frame.top + rh - (g.rowLines ? 1 : 0);
+        if (!g.rowSelect && g.selColumn > 0) {
+            auto [left, right] = ColumnSpan(hwnd, g, g.selColumn);
+            frame.left = left;
+            frame.right = right;
+        }
+        colour = g.colours.selText;
+    }
+    // Two dotted rings, the inner one's dots between the outer one's, so
+    // the frame reads on the selection's colour and on a busy picture.
+    for (int ring = 1; ring <= 2; ++ring) {
+        InflateRect(&frame, -1, -1);
+        if (frame.right <= frame.left || frame.bottom <= frame.top) return;
+        for (int x = frame.left + ring % 2; x < frame.right; x += 2) {
+            SetPixel(dc, x, frame.top, colour);
+            SetPixel(dc, x, frame.bottom - 1, colour);
+        }
+        for (int y = frame.top + ring % 2; y < frame.bottom; y += 2) {
+            SetPixel(dc, frame.left, y, colour);
+            SetPixel(dc, frame.right - 1, y, colour);
+        }
+    }
+}
+
 // Every paint is whole: the parent's data may have changed anywhere, and a
 // WM_PAINT it sends itself must show all of it.
 void OnPaint(HWND hwnd, Grid& g)
@@ -387,6 +423,7 @@ void OnPaint(HWND hwnd, Grid& g)
                 alive = PaintCell(hwnd, g, dc, column, row, RECT{left, y, right, y + rh});
             }
         if (alive) DrawRules(hwnd, g, dc, y);
+        if (alive && GetFocus() == hwnd) DrawFocus(hwnd, g, dc);
         if (alive && oldFont) SelectObject(dc, oldFont);
     }
     EndPaint(hwnd, &ps);
@@ -459,9 +496,18 @@ void OnKey(HWND hwnd, Grid& g, WPARAM key)
     row = std::clamp(row, 0, g.rows - 1);
     if (row == g.selRow) return;
     if (!ScrollIntoView(hwnd, g, row)) return;
+    // The keys move the selection as it stands: a whole row selected (by
+    // the parent, with column 0) stays a whole row, so the row the keys
+    // reach shows as selected and not only its first cell.
+    const bool wholeRow = g.selRow >= 0 && g.selColumn == 0;
     int column = g.selColumn > 0 ? std::min(g.selColumn, ColumnCount(g)) : 1;
     RECT r = LineRect(hwnd, g, column, row, 0);
-    MakeCurrent(hwnd, g, JURVELCELL{column, row, 0, r.left, r.top, r.right, r.bottom}, JN_CLICK);
+    InvalidateRow(hwnd, g, g.selRow);
+    g.current = JURVELCELL{column, row, 0, r.left, r.top, r.right, r.bottom};
+    g.selRow = row;
+    g.selColumn = wholeRow ? 0 : column;
+    InvalidateRow(hwnd, g, g.selRow);
+    Notify(hwnd, g, JN_CLICK);
 }
 
 // An in-place editor (a child the application puts over a cell) takes the
@@ -682,7 +728,11 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
         case WM_KEYDOWN:
             OnKey(hwnd, *g, w);
             return 0;
+        case WM_SETFOCUS:
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
         case WM_KILLFOCUS:
+            InvalidateRect(hwnd, nullptr, FALSE);
             OnKillFocus(hwnd, *g, (HWND)w);
             return 0;
         case WM_PARENTNOTIFY:

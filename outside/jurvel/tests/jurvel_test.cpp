@@ -476,6 +476,7 @@ TEST_F(Grid, DibsAreDrawnButNeverFreedAndBadOnesAreSkipped)
     GlobalUnlock(shortBlock);
     const HGLOBAL byRow[] = {good, indexed, deep, shortBlock, (HGLOBAL)0x7777, nullptr};
     p.fill = [&](JURVELCELLREQ& req) { req.hDib = byRow[req.row]; };
+    SetFocus(nullptr);  // the focus frame would lie over the pictures' corners
     Paint();
     // Centred in its 40-pixel line: field at (2 + 10, 2 + 10) of each row.
     EXPECT_EQ(At(12, 12), 100);
@@ -538,6 +539,33 @@ TEST_F(Grid, CellsDrawInTheirColoursInsideTheirColumns)
     Columns({60, 100});
     Paint();
     EXPECT_EQ(Count(61, 72, 100, 95, gold), whole);
+}
+
+// The keys move a whole-row selection as a whole row (the season screen's
+// games; the row the keys reached showed only its first cell selected), and
+// a focused grid shows a dotted frame round the selection in the
+// selection's text colour; without the focus, none.
+TEST_F(Grid, KeysMoveAWholeRowAndTheFocusIsFramed)
+{
+    Send(JM_SETROWS, 4, MAKELONG(1, 1));
+    Columns({60, 200});
+    Send(JM_SETLINEHEIGHT, 24);
+    Send(JM_SETSELTEXTCOLOR, 0xFFFFFF);
+    Send(JM_SETSELBKCOLOR, 0xBB4300);
+    Send(JM_SETSEL, MAKELONG(0, 0));
+    SetFocus(grid);
+    Play({"key DOWN"});
+    EXPECT_EQ(Send(JM_GETSEL), MAKELONG(1, 0));
+    Paint();
+    const BYTE blue = Index(0xBB4300), white = Index(0xFFFFFF);
+    EXPECT_EQ(At(100, 36), blue);
+    EXPECT_EQ(At(230, 36), blue);                  // the last column of the row too
+    EXPECT_GT(Count(0, 24, 250, 27, white), 100);  // the frame's top
+    EXPECT_GT(Count(0, 45, 250, 48, white), 100);  // and bottom
+    SetFocus(GetDlgItem(dlg, IDC_OTHER));
+    Paint();
+    EXPECT_EQ(Count(0, 24, 250, 27, white), 0);
+    EXPECT_EQ(At(230, 36), blue);  // still selected
 }
 
 TEST_F(Grid, ScreenshotOfASeasonWeek)
