@@ -1,0 +1,182 @@
+// The game with the keyboard alone: a person's side coached without the
+// mouse, the panes' keys, and where the focus can be seen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "session.h"
+
+namespace {
+
+using session::Area;
+using session::Picture;
+using session::Session;
+
+// Keys from the title to the first Call Play pane of the home side (the
+// person's, on the mouse controller by default): Return presses the title's
+// GAME, seven Shift+Tabs lead from the set-up's first box back to GO!, and
+// the coin toss's dialogs take Return on their first button (the seed makes
+// the home side win and kick).
+const std::string kKeysToTheFirstPane =
+    "on \"Coin Toss\" key RETURN\n"
+    "on \"Choose Your Goal\" key RETURN\n"
+    "at 2000 key RETURN\n"
+    "after 500 screenshot \"{shots}/setup\"\n" +
+    session::Repeat("key TAB shift", 7) +
+    "key RETURN\n"
+    "when \"Call * Play\" move 1 1\n";
+
+// Where the six views of the home side's pane stand on the screen (the pane
+// 24 pixels under the frame's tabs; three views down a column, 174 x 134).
+Area ViewArea(int k)
+{
+    const int x = (k / 3) * 176, y = 24 + (k % 3) * 134;
+    return Area{x, y, x + 174, y + 134};
+}
+
+// The white of the focus frame inside a view's edge.
+int FocusPixels(const Picture& p, int k)
+{
+    const Area v = ViewArea(k);
+    return session::PixelsOf(p, Area{v.x0 + 2, v.y0 + 2, v.x0 + 4, v.y1 - 2}, 0xFFFFFF);
+}
+
+// A person who has no mouse calls the plays of the home side: the pane
+// takes the keyboard when it shows, the arrows move the marked play through
+// the views (a frame shows which has the focus), Tab goes round the pane,
+// and Return, the letter C and Alt+C call. The game goes on from call to
+// call, with no click anywhere in the script.
+TEST(Sessions, APersonCallsThePlaysWithTheKeyboardAlone)
+{
+    Session s("keys_calls");
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    const std::string script = kKeysToTheFirstPane +
+                               "after 300 screenshot \"{shots}/pane\"\n"
+                               "key DOWN\n"
+                               "after 300 screenshot \"{shots}/down\"\n"
+                               "key RIGHT\n"
+                               "after 300 screenshot \"{shots}/right\"\n"
+                               "key TAB\n"
+                               "after 300 screenshot \"{shots}/tab\"\n"
+                               "key TAB shift\n"
+                               "after 300 screenshot \"{shots}/back\"\n"
+                               "key RETURN\n"
+                               "after 500 move 2 2\n"
+                               "when \"Call * Play\" move 2 2\n"
+                               "after 300 screenshot \"{shots}/second\"\n"
+                               "key C alt\n"
+                               "after 500 move 3 3\n"
+                               "when \"Call * Play\" move 3 3\n"
+                               "after 300 key C\n"
+                               "after 500 move 4 4\n"
+                               "on \"Call * Play\" key RETURN\n"
+                               "on \"Call * Play\" screenshot \"{shots}/call{n}\"\n"
+                               "after 30000 quit\n";
+    ASSERT_EQ(script.find("click"), std::string::npos);
+    const session::Result r = s.Run(script, {}, 200);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+
+    const Picture pane = s.Shot("pane"), down = s.Shot("down"), right = s.Shot("right"), tab = s.Shot("tab"),
+                  back = s.Shot("back"), second = s.Shot("second");
+    ASSERT_TRUE(pane.Loaded() && down.Loaded() && right.Loaded() && tab.Loaded() && back.Loaded() &&
+                second.Loaded());
+    // The pane opened with the focus on its first view, which shows the
+    // play "&Call Play" calls; Down took the mark and the focus to the
+    // second play, Right to the view beside it.
+    EXPECT_GT(FocusPixels(pane, 0), 100);
+    EXPECT_LT(FocusPixels(pane, 1), 10);  // (a player or two may stand there)
+    EXPECT_LT(FocusPixels(down, 0), 10);
+    EXPECT_GT(FocusPixels(down, 1), 100);
+    EXPECT_GT(Differences(pane, down, ViewArea(1)), 1000);  // marked as well
+    EXPECT_GT(FocusPixels(right, 4), 100);
+    EXPECT_LT(FocusPixels(right, 1), 10);
+    // Tab left the views for the first filter box, Shift+Tab came back to
+    // the marked one.
+    EXPECT_LT(FocusPixels(tab, 4), 10);
+    EXPECT_GT(Differences(tab, right, Area{370, 30, 460, 52}), 0);
+    EXPECT_EQ(back.Differences(right), 0);
+
+    // Return called, and the game went on to the next call, Alt+C and C
+    // called too, then Return at every pane for half a minute.
+    int calls = 0;
+    while (s.Shot("call" + std::to_string(calls + 1)).Loaded()) ++calls;
+    EXPECT_GE(calls, 3);
+    EXPECT_GT(FocusPixels(second, 0) + FocusPixels(second, 1) + FocusPixels(second, 2) +
+                  FocusPixels(second, 3) + FocusPixels(second, 4) + FocusPixels(second, 5),
+              100);
+}
+
+// The pane's tabs by the keyboard: Ctrl+Tab brings the Roster, whose grid
+// takes the focus and shows it; Return opens the selected player's
+// attributes (the pane's default), Return again goes back; Ctrl+Shift+Tab
+// returns to the Call Play pane, and Return there still calls.
+TEST(Sessions, CtrlTabGoesThroughThePanesAndTheirKeysWork)
+{
+    Session s("keys_tabs");
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    const session::Result r = s.Run(kKeysToTheFirstPane +
+                                        "after 300 screenshot \"{shots}/pane\"\n"
+                                        "key TAB ctrl\n"
+                                        "after 300 screenshot \"{shots}/roster\"\n"
+                                        "key DOWN\n"
+                                        "after 300 screenshot \"{shots}/roster_down\"\n"
+                                        "key RETURN\n"
+                                        "after 300 screenshot \"{shots}/attributes\"\n"
+                                        "key RETURN\n"
+                                        "after 300 screenshot \"{shots}/roster_again\"\n"
+                                        "key TAB ctrl shift\n"
+                                        "after 300 screenshot \"{shots}/pane_again\"\n"
+                                        "key RETURN\n"
+                                        "after 1500 screenshot \"{shots}/called\"\n"
+                                        "quit\n",
+                                    {}, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const Picture pane = s.Shot("pane"), roster = s.Shot("roster"), down = s.Shot("roster_down"),
+                  attributes = s.Shot("attributes"), again = s.Shot("roster_again"),
+                  paneAgain = s.Shot("pane_again"), called = s.Shot("called");
+    ASSERT_TRUE(pane.Loaded() && roster.Loaded() && down.Loaded() && attributes.Loaded() && again.Loaded() &&
+                paneAgain.Loaded() && called.Loaded());
+    const Area grid{0, 24, 640, 324};
+    EXPECT_GT(Differences(pane, roster, grid), 10000);  // the roster took the pane's place
+    EXPECT_GT(Differences(roster, down, grid), 100);    // Down moved the selected row
+    EXPECT_GT(Differences(down, attributes, grid), 10000);
+    EXPECT_EQ(Differences(down, again, grid), 0);  // back as it was, focus and all
+    EXPECT_EQ(paneAgain.Differences(pane, 0, 24, 640, 430), 0);
+    EXPECT_GT(Differences(paneAgain, called, Area{0, 24, 640, 430}), 10000);  // called: the pane went
+}
+
+// The demo ends as a key ends it wherever the keyboard is: Escape and Tab
+// at its Call Play panes (whose dialog keys took them before) and a click
+// on its screen bring the title back.
+TEST(Sessions, TheDemoEndsWithEscapeOrTabAtItsPanesAndWithAClick)
+{
+    const struct {
+        const char* name;
+        const char* action;
+    } cases[] = {{"escape", "key ESCAPE"}, {"tab", "key TAB"}, {"click", "click 240 160"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s(std::string("demo_end_") + c.name);
+        s.SetSetting("Demo", "DemoMode", "1");
+        const session::Result r = s.Run(std::string("at 7700 screenshot \"{shots}/title\"\n"
+                                                    "when \"Call * Play\" move 1 1\n"
+                                                    "after 300 screenshot \"{shots}/pane\"\n") +
+                                            c.action +
+                                            "\n"
+                                            "after 1500 screenshot \"{shots}/back\"\n"
+                                            "quit\n",
+                                        {}, 120);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const Picture title = s.Shot("title"), pane = s.Shot("pane"), back = s.Shot("back");
+        ASSERT_TRUE(title.Loaded() && pane.Loaded() && back.Loaded());
+        EXPECT_GT(pane.Differences(title), 640 * 480 / 2);  // the demo's pane was up
+        EXPECT_EQ(back.Differences(title), 0);              // and the title is back
+    }
+}
+
+}  // namespace
