@@ -110,7 +110,9 @@ void SetupSeasonGrid(HWND dialog)
     HWND grid = Grid(dialog);
     SendMessage(grid, JM_SETLINEHEIGHT, kRowHeight, 0);
     SendMessage(grid, JM_SETROWS, WPARAM(GetTeamListCount() / 2), MAKELONG(2, 1));
-    static int dividers[] = {50, 150, 190, 250};
+    // The points column is 48 pixels wide (not 40): its "   %d" fills 40,
+    // and two-digit scores ran into the weather ("59SUN").
+    static int dividers[] = {50, 150, 198, 250};
     SendMessage(grid, JM_SETCOLUMNS, WPARAM(std::size(dividers)), LPARAM(dividers));
     SetSeasonGridLook(grid);
     SendMessage(grid, JM_SETSEL, MAKELONG(0, 0), 0);
