@@ -150,6 +150,85 @@ TEST(Sessions, CtrlTabGoesThroughThePanesAndTheirKeysWork)
     EXPECT_GT(Differences(paneAgain, called, Area{0, 24, 640, 430}), 10000);  // called: the pane went
 }
 
+// The focus on the game's picture buttons: the coin toss's (whose grey
+// dotted rectangle vanished on their dark blue) and the customisation's
+// uniform swatches, radio buttons that showed none, show a frame of white
+// and black dots, and it goes with the focus.
+TEST(Sessions, ThePictureButtonsShowTheFocus)
+{
+    Session s("keys_picture_buttons");
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    const session::Result toss = s.Run("at 2000 key RETURN\n" + session::Repeat("after 50 key TAB shift", 7) +
+                                           "key RETURN\n"
+                                           "when \"Coin Toss\" move 1 1\n"
+                                           "after 300 screenshot \"{shots}/kick\"\n"
+                                           "key TAB\n"
+                                           "after 300 screenshot \"{shots}/receive\"\n"
+                                           "quit\n",
+                                       {}, 120);
+    EXPECT_EQ(toss.exitCode, 0) << toss.err;
+    // TEAMS, CUSTOMIZE; from the first field back to the swatches, then
+    // Right to the next one.
+    const session::Result custom = s.Run(
+        "at 2000 click 539 318\n"
+        "after 800 click control 1413 in \"CW20DialogClass\"\n"
+        "after 800 move 1 1\n" +
+            session::Repeat("key TAB shift", 8) +
+            "after 300 screenshot \"{shots}/helmet\"\n"
+            "key RIGHT\n"
+            "after 300 screenshot \"{shots}/jersey\"\n"
+            "quit\n",
+        {}, 120);
+    EXPECT_EQ(custom.exitCode, 0) << custom.err;
+    const Picture kick = s.Shot("kick"), receive = s.Shot("receive"), helmet = s.Shot("helmet"),
+                  jersey = s.Shot("jersey");
+    ASSERT_TRUE(kick.Loaded() && receive.Loaded() && helmet.Loaded() && jersey.Loaded());
+    constexpr Area kKick{140, 207, 236, 241}, kReceive{284, 207, 380, 241};
+    constexpr Area kHelmet{200, 340, 273, 365}, kJersey{284, 340, 357, 365};
+    EXPECT_GT(session::PixelsOf(kick, kKick, 0xFFFFFF), 60);
+    EXPECT_EQ(session::PixelsOf(kick, kReceive, 0xFFFFFF), 0);
+    EXPECT_EQ(session::PixelsOf(receive, kKick, 0xFFFFFF), 0);
+    EXPECT_GT(session::PixelsOf(receive, kReceive, 0xFFFFFF), 60);
+    EXPECT_GT(session::PixelsOf(helmet, kHelmet, 0xFFFFFF), 60);
+    EXPECT_EQ(session::PixelsOf(helmet, kJersey, 0xFFFFFF), 0);
+    EXPECT_EQ(session::PixelsOf(jersey, kHelmet, 0xFFFFFF), 0);
+    EXPECT_GT(session::PixelsOf(jersey, kJersey, 0xFFFFFF), 60);
+}
+
+// The season grid, which has the keyboard when the season opens: Down moves
+// the selected game, and the whole of its row stays highlighted (the keys
+// left only its logo cell selected, so no game looked chosen) with the
+// focus's dotted frame round it; Tab takes the focus, and the frame, away.
+TEST(Sessions, TheSeasonGridsKeysMoveTheHighlightedGame)
+{
+    Session s("keys_season_grid");
+    const session::Result r = s.Run(
+        "at 2000 click 539 234\n"
+        "after 800 move 1 1\n"
+        "after 100 screenshot \"{shots}/season\"\n"
+        "key DOWN\n"
+        "after 300 screenshot \"{shots}/down\"\n"
+        "key TAB\n"
+        "after 300 screenshot \"{shots}/tab\"\n"
+        "quit\n",
+        {}, 60);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const Picture season = s.Shot("season"), down = s.Shot("down"), tab = s.Shot("tab");
+    ASSERT_TRUE(season.Loaded() && down.Loaded() && tab.Loaded());
+    // The grid's rows are two lines of 37 pixels from y 56; the controller
+    // column is the last, from x 286.
+    constexpr Area kRow0Controllers{300, 60, 440, 126}, kRow1Controllers{300, 134, 440, 200};
+    constexpr uint32_t kNavy = 0x000080;
+    EXPECT_GT(session::PixelsOf(season, kRow0Controllers, kNavy), 4000);
+    EXPECT_GT(session::PixelsOf(down, kRow1Controllers, kNavy), 4000);
+    EXPECT_EQ(session::PixelsOf(down, kRow0Controllers, kNavy), 0);
+    const Area kFrameTop{40, 130, 440, 134};
+    EXPECT_GT(session::PixelsOf(down, kFrameTop, 0xFFFFFF), 200);
+    EXPECT_EQ(session::PixelsOf(tab, kFrameTop, 0xFFFFFF), 0);
+    EXPECT_GT(session::PixelsOf(tab, kRow1Controllers, kNavy), 4000);  // still the selected game
+}
+
 // The demo ends as a key ends it wherever the keyboard is: Escape and Tab
 // at its Call Play panes (whose dialog keys took them before) and a click
 // on its screen bring the title back.
