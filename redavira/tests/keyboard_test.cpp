@@ -200,7 +200,10 @@ TEST(Sessions, ThePictureButtonsShowTheFocus)
 // the selected game, and the whole of its row stays highlighted (the keys
 // left only its logo cell selected, so no game looked chosen) with the
 // focus's dotted frame round it; Tab takes the focus, and the frame, away.
-TEST(Sessions, TheSeasonGridsKeysMoveTheHighlightedGame)
+// Back on the grid, Right goes from cell to cell (nine times: the home
+// team's controller), F2 opens the cell's list as a click does, and the
+// keys choose MOUSE there: the game's home side is a person's.
+TEST(Sessions, TheSeasonGridsKeysMoveTheHighlightedGameAndEditItsCells)
 {
     Session s("keys_season_grid");
     const session::Result r = s.Run(
@@ -211,11 +214,24 @@ TEST(Sessions, TheSeasonGridsKeysMoveTheHighlightedGame)
         "after 300 screenshot \"{shots}/down\"\n"
         "key TAB\n"
         "after 300 screenshot \"{shots}/tab\"\n"
-        "quit\n",
+        "key TAB shift\n" +
+            session::Repeat("key RIGHT", 9) +
+            "after 300 screenshot \"{shots}/cell\"\n"
+            "key F2\n"
+            "after 100 key F4\n"
+            "after 100 key DOWN\n"
+            "after 100 key DOWN\n"
+            "after 100 key RETURN\n"
+            "after 100 key TAB\n"
+            "after 100 key TAB shift\n"
+            "after 100 key TAB\n"
+            "after 300 screenshot \"{shots}/set\"\n"
+            "quit\n",
         {}, 60);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    const Picture season = s.Shot("season"), down = s.Shot("down"), tab = s.Shot("tab");
-    ASSERT_TRUE(season.Loaded() && down.Loaded() && tab.Loaded());
+    const Picture season = s.Shot("season"), down = s.Shot("down"), tab = s.Shot("tab"),
+                  cell = s.Shot("cell"), set = s.Shot("set");
+    ASSERT_TRUE(season.Loaded() && down.Loaded() && tab.Loaded() && cell.Loaded() && set.Loaded());
     // The grid's rows are two lines of 37 pixels from y 56; the controller
     // column is the last, from x 286.
     constexpr Area kRow0Controllers{300, 60, 440, 126}, kRow1Controllers{300, 134, 440, 200};
@@ -227,6 +243,13 @@ TEST(Sessions, TheSeasonGridsKeysMoveTheHighlightedGame)
     EXPECT_GT(session::PixelsOf(down, kFrameTop, 0xFFFFFF), 200);
     EXPECT_EQ(session::PixelsOf(tab, kFrameTop, 0xFFFFFF), 0);
     EXPECT_GT(session::PixelsOf(tab, kRow1Controllers, kNavy), 4000);  // still the selected game
+    // The frame round the home team's controller alone; then its new name
+    // there, the visitor's as it was.
+    constexpr Area kVisitorController{290, 131, 440, 166}, kHomeController{290, 168, 440, 203};
+    EXPECT_GT(session::PixelsOf(cell, Area{290, 168, 440, 171}, 0xFFFFFF), 100);
+    EXPECT_EQ(session::PixelsOf(cell, kFrameTop, 0xFFFFFF), 0);
+    EXPECT_EQ(Differences(set, tab, kVisitorController), 0);
+    EXPECT_GT(Differences(set, tab, kHomeController), 20);
 }
 
 // The demo ends as a key ends it wherever the keyboard is: Escape and Tab

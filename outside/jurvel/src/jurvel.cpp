@@ -46,6 +46,7 @@ struct Grid {
     bool rowLines = false;
     bool columnLines = false;
     bool rowSelect = false;
+    bool cellKeys = false;  // Left or Right chose the current cell: the focus frames it
     HFONT font = nullptr;
     int busy = 0;  // messages of ours under way that may send to the parent
     bool dead = false;
@@ -145,6 +146,12 @@ RECT LineRect(HWND hwnd, const Grid& g, int column, int row, int line)
     int lh = LineHeight(hwnd, g);
     int top = RowTop(hwnd, g, row) + line * lh;
     return RECT{left, top, right, top + lh};
+}
+
+JURVELCELL CellAt(HWND hwnd, const Grid& g, int column, int row, int line)
+{
+    RECT r = LineRect(hwnd, g, column, row, line);
+    return JURVELCELL{column, row, line, r.left, r.top, r.right, r.bottom};
 }
 
 bool HitCell(HWND hwnd, const Grid& g, POINT p, JURVELCELL& cell)
@@ -371,7 +378,11 @@ void DrawFocus(HWND hwnd, const Grid& g, HDC dc)
     RECT frame = client;
     COLORREF colour = g.colours.text;
     const int rh = RowHeight(hwnd, g);
-    if (g.selRow >= g.top && g.selRow < g.rows && RowTop(hwnd, g, g.selRow) < client.bottom) {
+    if (g.cellKeys && g.current.row == g.selRow && g.selRow >= g.top && g.selRow < g.rows &&
+        RowTop(hwnd, g, g.selRow) < client.bottom) {
+        frame = LineRect(hwnd, g, g.current.column, g.current.row, g.current.line);
+        colour = g.colours.selText;
+    } else if (g.selRow >= g.top && g.selRow < g.rows && RowTop(hwnd, g, g.selRow) < client.bottom) {
         frame.top = RowTop(hwnd, g, g.selRow);
         frame.bottom = frame.top + rh - (g.rowLines ? 1 : 0);
         if (!g.rowSelect && g.selColumn > 0) {
@@ -433,6 +444,7 @@ void OnPaint(HWND hwnd, Grid& g)
 
 bool MakeCurrent(HWND hwnd, Grid& g, const JURVELCELL& cell, int code)
 {
+    g.cellKeys = false;
     InvalidateRow(hwnd, g, g.selRow);
     g.current = cell;
     g.selRow = cell.row;
@@ -462,10 +474,39 @@ void OnRightClick(HWND hwnd, Grid& g, LPARAM l)
         Toggle(hwnd, g, cell.column, cell.row);
 }
 
+// Left and Right go from cell to cell of the selected row, line by line
+// (a row of two lines holds its columns twice); the selection stays as it
+// is, but a selected cell follows. Nothing is told: F2 or F4 then acts on
+// the cell as a click on it does, so the parent opens its editor there.
+void MoveCurrentCell(HWND hwnd, Grid& g, int step)
+{
+    if (g.selRow < 0 || g.selRow >= g.rows) return;
+    const int columns = ColumnCount(g);
+    const bool here = g.current.row == g.selRow;
+    int at = here ? g.current.line * columns + std::clamp(g.current.column, 1, columns) - 1 : 0;
+    at = std::clamp(at + step, 0, columns * g.lines - 1);
+    const int column = at % columns + 1, line = at / columns;
+    g.current = CellAt(hwnd, g, column, g.selRow, line);
+    if (g.selColumn > 0) g.selColumn = column;
+    g.cellKeys = true;
+    InvalidateRow(hwnd, g, g.selRow);
+}
+
 void OnKey(HWND hwnd, Grid& g, WPARAM key)
 {
     if (key == VK_SPACE) {
         if (g.current.row >= 0 && g.current.row < g.rows) Toggle(hwnd, g, g.current.column, g.current.row);
+        return;
+    }
+    if (key == VK_LEFT || key == VK_RIGHT) {
+        MoveCurrentCell(hwnd, g, key == VK_RIGHT ? 1 : -1);
+        return;
+    }
+    if (key == VK_F2 || key == VK_F4) {
+        if (g.current.row >= 0 && g.current.row == g.selRow && g.current.row < g.rows) {
+            g.current = CellAt(hwnd, g, g.current.column, g.current.row, g.current.line);
+            Notify(hwnd, g, JN_CLICK);
+        }
         return;
     }
     if (g.rows == 0) return;
@@ -506,6 +547,7 @@ void OnKey(HWND hwnd, Grid& g, WPARAM key)
     g.current = JURVELCELL{column, row, 0, r.left, r.top, r.right, r.bottom};
     g.selRow = row;
     g.selColumn = wholeRow ? 0 : column;
+    g.cellKeys = false;
     InvalidateRow(hwnd, g, g.selRow);
     Notify(hwnd, g, JN_CLICK);
 }

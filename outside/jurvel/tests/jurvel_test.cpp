@@ -568,6 +568,31 @@ TEST_F(Grid, KeysMoveAWholeRowAndTheFocusIsFramed)
     EXPECT_EQ(At(230, 36), blue);  // still selected
 }
 
+// Left and Right go from cell to cell of the selected row, line by line,
+// telling nothing; F2 (or F4) acts on the cell as a click on it does, so the
+// parent opens its editor there; Up or Down goes back to whole rows.
+TEST_F(Grid, LeftAndRightChooseACellAndF2ClicksIt)
+{
+    Send(JM_SETROWS, 4, MAKELONG(2, 1));
+    Columns({60, 200});
+    Send(JM_SETLINEHEIGHT, 20);
+    Send(JM_SETSEL, MAKELONG(1, 0));
+    SetFocus(grid);
+    Play({"key RIGHT", "key RIGHT", "key RIGHT", "key RIGHT"});
+    EXPECT_TRUE(p.codes.empty());
+    JURVELCELL c = Current();
+    EXPECT_EQ((std::array<int, 3>{c.column, c.row, c.line}), (std::array<int, 3>{2, 1, 1}));
+    EXPECT_EQ(Send(JM_GETSEL), MAKELONG(1, 0));  // the row stays selected whole
+    Play({"key LEFT", "key F2"});
+    EXPECT_EQ(p.codes, std::vector<int>{JN_CLICK});
+    c = Current();
+    EXPECT_EQ((std::array<int, 7>{c.column, c.row, c.line, c.left, c.top, c.right, c.bottom}),
+              (std::array<int, 7>{1, 1, 1, 0, 60, 60, 80}));
+    Play({"key LEFT", "key LEFT", "key LEFT", "key LEFT"});  // no further than the row's first cell
+    c = Current();
+    EXPECT_EQ((std::array<int, 3>{c.column, c.row, c.line}), (std::array<int, 3>{1, 1, 0}));
+}
+
 TEST_F(Grid, ScreenshotOfASeasonWeek)
 {
     // The season screen's grid, in the dialog font, with the teams' own logos.

@@ -464,11 +464,16 @@ INT_PTR SeasonCommand(HWND dialog, int id, int code, LPARAM control)
             else if (code == JN_SCROLLED || code == JN_KILLFOCUS)
                 EndSeasonGridEdit(dialog);
             return TRUE;
+        // The keys change the lists' choice with only CBN_EDITCHANGE (the
+        // arrows on the closed list, the highlight of the dropped one): a
+        // changed choice is the game's whichever way it was made.
         case IDC_SEASON_WEATHER_EDIT:
-            if (code == CBN_SELCHANGE) SetSeasonGameWeather(dialog, ComboChoice(control));
+            if (code == CBN_SELCHANGE || code == CBN_EDITCHANGE)
+                SetSeasonGameWeather(dialog, ComboChoice(control));
             return TRUE;
         case IDC_SEASON_CONTROLLER_EDIT:
-            if (code == CBN_SELCHANGE) SetSeasonGameController(dialog, ComboChoice(control));
+            if (code == CBN_SELCHANGE || code == CBN_EDITCHANGE)
+                SetSeasonGameController(dialog, ComboChoice(control));
             return TRUE;
         case IDC_SEASON_WEEK:
             if (code == CWN_CHANGE) WeekChanged(dialog);
