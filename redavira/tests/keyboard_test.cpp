@@ -252,6 +252,33 @@ TEST(Sessions, TheSeasonGridsKeysMoveTheHighlightedGameAndEditItsCells)
     EXPECT_GT(Differences(set, tab, kHomeController), 20);
 }
 
+// The team editor's roster by the keyboard: Tab reaches the grid, Down
+// selects its players (the first press the first player, with no row
+// selected before), and F2 opens the selected player in the player editor,
+// as a double click does.
+TEST(Sessions, F2OpensTheSelectedPlayerOfTheTeamEditor)
+{
+    Session s("keys_player");
+    const session::Result r = s.Run(
+        "at 2000 click 539 318\n"
+        "after 800 move 1 1\n" +
+            session::Repeat("key TAB", 3) +
+            "key DOWN\n"
+            "key DOWN\n"
+            "after 300 screenshot \"{shots}/grid\"\n"
+            "key F2\n"
+            "when \"Edit Player\" move 2 2\n"
+            "after 300 screenshot \"{shots}/player\"\n"
+            "key ESCAPE\n"
+            "after 300 quit\n",
+        {}, 60);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const Picture grid = s.Shot("grid"), player = s.Shot("player");
+    ASSERT_TRUE(grid.Loaded() && player.Loaded());
+    EXPECT_GT(grid.Differences(player, 340, 160, 640, 460), 20000);  // the editor over the grid
+}
+
 // The demo ends as a key ends it wherever the keyboard is: Escape and Tab
 // at its Call Play panes (whose dialog keys took them before) and a click
 // on its screen bring the title back.

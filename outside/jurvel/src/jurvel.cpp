@@ -477,7 +477,8 @@ void OnRightClick(HWND hwnd, Grid& g, LPARAM l)
 // Left and Right go from cell to cell of the selected row, line by line
 // (a row of two lines holds its columns twice); the selection stays as it
 // is, but a selected cell follows. Nothing is told: F2 or F4 then acts on
-// the cell as a click on it does, so the parent opens its editor there.
+// the cell as a double click on it does (its click, then the double click),
+// so the parent opens its editor there, or whatever a double click opens.
 void MoveCurrentCell(HWND hwnd, Grid& g, int step)
 {
     if (g.selRow < 0 || g.selRow >= g.rows) return;
@@ -505,7 +506,7 @@ void OnKey(HWND hwnd, Grid& g, WPARAM key)
     if (key == VK_F2 || key == VK_F4) {
         if (g.current.row >= 0 && g.current.row == g.selRow && g.current.row < g.rows) {
             g.current = CellAt(hwnd, g, g.current.column, g.current.row, g.current.line);
-            Notify(hwnd, g, JN_CLICK);
+            if (Notify(hwnd, g, JN_CLICK)) Notify(hwnd, g, JN_DBLCLK);
         }
         return;
     }

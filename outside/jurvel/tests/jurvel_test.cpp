@@ -569,8 +569,9 @@ TEST_F(Grid, KeysMoveAWholeRowAndTheFocusIsFramed)
 }
 
 // Left and Right go from cell to cell of the selected row, line by line,
-// telling nothing; F2 (or F4) acts on the cell as a click on it does, so the
-// parent opens its editor there; Up or Down goes back to whole rows.
+// telling nothing; F2 (or F4) acts on the cell as a double click on it does
+// (click, then double click), so the parent opens its editor there; Up or
+// Down goes back to whole rows.
 TEST_F(Grid, LeftAndRightChooseACellAndF2ClicksIt)
 {
     Send(JM_SETROWS, 4, MAKELONG(2, 1));
@@ -584,7 +585,7 @@ TEST_F(Grid, LeftAndRightChooseACellAndF2ClicksIt)
     EXPECT_EQ((std::array<int, 3>{c.column, c.row, c.line}), (std::array<int, 3>{2, 1, 1}));
     EXPECT_EQ(Send(JM_GETSEL), MAKELONG(1, 0));  // the row stays selected whole
     Play({"key LEFT", "key F2"});
-    EXPECT_EQ(p.codes, std::vector<int>{JN_CLICK});
+    EXPECT_EQ(p.codes, (std::vector<int>{JN_CLICK, JN_DBLCLK}));
     c = Current();
     EXPECT_EQ((std::array<int, 7>{c.column, c.row, c.line, c.left, c.top, c.right, c.bottom}),
               (std::array<int, 7>{1, 1, 1, 0, 60, 60, 80}));
