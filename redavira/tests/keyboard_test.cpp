@@ -279,6 +279,32 @@ TEST(Sessions, F2OpensTheSelectedPlayerOfTheTeamEditor)
     EXPECT_GT(grid.Differences(player, 340, 160, 640, 460), 20000);  // the editor over the grid
 }
 
+// Ctrl+L leaves the control room as the command bar's leave button does (the
+// bar is the mouse's alone): at a Call Play pane the game in progress asks
+// to be saved, No leaves, and the set-up is back as it was.
+TEST(Sessions, CtrlLLeavesTheRoomFromTheKeyboard)
+{
+    Session s("keys_leave");
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    const session::Result r = s.Run(kKeysToTheFirstPane +
+                                        "after 300 key L ctrl\n"
+                                        "answer box \"Save the game in progress?\" IDNO\n"
+                                        "after 1000 screenshot \"{shots}/back\"\n"
+                                        "quit\n",
+                                    {}, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    ASSERT_FALSE(r.boxes.empty());
+    EXPECT_EQ(r.boxes.back(), "Save ? | Save the game in progress?");
+    const Picture setup = s.Shot("setup"), back = s.Shot("back");
+    ASSERT_TRUE(setup.Loaded() && back.Loaded());
+    // The teams' boxes as they were, but for the team box's focus mark (the
+    // keyboard is back on GO!, which started the game).
+    EXPECT_LT(setup.Differences(back, 0, 0, 640, 160), 40);
+    EXPECT_GT(setup.Colours(0, 0, 640, 160), 8);
+}
+
 // The demo ends as a key ends it wherever the keyboard is: Escape and Tab
 // at its Call Play panes (whose dialog keys took them before) and a click
 // on its screen bring the title back.
