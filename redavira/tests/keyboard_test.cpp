@@ -305,6 +305,80 @@ TEST(Sessions, CtrlLLeavesTheRoomFromTheKeyboard)
     EXPECT_GT(setup.Colours(0, 0, 640, 160), 8);
 }
 
+// The same with a person's keys in the real window (xdotool): Return on the
+// title's GAME, Shift+Tab back to GO! and Return, Return at the toss's
+// dialogs, and at the pane Ctrl+Tab and back, Down and Return: the play is
+// called and the next pane comes; Ctrl+L leaves, and the box's No (its
+// letter) and the set-up's Escape lead to the title's QUIT.
+TEST(Sessions, APersonsKeysCallAPlayAndLeaveInTheRealWindow)
+{
+    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, xdotool or real-window backend";
+    Session s("window_keys_calls");
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    s.ExpectBox("Save the game in progress?");
+    s.SetHands(R"(
+waitfor "{shots}/title.png"
+sleep 1
+xdotool key Return
+sleep 1.5
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+sleep 0.5
+xdotool key Return
+waitfor "{shots}/toss1.png"
+sleep 1.5
+xdotool key Return
+waitfor "{shots}/goal1.png"
+sleep 1.5
+xdotool key Return
+waitfor "{shots}/focus.png"
+sleep 0.5
+xdotool key ctrl+Tab
+sleep 0.5
+xdotool key ctrl+shift+Tab
+sleep 0.5
+xdotool key Down
+sleep 0.5
+xdotool key Return
+waitfor "{shots}/pane2.png"
+sleep 1.5
+xdotool key ctrl+l
+waitfor "{shots}/save1.png"
+sleep 1
+xdotool key n
+sleep 1.5
+xdotool key Escape
+sleep 1.5
+press 539 401
+)");
+    // The toss's boxes are the computer's side's news: the script answers
+    // them; "Coin Tos?" is the dialog alone, not the boxes' captions.
+    const session::Result r = s.RunInWindow(
+        "answer box \"Visitor Calls Coin in air\" IDOK\n"
+        "answer box \"Coin Toss Result\" IDOK\n"
+        "answer box \"Home Wins\" IDOK\n"
+        "answer box \"Coin Toss Recap\" IDOK\n"
+        "on \"Coin Tos?\" screenshot \"{shots}/toss{n}\"\n"
+        "on \"Choose Your Goal\" screenshot \"{shots}/goal{n}\"\n"
+        "on \"Call * Play\" screenshot \"{shots}/pane{n}\"\n"
+        "on \"Save ?\" screenshot \"{shots}/save{n}\"\n"
+        "when \"&Help\" move 600 470\n"
+        "after 1000 screenshot \"{shots}/title\"\n"
+        "when \"Call * Play\" move 600 470\n"
+        "after 1000 screenshot \"{shots}/focus\"\n",
+        {}, 180);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    ASSERT_FALSE(r.boxes.empty());
+    EXPECT_EQ(r.boxes.back(), "Save ? | Save the game in progress?");
+    EXPECT_TRUE(s.Shot("pane2").Loaded());  // the keys called the first play
+    // The window showed the focus on the pane's first view.
+    const Picture focus = s.Shot("focus");
+    const session::WindowPicture shown = s.WindowShot("focus");
+    ASSERT_TRUE(focus.Loaded() && shown.Loaded());
+    EXPECT_EQ(session::Mismatches(focus, shown), 0);
+    EXPECT_GT(FocusPixels(focus, 0), 100);
+}
+
 // The demo ends as a key ends it wherever the keyboard is: Escape and Tab
 // at its Call Play panes (whose dialog keys took them before) and a click
 // on its screen bring the title back.
