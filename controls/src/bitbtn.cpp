@@ -141,10 +141,21 @@ bool Hit(HWND hwnd, int x, int y)
 // The state a paint shows. The focus is shown only on controls of the tab
 // order: a click focuses the others too (the recorder's keys, the panes'
 // radio buttons), and they keep their looks.
+// A radio button of a group the tab order reaches (its first button has
+// the tab stop): the arrows take the focus to every button of it.
+bool InReachedGroup(HWND hwnd)
+{
+    const LONG type = GetWindowLong(hwnd, GWL_STYLE) & 0xF;
+    if (type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON) return false;
+    HWND first = hwnd;
+    while (first && !(GetWindowLong(first, GWL_STYLE) & WS_GROUP)) first = GetWindow(first, GW_HWNDPREV);
+    return first && (GetWindowLong(first, GWL_STYLE) & WS_TABSTOP);
+}
+
 WORD ShownState(HWND hwnd)
 {
     const WORD s = State(hwnd);
-    return (GetWindowLong(hwnd, GWL_STYLE) & WS_TABSTOP) ? s : WORD(s & ~BST_FOCUS);
+    return (GetWindowLong(hwnd, GWL_STYLE) & WS_TABSTOP) || InReachedGroup(hwnd) ? s : WORD(s & ~BST_FOCUS);
 }
 
 // A check box or radio button of the text style: its text stands beside
@@ -164,22 +175,50 @@ bool TextBesideTheBox(HWND hwnd)
     return false;
 }
 
+// A frame of white and black dots, alternating along each ring, that reads
+// on any face: the game's dark blue plates, its gold ones and its pictures.
+void DotFrame(HDC dc, RECT r)
+{
+    for (int ring = 0; ring < 2; ++ring, InflateRect(&r, -1, -1)) {
+        if (r.right - r.left < 2 || r.bottom - r.top < 2) return;
+        for (int x = int(r.left); x < int(r.right); ++x) {
+            const COLORREF c = (x + ring) % 2 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+            SetPixel(dc, x, int(r.top), c);
+            SetPixel(dc, x, int(r.bottom) - 1, c);
+        }
+        for (int y = int(r.top); y < int(r.bottom); ++y) {
+            const COLORREF c = (y + ring) % 2 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+            SetPixel(dc, int(r.left), y, c);
+            SetPixel(dc, int(r.right) - 1, y, c);
+        }
+    }
+}
+
 // A focused push button without a focus face of its own shows the focus
 // as a dotted rectangle inside the edge of its face (which each paint
 // covers again), so Tab can be followed on every screen: the faces of most
-// buttons have no focus picture.
+// buttons have no focus picture. A button of the bitmap style, of any kind
+// (a picture radio button too, whose checked face is the one the focus
+// lands on), gets a frame of white and black dots: the XOR of the dotted
+// rectangle came out grey on the dark blue faces, hard to see.
 void ShowFocusWithoutAFace(HWND hwnd, HDC dc, int w, int h)
 {
     WORD s = ShownState(hwnd);
     const LONG type = GetWindowLong(hwnd, GWL_STYLE) & 0xF;
     const bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
-    if (!push || !(s & BST_FOCUS) || (s & (BST_CHECKED | BST_PUSHED)) || GetFace(hwnd, kFocus)) return;
+    const bool bitmap = State(hwnd) & CCBS_BITMAP;
+    if (!(s & BST_FOCUS) || GetFace(hwnd, kFocus)) return;
+    if (bitmap ? (s & BST_PUSHED) != 0 : (!push || (s & (BST_CHECKED | BST_PUSHED)))) return;
     RECT r;
     GetClientRect(hwnd, &r);
     r.right = std::min<LONG>(r.right, w);
     r.bottom = std::min<LONG>(r.bottom, h);
     InflateRect(&r, -3, -3);
-    if (r.right > r.left && r.bottom > r.top) DrawFocusRect(dc, &r);
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    if (bitmap)
+        DotFrame(dc, r);
+    else
+        DrawFocusRect(dc, &r);
 }
 
 void Paint(HWND hwnd, PAINTSTRUCT* ps)

@@ -167,6 +167,52 @@ TEST(Sessions, PracticeBallPlacerMovesTheNextPlayAndTheRecorderKeysLatch)
     EXPECT_EQ(Unix(after.at("redavira.ini")), ini);
 }
 
+// The ball placer's fields take typed numbers as they read: in the yard
+// line's field (showing midfield, 50) "2" starts a new number (25 would pass
+// the largest, 50), "5" makes it 25, Backspace takes it back to 2 and "5"
+// again to 25; "5" once more starts again at 5, the offense's 5, where the
+// arrows took it above, and Apply sends the next play there.
+TEST(Sessions, PracticeBallPlacerTakesTypedYards)
+{
+    Session s("practice_typed");
+    const session::Result r = s.Run(
+        "at 2000 click 539 276\n"
+        "after 500 click 71 444\n"
+        "when \"Call Offensive Play\" click control 1250 in \"Call Offensive Play\" double\n"
+        "after 1000 screenshot \"{shots}/play1\"\n"
+        "click 520 330 right\n"
+        "after 300 click 540 400\n"
+        "after 300 click 550 387\n"
+        "after 100 screenshot \"{shots}/placer\"\n"
+        "type \"25\"\n"
+        "after 100 screenshot \"{shots}/typed25\"\n"
+        "key BACK\n"
+        "type \"5\"\n"
+        "after 100 screenshot \"{shots}/again25\"\n"
+        "type \"5\"\n"
+        "after 100 screenshot \"{shots}/placed\"\n"
+        "click 512 430\n"
+        "when \"Call Offensive Play\" click control 1250 in \"Call Offensive Play\" double\n"
+        "after 2500 screenshot \"{shots}/play2\"\n"
+        "quit\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const Picture play1 = s.Shot("play1"), play2 = s.Shot("play2"), placer = s.Shot("placer"),
+                  typed = s.Shot("typed25"), again = s.Shot("again25"), placed = s.Shot("placed");
+    ASSERT_TRUE(play1.Loaded() && play2.Loaded() && placer.Loaded() && typed.Loaded() && again.Loaded() &&
+                placed.Loaded());
+    const Rect yards{482 + 55, 300 + 75, 482 + 95, 300 + 100};
+    EXPECT_GT(session::Differences(typed, placer, yards), 0);
+    EXPECT_EQ(session::Differences(again, typed, yards), 0);
+    EXPECT_GT(session::Differences(placed, typed, yards), 0);
+    // The next play starts on the offense's 5, as in the session above.
+    ASSERT_GT(BallTop(play2, kRadar), 0);
+    EXPECT_EQ(session::PixelsOf(play1, kRadar, kEndZoneGold), 0);
+    const int goalLine = FirstRow(play2, kRadar, kEndZoneGold) - BallTop(play2, kRadar);
+    EXPECT_GE(goalLine, 29);
+    EXPECT_LE(goalLine, 34);
+}
+
 }  // namespace
 
 // Back from the control room, the set-up has the keyboard again: Escape is
@@ -175,16 +221,17 @@ TEST(Sessions, PracticeBallPlacerMovesTheNextPlayAndTheRecorderKeysLatch)
 TEST(Sessions, BackFromTheRoomTheSetUpTakesTheKeyboard)
 {
     Session s("practice_keys");
-    const session::Result r = s.Run("at 2000 screenshot \"{shots}/start\"\n"
-                                    "click 539 276\n"
-                                    "after 500 click 71 444\n"
-                                    "when \"Call Offensive Play\" click control 1250 in \"Call Offensive Play\" double\n"
-                                    "after 1000 click 10 464\n"
-                                    "after 300 click 68 464\n"
-                                    "answer box \"Save the game in progress?\" IDNO\n"
-                                    "after 500 key ESCAPE\n"
-                                    "after 500 screenshot \"{shots}/title\"\n"
-                                    "click 539 401\n");
+    const session::Result r = s.Run(
+        "at 2000 screenshot \"{shots}/start\"\n"
+        "click 539 276\n"
+        "after 500 click 71 444\n"
+        "when \"Call Offensive Play\" click control 1250 in \"Call Offensive Play\" double\n"
+        "after 1000 click 10 464\n"
+        "after 300 click 68 464\n"
+        "answer box \"Save the game in progress?\" IDNO\n"
+        "after 500 key ESCAPE\n"
+        "after 500 screenshot \"{shots}/title\"\n"
+        "click 539 401\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.unexpected, std::vector<std::string>{});
     const Picture start = s.Shot("start"), title = s.Shot("title");

@@ -125,6 +125,9 @@ TEST(Sessions, PlayViewsStayDrawnThroughShowPlaysAndTheVisitorsHint)
     for (const char* box : kTossBoxes) s.ExpectBox(box);
     const std::string script = StartExhibition(true) +
                                "when \"Call * Play\" move 320 470\n"
+                               // The keyboard off the views, where the
+                               // checkbox's click takes it.
+                               "key TAB\n"
                                "after 500 screenshot \"{shots}/panes\"\n"
                                "click control 1256 in \"Call * Play\"\n"
                                "after 300 screenshot \"{shots}/list\"\n"

@@ -186,9 +186,9 @@ constexpr Area kTileScores[2]{{200, 36, 232, 62}, {200, 80, 232, 106}};
 // The season grid: lines of 37 pixels from y 56, the points column at
 // x 188-226 (one line a team, visitor first).
 constexpr int kGridTop = 56, kGridLine = 37;
-constexpr int kPointsLeft = 190, kPointsRight = 225;
+constexpr int kPointsLeft = 190, kPointsRight = 233;
 // The weather column, and the team names of the grid's four lines.
-constexpr int kWeatherLeft = 228, kWeatherRight = 285;
+constexpr int kWeatherLeft = 236, kWeatherRight = 285;
 constexpr Area kGridNames{92, kGridTop, 188, kGridTop + 4 * kGridLine};
 
 // Title, Season; then the season's teams from scratch: none, then the first

@@ -46,6 +46,7 @@ struct Grid {
     bool rowLines = false;
     bool columnLines = false;
     bool rowSelect = false;
+    bool cellKeys = false;  // Left or Right chose the current cell: the focus frames it
     HFONT font = nullptr;
     int busy = 0;  // messages of ours under way that may send to the parent
     bool dead = false;
@@ -145,6 +146,12 @@ RECT LineRect(HWND hwnd, const Grid& g, int column, int row, int line)
     int lh = LineHeight(hwnd, g);
     int top = RowTop(hwnd, g, row) + line * lh;
     return RECT{left, top, right, top + lh};
+}
+
+JURVELCELL CellAt(HWND hwnd, const Grid& g, int column, int row, int line)
+{
+    RECT r = LineRect(hwnd, g, column, row, line);
+    return JURVELCELL{column, row, line, r.left, r.top, r.right, r.bottom};
 }
 
 bool HitCell(HWND hwnd, const Grid& g, POINT p, JURVELCELL& cell)
@@ -361,6 +368,46 @@ void DrawRules(HWND hwnd, const Grid& g, HDC dc, int bottom)
     DeleteObject(pen);
 }
 
+// A dotted frame on a focused grid, as a desktop list shows its focus:
+// around the selection (the row, or the selected cell) in its text
+// colour, or inside the grid's edge in the text colour when no row is
+// selected or the selection is scrolled away.
+void DrawFocus(HWND hwnd, const Grid& g, HDC dc)
+{
+    RECT client = Client(hwnd);
+    RECT frame = client;
+    COLORREF colour = g.colours.text;
+    const int rh = RowHeight(hwnd, g);
+    if (g.cellKeys && g.current.row == g.selRow && g.selRow >= g.top && g.selRow < g.rows &&
+        RowTop(hwnd, g, g.selRow) < client.bottom) {
+        frame = LineRect(hwnd, g, g.current.column, g.current.row, g.current.line);
+        colour = g.colours.selText;
+    } else if (g.selRow >= g.top && g.selRow < g.rows && RowTop(hwnd, g, g.selRow) < client.bottom) {
+        frame.top = RowTop(hwnd, g, g.selRow);
+        frame.bottom = frame.top + rh - (g.rowLines ? 1 : 0);
+        if (!g.rowSelect && g.selColumn > 0) {
+            auto [left, right] = ColumnSpan(hwnd, g, g.selColumn);
+            frame.left = left;
+            frame.right = right;
+        }
+        colour = g.colours.selText;
+    }
+    // Two dotted rings, the inner one's dots between the outer one's, so
+    // the frame reads on the selection's colour and on a busy picture.
+    for (int ring = 1; ring <= 2; ++ring) {
+        InflateRect(&frame, -1, -1);
+        if (frame.right <= frame.left || frame.bottom <= frame.top) return;
+        for (int x = frame.left + ring % 2; x < frame.right; x += 2) {
+            SetPixel(dc, x, frame.top, colour);
+            SetPixel(dc, x, frame.bottom - 1, colour);
+        }
+        for (int y = frame.top + ring % 2; y < frame.bottom; y += 2) {
+            SetPixel(dc, frame.left, y, colour);
+            SetPixel(dc, frame.right - 1, y, colour);
+        }
+    }
+}
+
 // Every paint is whole: the parent's data may have changed anywhere, and a
 // WM_PAINT it sends itself must show all of it.
 void OnPaint(HWND hwnd, Grid& g)
@@ -387,6 +434,7 @@ void OnPaint(HWND hwnd, Grid& g)
                 alive = PaintCell(hwnd, g, dc, column, row, RECT{left, y, right, y + rh});
             }
         if (alive) DrawRules(hwnd, g, dc, y);
+        if (alive && GetFocus() == hwnd) DrawFocus(hwnd, g, dc);
         if (alive && oldFont) SelectObject(dc, oldFont);
     }
     EndPaint(hwnd, &ps);
@@ -396,6 +444,7 @@ void OnPaint(HWND hwnd, Grid& g)
 
 bool MakeCurrent(HWND hwnd, Grid& g, const JURVELCELL& cell, int code)
 {
+    g.cellKeys = false;
     InvalidateRow(hwnd, g, g.selRow);
     g.current = cell;
     g.selRow = cell.row;
@@ -425,10 +474,40 @@ void OnRightClick(HWND hwnd, Grid& g, LPARAM l)
         Toggle(hwnd, g, cell.column, cell.row);
 }
 
+// Left and Right go from cell to cell of the selected row, line by line
+// (a row of two lines holds its columns twice); the selection stays as it
+// is, but a selected cell follows. Nothing is told: F2 or F4 then acts on
+// the cell as a double click on it does (its click, then the double click),
+// so the parent opens its editor there, or whatever a double click opens.
+void MoveCurrentCell(HWND hwnd, Grid& g, int step)
+{
+    if (g.selRow < 0 || g.selRow >= g.rows) return;
+    const int columns = ColumnCount(g);
+    const bool here = g.current.row == g.selRow;
+    int at = here ? g.current.line * columns + std::clamp(g.current.column, 1, columns) - 1 : 0;
+    at = std::clamp(at + step, 0, columns * g.lines - 1);
+    const int column = at % columns + 1, line = at / columns;
+    g.current = CellAt(hwnd, g, column, g.selRow, line);
+    if (g.selColumn > 0) g.selColumn = column;
+    g.cellKeys = true;
+    InvalidateRow(hwnd, g, g.selRow);
+}
+
 void OnKey(HWND hwnd, Grid& g, WPARAM key)
 {
     if (key == VK_SPACE) {
         if (g.current.row >= 0 && g.current.row < g.rows) Toggle(hwnd, g, g.current.column, g.current.row);
+        return;
+    }
+    if (key == VK_LEFT || key == VK_RIGHT) {
+        MoveCurrentCell(hwnd, g, key == VK_RIGHT ? 1 : -1);
+        return;
+    }
+    if (key == VK_F2 || key == VK_F4) {
+        if (g.current.row >= 0 && g.current.row == g.selRow && g.current.row < g.rows) {
+            g.current = CellAt(hwnd, g, g.current.column, g.current.row, g.current.line);
+            if (Notify(hwnd, g, JN_CLICK)) Notify(hwnd, g, JN_DBLCLK);
+        }
         return;
     }
     if (g.rows == 0) return;
@@ -459,9 +538,19 @@ void OnKey(HWND hwnd, Grid& g, WPARAM key)
     row = std::clamp(row, 0, g.rows - 1);
     if (row == g.selRow) return;
     if (!ScrollIntoView(hwnd, g, row)) return;
+    // The keys move the selection as it stands: a whole row selected (by
+    // the parent, with column 0) stays a whole row, so the row the keys
+    // reach shows as selected and not only its first cell.
+    const bool wholeRow = g.selRow >= 0 && g.selColumn == 0;
     int column = g.selColumn > 0 ? std::min(g.selColumn, ColumnCount(g)) : 1;
     RECT r = LineRect(hwnd, g, column, row, 0);
-    MakeCurrent(hwnd, g, JURVELCELL{column, row, 0, r.left, r.top, r.right, r.bottom}, JN_CLICK);
+    InvalidateRow(hwnd, g, g.selRow);
+    g.current = JURVELCELL{column, row, 0, r.left, r.top, r.right, r.bottom};
+    g.selRow = row;
+    g.selColumn = wholeRow ? 0 : column;
+    g.cellKeys = false;
+    InvalidateRow(hwnd, g, g.selRow);
+    Notify(hwnd, g, JN_CLICK);
 }
 
 // An in-place editor (a child the application puts over a cell) takes the
@@ -682,7 +771,11 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
         case WM_KEYDOWN:
             OnKey(hwnd, *g, w);
             return 0;
+        case WM_SETFOCUS:
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
         case WM_KILLFOCUS:
+            InvalidateRect(hwnd, nullptr, FALSE);
             OnKillFocus(hwnd, *g, (HWND)w);
             return 0;
         case WM_PARENTNOTIFY:

@@ -476,6 +476,7 @@ TEST_F(Grid, DibsAreDrawnButNeverFreedAndBadOnesAreSkipped)
     GlobalUnlock(shortBlock);
     const HGLOBAL byRow[] = {good, indexed, deep, shortBlock, (HGLOBAL)0x7777, nullptr};
     p.fill = [&](JURVELCELLREQ& req) { req.hDib = byRow[req.row]; };
+    SetFocus(nullptr);  // the focus frame would lie over the pictures' corners
     Paint();
     // Centred in its 40-pixel line: field at (2 + 10, 2 + 10) of each row.
     EXPECT_EQ(At(12, 12), 100);
@@ -538,6 +539,59 @@ TEST_F(Grid, CellsDrawInTheirColoursInsideTheirColumns)
     Columns({60, 100});
     Paint();
     EXPECT_EQ(Count(61, 72, 100, 95, gold), whole);
+}
+
+// The keys move a whole-row selection as a whole row (the season screen's
+// games; the row the keys reached showed only its first cell selected), and
+// a focused grid shows a dotted frame round the selection in the
+// selection's text colour; without the focus, none.
+TEST_F(Grid, KeysMoveAWholeRowAndTheFocusIsFramed)
+{
+    Send(JM_SETROWS, 4, MAKELONG(1, 1));
+    Columns({60, 200});
+    Send(JM_SETLINEHEIGHT, 24);
+    Send(JM_SETSELTEXTCOLOR, 0xFFFFFF);
+    Send(JM_SETSELBKCOLOR, 0xBB4300);
+    Send(JM_SETSEL, MAKELONG(0, 0));
+    SetFocus(grid);
+    Play({"key DOWN"});
+    EXPECT_EQ(Send(JM_GETSEL), MAKELONG(1, 0));
+    Paint();
+    const BYTE blue = Index(0xBB4300), white = Index(0xFFFFFF);
+    EXPECT_EQ(At(100, 36), blue);
+    EXPECT_EQ(At(230, 36), blue);                  // the last column of the row too
+    EXPECT_GT(Count(0, 24, 250, 27, white), 100);  // the frame's top
+    EXPECT_GT(Count(0, 45, 250, 48, white), 100);  // and bottom
+    SetFocus(GetDlgItem(dlg, IDC_OTHER));
+    Paint();
+    EXPECT_EQ(Count(0, 24, 250, 27, white), 0);
+    EXPECT_EQ(At(230, 36), blue);  // still selected
+}
+
+// Left and Right go from cell to cell of the selected row, line by line,
+// telling nothing; F2 (or F4) acts on the cell as a double click on it does
+// (click, then double click), so the parent opens its editor there; Up or
+// Down goes back to whole rows.
+TEST_F(Grid, LeftAndRightChooseACellAndF2ClicksIt)
+{
+    Send(JM_SETROWS, 4, MAKELONG(2, 1));
+    Columns({60, 200});
+    Send(JM_SETLINEHEIGHT, 20);
+    Send(JM_SETSEL, MAKELONG(1, 0));
+    SetFocus(grid);
+    Play({"key RIGHT", "key RIGHT", "key RIGHT", "key RIGHT"});
+    EXPECT_TRUE(p.codes.empty());
+    JURVELCELL c = Current();
+    EXPECT_EQ((std::array<int, 3>{c.column, c.row, c.line}), (std::array<int, 3>{2, 1, 1}));
+    EXPECT_EQ(Send(JM_GETSEL), MAKELONG(1, 0));  // the row stays selected whole
+    Play({"key LEFT", "key F2"});
+    EXPECT_EQ(p.codes, (std::vector<int>{JN_CLICK, JN_DBLCLK}));
+    c = Current();
+    EXPECT_EQ((std::array<int, 7>{c.column, c.row, c.line, c.left, c.top, c.right, c.bottom}),
+              (std::array<int, 7>{1, 1, 1, 0, 60, 60, 80}));
+    Play({"key LEFT", "key LEFT", "key LEFT", "key LEFT"});  // no further than the row's first cell
+    c = Current();
+    EXPECT_EQ((std::array<int, 3>{c.column, c.row, c.line}), (std::array<int, 3>{1, 1, 0}));
 }
 
 TEST_F(Grid, ScreenshotOfASeasonWeek)

@@ -29,6 +29,59 @@ void Label(HDC dc, int x, int y, const char* text)
     TextOut(dc, x, y, text, lstrlen(text));
 }
 
+// Typing in the fields. They show a number read from the side named beside
+// them and take no text of their own (the spin edit's field is read-only
+// when its parent words its numbers), so digits are read here: a digit is
+// added to the number shown, or starts it again when the number would pass
+// the field's largest (50 yards, 20 feet) or the whole of it was selected;
+// Backspace drops the last digit. The number stays on the side shown.
+WNDPROC gFieldProc = nullptr;
+
+LRESULT CALLBACK TypedField(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND spin = GetParent(edit);
+    const bool digit = wParam >= '0' && wParam <= '9';
+    if (message != WM_CHAR || !(digit || wParam == VK_BACK) || !spin)
+        return CallWindowProc(gFieldProc, edit, message, wParam, lParam);
+    // Yards run 0-100 and read 0-50 from either goal; feet run 0-40 and
+    // read 20-0 on the left, 0-20 on the right.
+    const bool yards = GetDlgCtrlID(spin) == int(kYardEdit);
+    const int largest = yards ? kMidfieldYard : kCentreFeet;
+    const int value = int(SendMessage(spin, CWM_GETVALUE, 0, 0));
+    const bool lowSide = value <= largest;
+    const int shown =
+        yards ? (lowSide ? value : 2 * largest - value) : (lowSide ? largest - value : value - largest);
+    DWORD from = 0, to = 0;
+    SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    const bool whole = to > from && int(to - from) >= GetWindowTextLength(edit);
+    int typed = shown;
+    if (wParam == VK_BACK) {
+        typed = whole ? 0 : shown / 10;
+    } else {
+        const int d = int(wParam - '0');
+        typed = whole || shown * 10 + d > largest ? d : shown * 10 + d;
+    }
+    const int next =
+        yards ? (lowSide ? typed : 2 * largest - typed) : (lowSide ? largest - typed : largest + typed);
+    SendMessage(spin, CWM_SETVALUE, WPARAM(next), 0);
+    const int length = GetWindowTextLength(edit);
+    SendMessage(edit, EM_SETSEL, WPARAM(length), LPARAM(length));
+    return 0;
+}
+
+void TakeDigits(HWND spin)
+{
+    for (HWND child = spin ? GetWindow(spin, GW_CHILD) : nullptr; child;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[16] = "";
+        GetClassName(child, name, sizeof name);
+        if (lstrcmpi(name, "EDIT") != 0) continue;
+        WNDPROC was = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TypedField)));
+        if (was && was != TypedField) gFieldProc = was;
+    }
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(SetBallPanel, ControlRoomPanel)
@@ -56,6 +109,8 @@ int SetBallPanel::OnCreate(LPCREATESTRUCT cs)
     if (!m_yardEdit) PanelWarning(m_hWnd, "SETBALL Spin Edit for Y Creation Failed");
     m_feetEdit = CreatePanelSpinEdit(m_hWnd, kFeetEdit, "0:40:20:1", RECT{55, 105, 95, 130});
     if (!m_feetEdit) PanelWarning(m_hWnd, "VCR Spin Edit for FRAME Creation Failed");
+    TakeDigits(m_yardEdit);
+    TakeDigits(m_feetEdit);
     return 0;
 }
 

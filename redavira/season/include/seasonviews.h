@@ -20,6 +20,7 @@
 #define IDC_WEEK_JUMP_IN 1051
 #define IDC_WEEK_PAUSE 1052
 #define IDC_WEEK_SPEED 1053
+#define IDC_WEEK_NAME 1054  // "Week 3"
 
 // The caption the season dialog shows again when a view closes.
 #define SEASON_CAPTION_BITMAP 13005

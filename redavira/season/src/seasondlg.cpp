@@ -110,7 +110,9 @@ void SetupSeasonGrid(HWND dialog)
     HWND grid = Grid(dialog);
     SendMessage(grid, JM_SETLINEHEIGHT, kRowHeight, 0);
     SendMessage(grid, JM_SETROWS, WPARAM(GetTeamListCount() / 2), MAKELONG(2, 1));
-    static int dividers[] = {50, 150, 190, 250};
+    // The points column is 48 pixels wide (not 40): its "   %d" fills 40,
+    // and two-digit scores ran into the weather ("59SUN").
+    static int dividers[] = {50, 150, 198, 250};
     SendMessage(grid, JM_SETCOLUMNS, WPARAM(std::size(dividers)), LPARAM(dividers));
     SetSeasonGridLook(grid);
     SendMessage(grid, JM_SETSEL, MAKELONG(0, 0), 0);
@@ -462,11 +464,16 @@ INT_PTR SeasonCommand(HWND dialog, int id, int code, LPARAM control)
             else if (code == JN_SCROLLED || code == JN_KILLFOCUS)
                 EndSeasonGridEdit(dialog);
             return TRUE;
+        // The keys change the lists' choice with only CBN_EDITCHANGE (the
+        // arrows on the closed list, the highlight of the dropped one): a
+        // changed choice is the game's whichever way it was made.
         case IDC_SEASON_WEATHER_EDIT:
-            if (code == CBN_SELCHANGE) SetSeasonGameWeather(dialog, ComboChoice(control));
+            if (code == CBN_SELCHANGE || code == CBN_EDITCHANGE)
+                SetSeasonGameWeather(dialog, ComboChoice(control));
             return TRUE;
         case IDC_SEASON_CONTROLLER_EDIT:
-            if (code == CBN_SELCHANGE) SetSeasonGameController(dialog, ComboChoice(control));
+            if (code == CBN_SELCHANGE || code == CBN_EDITCHANGE)
+                SetSeasonGameController(dialog, ComboChoice(control));
             return TRUE;
         case IDC_SEASON_WEEK:
             if (code == CWN_CHANGE) WeekChanged(dialog);

@@ -368,6 +368,10 @@ void CreateWeekTiles(HWND dialog)
     int count = 0;
     while (first + count < games && info->games[first + count].week == gWeek.week) ++count;
     gWeek.firstGame = first;
+    // The caption strip says only "WEEK'S GAMES": the label says which.
+    char name[32];
+    std::snprintf(name, sizeof name, "Week %d", gWeek.week + 1);
+    SetDlgItemText(dialog, IDC_WEEK_NAME, name);
 
     char className[64] = "GAME_WNDCLASS";
     LoadString(GetShellInstance(), IDS_GAME_CLASS, className, sizeof className);

@@ -437,6 +437,26 @@ TEST_F(SeasonViews, ElevenTilesScrollTwoColumnsOfFive)
     EXPECT_EQ(GetScreenCaption(), SEASON_CAPTION_BITMAP);
 }
 
+// The screen names the week it plays: its caption strip says only "WEEK'S
+// GAMES", so a label beside the buttons does ("Week 2" once the first
+// week's games are played).
+TEST_F(SeasonViews, TheWeeksGamesNameTheirWeek)
+{
+    SeasonInfo* info = MakeSeason(8, 2);
+    char text[32] = {};
+    for (int week : {1, 2}) {
+        if (week == 2)
+            for (int i = 0; i < GetSeasonGameCount(info) && info->games[i].week == 0; ++i)
+                info->games[i].state = SEASON_GAME_PLAYED;
+        dialog_ = OpenWeekGamesDialog(opener_, info, Teams());
+        ASSERT_TRUE(dialog_);
+        GetDlgItemText(dialog_, IDC_WEEK_NAME, text, sizeof text);
+        EXPECT_EQ(std::string(text), "Week " + std::to_string(week));
+        DestroyWindow(dialog_);
+        dialog_ = nullptr;
+    }
+}
+
 // More games than the task table holds: refused whole, with a box.
 TEST_F(SeasonViews, AWeekOfMoreGamesThanCanRunIsRefused)
 {

@@ -39,6 +39,9 @@ void DestroyPlayCallPanes(PlayCallSide* side);
 // of the active game's play calling.
 void PlacePlayCallFrames(HWND frame, HWND reference);
 
+// A pane just shown takes the keyboard on its first stop.
+void FocusPlayCallPane(HWND pane);
+
 INT_PTR CALLBACK PlayCallFrameProc(HWND, UINT, WPARAM, LPARAM);
 INT_PTR CALLBACK RosterPaneProc(HWND, UINT, WPARAM, LPARAM);
 INT_PTR CALLBACK DepthChartPaneProc(HWND, UINT, WPARAM, LPARAM);

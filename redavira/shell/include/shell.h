@@ -62,7 +62,8 @@ enum {
     IDM_GAME_F10 = 23,
     IDM_OFFENSE_READY = 24,
     IDM_DEFENSE_READY = 25,
-    IDM_GAME_F12 = 26
+    IDM_GAME_F12 = 26,
+    IDM_GAME_LEAVE = 27  // Ctrl+L: the command bar's leave, from the keyboard
 };
 
 // Window extra bytes of the shell's classes. Long 0 of a skinned window is

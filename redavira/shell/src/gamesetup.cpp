@@ -3,6 +3,7 @@
 #include "gamesetup.h"
 
 #include "brennic/brennic.h"
+#include "controlroom.h"
 #include "debugout.h"
 #include "dispfeed.h"
 #include "display/display.h"
@@ -308,6 +309,11 @@ LRESULT GameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                 case IDM_DEFENSE_READY:
                     SideReady(1);
                     break;
+                case IDM_GAME_LEAVE:
+                    // As the command bar's leave button, which only the mouse
+                    // reaches: a game in progress asks to be saved first.
+                    if (GetActiveGameWindow() == window) LeaveControlRoom(0);
+                    return 0;
                 default:
                     break;
             }

@@ -26,7 +26,10 @@ int gRun = 1;
 int gKeepRunning = 0;
 int gLastStep = 0;
 int gDemoPlays = 0;
-bool gDemoEndAsked = false;  // a person answered one of the demo's boxes
+bool gDemoEndAsked = false;   // a person answered one of the demo's boxes
+bool gDemoEndWanted = false;  // a key or a click on the demo's screen
+HHOOK gDemoKeys = nullptr;
+HHOOK gDemoMouse = nullptr;
 
 // The pace: when the next frame is due (timeGetTime), and when the last
 // frame ended.
@@ -206,6 +209,67 @@ int RunOneFrame()
         now->dwSampleTime = time;
     }
     return step;
+}
+
+// The demo's own windows: the control room and the play-calling frames in
+// it, not a box shown over them (a box takes its own answer).
+bool OnDemoScreen(HWND window)
+{
+    HWND top = window;
+    while (top && (GetWindowLong(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+    if (!top || !gTable.pCurrent) return false;
+    if (top == GetControlRoomWindow(CRPART_FRAME)) return true;
+    const PlayCalling* calling = gTable.pCurrent->pPlayCalling;
+    return calling && (top == calling->side[0].hFrame || top == calling->side[1].hFrame);
+}
+
+bool DemoRunning()
+{
+    return IsDemoMode() && DemoScreenShowing() && gTable.pCurrent;
+}
+
+// The demo ends in the loop, out of the hook: the message wakes it.
+LRESULT AskDemoEnd()
+{
+    gDemoEndWanted = true;
+    PostMessage(GetMainWindow(), WM_NULL, 0, 0);
+    return 1;
+}
+
+// Any key ends the demo. The panes, which take the focus as a person's
+// would, are dialogs: their keyboard (Tab, Escape, Return, the arrows)
+// would take the keys before the loop saw them.
+LRESULT CALLBACK DemoKeys(int code, WPARAM key, LPARAM info)
+{
+    constexpr LPARAM kReleased = LPARAM(1) << 31;
+    if (code == HC_ACTION && !(info & kReleased) && DemoRunning() && OnDemoScreen(GetFocus()))
+        return AskDemoEnd();
+    return CallNextHookEx(gDemoKeys, code, key, info);
+}
+
+// So does a click anywhere on its screen.
+LRESULT CALLBACK DemoMouse(int code, WPARAM message, LPARAM info)
+{
+    const auto* mouse = reinterpret_cast<const MOUSEHOOKSTRUCT*>(info);
+    const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+                       message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN ||
+                       message == WM_NCMBUTTONDOWN;
+    if (code == HC_ACTION && press && mouse && DemoRunning() && OnDemoScreen(mouse->hwnd))
+        return AskDemoEnd();
+    return CallNextHookEx(gDemoMouse, code, message, info);
+}
+
+void WatchDemoInput(bool on)
+{
+    if (on && !gDemoKeys) {
+        gDemoKeys = SetWindowsHookEx(WH_KEYBOARD, DemoKeys, nullptr, GetCurrentThreadId());
+        gDemoMouse = SetWindowsHookEx(WH_MOUSE, DemoMouse, nullptr, GetCurrentThreadId());
+    } else if (!on && gDemoKeys) {
+        UnhookWindowsHookEx(gDemoKeys);
+        if (gDemoMouse) UnhookWindowsHookEx(gDemoMouse);
+        gDemoKeys = gDemoMouse = nullptr;
+    }
+    gDemoEndWanted = false;
 }
 
 }  // namespace
@@ -393,6 +457,7 @@ void ActivateGameTask(HWND gameWindow)
     if (IsDemoMode()) {
         gDemoPlays = 0;
         gDemoEndAsked = false;
+        WatchDemoInput(true);
     }
     SendMessage(task->hMessageWnd, WM_GAME_REDRAW_ALL, reinterpret_cast<WPARAM>(gameWindow), 0);
     SetAccelerators(gameWindow, GAME_ACCELERATORS);
@@ -400,6 +465,7 @@ void ActivateGameTask(HWND gameWindow)
 
 void DeactivateGameTask(HWND gameWindow)
 {
+    WatchDemoInput(false);
     int index = IndexOf(gameWindow);
     if (index < 0) return;
     GameTask* task = gTable.pTasks[index];
@@ -498,9 +564,10 @@ bool GameAwaitsPerson(const GameTask* task)
 
 bool EndDemoOnKey(const MSG& msg)
 {
-    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN && !gDemoEndWanted) return false;
     if (!IsDemoMode() || !DemoScreenShowing() || !gTable.pCurrent) return false;
     // Leaving frees the task and brings the title back.
+    gDemoEndWanted = false;
     LeaveControlRoom(1);
     return true;
 }

@@ -229,10 +229,10 @@ int RequestPlay(PlayCallSide* side, _REFEREE* referee, HWND gameWindow)
             ShowWindow(side->hFrame, SW_SHOW);
         }
         if (side->hPanes[0]) ShowWindow(side->hPanes[0], SW_SHOW);
-        // The keys go to the Call Play tab. The focus the hidden panes kept
-        // from their making (the attributes pane's OK) took a Space as a
-        // press of that button, which brings up the Roster tab.
-        if (HWND tab = side->hFrame ? GetDlgItem(side->hFrame, 3000) : nullptr) SetFocus(tab);
+        // The keys go to the pane's first stop (the play views). The focus
+        // the hidden panes kept from their making (the attributes pane's
+        // OK) took a Space as a press of that button.
+        FocusPlayCallPane(side->hPanes[0]);
         ClearDemoPick(side);
         return 0;
     }

@@ -2,8 +2,10 @@
 // room; the Advice, History, Trends and Statistics panes.
 #include "playpane.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "controlroom.h"
 #include "debugout.h"
@@ -41,6 +43,53 @@ void ShowTab(HWND frame, PlayCallSide* side, int tab)
     for (int i : {PANE_DEPTH_CHART, PANE_ATTRIBUTES})
         if (side->hPanes[i] && IsWindowVisible(side->hPanes[i])) ShowWindow(side->hPanes[i], SW_HIDE);
     (void)frame;
+    FocusPlayCallPane(side->hPanes[tab]);
+}
+
+// The frames of the games alive, for the keys that change their tabs.
+std::vector<HWND> gFrames;
+HHOOK gTabKeys = nullptr;
+
+// The side whose frame holds the focus, nullptr when none does.
+PlayCallSide* FocusedSide()
+{
+    HWND top = GetFocus();
+    while (top && (GetWindowLong(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+    return top && std::find(gFrames.begin(), gFrames.end(), top) != gFrames.end() ? SideOf(top) : nullptr;
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab go from tab to tab, as in a tabbed dialog:
+// the panes' own Tab goes round the controls of the pane shown.
+LRESULT CALLBACK TabKeys(int code, WPARAM key, LPARAM info)
+{
+    constexpr LPARAM kReleased = LPARAM(1) << 31;
+    if (code == HC_ACTION && key == VK_TAB && !(info & kReleased) && GetKeyState(VK_CONTROL) < 0)
+        if (PlayCallSide* side = FocusedSide(); side && side->hFrame) {
+            int tab = PANE_CALL_PLAY;
+            while (tab < PANE_STATISTICS && !IsDlgButtonChecked(side->hFrame, IDC_FRAME_CALL_PLAY + tab))
+                ++tab;
+            const int tabs = PANE_STATISTICS + 1;
+            tab = (tab + (GetKeyState(VK_SHIFT) < 0 ? tabs - 1 : 1)) % tabs;
+            CheckRadioButton(side->hFrame, IDC_FRAME_CALL_PLAY, IDC_FRAME_LAST, IDC_FRAME_CALL_PLAY + tab);
+            ShowTab(side->hFrame, side, tab);
+            return 1;
+        }
+    return CallNextHookEx(gTabKeys, code, key, info);
+}
+
+void KeepFrame(HWND frame)
+{
+    gFrames.push_back(frame);
+    if (!gTabKeys) gTabKeys = SetWindowsHookEx(WH_KEYBOARD, TabKeys, nullptr, GetCurrentThreadId());
+}
+
+void ForgetFrame(HWND frame)
+{
+    gFrames.erase(std::remove(gFrames.begin(), gFrames.end(), frame), gFrames.end());
+    if (gFrames.empty() && gTabKeys) {
+        UnhookWindowsHookEx(gTabKeys);
+        gTabKeys = nullptr;
+    }
 }
 
 // One paragraph per play, oldest first; the text is as long as the history.
@@ -99,6 +148,7 @@ int CreatePlayCallPanes(PlayCallSide* side)
         DebugPrintf("Play calling: frame dialog %d cannot be made", base);
         return 0;
     }
+    KeepFrame(side->hFrame);
     for (int i = 0; i < PLAYCALL_PANES; ++i)
         side->hPanes[i] =
             CreateDialogParam(instance, MAKEINTRESOURCE(base + 1 + i), side->hFrame, kPaneProcs[i], param);
@@ -114,8 +164,18 @@ void DestroyPlayCallPanes(PlayCallSide* side)
         if (pane) DestroyWindow(pane);
         pane = nullptr;
     }
-    if (side->hFrame) DestroyWindow(side->hFrame);
+    if (side->hFrame) {
+        ForgetFrame(side->hFrame);
+        DestroyWindow(side->hFrame);
+    }
     side->hFrame = nullptr;
+}
+
+void FocusPlayCallPane(HWND pane)
+{
+    if (!pane || !IsWindowVisible(pane)) return;
+    HWND first = GetNextDlgTabItem(pane, nullptr, FALSE);
+    SetFocus(first ? first : pane);
 }
 
 void PlacePlayCallFrames(HWND frame, HWND reference)

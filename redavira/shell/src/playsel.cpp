@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "gamesetup.h"
 #include "plat/crt.h"
 #include "playcall.h"
+#include "playpane.h"
 #include "shell.h"
 #include "zorbel.h"
 
@@ -21,6 +23,7 @@ constexpr int kFrameCallPlay = 3000;
 constexpr int kFrameLast = 3005;
 constexpr UINT_PTR kDemoTimer = 1;
 constexpr UINT kDemoTick = 1000;
+constexpr int kViewsDown = 3;  // views in a column of the pane
 
 PlayCallSide* SideOf(HWND dialog)
 {
@@ -88,11 +91,14 @@ void Refill(HWND dialog, PlayCallSide* side)
     if (side->showPlays) FillPlayViews(dialog, side);
 }
 
+void FollowMark(HWND dialog, const PlayCallSide* side);
+
 void Select(HWND dialog, PlayCallSide* side, int row)
 {
     SendDlgItemMessage(dialog, IDC_PLAY_LIST, LB_SETCURSEL, row, 0);
     SetScrollPos(GetDlgItem(dialog, IDC_PLAY_SCROLL), SB_CTL, FirstRow(dialog), TRUE);
     if (side->showPlays) FillPlayViews(dialog, side);
+    FollowMark(dialog, side);
 }
 
 void CallPlay(HWND dialog, PlayCallSide* side)
@@ -104,6 +110,172 @@ void CallPlay(HWND dialog, PlayCallSide* side)
     side->chosenPlay = play;
     ShowWindow(dialog, SW_HIDE);
     if (side->hFrame) ShowWindow(side->hFrame, SW_HIDE);
+    // With two people at one keyboard, the one still to call gets it.
+    PlayCallSide* other = side->sideNumber ? side - 1 : side + 1;
+    if (other->coachKind != COACH_KIND_COMPUTER && other->hPanes[PANE_CALL_PLAY] &&
+        IsWindowVisible(other->hPanes[PANE_CALL_PLAY]))
+        FocusPlayCallPane(other->hPanes[PANE_CALL_PLAY]);
+}
+
+// ---- The views and the keyboard ----
+//
+// The views are one stop of the pane's Tab order: the view showing the
+// chosen row holds it (or the first view), so Tab and Shift+Tab leave the
+// views from wherever the mark is. The arrows move the mark from play to
+// play and scroll the views when it leaves them; Return is "&Call Play".
+
+int ViewOf(HWND dialog, HWND window)
+{
+    for (int k = 0; k < CountPlayViews(dialog); ++k)
+        if (View(dialog, k) == window) return k;
+    return -1;
+}
+
+// The view showing the chosen row, -1 when none does.
+int MarkedView(HWND dialog, const PlayCallSide* side)
+{
+    int k = side->chosenPlay - FirstRow(dialog);
+    return k >= 0 && k < CountPlayViews(dialog) && k < ListCount(dialog) - FirstRow(dialog) ? k : -1;
+}
+
+void Mark(HWND dialog, int marked)
+{
+    for (int k = 0; k < CountPlayViews(dialog); ++k) {
+        HWND view = View(dialog, k);
+        if (SendMessage(view, PVM_GETSTATE, 0, 0) == PVS_CLEARED) continue;
+        SendMessage(view, PVM_SETSTATE, k == marked ? PVS_SELECTED : 0, 0);
+    }
+}
+
+// The stop goes with the mark; a focus on the views follows it there.
+void FollowMark(HWND dialog, const PlayCallSide* side)
+{
+    int marked = std::max(MarkedView(dialog, side), 0);
+    bool focused = ViewOf(dialog, GetFocus()) >= 0;
+    for (int k = 0; k < CountPlayViews(dialog); ++k) {
+        HWND view = View(dialog, k);
+        LONG style = GetWindowLong(view, GWL_STYLE);
+        SetWindowLong(view, GWL_STYLE, k == marked ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    }
+    if (focused && side->showPlays) SetFocus(View(dialog, marked));
+}
+
+void MoveMark(HWND dialog, PlayCallSide* side, WPARAM key)
+{
+    const int count = ListCount(dialog), views = CountPlayViews(dialog), first = FirstRow(dialog);
+    if (count == 0) return;
+    int row = MarkedView(dialog, side) >= 0 ? side->chosenPlay : first;
+    // Six views stand in two columns of three (down first): Left and Right
+    // go to the view beside; a single column has none, so they step.
+    const int across = views > kViewsDown ? kViewsDown : 1;
+    switch (key) {
+        case VK_UP:
+            --row;
+            break;
+        case VK_DOWN:
+            ++row;
+            break;
+        case VK_LEFT:
+            row -= across;
+            break;
+        case VK_RIGHT:
+            row += across;
+            break;
+        case VK_PRIOR:
+            row -= views;
+            break;
+        case VK_NEXT:
+            row += views;
+            break;
+        case VK_HOME:
+            row = 0;
+            break;
+        case VK_END:
+            row = count - 1;
+            break;
+        default:
+            return;
+    }
+    side->chosenPlay = std::clamp(row, 0, count - 1);
+    if (side->chosenPlay < first)
+        Select(dialog, side, side->chosenPlay);
+    else if (side->chosenPlay >= first + views)
+        Select(dialog, side, side->chosenPlay - views + 1);
+    Mark(dialog, MarkedView(dialog, side));
+    FollowMark(dialog, side);
+}
+
+// Shown again for a new call: the mark the views keep from the last one is
+// the row "&Call Play" calls, and a pane without one marks its first row,
+// so the keyboard and the button start from what the views show.
+void Reopen(HWND dialog, PlayCallSide* side)
+{
+    if (!side->showPlays) {
+        side->chosenPlay = std::max(ListSelection(dialog), 0);
+        return;
+    }
+    int marked = -1;
+    for (int k = 0; k < CountPlayViews(dialog) && marked < 0; ++k)
+        if (SendMessage(View(dialog, k), PVM_GETSTATE, 0, 0) == PVS_SELECTED) marked = k;
+    side->chosenPlay = FirstRow(dialog) + std::max(marked, 0);
+    Mark(dialog, MarkedView(dialog, side));
+    FollowMark(dialog, side);
+}
+
+// The focus: a frame inside the focused view's edge, over what the view
+// drew.
+void DrawViewFocus(HWND view)
+{
+    HDC dc = GetDC(view);
+    if (!dc) return;
+    const int saved = SaveDC(dc);
+    SetMapMode(dc, MM_TEXT);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    RECT r;
+    GetClientRect(view, &r);
+    // White, inside the views' own yellow edge, so it reads as more than
+    // a border: every view has the edge, only the focused one the frame.
+    HBRUSH brush = CreateSolidBrush(RGB(255, 255, 255));
+    InflateRect(&r, -2, -2);
+    for (int k = 0; k < 2; ++k) {
+        FrameRect(dc, &r, brush);
+        InflateRect(&r, -1, -1);
+    }
+    DeleteObject(brush);
+    RestoreDC(dc, saved);
+    ReleaseDC(view, dc);
+}
+
+WNDPROC gViewProc = nullptr;
+
+LRESULT CALLBACK ViewKeys(HWND view, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND dialog = GetParent(view);
+    switch (message) {
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS;
+        case WM_KEYDOWN:
+            if (PlayCallSide* side = SideOf(dialog)) MoveMark(dialog, side, wParam);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            // The keyboard goes where the mouse picked.
+            if (GetFocus() != view) SetFocus(view);
+            break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            InvalidateRect(view, nullptr, TRUE);
+            break;
+        case WM_PAINT: {
+            LRESULT result = CallWindowProc(gViewProc, view, message, wParam, lParam);
+            if (GetFocus() == view) DrawViewFocus(view);
+            return result;
+        }
+        default:
+            break;
+    }
+    return CallWindowProc(gViewProc, view, message, wParam, lParam);
 }
 
 // The boxes' bits that list a play.
@@ -151,6 +323,7 @@ void ViewNotice(HWND dialog, PlayCallSide* side, int k, int code)
             SendMessage(View(dialog, i), PVM_SETSTATE, 0, 0);
     SendMessage(view, PVM_SETSTATE, PVS_SELECTED, 0);
     side->chosenPlay = row;
+    FollowMark(dialog, side);
 }
 
 void Scroll(HWND dialog, PlayCallSide* side, int request, int thumb)
@@ -247,6 +420,14 @@ void Init(HWND dialog, PlayCallSide* side)
     ShowPlayViews(dialog, side->showPlays);
     side->advice = -1;
     if (side->showPlays) FillPlayViews(dialog, side);
+    for (int k = 0; k < CountPlayViews(dialog); ++k) {
+        WNDPROC was = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(View(dialog, k), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ViewKeys)));
+        if (was && was != ViewKeys) gViewProc = was;
+    }
+    FollowMark(dialog, side);
+    // Return calls the chosen play wherever the focus is in the pane.
+    SendMessage(dialog, DM_SETDEFID, IDC_CALL_PLAY, 0);
     if (IsDemoMode()) SetTimer(dialog, kDemoTimer, kDemoTick, nullptr);
 }
 
@@ -284,6 +465,7 @@ void Command(HWND dialog, PlayCallSide* side, int id, int code)
                 side->chosenPlay = ListSelection(dialog);
                 SetScrollPos(GetDlgItem(dialog, IDC_PLAY_SCROLL), SB_CTL, FirstRow(dialog), TRUE);
                 FillPlayViews(dialog, side);
+                FollowMark(dialog, side);
             }
             break;
         default:
@@ -410,6 +592,9 @@ INT_PTR CALLBACK PlaySelectDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
             return TRUE;
         case WM_DESTROY:
             KillTimer(dialog, kDemoTimer);
+            return FALSE;
+        case WM_SHOWWINDOW:
+            if (wParam) Reopen(dialog, side);
             return FALSE;
         case WM_VSCROLL:
             if (reinterpret_cast<HWND>(lParam) == GetDlgItem(dialog, IDC_PLAY_SCROLL))

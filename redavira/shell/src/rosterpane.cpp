@@ -61,6 +61,7 @@ void SwitchPane(HWND from, HWND to)
 {
     ShowWindow(from, SW_HIDE);
     if (to) ShowWindow(to, SW_SHOW);
+    FocusPlayCallPane(to);
 }
 
 void ShowPlayerPane(HWND pane, PlayCallSide* side, int which)
@@ -212,6 +213,8 @@ INT_PTR CALLBACK RosterPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM l
         for (int i = 0; i < POSITION_GROUP_BOXES; ++i)
             CheckDlgButton(pane, IDC_POSITION_GROUP_FIRST + i, BST_CHECKED);
         SetUpGrid(pane, side, side->rosterCount);
+        // Return on the grid shows the player, as a double click does.
+        SendMessage(pane, DM_SETDEFID, IDC_ATTRIBUTES, 0);
         return TRUE;
     }
     if (message != WM_COMMAND) return FALSE;
@@ -226,6 +229,7 @@ INT_PTR CALLBACK DepthChartPaneProc(HWND pane, UINT message, WPARAM wParam, LPAR
     switch (message) {
         case WM_INITDIALOG:
             SetUpGrid(pane, side, 1);
+            SendMessage(pane, DM_SETDEFID, IDOK, 0);
             return TRUE;
         case WM_SHOWPLAYER:
             ShowInDepthPane(pane, side);
@@ -244,6 +248,7 @@ INT_PTR CALLBACK AttributesPaneProc(HWND pane, UINT message, WPARAM wParam, LPAR
     if (!side) return FALSE;
     switch (message) {
         case WM_INITDIALOG:
+            SendMessage(pane, DM_SETDEFID, IDOK, 0);
             return TRUE;
         case WM_SHOWPLAYER:
             ShowAttributes(pane, side, reinterpret_cast<LPCSTR>(lParam));

@@ -1,0 +1,411 @@
+// The game with the keyboard alone: a person's side coached without the
+// mouse, the panes' keys, and where the focus can be seen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "session.h"
+
+namespace {
+
+using session::Area;
+using session::Picture;
+using session::Session;
+
+// Keys from the title to the first Call Play pane of the home side (the
+// person's, on the mouse controller by default): Return presses the title's
+// GAME, seven Shift+Tabs lead from the set-up's first box back to GO!, and
+// the coin toss's dialogs take Return on their first button (the seed makes
+// the home side win and kick).
+const std::string kKeysToTheFirstPane =
+    "on \"Coin Toss\" key RETURN\n"
+    "on \"Choose Your Goal\" key RETURN\n"
+    "at 2000 key RETURN\n"
+    "after 500 screenshot \"{shots}/setup\"\n" +
+    session::Repeat("key TAB shift", 7) +
+    "key RETURN\n"
+    "when \"Call * Play\" move 1 1\n";
+
+// Where the six views of the home side's pane stand on the screen (the pane
+// 24 pixels under the frame's tabs; three views down a column, 174 x 134).
+Area ViewArea(int k)
+{
+    const int x = (k / 3) * 176, y = 24 + (k % 3) * 134;
+    return Area{x, y, x + 174, y + 134};
+}
+
+// The white of the focus frame inside a view's edge.
+int FocusPixels(const Picture& p, int k)
+{
+    const Area v = ViewArea(k);
+    return session::PixelsOf(p, Area{v.x0 + 2, v.y0 + 2, v.x0 + 4, v.y1 - 2}, 0xFFFFFF);
+}
+
+// A person who has no mouse calls the plays of the home side: the pane
+// takes the keyboard when it shows, the arrows move the marked play through
+// the views (a frame shows which has the focus), Tab goes round the pane,
+// and Return, the letter C and Alt+C call. The game goes on from call to
+// call, with no click anywhere in the script.
+TEST(Sessions, APersonCallsThePlaysWithTheKeyboardAlone)
+{
+    Session s("keys_calls");
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    const std::string script = kKeysToTheFirstPane +
+                               "after 300 screenshot \"{shots}/pane\"\n"
+                               "key DOWN\n"
+                               "after 300 screenshot \"{shots}/down\"\n"
+                               "key RIGHT\n"
+                               "after 300 screenshot \"{shots}/right\"\n"
+                               "key TAB\n"
+                               "after 300 screenshot \"{shots}/tab\"\n"
+                               "key TAB shift\n"
+                               "after 300 screenshot \"{shots}/back\"\n"
+                               "key RETURN\n"
+                               "after 500 move 2 2\n"
+                               "when \"Call * Play\" move 2 2\n"
+                               "after 300 screenshot \"{shots}/second\"\n"
+                               "key C alt\n"
+                               "after 500 move 3 3\n"
+                               "when \"Call * Play\" move 3 3\n"
+                               "after 300 key C\n"
+                               "after 500 move 4 4\n"
+                               "on \"Call * Play\" key RETURN\n"
+                               "on \"Call * Play\" screenshot \"{shots}/call{n}\"\n"
+                               "after 30000 quit\n";
+    ASSERT_EQ(script.find("click"), std::string::npos);
+    const session::Result r = s.Run(script, {}, 200);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+
+    const Picture pane = s.Shot("pane"), down = s.Shot("down"), right = s.Shot("right"), tab = s.Shot("tab"),
+                  back = s.Shot("back"), second = s.Shot("second");
+    ASSERT_TRUE(pane.Loaded() && down.Loaded() && right.Loaded() && tab.Loaded() && back.Loaded() &&
+                second.Loaded());
+    // The pane opened with the focus on its first view, which shows the
+    // play "&Call Play" calls; Down took the mark and the focus to the
+    // second play, Right to the view beside it.
+    EXPECT_GT(FocusPixels(pane, 0), 100);
+    EXPECT_LT(FocusPixels(pane, 1), 10);  // (a player or two may stand there)
+    EXPECT_LT(FocusPixels(down, 0), 10);
+    EXPECT_GT(FocusPixels(down, 1), 100);
+    EXPECT_GT(Differences(pane, down, ViewArea(1)), 1000);  // marked as well
+    EXPECT_GT(FocusPixels(right, 4), 100);
+    EXPECT_LT(FocusPixels(right, 1), 10);
+    // Tab left the views for the first filter box, Shift+Tab came back to
+    // the marked one.
+    EXPECT_LT(FocusPixels(tab, 4), 10);
+    EXPECT_GT(Differences(tab, right, Area{370, 30, 460, 52}), 0);
+    EXPECT_EQ(back.Differences(right), 0);
+
+    // Return called, and the game went on to the next call, Alt+C and C
+    // called too, then Return at every pane for half a minute.
+    int calls = 0;
+    while (s.Shot("call" + std::to_string(calls + 1)).Loaded()) ++calls;
+    EXPECT_GE(calls, 3);
+    EXPECT_GT(FocusPixels(second, 0) + FocusPixels(second, 1) + FocusPixels(second, 2) +
+                  FocusPixels(second, 3) + FocusPixels(second, 4) + FocusPixels(second, 5),
+              100);
+}
+
+// The pane's tabs by the keyboard: Ctrl+Tab brings the Roster, whose grid
+// takes the focus and shows it; Return opens the selected player's
+// attributes (the pane's default), Return again goes back; Ctrl+Shift+Tab
+// returns to the Call Play pane, and Return there still calls.
+TEST(Sessions, CtrlTabGoesThroughThePanesAndTheirKeysWork)
+{
+    Session s("keys_tabs");
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    const session::Result r = s.Run(kKeysToTheFirstPane +
+                                        "after 300 screenshot \"{shots}/pane\"\n"
+                                        "key TAB ctrl\n"
+                                        "after 300 screenshot \"{shots}/roster\"\n"
+                                        "key DOWN\n"
+                                        "after 300 screenshot \"{shots}/roster_down\"\n"
+                                        "key RETURN\n"
+                                        "after 300 screenshot \"{shots}/attributes\"\n"
+                                        "key RETURN\n"
+                                        "after 300 screenshot \"{shots}/roster_again\"\n"
+                                        "key TAB ctrl shift\n"
+                                        "after 300 screenshot \"{shots}/pane_again\"\n"
+                                        "key RETURN\n"
+                                        "after 1500 screenshot \"{shots}/called\"\n"
+                                        "quit\n",
+                                    {}, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const Picture pane = s.Shot("pane"), roster = s.Shot("roster"), down = s.Shot("roster_down"),
+                  attributes = s.Shot("attributes"), again = s.Shot("roster_again"),
+                  paneAgain = s.Shot("pane_again"), called = s.Shot("called");
+    ASSERT_TRUE(pane.Loaded() && roster.Loaded() && down.Loaded() && attributes.Loaded() && again.Loaded() &&
+                paneAgain.Loaded() && called.Loaded());
+    const Area grid{0, 24, 640, 324};
+    EXPECT_GT(Differences(pane, roster, grid), 10000);  // the roster took the pane's place
+    EXPECT_GT(Differences(roster, down, grid), 100);    // Down moved the selected row
+    EXPECT_GT(Differences(down, attributes, grid), 10000);
+    EXPECT_EQ(Differences(down, again, grid), 0);  // back as it was, focus and all
+    EXPECT_EQ(paneAgain.Differences(pane, 0, 24, 640, 430), 0);
+    EXPECT_GT(Differences(paneAgain, called, Area{0, 24, 640, 430}), 10000);  // called: the pane went
+}
+
+// The focus on the game's picture buttons: the coin toss's (whose grey
+// dotted rectangle vanished on their dark blue) and the customisation's
+// uniform swatches, radio buttons that showed none, show a frame of white
+// and black dots, and it goes with the focus.
+TEST(Sessions, ThePictureButtonsShowTheFocus)
+{
+    Session s("keys_picture_buttons");
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    const session::Result toss = s.Run("at 2000 key RETURN\n" + session::Repeat("after 50 key TAB shift", 7) +
+                                           "key RETURN\n"
+                                           "when \"Coin Toss\" move 1 1\n"
+                                           "after 300 screenshot \"{shots}/kick\"\n"
+                                           "key TAB\n"
+                                           "after 300 screenshot \"{shots}/receive\"\n"
+                                           "quit\n",
+                                       {}, 120);
+    EXPECT_EQ(toss.exitCode, 0) << toss.err;
+    // TEAMS, CUSTOMIZE; from the first field back to the swatches, then
+    // Right to the next one.
+    const session::Result custom = s.Run(
+        "at 2000 click 539 318\n"
+        "after 800 click control 1413 in \"CW20DialogClass\"\n"
+        "after 800 move 1 1\n" +
+            session::Repeat("key TAB shift", 8) +
+            "after 300 screenshot \"{shots}/helmet\"\n"
+            "key RIGHT\n"
+            "after 300 screenshot \"{shots}/jersey\"\n"
+            "quit\n",
+        {}, 120);
+    EXPECT_EQ(custom.exitCode, 0) << custom.err;
+    const Picture kick = s.Shot("kick"), receive = s.Shot("receive"), helmet = s.Shot("helmet"),
+                  jersey = s.Shot("jersey");
+    ASSERT_TRUE(kick.Loaded() && receive.Loaded() && helmet.Loaded() && jersey.Loaded());
+    constexpr Area kKick{140, 207, 236, 241}, kReceive{284, 207, 380, 241};
+    constexpr Area kHelmet{200, 340, 273, 365}, kJersey{284, 340, 357, 365};
+    EXPECT_GT(session::PixelsOf(kick, kKick, 0xFFFFFF), 60);
+    EXPECT_EQ(session::PixelsOf(kick, kReceive, 0xFFFFFF), 0);
+    EXPECT_EQ(session::PixelsOf(receive, kKick, 0xFFFFFF), 0);
+    EXPECT_GT(session::PixelsOf(receive, kReceive, 0xFFFFFF), 60);
+    EXPECT_GT(session::PixelsOf(helmet, kHelmet, 0xFFFFFF), 60);
+    EXPECT_EQ(session::PixelsOf(helmet, kJersey, 0xFFFFFF), 0);
+    EXPECT_EQ(session::PixelsOf(jersey, kHelmet, 0xFFFFFF), 0);
+    EXPECT_GT(session::PixelsOf(jersey, kJersey, 0xFFFFFF), 60);
+}
+
+// The season grid, which has the keyboard when the season opens: Down moves
+// the selected game, and the whole of its row stays highlighted (the keys
+// left only its logo cell selected, so no game looked chosen) with the
+// focus's dotted frame round it; Tab takes the focus, and the frame, away.
+// Back on the grid, Right goes from cell to cell (nine times: the home
+// team's controller), F2 opens the cell's list as a click does, and the
+// keys choose MOUSE there: the game's home side is a person's.
+TEST(Sessions, TheSeasonGridsKeysMoveTheHighlightedGameAndEditItsCells)
+{
+    Session s("keys_season_grid");
+    const session::Result r = s.Run(
+        "at 2000 click 539 234\n"
+        "after 800 move 1 1\n"
+        "after 100 screenshot \"{shots}/season\"\n"
+        "key DOWN\n"
+        "after 300 screenshot \"{shots}/down\"\n"
+        "key TAB\n"
+        "after 300 screenshot \"{shots}/tab\"\n"
+        "key TAB shift\n" +
+            session::Repeat("key RIGHT", 9) +
+            "after 300 screenshot \"{shots}/cell\"\n"
+            "key F2\n"
+            "after 100 key F4\n"
+            "after 100 key DOWN\n"
+            "after 100 key DOWN\n"
+            "after 100 key RETURN\n"
+            "after 100 key TAB\n"
+            "after 100 key TAB shift\n"
+            "after 100 key TAB\n"
+            "after 300 screenshot \"{shots}/set\"\n"
+            "quit\n",
+        {}, 60);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const Picture season = s.Shot("season"), down = s.Shot("down"), tab = s.Shot("tab"),
+                  cell = s.Shot("cell"), set = s.Shot("set");
+    ASSERT_TRUE(season.Loaded() && down.Loaded() && tab.Loaded() && cell.Loaded() && set.Loaded());
+    // The grid's rows are two lines of 37 pixels from y 56; the controller
+    // column is the last, from x 286.
+    constexpr Area kRow0Controllers{300, 60, 440, 126}, kRow1Controllers{300, 134, 440, 200};
+    constexpr uint32_t kNavy = 0x000080;
+    EXPECT_GT(session::PixelsOf(season, kRow0Controllers, kNavy), 4000);
+    EXPECT_GT(session::PixelsOf(down, kRow1Controllers, kNavy), 4000);
+    EXPECT_EQ(session::PixelsOf(down, kRow0Controllers, kNavy), 0);
+    const Area kFrameTop{40, 130, 440, 134};
+    EXPECT_GT(session::PixelsOf(down, kFrameTop, 0xFFFFFF), 200);
+    EXPECT_EQ(session::PixelsOf(tab, kFrameTop, 0xFFFFFF), 0);
+    EXPECT_GT(session::PixelsOf(tab, kRow1Controllers, kNavy), 4000);  // still the selected game
+    // The frame round the home team's controller alone; then its new name
+    // there, the visitor's as it was.
+    constexpr Area kVisitorController{290, 131, 440, 166}, kHomeController{290, 168, 440, 203};
+    EXPECT_GT(session::PixelsOf(cell, Area{290, 168, 440, 171}, 0xFFFFFF), 100);
+    EXPECT_EQ(session::PixelsOf(cell, kFrameTop, 0xFFFFFF), 0);
+    EXPECT_EQ(Differences(set, tab, kVisitorController), 0);
+    EXPECT_GT(Differences(set, tab, kHomeController), 20);
+}
+
+// The team editor's roster by the keyboard: Tab reaches the grid, Down
+// selects its players (the first press the first player, with no row
+// selected before), and F2 opens the selected player in the player editor,
+// as a double click does.
+TEST(Sessions, F2OpensTheSelectedPlayerOfTheTeamEditor)
+{
+    Session s("keys_player");
+    const session::Result r = s.Run(
+        "at 2000 click 539 318\n"
+        "after 800 move 1 1\n" +
+            session::Repeat("key TAB", 3) +
+            "key DOWN\n"
+            "key DOWN\n"
+            "after 300 screenshot \"{shots}/grid\"\n"
+            "key F2\n"
+            "when \"Edit Player\" move 2 2\n"
+            "after 300 screenshot \"{shots}/player\"\n"
+            "key ESCAPE\n"
+            "after 300 quit\n",
+        {}, 60);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const Picture grid = s.Shot("grid"), player = s.Shot("player");
+    ASSERT_TRUE(grid.Loaded() && player.Loaded());
+    EXPECT_GT(grid.Differences(player, 340, 160, 640, 460), 20000);  // the editor over the grid
+}
+
+// Ctrl+L leaves the control room as the command bar's leave button does (the
+// bar is the mouse's alone): at a Call Play pane the game in progress asks
+// to be saved, No leaves, and the set-up is back as it was.
+TEST(Sessions, CtrlLLeavesTheRoomFromTheKeyboard)
+{
+    Session s("keys_leave");
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    const session::Result r = s.Run(kKeysToTheFirstPane +
+                                        "after 300 key L ctrl\n"
+                                        "answer box \"Save the game in progress?\" IDNO\n"
+                                        "after 1000 screenshot \"{shots}/back\"\n"
+                                        "quit\n",
+                                    {}, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    ASSERT_FALSE(r.boxes.empty());
+    EXPECT_EQ(r.boxes.back(), "Save ? | Save the game in progress?");
+    const Picture setup = s.Shot("setup"), back = s.Shot("back");
+    ASSERT_TRUE(setup.Loaded() && back.Loaded());
+    // The teams' boxes as they were, but for the team box's focus mark (the
+    // keyboard is back on GO!, which started the game).
+    EXPECT_LT(setup.Differences(back, 0, 0, 640, 160), 40);
+    EXPECT_GT(setup.Colours(0, 0, 640, 160), 8);
+}
+
+// The same with a person's keys in the real window (xdotool): Return on the
+// title's GAME, Shift+Tab back to GO! and Return, Return at the toss's
+// dialogs, and at the pane Ctrl+Tab and back, Down and Return: the play is
+// called and the next pane comes; Ctrl+L leaves, and the box's No (its
+// letter) and the set-up's Escape lead to the title's QUIT.
+TEST(Sessions, APersonsKeysCallAPlayAndLeaveInTheRealWindow)
+{
+    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, xdotool or real-window backend";
+    Session s("window_keys_calls");
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    s.ExpectBox("Save the game in progress?");
+    s.SetHands(R"(
+waitfor "{shots}/title.png"
+sleep 1
+xdotool key Return
+sleep 1.5
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+sleep 0.5
+xdotool key Return
+waitfor "{shots}/toss1.png"
+sleep 1.5
+xdotool key Return
+waitfor "{shots}/goal1.png"
+sleep 1.5
+xdotool key Return
+waitfor "{shots}/focus.png"
+sleep 0.5
+xdotool key ctrl+Tab
+sleep 0.5
+xdotool key ctrl+shift+Tab
+sleep 0.5
+xdotool key Down
+sleep 0.5
+xdotool key Return
+waitfor "{shots}/pane2.png"
+sleep 1.5
+xdotool key ctrl+l
+waitfor "{shots}/save1.png"
+sleep 1
+xdotool key n
+sleep 1.5
+xdotool key Escape
+sleep 1.5
+press 539 401
+)");
+    // The toss's boxes are the computer's side's news: the script answers
+    // them; "Coin Tos?" is the dialog alone, not the boxes' captions.
+    const session::Result r = s.RunInWindow(
+        "answer box \"Visitor Calls Coin in air\" IDOK\n"
+        "answer box \"Coin Toss Result\" IDOK\n"
+        "answer box \"Home Wins\" IDOK\n"
+        "answer box \"Coin Toss Recap\" IDOK\n"
+        "on \"Coin Tos?\" screenshot \"{shots}/toss{n}\"\n"
+        "on \"Choose Your Goal\" screenshot \"{shots}/goal{n}\"\n"
+        "on \"Call * Play\" screenshot \"{shots}/pane{n}\"\n"
+        "on \"Save ?\" screenshot \"{shots}/save{n}\"\n"
+        "when \"&Help\" move 600 470\n"
+        "after 1000 screenshot \"{shots}/title\"\n"
+        "when \"Call * Play\" move 600 470\n"
+        "after 1000 screenshot \"{shots}/focus\"\n",
+        {}, 180);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    ASSERT_FALSE(r.boxes.empty());
+    EXPECT_EQ(r.boxes.back(), "Save ? | Save the game in progress?");
+    EXPECT_TRUE(s.Shot("pane2").Loaded());  // the keys called the first play
+    // The window showed the focus on the pane's first view.
+    const Picture focus = s.Shot("focus");
+    const session::WindowPicture shown = s.WindowShot("focus");
+    ASSERT_TRUE(focus.Loaded() && shown.Loaded());
+    EXPECT_EQ(session::Mismatches(focus, shown), 0);
+    EXPECT_GT(FocusPixels(focus, 0), 100);
+}
+
+// The demo ends as a key ends it wherever the keyboard is: Escape and Tab
+// at its Call Play panes (whose dialog keys took them before) and a click
+// on its screen bring the title back.
+TEST(Sessions, TheDemoEndsWithEscapeOrTabAtItsPanesAndWithAClick)
+{
+    const struct {
+        const char* name;
+        const char* action;
+    } cases[] = {{"escape", "key ESCAPE"}, {"tab", "key TAB"}, {"click", "click 240 160"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s(std::string("demo_end_") + c.name);
+        s.SetSetting("Demo", "DemoMode", "1");
+        const session::Result r = s.Run(std::string("at 7700 screenshot \"{shots}/title\"\n"
+                                                    "when \"Call * Play\" move 1 1\n"
+                                                    "after 300 screenshot \"{shots}/pane\"\n") +
+                                            c.action +
+                                            "\n"
+                                            "after 1500 screenshot \"{shots}/back\"\n"
+                                            "quit\n",
+                                        {}, 120);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const Picture title = s.Shot("title"), pane = s.Shot("pane"), back = s.Shot("back");
+        ASSERT_TRUE(title.Loaded() && pane.Loaded() && back.Loaded());
+        EXPECT_GT(pane.Differences(title), 640 * 480 / 2);  // the demo's pane was up
+        EXPECT_EQ(back.Differences(title), 0);              // and the title is back
+    }
+}
+
+}  // namespace
