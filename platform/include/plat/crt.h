@@ -17,8 +17,14 @@ PLATAPI void plat_srand(unsigned int seed);
 PLATAPI time_t plat_time(time_t* out);
 PLATAPI struct tm* plat_localtime(const time_t* t);
 
-// As fopen, with the platform's name rules (both separators, case-insensitive fallback).
+// As fopen, with the platform's name rules (both separators, case-insensitive
+// fallback); only files open (not folders, FIFOs or sockets), and the open
+// never waits. A failure sets the last error.
 PLATAPI FILE* plat_fopen(const char* name, const char* mode);
+// The system error (ERROR_DISK_FULL, ERROR_WRITE_PROTECT...) of the last
+// run-time call on a file that failed (a stream's write, flush or close):
+// asked right after it, as the run-time library's _doserrno.
+PLATAPI unsigned long plat_doserrno(void);
 
 #define PLAT_A_NORMAL 0x00
 #define PLAT_A_RDONLY 0x01

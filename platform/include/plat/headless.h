@@ -36,6 +36,18 @@ PLATAPI void LimitFileSize(size_t bytes);
 // interrupt a save at every step, in a child process.
 PLATAPI void KillAtFileCall(unsigned n);
 
+// The folder is seen read-only by the process (a write there fails as on a
+// read-only disk) until Reset: a bind mount in a mount namespace of the
+// process's own. False where the system does not allow it (no privilege).
+PLATAPI bool MakeReadOnly(const std::string& folder);
+
+// While on, the process's file calls are recorded in order, one line each:
+// "create P", "open P" (for writing), "flush P" (a file's or a folder's
+// contents forced to the disk), "move P -> Q", "delete P", with host paths.
+// Turning it on clears the record; Reset turns it off.
+PLATAPI void TraceFileCalls(bool on);
+PLATAPI std::vector<std::string> TracedFileCalls();
+
 // Global and local blocks still allocated.
 PLATAPI std::vector<Block> LiveBlocks();
 

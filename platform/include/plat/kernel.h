@@ -93,9 +93,14 @@ typedef struct _OFSTRUCT {
 #define FILE_ATTRIBUTE_READONLY 0x00000001
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020
+// Anything of the host's that is neither a file nor a folder (a FIFO, a
+// socket, a device).
+#define FILE_ATTRIBUTE_DEVICE 0x00000040
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
 #define MOVEFILE_WRITE_THROUGH 0x00000008
+// CreateFile opens a folder too (for FlushFileBuffers).
+#define FILE_FLAG_BACKUP_SEMANTICS 0x02000000
 
 PLATAPI HFILE OpenFile(LPCSTR name, LPOFSTRUCT of, UINT style);
 PLATAPI HFILE _lopen(LPCSTR name, int mode);
@@ -112,6 +117,9 @@ PLATAPI BOOL WriteFile(HANDLE f, LPCVOID buffer, DWORD bytes, LPDWORD written, L
 PLATAPI DWORD SetFilePointer(HANDLE f, LONG distance, LONG* distanceHigh, DWORD method);
 PLATAPI DWORD GetFileSize(HANDLE f, LPDWORD high);
 PLATAPI BOOL CloseHandle(HANDLE h);
+// Forces the file's (or, opened with FILE_FLAG_BACKUP_SEMANTICS, the
+// folder's) contents to the disk.
+PLATAPI BOOL FlushFileBuffers(HANDLE f);
 PLATAPI BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists);
 PLATAPI BOOL MoveFile(LPCSTR from, LPCSTR to);
 PLATAPI BOOL MoveFileEx(LPCSTR from, LPCSTR to, DWORD flags);
@@ -206,6 +214,7 @@ PLATAPI LPSTR CharLower(LPSTR s);
 #define ERROR_INVALID_HANDLE 6
 #define ERROR_NOT_ENOUGH_MEMORY 8
 #define ERROR_INVALID_DATA 13
+#define ERROR_WRITE_PROTECT 19
 #define ERROR_OUTOFMEMORY 14
 #define ERROR_WRITE_FAULT 29
 #define ERROR_READ_FAULT 30

@@ -4,6 +4,7 @@
 #include "plat/crt.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,16 +132,41 @@ FILE* plat_fopen(const char* name, const char* mode)
         errno = ENOENT;
         return nullptr;
     }
+    int flags = hostMode[1] == '+' ? O_RDWR : hostMode[0] == 'r' ? O_RDONLY : O_WRONLY;
+    if (hostMode[0] == 'w') flags |= O_CREAT | O_TRUNC;
+    if (hostMode[0] == 'a') flags |= O_CREAT | O_APPEND;
+    // Opened without waiting, and only a file: a FIFO opened for reading
+    // would wait for a writer that may never come. Spawned programs get none
+    // of our files.
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        SetLastError(ERROR_ACCESS_DENIED);
+    if (fd >= 0 && ::fstat(fd, &st) == 0 &&
+        (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+    }
+    FILE* f = nullptr;
+    if (fd >= 0) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        f = ::fdopen(fd, hostMode);
+        if (!f) {
+            const int failure = errno;
+            ::close(fd);
+            errno = failure;
+        }
+    }
+    if (!f) {
+        SetLastError(plat::ErrorFromErrno(errno));
         return nullptr;
     }
-    std::strcat(hostMode, "e");  // close on exec: spawned programs get none of our files
-    FILE* f = ::fopen(path.c_str(), hostMode);
-    if (f && hostMode[0] != 'r') plat::FileCallPoint();
+    if (hostMode[0] != 'r') plat::FileCallPoint("open", path);
     return f;
+}
+
+unsigned long plat_doserrno(void)
+{
+    return plat::ErrorFromErrno(errno);
 }
 
 intptr_t plat_findfirst(const char* pattern, struct plat_finddata_t* data)

@@ -86,20 +86,24 @@ int HandleValue(HANDLE h)
     return (v > 0 && v <= 0x7FFFFFFF) ? int(v) : -1;
 }
 
-// Opens a host file; directories are refused, as they are not files.
-int OpenHost(const std::string& path, int flags)
+// Opens a host file; directories are refused, as they are not files (unless
+// asked for), and so are FIFOs and sockets. The open does not wait: a FIFO
+// opened for reading would wait for a writer that may never come.
+int OpenHost(const std::string& path, int flags, bool folder = false)
 {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         FailErrno();
         return -1;
     }
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) == 0 &&
+        ((S_ISDIR(st.st_mode) && !folder) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
         ::close(fd);
         SetLastError(ERROR_ACCESS_DENIED);
         return -1;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -207,23 +211,70 @@ std::string LastComponent(const char* name)
     return slash == std::string::npos ? s : s.substr(slash + 1);
 }
 
-// Forces a host file's (or a directory's) contents to the disk.
+// Forces a host file's (or a directory's) contents to the disk; errno says
+// why not.
 bool SyncHost(const std::string& path)
 {
-    int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string host = path.empty() ? "." : path;
+    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+        errno = EACCES;
+        ok = false;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    const int failure = errno;
+    ::close(fd);
+    errno = failure;
+    if (ok) plat::TraceFileCall("flush", host);
+    return ok;
 }
 
 std::atomic<unsigned> gKillAt{0};
+
+struct FileCallTrace {
+    std::mutex lock;
+    bool on = false;
+    std::vector<std::string> calls;
+};
+
+FileCallTrace& Trace()
+{
+    static FileCallTrace* trace = new FileCallTrace;
+    return *trace;
+}
 
 }  // namespace
 
 namespace plat {
 
-void FileCallPoint()
+void TraceFileCall(const char* call, const std::string& path, const std::string& to)
 {
+    FileCallTrace& t = Trace();
+    std::lock_guard guard(t.lock);
+    if (t.on) t.calls.push_back(std::string(call) + " " + path + (to.empty() ? "" : " -> " + to));
+}
+
+void TraceFileCalls(bool on)
+{
+    FileCallTrace& t = Trace();
+    std::lock_guard guard(t.lock);
+    t.on = on;
+    if (on) t.calls.clear();
+}
+
+std::vector<std::string> TracedFileCalls()
+{
+    FileCallTrace& t = Trace();
+    std::lock_guard guard(t.lock);
+    return t.calls;
+}
+
+void FileCallPoint(const char* call, const std::string& path, const std::string& to)
+{
+    TraceFileCall(call, path, to);
     unsigned left = gKillAt.load();
     while (left > 0 && !gKillAt.compare_exchange_weak(left, left - 1)) {
     }
@@ -404,12 +455,12 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD
     bool existed = ::stat(path.c_str(), &st) == 0;
     if (truncate && (oflags & O_ACCMODE) == O_RDONLY) oflags = (oflags & ~O_ACCMODE) | O_RDWR;
     if (truncate) oflags |= O_TRUNC;
-    int fd = OpenHost(path, oflags);
+    int fd = OpenHost(path, oflags, (flags & FILE_FLAG_BACKUP_SEMANTICS) != 0);
     if (fd < 0) {
         if (GetLastError() == ERROR_FILE_EXISTS && disposition == CREATE_NEW) SetLastError(ERROR_FILE_EXISTS);
         return INVALID_HANDLE_VALUE;
     }
-    if ((oflags & O_ACCMODE) != O_RDONLY) plat::FileCallPoint();
+    if ((oflags & O_ACCMODE) != O_RDONLY) plat::FileCallPoint("open", path);
     SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS)
                      ? ERROR_ALREADY_EXISTS
                      : NO_ERROR);
@@ -458,6 +509,22 @@ DWORD GetFileSize(HANDLE f, LPDWORD high)
     if (high) *high = DWORD(uint64_t(st.st_size) >> 32);
     SetLastError(NO_ERROR);
     return DWORD(uint64_t(st.st_size) & 0xFFFFFFFF);
+}
+
+BOOL FlushFileBuffers(HANDLE f)
+{
+    int h = HandleValue(f);
+    int fd = Descriptor(h);
+    if (fd < 0) return FALSE;
+    if (::fsync(fd) != 0) {
+        FailErrno();
+        return FALSE;
+    }
+    char link[64], host[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, host, sizeof host - 1);
+    plat::TraceFileCall("flush", n > 0 ? std::string(host, size_t(n)) : std::string(link));
+    return TRUE;
 }
 
 BOOL CloseHandle(HANDLE h)
@@ -539,7 +606,7 @@ BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists)
         FailErrno();
         ok = false;
     }
-    if (ok) plat::FileCallPoint();
+    if (ok) plat::FileCallPoint("move", temp, dst);
     if (ok && ::rename(temp.c_str(), dst.c_str()) != 0) {
         FailErrno();
         ok = false;
@@ -567,7 +634,7 @@ BOOL MoveFile(LPCSTR from, LPCSTR to)
         // The same file under another spelling: only its case changes.
         dst = DirectoryOf(dst) + LastComponent(to);
     }
-    plat::FileCallPoint();
+    plat::FileCallPoint("move", src, dst);
     if (::rename(src.c_str(), dst.c_str()) != 0) {
         FailErrno();
         return FALSE;
@@ -595,7 +662,7 @@ BOOL MoveFileEx(LPCSTR from, LPCSTR to, DWORD flags)
     } else {
         std::string src, dst;
         if (!ResolveFilePair(from, to, src, dst)) return FALSE;
-        plat::FileCallPoint();
+        plat::FileCallPoint("move", src, dst);
         if (::rename(src.c_str(), dst.c_str()) != 0) {
             FailErrno();
             return FALSE;
@@ -614,7 +681,7 @@ BOOL DeleteFile(LPCSTR name)
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    plat::FileCallPoint();
+    plat::FileCallPoint("delete", path);
     if (::unlink(path.c_str()) != 0) {
         FailErrno();
         return FALSE;
@@ -662,7 +729,7 @@ UINT GetTempFileName(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR out)
             return 0;
         }
         ::close(fd);
-        plat::FileCallPoint();
+        plat::FileCallPoint("create", host);
         return give(full, n);
     }
     SetLastError(ERROR_FILE_EXISTS);
@@ -679,6 +746,7 @@ DWORD GetFileAttributes(LPCSTR name)
         return INVALID_FILE_ATTRIBUTES;
     }
     if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+    if (!S_ISREG(st.st_mode)) return FILE_ATTRIBUTE_DEVICE;
     return ::access(path.c_str(), W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
 }
 

@@ -114,8 +114,9 @@ DWORD ErrorFromErrno(int err)
         case EACCES:
         case EPERM:
         case EISDIR:
-        case EROFS:
             return ERROR_ACCESS_DENIED;
+        case EROFS:
+            return ERROR_WRITE_PROTECT;
         case EEXIST:
             return ERROR_FILE_EXISTS;
         case ENOMEM:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "plat/wintypes.h"
 
@@ -26,9 +27,14 @@ bool MatchWildcards(const char* pattern, const char* name);
 
 // Called by every call that changes a file (before a rename, copy or
 // removal, just after a creating open), so a test can end the process at
-// any one of them (Headless::KillAtFileCall).
-void FileCallPoint();
+// any one of them (Headless::KillAtFileCall); the call is traced as well.
+void FileCallPoint(const char* call, const std::string& path, const std::string& to = {});
 // The process ends at the nth call of FileCallPoint from now; 0 never.
 void KillAtFileCall(unsigned n);
+// Records a file call while the trace is on (Headless::TraceFileCalls):
+// FileCallPoint's, and the flushes, which change no file.
+void TraceFileCall(const char* call, const std::string& path, const std::string& to = {});
+void TraceFileCalls(bool on);
+std::vector<std::string> TracedFileCalls();
 
 }  // namespace plat

@@ -59,7 +59,7 @@ bool LoadImage(const std::string& name, std::vector<char>& out)
 {
     std::string path = plat::ResolvePath(name.c_str(), false);
     if (path.empty()) return false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         SetLastError(plat::ErrorFromErrno(errno));
         return false;
@@ -242,8 +242,10 @@ LONG mmioSeek(HMMIO h, LONG offset, int origin)
 {
     MmioFile* f = Lookup(h);
     if (!f) return -1;
-    long long base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? (long long)f->pos
-                   : origin == SEEK_END ? (long long)f->image.size() : -1;
+    long long base = origin == SEEK_SET   ? 0
+                     : origin == SEEK_CUR ? (long long)f->pos
+                     : origin == SEEK_END ? (long long)f->image.size()
+                                          : -1;
     if (base < 0) return -1;
     long long to = base + offset;
     if (to < 0 || to > 0x7FFFFFFF) return -1;
@@ -273,7 +275,8 @@ MMRESULT mmioDescend(HMMIO h, LPMMCKINFO ck, LPCMMCKINFO parent, UINT flags)
     size_t at = f->pos;
     for (;;) {
         DWORD id = 0, size = 0, type = 0;
-        if (at + 8 > end || !GetDword(*f, at, id) || !GetDword(*f, at + 4, size)) return MMIOERR_CHUNKNOTFOUND;
+        if (at + 8 > end || !GetDword(*f, at, id) || !GetDword(*f, at + 4, size))
+            return MMIOERR_CHUNKNOTFOUND;
         bool isForm = id == FOURCC_RIFF || id == FOURCC_LIST;
         if (isForm && !GetDword(*f, at + 8, type)) return MMIOERR_CHUNKNOTFOUND;
         bool match = !flags || (id == want && (!wantType || type == wantType));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -437,6 +438,102 @@ TEST_F(Files, CurrentDirectoryFollowsTheNameRules)
     EXPECT_FALSE(SetCurrentDirectory("nowhere"));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
     EXPECT_FALSE(SetCurrentDirectory("a.tdf"));
+}
+
+// Nothing that is not a file opens as one, and no open waits: a FIFO
+// opened for reading would wait for a writer that never comes. The alarm
+// ends the test should one wait.
+TEST_F(Files, AFifoIsNoFileAndNoOpenWaitsForIt)
+{
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    alarm(30);
+    EXPECT_EQ(GetFileAttributes("pipe"), DWORD(FILE_ATTRIBUTE_DEVICE));
+    EXPECT_EQ(_lopen("pipe", OF_READ), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    for (DWORD access : {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE})
+        EXPECT_EQ(CreateFile("pipe", access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr),
+                  INVALID_HANDLE_VALUE)
+            << access;
+    for (const char* mode : {"rb", "r+b", "ab"}) {
+        EXPECT_EQ(plat_fopen("pipe", mode), nullptr) << mode;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED)) << mode;
+    }
+    EXPECT_FALSE(MoveFileEx("pipe", "moved", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    alarm(0);
+    EXPECT_TRUE(fs::is_fifo("pipe"));
+    EXPECT_FALSE(Has("moved"));
+    // A file still opens as before.
+    Put("file", "x");
+    EXPECT_EQ(ReadByName("file"), "x");
+    EXPECT_EQ(GetFileAttributes("file"), DWORD(FILE_ATTRIBUTE_NORMAL));
+}
+
+// A file's contents and a folder's entries are forced to the disk; the
+// trace records the flushes among the changes, in order.
+TEST_F(Files, FlushesAreTracedInOrderAmongTheChanges)
+{
+    const std::string here = fs::current_path().string();
+    Headless::TraceFileCalls(true);
+    HANDLE f = CreateFile("a", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    EXPECT_TRUE(WriteFile(f, "x", 1, &n, nullptr));
+    EXPECT_TRUE(FlushFileBuffers(f));
+    CloseHandle(f);
+    // A folder opens only when asked for.
+    EXPECT_EQ(CreateFile(".", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    HANDLE folder = CreateFile(".", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(folder, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(FlushFileBuffers(folder));
+    CloseHandle(folder);
+    EXPECT_TRUE(MoveFileEx("a", "b", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_TRUE(DeleteFile("b"));
+    EXPECT_FALSE(FlushFileBuffers(INVALID_HANDLE_VALUE));
+    std::vector<std::string> calls = Headless::TracedFileCalls();
+    // Only the last component of each path.
+    for (std::string& call : calls) {
+        for (size_t at; (at = call.find(here + "/")) != std::string::npos;) call.erase(at, here.size() + 1);
+        for (size_t at; (at = call.find("./")) != std::string::npos;) call.erase(at, 2);
+        if (call.size() >= here.size() && call.compare(call.size() - here.size(), here.size(), here) == 0)
+            call.replace(call.size() - here.size(), here.size(), ".");
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"open a", "flush a", "flush .", "move a -> b", "delete b"}));
+    Headless::TraceFileCalls(false);
+    Put("c", "");
+    EXPECT_TRUE(DeleteFile("c"));
+    EXPECT_EQ(Headless::TracedFileCalls().size(), calls.size());  // off: nothing more is recorded
+}
+
+// A failed write says why: a full disk for a call and for a stream's close,
+// a read-only folder (where the system lets the test make one).
+TEST_F(Files, AFailedWriteSaysWhy)
+{
+    Headless::LimitFileSize(4);
+    HANDLE f = CreateFile("big", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    SetLastError(NO_ERROR);
+    EXPECT_FALSE(WriteFile(f, "0123456789", 10, &n, nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+    CloseHandle(f);
+    FILE* s = plat_fopen("stream", "wb");
+    ASSERT_NE(s, nullptr);
+    std::fwrite("0123456789", 1, 10, s);
+    EXPECT_NE(std::fclose(s), 0);
+    EXPECT_EQ(plat_doserrno(), DWORD(ERROR_DISK_FULL));
+    Headless::LimitFileSize(0);
+
+    if (!Headless::MakeReadOnly(dir_.string())) GTEST_SKIP() << "no read-only folder can be made here";
+    EXPECT_EQ(CreateFile("new", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_WRITE_PROTECT));
+    EXPECT_EQ(plat_fopen("new", "wb"), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_WRITE_PROTECT));
+    EXPECT_FALSE(DeleteFile("big"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_WRITE_PROTECT));
+    Headless::Reset();
+    EXPECT_TRUE(DeleteFile("big"));
 }
 
 }  // namespace

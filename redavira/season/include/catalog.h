@@ -64,30 +64,25 @@ int BuildCatalogueList(const char* catalogue, char** list);
 // 0 found, -1 the file does not open, -2 no line matches.
 int GetCatalogueDisplayName(const char* catalogue, const char* fileName, char* out, int outSize);
 int GetCatalogueFileName(const char* catalogue, char* out, int outSize, const char* displayName);
-// The texts of catalogues after a change, for changes of several files made
-// in one step (datachange.h); each answers as the call that makes its change
-// alone, below.
+// The texts of catalogues after a change, for the changes of the data
+// directory made in one step (datachange.h): the caller stages them.
 // Without the lines whose text after the first comma is the name: 1 when a
 // line went, 0 when none did, -1 when the file does not open (after a box).
 int CatalogueTextWithout(const char* catalogue, const char* displayName, std::string& text);
 // "teams.inf" without the entry of that set-up name, the later entries one
-// key down: the key removed, -1 when no entry holds the name.
+// key down (so the catalogue keeps no gap at which it would stop): the key
+// removed, -1 when no entry holds the name.
 int TeamInfoTextWithout(const char* setupName, std::string& text);
-// "teams.inf" with the entry under the next free key: as AppendTeamInfoEntry.
+// "teams.inf" with the five-field entry under the next free key: 0; -1 when
+// its set-up name is already listed, -2 when every key is taken, -3 when
+// the entry is unusable.
 int TeamInfoTextWith(const char* entry, std::string& text);
-// The catalogue with the line appended: as AppendCatalogueLine.
+// The catalogue with "\n%s,%s" appended: 0, -1 when the file name and -2
+// when the display name is already listed, -3 when the file does not open
+// or the line would land after the list's end.
 int CatalogueTextWith(const char* catalogue, const char* fileName, const char* displayName,
                       std::string& text);
 
-// Removes every line whose text after its first comma equals the name: 0 when
-// a line went, -1 when none did or the file does not open. The catalogue is
-// rewritten only when a line went.
-int RemoveCatalogueLine(const char* catalogue, const char* displayName);
-// Removes the first "teams.inf" entry whose set-up name (field 1) is the
-// name; the entries after it move down one key, so the catalogue keeps no
-// gap at which it would stop. 0 when an entry went, -1 when none holds the
-// name or the file cannot be written (after a box).
-int RemoveTeamInfoEntry(const char* setupName);
 // The key of the first "teams.inf" entry whose set-up name is the name, -1
 // when none is.
 int FindTeamInfoKey(const char* setupName);
@@ -95,12 +90,3 @@ int FindTeamInfoKey(const char* setupName);
 // set-up name, keeping the rest: 0, -1 when no entry holds the name, -2 when
 // the file cannot be written (after a box).
 int SetTeamInfoFiles(const char* setupName, const char* coachFile, const char* playbookFile);
-// Adds the five-field entry under the next free key: 0; -1 when its set-up
-// name is already listed, -2 when every key is taken, -3 when the entry is
-// unusable or the file cannot be written.
-int AppendTeamInfoEntry(const char* entry);
-// Removes every line whose file part equals the name; as above.
-int RemoveCatalogueFile(const char* catalogue, const char* fileName);
-// Appends "\n%s,%s": 0, -1 when the file name and -2 when the display name is
-// already listed, -3 when the file cannot be written.
-int AppendCatalogueLine(const char* catalogue, const char* fileName, const char* displayName);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "plat/windows.h"
+
 #define DATA_TEMP_PREFIX "~vk"
 #define DATA_TEMP_PATTERN "~vk????.tmp"
 #define DATA_JOURNAL_FILE "vosklund.jnl"
@@ -50,13 +52,13 @@ class DataChange {
     // A new empty temporary file of the data directory for the caller to
     // fill (its full path); it becomes the file of that name at the commit.
     bool StageFileFor(const char* name, char* path, int size);
-    // The temporary file staged for that name ("" when none).
-    std::string StagedPath(const char* name) const;
     // Removes what was staged: the change will not be made.
     void Abandon();
-    // Makes the change: true when it is made. False with nothing changed
-    // when the journal cannot be written; false with the journal kept (the
-    // next start finishes the change) when a move fails.
+    // Makes the change: true when it is made. Every staged file, and the
+    // folder, is flushed before the journal is written. False with nothing
+    // changed when a flush fails or the journal cannot be written; false
+    // with the journal kept (the next start finishes the change) when a
+    // move fails. The last error says why.
     bool Commit();
 
    private:
@@ -68,15 +70,23 @@ class DataChange {
 // limit: false when it does not open or a read fails.
 bool ReadDataFile(const char* name, std::string& bytes, size_t limit = std::string::npos - 1);
 
-// One file's new contents in one step (a change of that file alone).
-bool ReplaceDataFile(const char* name, const std::string& bytes);
-
-// Removes the data directory's files (not folders) that match the pattern
-// and, when it is given, the test: what saves cut short left behind.
+// Removes the data directory's files (not folders, nor anything else that
+// is not a file) that match the pattern and, when it is given, the test:
+// what saves cut short left behind.
 void RemoveDataFiles(const char* pattern, bool (*also)(const std::string& name) = nullptr);
+
+// What start-up found of a change a journal records.
+enum class UnfinishedChange {
+    None,      // none, or it is finished now
+    NoneMade,  // it cannot be carried out, and none of its moves is made: the old state is whole
+    PartMade,  // it cannot be carried out, and some of its moves are made (or it cannot be read)
+};
 
 // At start-up, before anything reads the data directory's files: finishes a
 // change a journal records, then removes the temporary files of changes
 // that never reached their journal, and a "season.new" left by earlier
-// builds. A journal that is not whole is dropped with them.
-void FinishDataChanges();
+// builds. A journal that is not whole is dropped with them. A journal that
+// cannot be carried out is kept with its files (the error says why); a
+// "vosklund.jnl" that is not a file (a FIFO) is none of the program's and
+// is neither read nor removed.
+UnfinishedChange FinishDataChanges(DWORD* error = nullptr);

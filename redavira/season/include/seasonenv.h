@@ -20,6 +20,16 @@ bool IsRelativePath(const char* path);
 // message has one kind of separator.
 std::string JoinDataPath(const char* dir, const char* name);
 
+// Why a file could not be written or read, as a message says it ("the disk
+// is full", "the folder is read-only", "permission is denied"...), from the
+// system's error (GetLastError, or plat_doserrno after a stream's call).
+std::string FileErrorReason(DWORD error);
+
+// A path a file box handed back (relative to the current directory, with
+// backslashes) as a message shows it: whole, with the separator the data
+// directory uses (JoinDataPath).
+std::string ShownPath(const char* path);
+
 // NULL restores the default sink, which writes "caption: text" to the debug output.
 void SetSeasonMessageSink(SeasonMessageSink sink);
 // Formats with wsprintf and hands the text to the sink.

@@ -105,15 +105,10 @@ struct ExportRequest {
 };
 INT_PTR CALLBACK ExportDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Unpacks the next size bytes of the open ".FTD" as the data directory's
-// file of that base name: 1 written; when a file of that name exists the
-// box asks, and Overwrite replaces it, Rename writes under a free name; 0
-// when no free name is left (the bytes are skipped); -1 when writing fails
-// (nothing is left of it). The bytes go to a temporary file of a data
-// change first (datachange.h). Earlier builds wrote them to names of
-// FTD_MEMBER_TEMP_PATTERN, which start-up still removes.
+// An import's members go to temporary files of a data change first
+// (datachange.h). Earlier builds wrote them to names of this pattern, which
+// start-up still removes.
 #define FTD_MEMBER_TEMP_PATTERN "~ftd???.tmp"
-int ExtractEmbeddedFile(HANDLE ftd, const char* baseName, uint32_t size);
 
 // Reads the exported team file at the path into header, unpacks its members
 // once all are whole, and enters a carried team into "teamdata.inf" and

@@ -131,27 +131,6 @@ int CatalogueTextDropping(const char* catalogue, Drop drop, std::string& text)
     return removed ? 1 : 0;
 }
 
-// A data file's new contents in one step: true, or false after a box.
-bool Replace(const char* name, const std::string& text)
-{
-    if (ReplaceDataFile(name, text)) return true;
-    char path[MAX_PATH];
-    BuildDataPath(name, path, sizeof path);
-    SeasonMessage("File Write Error", "Could not rewrite INF file %s!", path);
-    return false;
-}
-
-// Rewrites the catalogue without the lines that drop() picks: 0 when any
-// went, -1 when none did or the file cannot be read or written. An
-// unchanged catalogue is left alone.
-template <typename Drop>
-int RewriteCatalogue(const char* catalogue, Drop drop)
-{
-    std::string text;
-    if (CatalogueTextDropping(catalogue, drop, text) != 1) return -1;
-    return Replace(catalogue, text) ? 0 : -1;
-}
-
 // "teams.inf" as it stands in pieces between its newlines ("" for a file
 // that does not exist); a piece keeps the CR of a CR LF line.
 std::vector<std::string> ProfilePieces(std::string& eol)
@@ -426,13 +405,6 @@ int GetCatalogueFileName(const char* catalogue, char* out, int outSize, const ch
     return -2;
 }
 
-int RemoveCatalogueLine(const char* catalogue, const char* displayName)
-{
-    std::string text;
-    if (!displayName || CatalogueTextWithout(catalogue, displayName, text) != 1) return -1;
-    return Replace(catalogue, text) ? 0 : -1;
-}
-
 int TeamInfoTextWithout(const char* setupName, std::string& text)
 {
     const int found = FindTeamInfoKey(setupName);
@@ -456,13 +428,6 @@ int TeamInfoTextWithout(const char* setupName, std::string& text)
     kept.insert(kept.end(), pieces.begin() + long(section.end), pieces.end());
     text = JoinPieces(kept);
     return found;
-}
-
-int RemoveTeamInfoEntry(const char* setupName)
-{
-    std::string text;
-    if (!setupName || TeamInfoTextWithout(setupName, text) < 0) return -1;
-    return Replace(TEAM_INFO_FILE, text) ? 0 : -1;
 }
 
 int FindTeamInfoKey(const char* setupName)
@@ -541,21 +506,6 @@ int TeamInfoTextWith(const char* entry, std::string& text)
     return 0;
 }
 
-int AppendTeamInfoEntry(const char* entry)
-{
-    std::string text;
-    const int made = TeamInfoTextWith(entry, text);
-    if (made != 0) return made;
-    return Replace(TEAM_INFO_FILE, text) ? 0 : -3;
-}
-
-int RemoveCatalogueFile(const char* catalogue, const char* fileName)
-{
-    if (!fileName) return -1;
-    return RewriteCatalogue(catalogue,
-                            [fileName](const std::string& line) { return FilePart(line) == fileName; });
-}
-
 int CatalogueTextWith(const char* catalogue, const char* fileName, const char* displayName, std::string& text)
 {
     if (!fileName || !displayName) return -3;
@@ -584,14 +534,6 @@ int CatalogueTextWith(const char* catalogue, const char* fileName, const char* d
     if (!text.empty() && text.back() != '\n') text += '\n';
     text += std::string(fileName) + "," + displayName;
     return 0;
-}
-
-int AppendCatalogueLine(const char* catalogue, const char* fileName, const char* displayName)
-{
-    std::string text;
-    const int made = CatalogueTextWith(catalogue, fileName, displayName, text);
-    if (made != 0) return made;
-    return Replace(catalogue, text) ? 0 : -3;
 }
 
 int CatalogueTextWithout(const char* catalogue, const char* displayName, std::string& text)

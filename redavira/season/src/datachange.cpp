@@ -51,22 +51,66 @@ std::string NewTemp()
     return BaseOf(path);
 }
 
+// Closes the handle keeping the last error of what failed before.
+bool CloseKeepingError(HANDLE f, bool ok)
+{
+    const DWORD error = GetLastError();
+    const bool closed = CloseHandle(f);
+    if (!ok) SetLastError(error);
+    return closed && ok;
+}
+
 bool WriteWhole(const std::string& name, const std::string& bytes)
 {
-    FILE* f = plat_fopen(DataPath(name).c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    HANDLE f = CreateFile(DataPath(name).c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD done = 0;
+    const bool ok = WriteFile(f, bytes.data(), DWORD(bytes.size()), &done, nullptr) && done == bytes.size();
+    return CloseKeepingError(f, ok);
+}
+
+// Forces a file's or a folder's contents to the disk.
+bool Flush(const char* path, bool folder)
+{
+    HANDLE f = CreateFile(path, folder ? GENERIC_READ : GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                          OPEN_EXISTING, folder ? FILE_FLAG_BACKUP_SEMANTICS : 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    return CloseKeepingError(f, FlushFileBuffers(f));
+}
+
+// Each staged file's contents, and the folder's entries of them, are on the
+// disk before the journal that names them: else a power cut just after the
+// journal could leave it moving empty files over the lists.
+bool FlushStaged(const std::vector<DataMove>& moves)
+{
+    for (const DataMove& m : moves)
+        if (!Flush(DataPath(m.temp).c_str(), false)) return false;
+    return Flush(SeasonDataDir(), true);
+}
+
+// A regular file of that name: what the program stages and journals is
+// never anything else (a FIFO of the name is passed over, not opened).
+bool IsDataFile(const std::string& name)
+{
+    const DWORD attributes = GetFileAttributes(DataPath(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
 // Each move whose temporary file is still there; one already made is
-// passed over. False when a move fails.
+// passed over. False when a move fails, with the last error of the first
+// that did.
 bool CarryOut(const std::vector<DataMove>& moves)
 {
     bool ok = true;
-    for (const DataMove& m : moves)
-        if (DataFileExists(m.temp.c_str()))
-            ok = MoveFileEx(DataPath(m.temp).c_str(), DataPath(m.target).c_str(), kMoveWhole) && ok;
+    DWORD error = NO_ERROR;
+    for (const DataMove& m : moves) {
+        if (!DataFileExists(m.temp.c_str())) continue;
+        if (MoveFileEx(DataPath(m.temp).c_str(), DataPath(m.target).c_str(), kMoveWhole)) continue;
+        if (ok) error = GetLastError();
+        ok = false;
+    }
+    if (!ok) SetLastError(error);
     return ok;
 }
 
@@ -77,8 +121,10 @@ void RemoveDataFiles(const char* pattern, bool (*also)(const std::string& name))
     plat_finddata_t found{};
     intptr_t search = plat_findfirst(DataPath(pattern).c_str(), &found);
     if (search == -1) return;
+    // Only files: what is not one (a FIFO of such a name) is not the
+    // program's to remove.
     do {
-        if (!(found.attrib & PLAT_A_SUBDIR) && (!also || also(found.name)))
+        if (!(found.attrib & PLAT_A_SUBDIR) && (!also || also(found.name)) && IsDataFile(found.name))
             DeleteFile(DataPath(found.name).c_str());
     } while (plat_findnext(search, &found) == 0);
     plat_findclose(search);
@@ -159,22 +205,18 @@ bool DataChange::Stage(const char* name, const std::string& bytes)
     return false;
 }
 
-std::string DataChange::StagedPath(const char* name) const
-{
-    for (const DataMove& m : moves_)
-        if (name && m.target == name) return DataPath(m.temp);
-    return "";
-}
-
 bool DataChange::Commit()
 {
     if (handedOver_) return false;
     if (moves_.empty()) return true;
+    if (!FlushStaged(moves_)) return false;
     const std::string journal = NewTemp();
     if (journal.empty()) return false;
     if (!WriteWhole(journal, WriteJournalText(moves_)) ||
         !MoveFileEx(DataPath(journal).c_str(), DataPath(DATA_JOURNAL_FILE).c_str(), kMoveWhole)) {
+        const DWORD error = GetLastError();
         DeleteFile(DataPath(journal).c_str());
+        SetLastError(error);
         return false;
     }
     // From here the journal owns the change.
@@ -197,25 +239,31 @@ bool ReadDataFile(const char* name, std::string& bytes, size_t limit)
     return ok;
 }
 
-bool ReplaceDataFile(const char* name, const std::string& bytes)
+UnfinishedChange FinishDataChanges(DWORD* error)
 {
-    DataChange change;
-    return change.Stage(name, bytes) && change.Commit();
-}
-
-void FinishDataChanges()
-{
-    if (DataFileExists(DATA_JOURNAL_FILE)) {
+    if (error) *error = NO_ERROR;
+    if (IsDataFile(DATA_JOURNAL_FILE)) {
         std::string text;
         std::vector<DataMove> moves;
         // A journal that cannot be read, or carried out whole, is kept with
         // the files it names for the next start; one that is not whole (it
-        // never is, as it arrives by a rename) is dropped.
-        if (!ReadDataFile(DATA_JOURNAL_FILE, text, DATA_JOURNAL_LIMIT)) return;
-        if (ReadJournalText(text, moves) && !CarryOut(moves)) return;
+        // never is, as it arrives by a rename) is dropped. What cannot be
+        // read may have been carried out part way.
+        if (!ReadDataFile(DATA_JOURNAL_FILE, text, DATA_JOURNAL_LIMIT)) {
+            if (error) *error = GetLastError();
+            return UnfinishedChange::PartMade;
+        }
+        if (ReadJournalText(text, moves) && !CarryOut(moves)) {
+            if (error) *error = GetLastError();
+            // A move is made when its temporary file is gone.
+            for (const DataMove& m : moves)
+                if (!DataFileExists(m.temp.c_str())) return UnfinishedChange::PartMade;
+            return UnfinishedChange::NoneMade;
+        }
         DeleteFile(DataPath(DATA_JOURNAL_FILE).c_str());
     }
     // The temporary files of changes that never reached their journal.
     RemoveDataFiles(DATA_TEMP_PATTERN, IsDataTempName);
-    DeleteFile(DataPath(kLegacyStagedSeason).c_str());
+    if (IsDataFile(kLegacyStagedSeason)) DeleteFile(DataPath(kLegacyStagedSeason).c_str());
+    return UnfinishedChange::None;
 }

@@ -70,6 +70,40 @@ const char* BaseName(const char* name)
     return base;
 }
 
+// An export's temporary file that a kill left in the folder: the program's
+// own name, a file, and empty or begun as an export begins (a header's
+// size word). Only such are removed, so a person's file of that name
+// stays.
+bool IsLeftExport(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributes(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+        return false;
+    HANDLE f = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    uint16_t size = 0;
+    DWORD got = 0;
+    const bool read = ReadFile(f, &size, sizeof size, &got, nullptr);
+    CloseHandle(f);
+    return read && (got == 0 || (got == sizeof size && size == FTD_HEADER_SIZE));
+}
+
+// Removes what exports killed part way left in the folder.
+void RemoveLeftExports(const std::string& folder)
+{
+    const std::string stem =
+        folder == "." ? "" : folder + (folder.back() == '/' || folder.back() == '\\' ? "" : "\\");
+    plat_finddata_t found{};
+    intptr_t search = plat_findfirst((stem + DATA_TEMP_PATTERN).c_str(), &found);
+    if (search == -1) return;
+    do {
+        const std::string path = stem + found.name;
+        if (IsDataTempName(found.name) && IsLeftExport(path)) DeleteFile(path.c_str());
+    } while (plat_findnext(search, &found) == 0);
+    plat_findclose(search);
+}
+
 bool WriteAll(HANDLE f, const void* data, DWORD n)
 {
     DWORD done = 0;
@@ -184,39 +218,51 @@ int ExportTeamFiles(const char* ftdPath, const char* setupName, int members, con
     // Written beside the target under a new name of the program's own (never
     // a file that was there) and renamed over it, flushed, only when whole:
     // a full disk or a kill at any point keeps an earlier export at the
-    // path as it was.
+    // path as it was. What a killed export left there goes first.
+    const std::string folder = FolderOf(ftdPath);
+    RemoveLeftExports(folder);
     char temp[MAX_PATH] = "";
     HANDLE out = INVALID_HANDLE_VALUE;
-    if (GetTempFileName(FolderOf(ftdPath).c_str(), DATA_TEMP_PREFIX, 0, temp))
+    if (GetTempFileName(folder.c_str(), DATA_TEMP_PREFIX, 0, temp))
         out = CreateFile(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr);
     if (out == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
         if (temp[0]) DeleteFile(temp);
-        SeasonMessage("Export Team", "Could not create the file %s.\nThe team was not exported.", ftdPath);
+        SeasonMessage("Export Team", "Could not create the file %s: %s.\nThe team was not exported.",
+                      ShownPath(ftdPath).c_str(), FileErrorReason(error).c_str());
         return 0;
     }
     bool ok = WriteAll(out, &header, sizeof header);
     const char* unread = nullptr;
+    DWORD error = ok ? NO_ERROR : GetLastError();
     for (int k = 0; ok && k < FTD_ENTRIES; ++k) {
         ExportedTeamEntry e = GetExportedTeamEntry(&header, k);
         if (!e.name[0]) continue;
         char path[MAX_PATH];
         BuildMemberPath(e.name, path, sizeof path);
         long n = AppendFileTo(path, out);
+        if (n == APPEND_WRITE_FAILED) error = GetLastError();
         if (n == APPEND_READ_FAILED || (n >= 0 && uint64_t(n) > UINT32_MAX)) unread = e.name;
         ok = n >= 0 && !unread;
         if (ok) *e.size = uint32_t(n);
     }
     if (ok) ok = SetFilePointer(out, 0, nullptr, FILE_BEGIN) == 0 && WriteAll(out, &header, sizeof header);
-    ok = CloseHandle(out) && ok;
-    ok = ok && MoveFileEx(temp, ftdPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok && !unread && error == NO_ERROR) error = GetLastError();
+    if (!CloseHandle(out) && ok) {
+        error = GetLastError();
+        ok = false;
+    }
+    if (ok && !MoveFileEx(temp, ftdPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = GetLastError();
+        ok = false;
+    }
     if (!ok) {
         DeleteFile(temp);
         if (unread)
             SeasonMessage("Export Team", "Could not read the file %s.\nThe team was not exported.", unread);
         else
-            SeasonMessage("Export Team",
-                          "Could not write the file %s: the disk may be full.\nThe team was not exported.",
-                          ftdPath);
+            SeasonMessage("Export Team", "Could not write the file %s: %s.\nThe team was not exported.",
+                          ShownPath(ftdPath).c_str(), FileErrorReason(error).c_str());
         return 0;
     }
     return 1;
@@ -292,7 +338,7 @@ bool FreeName(const char* base, const TakenNames& taken, char* out, int size)
 // The name a member lands under: its own, or when a file of that name
 // exists, the player's answer: Overwrite (Yes) replaces that file, Rename
 // (No) takes a free name. False when no free name is left.
-bool ChooseMemberName(ImportedMember& m, const TakenNames& taken = {})
+bool ChooseMemberName(ImportedMember& m, const TakenNames& taken)
 {
     lstrcpyn(m.name, m.base, sizeof m.name);
     if (!taken(m.base)) return true;
@@ -302,22 +348,37 @@ bool ChooseMemberName(ImportedMember& m, const TakenNames& taken = {})
     return overwrite || FreeName(m.base, taken, m.name, sizeof m.name);
 }
 
+// Why an import failed: a read of the ".FTD" or a write in the data
+// directory, with the system's error.
+struct ImportFailure {
+    bool reading = false;
+    DWORD error = NO_ERROR;
+    bool Note(bool ok, bool read = false)
+    {
+        if (!ok && error == NO_ERROR) {
+            reading = read;
+            error = GetLastError();
+        }
+        return ok;
+    }
+};
+
 // Copies the next size bytes of the ".FTD" into a temporary file of the
 // change that lands under the member's name, so nothing half-written ever
 // has a real name.
-bool StageMember(DataChange& change, HANDLE ftd, uint32_t size, ImportedMember& m)
+bool StageMember(DataChange& change, HANDLE ftd, uint32_t size, ImportedMember& m, ImportFailure& why)
 {
-    if (!change.StageFileFor(m.name, m.temp, sizeof m.temp)) return false;
+    if (!why.Note(change.StageFileFor(m.name, m.temp, sizeof m.temp))) return false;
     HANDLE out = CreateFile(m.temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr);
-    if (out == INVALID_HANDLE_VALUE) return false;
+    if (!why.Note(out != INVALID_HANDLE_VALUE)) return false;
     static char buffer[65536];
     bool ok = true;
     for (uint32_t left = size; ok && left > 0;) {
         DWORD n = left < sizeof buffer ? DWORD(left) : DWORD(sizeof buffer);
-        ok = ReadAll(ftd, buffer, n) && WriteAll(out, buffer, n);
+        ok = why.Note(ReadAll(ftd, buffer, n), true) && why.Note(WriteAll(out, buffer, n));
         left -= n;
     }
-    return CloseHandle(out) && ok;
+    return why.Note(CloseHandle(out)) && ok;
 }
 
 void SayNameExists(const char* name)
@@ -400,7 +461,7 @@ bool ListMember(const char* catalogue, const ImportedMember& m, std::string& tex
 
 // Stages the catalogues' new texts for an import: the
 // unpacked playbook and coach in their catalogues, the team in the team
-// lists. Returns what the team list answered (as AppendTeamInfoEntry); false
+// lists. Returns what the team list answered (as TeamInfoTextWith); false
 // through ok when a file could not be written.
 int StageImportedLists(DataChange& change, const ImportedMember (&members)[FTD_ENTRIES], bool team,
                        const char* teamName, const char* seasonName, bool& ok)
@@ -433,23 +494,13 @@ int StageImportedLists(DataChange& change, const ImportedMember (&members)[FTD_E
 
 }  // namespace
 
-int ExtractEmbeddedFile(HANDLE ftd, const char* baseName, uint32_t size)
-{
-    ImportedMember m;
-    m.base = baseName;
-    if (!ChooseMemberName(m)) {
-        SetFilePointer(ftd, LONG(size), nullptr, FILE_CURRENT);
-        return 0;
-    }
-    DataChange change;
-    return StageMember(change, ftd, size, m) && change.Commit() ? 1 : -1;
-}
-
 int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
 {
     HANDLE in = CreateFile(ftdPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (in == INVALID_HANDLE_VALUE) {
-        SeasonMessage("Import Team", "Could not open the file %s.", ftdPath);
+        const DWORD error = GetLastError();
+        SeasonMessage("Import Team", "Could not open the file %s: %s.", ShownPath(ftdPath).c_str(),
+                      FileErrorReason(error).c_str());
         return -1;
     }
     DWORD fileSize = GetFileSize(in, nullptr);
@@ -498,9 +549,10 @@ int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
     for (int k = 0; k < FTD_ENTRIES && !failed; ++k)
         failed = members[k].base && !ChooseMemberName(members[k], {members, k});
     DataChange change;
+    ImportFailure why;
     for (int k = 0; k < FTD_ENTRIES && !failed; ++k)
-        failed =
-            members[k].base && !StageMember(change, in, *GetExportedTeamEntry(header, k).size, members[k]);
+        failed = members[k].base &&
+                 !StageMember(change, in, *GetExportedTeamEntry(header, k).size, members[k], why);
     CloseHandle(in);
 
     char seasonName[TEAM_INFO_ENTRY] = "";
@@ -517,12 +569,23 @@ int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
     }
     const ImportedMember& song = members[FTD_ENTRIES - 1];
     if (!failed && team && song.base && std::strcmp(song.name, song.base) != 0)
-        failed = !NameFightSong(members[0].temp, song.name);
+        failed = !why.Note(NameFightSong(members[0].temp, song.name));
     bool staged = !failed;
     const int listed =
         staged ? StageImportedLists(change, members, team, header->teamName, seasonName, staged) : 0;
-    if (!staged || !change.Commit()) {
-        SeasonMessage("Import Team", "Could not unpack the team from %s.\nNothing was imported.", ftdPath);
+    if (!why.Note(staged) || !why.Note(change.Commit())) {
+        // The ".FTD" is named only when reading it failed; else the folder
+        // that could not take the team's files.
+        if (why.reading)
+            SeasonMessage("Import Team", "Could not read the file %s: %s.\nNothing was imported.",
+                          ShownPath(ftdPath).c_str(), FileErrorReason(why.error).c_str());
+        else if (why.error != NO_ERROR)
+            SeasonMessage("Import Team",
+                          "Could not write the team's files in the folder %s: %s.\nNothing was imported.",
+                          SeasonDataDir(), FileErrorReason(why.error).c_str());
+        else
+            SeasonMessage("Import Team", "Could not unpack the team from %s.\nNothing was imported.",
+                          ShownPath(ftdPath).c_str());
         return -1;
     }
     if (listed == -2)

@@ -140,13 +140,15 @@ int WriteGameOpts()
     // Written through mmio so the old file is replaced only by a whole record.
     HMMIO h = mmioOpen(path, nullptr, MMIO_CREATE | MMIO_WRITE);
     if (!h) {
-        SeasonMessage("YO! -- File Problem!", "Could not open file named %s\nOptions were not saved", path);
+        SeasonMessage("YO! -- File Problem!", "Could not open file named %s: %s\nOptions were not saved",
+                      path, FileErrorReason(GetLastError()).c_str());
         return 0;
     }
     bool ok = mmioWrite(h, reinterpret_cast<const char*>(held), sizeof(GameOpts)) == LONG(sizeof(GameOpts));
     ok = mmioClose(h, 0) == 0 && ok;
     if (!ok) {
-        SeasonMessage("YO! -- File Problem!", "Could not write to file named %s\nOptions were not saved", path);
+        SeasonMessage("YO! -- File Problem!", "Could not write to file named %s: %s\nOptions were not saved",
+                      path, FileErrorReason(GetLastError()).c_str());
         return 0;
     }
     return 1;

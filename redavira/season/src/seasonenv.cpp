@@ -38,12 +38,53 @@ bool IsRelativePath(const char* path)
     return path[1] != ':';
 }
 
+namespace {
+char SeparatorOf(const std::string& dir)
+{
+    return dir.find('/') != std::string::npos ? '/' : '\\';
+}
+}  // namespace
+
 std::string JoinDataPath(const char* dir, const char* name)
 {
     std::string path = dir ? dir : "";
-    const char separator = path.find('/') != std::string::npos ? '/' : '\\';
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += separator;
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += SeparatorOf(path);
     return path + (name ? name : "");
+}
+
+std::string ShownPath(const char* path)
+{
+    std::string shown = path ? path : "";
+    std::string here(GetCurrentDirectory(0, nullptr), '\0');
+    here.resize(GetCurrentDirectory(DWORD(here.size()), here.data()));
+    if (IsRelativePath(shown.c_str())) {
+        if (shown.compare(0, 2, ".\\") == 0 || shown.compare(0, 2, "./") == 0) shown.erase(0, 2);
+        shown = JoinDataPath(here.c_str(), shown.c_str());
+    }
+    const std::string dir = SeasonDataDir();
+    const char separator = SeparatorOf(dir.find_first_of("/\\") != std::string::npos ? dir : here);
+    for (char& c : shown)
+        if (c == '/' || c == '\\') c = separator;
+    return shown;
+}
+
+std::string FileErrorReason(DWORD error)
+{
+    switch (error) {
+        case ERROR_DISK_FULL:
+            return "the disk is full";
+        case ERROR_WRITE_PROTECT:
+            return "the folder is read-only";
+        case ERROR_ACCESS_DENIED:
+            return "permission is denied";
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return "the file or its folder is missing";
+        case ERROR_FILENAME_EXCED_RANGE:
+            return "the path is too long";
+        default:
+            return "the system gave error " + std::to_string(error);
+    }
 }
 
 void SetSeasonMessageSink(SeasonMessageSink s)

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr char kProblem[] = "Problem with Stored Season";
+constexpr char kFileProblem[] = "YO! -- File Problem!";
 // A game's score word holds far less than a thousand points.
 constexpr int32_t kMaxPoints = 999;
 
@@ -146,9 +147,12 @@ int SaveSeason()
     // Written aside first: a write that fails part-way, or a kill, keeps the
     // last saved season.
     DataChange change;
-    if (!change.StageFileFor(SEASON_FILE, temp, sizeof temp)) temp[0] = 0;
-    File f = OpenSeasonFile(temp, "wb", "Could not open file named %s\nSeason was not saved", path);
-    if (!f) return 0;
+    File f(change.StageFileFor(SEASON_FILE, temp, sizeof temp) ? plat_fopen(temp, "wb") : nullptr);
+    if (!f) {
+        SeasonMessage(kFileProblem, "Could not open file named %s: %s\nSeason was not saved", path,
+                      FileErrorReason(GetLastError()).c_str());
+        return 0;
+    }
     SeasonTeam* teams = nullptr;
     const int n = GetSeasonTeams(&teams);
     const SeasonInfo* info = GetSeasonInfo();
@@ -157,9 +161,12 @@ int SaveSeason()
     bool ok = WriteAll(f.get(), head, sizeof head) &&
               (n == 0 || WriteAll(f.get(), teams, sizeof *teams * size_t(n))) && WriteInfo(f.get(), *info) &&
               (games == 0 || WriteAll(f.get(), info->games, sizeof(SeasonGame) * games));
-    ok = std::fclose(f.release()) == 0 && ok && change.Commit();
-    if (!ok) {
-        SeasonMessage("YO! -- File Problem!", "Could not write file named %s\nSeason was not saved", path);
+    ok = std::fclose(f.release()) == 0 && ok;
+    // The stream's error, or the change's.
+    const DWORD error = !ok ? plat_doserrno() : change.Commit() ? NO_ERROR : GetLastError();
+    if (!ok || error != NO_ERROR) {
+        SeasonMessage(kFileProblem, "Could not write file named %s: %s\nSeason was not saved", path,
+                      FileErrorReason(error).c_str());
         return 0;
     }
     return 1;

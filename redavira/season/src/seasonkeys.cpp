@@ -101,7 +101,8 @@ int RemoveTeamFromLists(const char* setupName)
     if (ok && keys == SEASON_KEYS_MOVED)
         ok = change.Stage(SEASON_FILE, std::string(season.begin(), season.end()));
     if (ok && change.Commit()) return TEAM_REMOVED;
-    SeasonMessage("File Write Error", "The team lists could not be rewritten, so %s stays in them.",
-                  setupName);
+    SeasonMessage("File Write Error",
+                  "The team lists could not be rewritten in the folder %s: %s.\n%s stays in them.",
+                  SeasonDataDir(), FileErrorReason(GetLastError()).c_str(), setupName);
     return TEAM_NOT_REMOVED;
 }

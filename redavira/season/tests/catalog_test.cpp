@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "catalog.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog.h"
+#include "datachange.h"
 #include "plat/headless.h"
 #include "seasonenv.h"
 
@@ -30,8 +31,15 @@ std::vector<std::string> Names(const char* list)
     return out;
 }
 
+// A catalogue's new text put in place as the program's changes put it.
+bool Replace(const char* catalogue, const std::string& text)
+{
+    DataChange change;
+    return change.Stage(catalogue, text) && change.Commit();
+}
+
 class Catalog : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() / ("catalog_" + std::to_string(::getpid()));
@@ -94,7 +102,7 @@ TEST_F(Catalog, CommaFieldsAreCutOutOfTheText)
         int result;
         const char* field;
     } cases[] = {
-        {"a,b,c", 0, 1, "a"}, {"a,b,c", 1, 1, "b"}, {"a,b,c", 2, 1, "c"},
+        {"a,b,c", 0, 1, "a"}, {"a,b,c", 1, 1, "b"},       {"a,b,c", 2, 1, "c"},
         {"a,,c", 1, 1, ""},   {"a,b", 2, 0, "untouched"}, {"", 0, 1, ""},
     };
     for (auto c : cases) {
@@ -135,8 +143,9 @@ TEST_F(Catalog, LookupFollowsChangesToTheCatalogue)
 
     EXPECT_EQ(LookupTeamInfoField(0, nullptr, 2, out, sizeof out), -1);
     EXPECT_EQ(LookupTeamInfoField(0, "Z", 2, nullptr, 0), -1);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Yo - Null Pointer|Hey What's A Matter You?\n, InString is null!",
-                                                  "Yo - Null Pointer|Hey What's A Matter You?\n, MatchString is null!"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "Yo - Null Pointer|Hey What's A Matter You?\n, InString is null!",
+                            "Yo - Null Pointer|Hey What's A Matter You?\n, MatchString is null!"}));
 }
 
 TEST_F(Catalog, CatalogueListsEndAtTheFirstEmptyLine)
@@ -161,7 +170,8 @@ TEST_F(Catalog, CatalogueListsEndAtTheFirstEmptyLine)
 TEST_F(Catalog, NameListsStayWithinTheirBlock)
 {
     std::string text;
-    for (int i = 0; i < 300; ++i) text += "F" + std::to_string(i) + ".CPF," + std::string(500, char('a' + i % 26)) + "\n";
+    for (int i = 0; i < 300; ++i)
+        text += "F" + std::to_string(i) + ".CPF," + std::string(500, char('a' + i % 26)) + "\n";
     Write("coach.inf", text);
     char* list = nullptr;
     int n = BuildCatalogueList(COACH_INFO_FILE, &list);
@@ -186,25 +196,24 @@ TEST_F(Catalog, RemovingALineRewritesOnlyWhenOneMatches)
     // of a rewrite now: it neither reaches the catalogue nor goes.
     Write("Temp.tmp", "STALE.TDF,Left Over\n");
 
-    EXPECT_EQ(RemoveCatalogueLine(TEAMDATA_INFO_FILE, "Gamma U"), -1);
-    EXPECT_EQ(Read("teamdata.inf"), original);
+    std::string text;
+    EXPECT_EQ(CatalogueTextWithout(TEAMDATA_INFO_FILE, "Gamma U", text), 0);
 
-    EXPECT_EQ(RemoveCatalogueLine(TEAMDATA_INFO_FILE, "Alpha U"), 0);
+    EXPECT_EQ(CatalogueTextWithout(TEAMDATA_INFO_FILE, "Alpha U", text), 1);
+    ASSERT_TRUE(Replace(TEAMDATA_INFO_FILE, text));
     EXPECT_EQ(Read("teamdata.inf"), "nocomma\nB.TDF,Beta U");
     EXPECT_EQ(Read("Temp.tmp"), "STALE.TDF,Left Over\n");
-
-    EXPECT_EQ(RemoveCatalogueFile(TEAMDATA_INFO_FILE, "B.TDF"), 0);
-    EXPECT_EQ(Read("teamdata.inf"), "nocomma");
-    EXPECT_EQ(RemoveCatalogueLine("missing.inf", "Alpha U"), -1);
+    EXPECT_EQ(CatalogueTextWithout("missing.inf", "Alpha U", text), -1);
 }
 
 TEST_F(Catalog, AppendingRefusesNamesAlreadyListed)
 {
     Write("coach.inf", "A.CPF,Alpha");
-    EXPECT_EQ(AppendCatalogueLine(COACH_INFO_FILE, "A.CPF", "Other"), -1);
-    EXPECT_EQ(AppendCatalogueLine(COACH_INFO_FILE, "B.CPF", "Alpha"), -2);
-    EXPECT_EQ(AppendCatalogueLine(COACH_INFO_FILE, "B.CPF", "Beta"), 0);
-    EXPECT_EQ(Read("coach.inf"), "A.CPF,Alpha\nB.CPF,Beta");
+    std::string text;
+    EXPECT_EQ(CatalogueTextWith(COACH_INFO_FILE, "A.CPF", "Other", text), -1);
+    EXPECT_EQ(CatalogueTextWith(COACH_INFO_FILE, "B.CPF", "Alpha", text), -2);
+    EXPECT_EQ(CatalogueTextWith(COACH_INFO_FILE, "B.CPF", "Beta", text), 0);
+    EXPECT_EQ(text, "A.CPF,Alpha\nB.CPF,Beta");
 }
 
 TEST_F(Catalog, AnAppendedLineIsListedOrRefused)
@@ -223,7 +232,12 @@ TEST_F(Catalog, AnAppendedLineIsListedOrRefused)
     };
     for (const Case& c : cases) {
         Write("coach.inf", c.before);
-        EXPECT_EQ(AppendCatalogueLine(COACH_INFO_FILE, "N.CPF", "New"), c.after ? 0 : -3) << c.before;
+        std::string text;
+        const int made = CatalogueTextWith(COACH_INFO_FILE, "N.CPF", "New", text);
+        EXPECT_EQ(made, c.after ? 0 : -3) << c.before;
+        if (made == 0) {
+            ASSERT_TRUE(Replace(COACH_INFO_FILE, text));
+        }
         EXPECT_EQ(Read("coach.inf"), c.after ? c.after : c.before);
         char* list = nullptr;
         BuildCatalogueList(COACH_INFO_FILE, &list);
@@ -237,7 +251,9 @@ TEST_F(Catalog, ARewriteKeepsTheLinesItKeepsByteForByte)
     Write("coach.inf", "A.CPF,Alpha\r\r\nB.CPF,Beta\r\nC.CPF,Gamma\r\n");
     char before[64] = "";
     ASSERT_EQ(GetCatalogueFileName(COACH_INFO_FILE, before, sizeof before, "Alpha\r"), 0);
-    EXPECT_EQ(RemoveCatalogueLine(COACH_INFO_FILE, "Beta"), 0);
+    std::string text;
+    ASSERT_EQ(CatalogueTextWithout(COACH_INFO_FILE, "Beta", text), 1);
+    ASSERT_TRUE(Replace(COACH_INFO_FILE, text));
     EXPECT_EQ(Read("coach.inf"), "A.CPF,Alpha\r\r\nC.CPF,Gamma\r");
     char after[64] = "";
     EXPECT_EQ(GetCatalogueFileName(COACH_INFO_FILE, after, sizeof after, "Alpha\r"), 0);

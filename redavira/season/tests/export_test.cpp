@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -372,7 +373,7 @@ TEST_F(TeamFiles, AnExportThatFailsKeepsTheEarlierOneWhole)
         EXPECT_EQ(Listing(root_).size(), 1u + 5u + 1u) << limit;  // data, its five files, the export
         ASSERT_EQ(messages.size(), 1u) << limit;
         EXPECT_EQ(messages[0], "Export Team|Could not write the file " + ftd +
-                                   ": the disk may be full.\nThe team was not exported.")
+                                   ": the disk is full.\nThe team was not exported.")
             << limit;
     }
     // With room, the new export replaces the earlier one; a person's own
@@ -382,6 +383,187 @@ TEST_F(TeamFiles, AnExportThatFailsKeepsTheEarlierOneWhole)
     EXPECT_EQ(Read(ftd).size(), FTD_HEADER_SIZE + 3000u + 1536u + 76u + 70000u);
     EXPECT_EQ(Text(ftd + ".tmp"), "mine");
     EXPECT_EQ(Listing(root_).size(), 8u);
+}
+
+// A save, an export or an import that fails says why (a full disk, a
+// read-only folder, a missing file) and names the file or folder at fault
+// as the player knows it: the export's path whole, with the folder's own
+// separator; the data directory when the import could not write there, the
+// ".FTD" only when it is the one that failed.
+TEST_F(TeamFiles, AFailedSaveExportOrImportSaysWhy)
+{
+    const std::string ftd = Export(EXPORT_TEAM | EXPORT_COACH);
+    const fs::path out = root_ / "out";
+    fs::create_directories(out);
+    const std::string data = dir_.string(), newFtd = (out / "x.FTD").string();
+    auto full = [] { Headless::LimitFileSize(50); };
+    bool canMakeReadOnly = true;
+    auto readOnly = [&canMakeReadOnly](const fs::path& folder) {
+        return [&canMakeReadOnly, folder] { canMakeReadOnly = Headless::MakeReadOnly(folder.string()); };
+    };
+    auto exportIt = [&] { ExportTeamFiles(newFtd.c_str(), "Testing U", EXPORT_TEAM | EXPORT_COACH, &text_); };
+    auto import = [](const std::string& path) {
+        return [path] {
+            ExportedTeamHeader h;
+            EXPECT_EQ(ImportTeamFile(path.c_str(), &h), -1);
+        };
+    };
+    auto inRoot = [this](std::function<void()> run) {
+        return [this, run] {
+            char was[1024] = "";
+            GetCurrentDirectory(sizeof was, was);
+            SetCurrentDirectory(root_.c_str());
+            run();
+            SetCurrentDirectory(was);
+        };
+    };
+    auto save = [] { EXPECT_EQ(SaveSeason(), 0); };
+    const struct {
+        const char* what;
+        std::function<void()> cause, run;
+        std::string said;
+    } cases[] = {
+        {"export, full disk", full, exportIt,
+         "Export Team|Could not write the file " + newFtd +
+             ": the disk is full.\nThe team was not exported."},
+        {"export, read-only folder", readOnly(out), exportIt,
+         "Export Team|Could not create the file " + newFtd +
+             ": the folder is read-only.\nThe team was not exported."},
+        {"import, full disk", full, import(ftd),
+         "Import Team|Could not write the team's files in the folder " + data +
+             ": the disk is full.\nNothing was imported."},
+        {"import, read-only folder", readOnly(dir_), import(ftd),
+         "Import Team|Could not write the team's files in the folder " + data +
+             ": the folder is read-only.\nNothing was imported."},
+        {"import, no file", [] {}, inRoot(import("sub\\none.FTD")),
+         "Import Team|Could not open the file " + (root_ / "sub" / "none.FTD").string() +
+             ": the file or its folder is missing."},
+        {"season, full disk", full, save,
+         "YO! -- File Problem!|Could not write file named " + data +
+             "/season.bin: the disk is full\n"
+             "Season was not saved"},
+        {"delete, read-only folder", readOnly(dir_),
+         [] { EXPECT_EQ(RemoveTeamFromLists("Testing U"), TEAM_NOT_REMOVED); },
+         "File Write Error|The team lists could not be rewritten in the folder " + data +
+             ": the folder is read-only.\nTesting U stays in them."},
+        {"season, read-only folder", readOnly(dir_), save,
+         "YO! -- File Problem!|Could not open file named " + data +
+             "/season.bin: the folder is read-only\n"
+             "Season was not saved"},
+    };
+    for (const auto& c : cases) {
+        EmptyDataDir();
+        const std::vector<std::string> before = Listing(root_);
+        messages.clear();
+        c.cause();
+        if (!canMakeReadOnly) {
+            canMakeReadOnly = true;
+            std::printf("skipped (no read-only folder can be made here): %s\n", c.what);
+            continue;
+        }
+        c.run();
+        Headless::LimitFileSize(0);
+        Headless::Reset();
+        ASSERT_EQ(messages.size(), 1u) << c.what;
+        EXPECT_EQ(messages[0], c.said) << c.what;
+        EXPECT_EQ(Listing(root_), before) << c.what;  // nothing left, nothing changed
+    }
+}
+
+// What an export killed part way leaves beside its target (its temporary
+// file, empty or part written) goes with the next export to that folder; a
+// person's file of such a name that is no export stays.
+TEST_F(TeamFiles, WhatAKilledExportLeftGoesWithTheNextExportThere)
+{
+    const std::string ftd = (root_ / "team.FTD").string();
+    std::ofstream(root_ / "~vk0001.tmp") << "mine";
+    auto left = [this] {
+        int count = 0;
+        for (auto& e : fs::directory_iterator(root_)) count += IsDataTempName(e.path().filename().string());
+        return count;
+    };
+    // Killed with its temporary file made, opened, and written whole just
+    // before the rename.
+    for (unsigned n = 1; n <= 3; ++n) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Headless::KillAtFileCall(n);
+            ExportTeamFiles(ftd.c_str(), "Testing U", EXPORT_TEAM, &text_);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << n;
+        EXPECT_EQ(left(), 2) << n;
+        EXPECT_FALSE(fs::exists(ftd)) << n;
+
+        EXPECT_EQ(ExportTeamFiles(ftd.c_str(), "Testing U", EXPORT_TEAM, &text_), 1) << n;
+        EXPECT_EQ(left(), 1) << n;
+        EXPECT_EQ(Text(root_ / "~vk0001.tmp"), "mine") << n;
+        EXPECT_EQ(Read(ftd).size(), FTD_HEADER_SIZE + 3000u) << n;
+        fs::remove(ftd);
+    }
+}
+
+// Every staged file, and the data directory, is flushed before the journal
+// that names them arrives: a power cut just after it could otherwise leave
+// the journal moving empty files over the lists and the saved season.
+TEST_F(TeamFiles, EveryStagedFileIsOnTheDiskBeforeTheJournal)
+{
+    const std::string ftd = Export(EXPORT_TEAM | EXPORT_PLAYBOOK | EXPORT_COACH | EXPORT_FIGHT_SONG);
+    EmptyDataDir();
+    Write("teamdata.inf", "OTHER.TDF,Other U");
+    Write("playbook.inf", "O.PBK,Other Book");
+    Write("coach.inf", "O.CPF,Other Coach\n");
+    const std::string data = dir_.string(), journal = (dir_ / DATA_JOURNAL_FILE).string();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"import",
+         [&ftd] {
+             ExportedTeamHeader h;
+             EXPECT_EQ(ImportTeamFile(ftd.c_str(), &h), 4);
+         }},
+        {"delete", [] { EXPECT_EQ(RemoveTeamFromLists("Testing University"), TEAM_REMOVED); }},
+        {"season save", [] { EXPECT_EQ(SaveSeason(), 1); }},
+    };
+    for (const auto& c : changes) {
+        Headless::TraceFileCalls(true);
+        c.change();
+        const std::vector<std::string> calls = Headless::TracedFileCalls();
+        Headless::TraceFileCalls(false);
+        // The journal's arrival, and the staged files it moves after it.
+        size_t arrival = calls.size();
+        std::vector<std::string> staged;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            const std::string& call = calls[i];
+            const size_t arrow = call.find(" -> ");
+            if (call.rfind("move ", 0) != 0 || arrow == std::string::npos) continue;
+            if (call.compare(arrow + 4, std::string::npos, journal) == 0)
+                arrival = i;
+            else if (i > arrival)
+                staged.push_back(call.substr(5, arrow - 5));
+        }
+        ASSERT_LT(arrival, calls.size()) << c.what;
+        ASSERT_FALSE(staged.empty()) << c.what;
+        auto flushed = [&](const std::string& path) {
+            size_t last = calls.size();
+            for (size_t i = 0; i < arrival; ++i)
+                if (calls[i] == "flush " + path) last = i;
+            return last;
+        };
+        size_t lastStaged = 0;
+        for (const std::string& temp : staged) {
+            const size_t at = flushed(temp);
+            EXPECT_LT(at, arrival) << c.what << ": " << temp << " is not flushed before the journal";
+            if (at < arrival) lastStaged = std::max(lastStaged, at);
+        }
+        const size_t folder = flushed(data);
+        EXPECT_LT(folder, arrival) << c.what << ": the folder is not flushed before the journal";
+        EXPECT_GT(folder, lastStaged) << c.what;
+    }
 }
 
 TEST_F(TeamFiles, StoredNamesLandInTheDataDirectoryUnderTheirBaseNames)

@@ -1,10 +1,12 @@
 // Catalogues and the team catalogue: every lookup, and an entry appended with
-// success is found, and removing it again gives back the catalogue's entries.
+// success (the texts the program's changes stage) is found, and removing it
+// again gives back the catalogue's entries.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "catalog.h"
+#include "datachange.h"
 #include "fuzzing.h"
 #include "seasonenv.h"
 
@@ -20,6 +22,12 @@ std::vector<std::string> Names(const char* catalogue)
     for (int i = 0; const char* n = GetListItem(list, i); ++i) out.push_back(n);
     FreeNameList(list);
     return out;
+}
+
+bool Replace(const char* catalogue, const std::string& text)
+{
+    DataChange change;
+    return change.Stage(catalogue, text) && change.Commit();
 }
 
 }  // namespace
@@ -39,10 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         GetCatalogueFileName(COACH_INFO_FILE, out, sizeof out, name.c_str());
         GetCatalogueDisplayName(COACH_INFO_FILE, out, out, sizeof out);
     }
-    if (AppendCatalogueLine(COACH_INFO_FILE, "NEWENTRY.CPF", "New Entry") == 0) {
+    // An entry added and taken away again as an import and a delete do it.
+    std::string text;
+    if (CatalogueTextWith(COACH_INFO_FILE, "NEWENTRY.CPF", "New Entry", text) == 0) {
+        FUZZ_CHECK(Replace(COACH_INFO_FILE, text));
         FUZZ_CHECK(GetCatalogueFileName(COACH_INFO_FILE, out, sizeof out, "New Entry") == 0);
         FUZZ_CHECK(std::strcmp(out, "NEWENTRY.CPF") == 0);
-        FUZZ_CHECK(RemoveCatalogueLine(COACH_INFO_FILE, "New Entry") == 0);
+        FUZZ_CHECK(CatalogueTextWithout(COACH_INFO_FILE, "New Entry", text) == 1);
+        FUZZ_CHECK(Replace(COACH_INFO_FILE, text));
         FUZZ_CHECK(Names(COACH_INFO_FILE) == before);
     }
 

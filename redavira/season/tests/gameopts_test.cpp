@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "gameopts.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "gameopts.h"
 #include "plat/headless.h"
 #include "seasonenv.h"
 
@@ -24,7 +24,7 @@ void Record(const char* caption, const char* text)
 }
 
 class Options : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() / ("gameopts_" + std::to_string(::getpid()));
@@ -44,7 +44,8 @@ protected:
     }
     void Write(const char* name, const void* data, size_t n) const
     {
-        std::ofstream(dir_ / name, std::ios::binary).write(static_cast<const char*>(data), std::streamsize(n));
+        std::ofstream(dir_ / name, std::ios::binary)
+            .write(static_cast<const char*>(data), std::streamsize(n));
     }
     std::vector<char> Read(const char* name) const
     {
@@ -141,7 +142,9 @@ TEST_F(Options, AFailedSaveSaysSoAndKeepsTheOldFile)
     EXPECT_EQ(WriteGameOpts(), 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("YO! -- File Problem!|Could not open file named ", 0), 0u);
-    EXPECT_NE(messages[0].find("gameopt.bin\nOptions were not saved"), std::string::npos);
+    EXPECT_NE(messages[0].find("gameopt.bin: the file or its folder is missing\nOptions were not saved"),
+              std::string::npos)
+        << messages[0];
 }
 
 }  // namespace

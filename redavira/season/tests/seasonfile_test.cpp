@@ -174,8 +174,8 @@ TEST_F(SeasonFile, AFileThatCannotBeOpenedIsReported)
     SetSeasonDataDir(gone.c_str());
     EXPECT_EQ(SaveSeason(), 0);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0],
-              "YO! -- File Problem!|Could not open file named " + gone + "/season.bin\nSeason was not saved");
+    EXPECT_EQ(messages[0], "YO! -- File Problem!|Could not open file named " + gone +
+                               "/season.bin: the file or its folder is missing\nSeason was not saved");
 }
 
 // Random damage to a good file: whatever is taken is sound, whatever is

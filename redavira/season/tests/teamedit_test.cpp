@@ -331,7 +331,8 @@ TEST_F(TeamEditor, DeleteTakesTheTeamOffTheListsWithoutAGapAndShowsTheNext)
     ASSERT_TRUE(Headless::Script("answer box \"Remove Beta U*\" IDNO"));
     SendMessage(dialog_, WM_COMMAND, IDC_TEAM_DELETE, 0);
     EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 2);
-    EXPECT_EQ(RemoveTeamInfoEntry("Alpha U"), -1);
+    std::string text;
+    EXPECT_EQ(TeamInfoTextWithout("Alpha U", text), -1);
     char entry[TEAM_INFO_ENTRY];
     ASSERT_TRUE(ReadTeamInfoEntry(1, entry));
     EXPECT_STREQ(entry, "Gone,Gone U,GONE.TDF,BETA.CPF,ALPHA.PBK");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "seasonenv.h"
 #include "shell.h"
 #include "shellstate.h"
 
@@ -170,12 +171,11 @@ int WriteIniSettings()
     ok = ok && WriteSettingsTo(copy.c_str()) &&
          MoveFileEx(copy.c_str(), ini.c_str(), MOVEFILE_REPLACE_EXISTING);
     if (ok) return 1;
+    const DWORD error = GetLastError();
     DeleteFile(copy.c_str());
     char text[SHELL_TEXT_SIZE];
-    wsprintf(text,
-             "The preferences could not be saved in %.300s: the disk may be full or the folder "
-             "read-only.\nThe settings saved before are kept.",
-             ini.c_str());
+    wsprintf(text, "The preferences could not be saved in %.300s: %s.\nThe settings saved before are kept.",
+             ini.c_str(), FileErrorReason(error).c_str());
     MessageBox(nullptr, text, LoadShellCaption(IDS_ERROR), MB_OK | MB_ICONWARNING);
     return 0;
 }

@@ -51,19 +51,47 @@ std::string InDataDir(UINT nameId, UINT extId = 0)
     return JoinDataPath(GetDataDir(), (ShellString(nameId) + (extId ? ShellString(extId) : "")).c_str());
 }
 
-// What interrupted saves leave in the data directory: the copies the
-// program's saves write before renaming them (the settings, the season, a
-// team import's members) and the platform's own (a file copy, a profile
-// rewrite, a chunk file's commit). None outlives its save, so one found at
-// start-up is left from a run that ended part-way, and would otherwise stay
-// for good. The catalogue's "Temp.tmp" is kept: it is left on purpose when a
-// rewrite could not replace the catalogue.
+// What interrupted saves leave in the data directory: the settings' copy
+// written before it is renamed, the season's and an import's members'
+// copies of earlier builds (the season and an import are now changes in
+// one step, whose leftovers FinishDataChanges removes), and the platform's
+// own (a file copy, a profile rewrite, a chunk file's commit). None
+// outlives its save, so one found at start-up is left from a run that ended
+// part-way, and would otherwise stay for good. A "Temp.tmp" is kept: the
+// catalogue rewrites no longer write one (they are changes in one step as
+// well), so it is a person's.
 void RemoveLeftoverSaveFiles()
 {
     const std::string settingsCopy = ShellString(IDS_INI_NAME) + SETTINGS_SAVE_SUFFIX;
     const char* const patterns[] = {settingsCopy.c_str(), SEASON_TEMP_FILE, FTD_MEMBER_TEMP_PATTERN,
                                     ".copy.??????",       ".ini.??????",    "*.~mm"};
     for (const char* pattern : patterns) RemoveDataFiles(pattern);
+}
+
+// A change cut short that cannot be finished now (a read-only folder) is
+// told: with none of it made the old files are whole and the game goes on
+// on them; with part of it made the lists and the saved season may not
+// match, so the program ends with nothing changed. The journal and its
+// files stay either way, and a later start finishes the change. False to
+// end.
+bool FinishDataChangesOrSay()
+{
+    DWORD error = NO_ERROR;
+    const UnfinishedChange left = FinishDataChanges(&error);
+    if (left == UnfinishedChange::None) return true;
+    const bool partMade = left == UnfinishedChange::PartMade;
+    char text[WSPRINTF_LIMIT + 1];
+    wsprintf(text,
+             "The last change of the team lists or the saved season could not be finished in the folder "
+             "%.300s: %s.\n%s",
+             GetDataDir(), FileErrorReason(error).c_str(),
+             partMade ? "Part of it is made, so the teams and the saved season may not match. The program "
+                        "ends and changes nothing; the change is finished at a start when the folder can be "
+                        "written."
+                      : "The game goes on with them as they were before it; the change is finished at a "
+                        "start when the folder can be written.");
+    MessageBox(nullptr, text, LoadShellCaption(IDS_ERROR), MB_OK | (partMade ? MB_ICONSTOP : MB_ICONWARNING));
+    return !partMade;
 }
 
 std::string StartingDirectory()
@@ -178,7 +206,7 @@ int InitShell(LPCSTR commandLine)
     SetSeasonMessageSink(ShowSeasonMessage);
     // A change of the team lists and the saved season cut short is made
     // whole before anything reads them.
-    FinishDataChanges();
+    if (!FinishDataChangesOrSay()) return 0;
 
     ReadIniSettings();
     InstallSkin();

@@ -247,7 +247,9 @@ TEST_F(Settings, ASaveReplacesTheFileWholeOrNotAtAll)
         EXPECT_EQ(ReadFile("redavira.ini"), before) << limit;
         auto boxes = Headless::MessageBoxes();
         ASSERT_EQ(boxes.size(), 1u) << limit;
-        EXPECT_NE(boxes[0].text.find("The preferences could not be saved"), std::string::npos)
+        EXPECT_NE(boxes[0].text.find("The preferences could not be saved in " +
+                                     (dir_ / "redavira.ini").string() + ": the disk is full."),
+                  std::string::npos)
             << boxes[0].text;
         EXPECT_EQ(
             std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()),

@@ -1,6 +1,8 @@
 #include "shell.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <string>
@@ -96,16 +98,20 @@ class StartupIn : public ShellDirTest {
    protected:
     void TearDown() override
     {
-        // The end of a run leaves these two classes registered; a later
-        // start-up in this process registers them again. Classes go only
-        // once their windows have.
+        End();
+        ShellDirTest::TearDown();
+    }
+    // The end of a run leaves these two classes registered; a later
+    // start-up in this process registers them again. Classes go only once
+    // their windows have.
+    void End()
+    {
         Headless::Reset();
         TerminateShell();
         for (const char* name :
              {"MAIN_WNDCLASS", "GAME_WNDCLASS", "SCORE_WNDCLASS", "SCOREBOARD_CLASS", "MESSAGE_WNDCLASS"})
             UnregisterClass(name, GetModuleHandle(nullptr));
         Headless::SetScreenBitsPerPixel(8);
-        ShellDirTest::TearDown();
     }
     int Start() { return ShellMain(GetModuleHandle(nullptr), nullptr, ("-D" + Dir()).c_str(), 1); }
     std::vector<std::string> Captions()
@@ -169,6 +175,65 @@ TEST_F(StartupIn, StartUpFinishesAChangeItsJournalRecords)
     EXPECT_EQ(ReadFile("~vkmine.tmp"), "mine");
     for (const char* gone : {"vosklund.jnl", "~vk00A1.tmp", "~vkBEEF.tmp", "season.new"})
         EXPECT_FALSE(std::filesystem::exists(Path(gone))) << gone;
+}
+
+// A FIFO of the journal's name or a temporary file's is none of the
+// program's: start-up neither waits on it nor removes it. The alarm ends
+// the test should start-up wait.
+TEST_F(StartupIn, AFifoOfTheJournalsNamesNeitherHoldsUpTheStartNorGoes)
+{
+    WriteFile("teams.inf", "old");
+    const char* const fifos[] = {"vosklund.jnl", "~vk00A1.tmp", "season.new"};
+    for (const char* name : fifos) ASSERT_EQ(mkfifo(Path(name).c_str(), 0600), 0) << name;
+    alarm(60);
+    EXPECT_EQ(Start(), 1);
+    alarm(0);
+    EXPECT_TRUE(Headless::MessageBoxes().empty());
+    EXPECT_EQ(ReadFile("teams.inf"), "old");
+    for (const char* name : fifos) EXPECT_TRUE(std::filesystem::is_fifo(Path(name))) << name;
+}
+
+// A change that cannot be finished (the folder is read-only) is told,
+// naming the folder and why. With none of it made the old files are whole
+// and the game goes on; with part of it made the lists and the saved season
+// may not match, and the program ends. Nothing changes either way, and a
+// start that can write finishes the change.
+TEST_F(StartupIn, AChangeThatCannotBeFinishedIsToldAndAPartMadeOneEndsTheStart)
+{
+    for (bool partMade : {false, true}) {
+        SCOPED_TRACE(partMade ? "part made" : "none made");
+        End();
+        WriteFile("teams.inf", "old");
+        WriteFile("~vk00A1.tmp", "[Teams]\n0=new\n");
+        WriteFile(partMade ? "season.bin" : "~vk00A2.tmp", "new season");
+        if (!partMade) WriteFile("season.bin", "old season");
+        WriteFile("vosklund.jnl",
+                  WriteJournalText({{"~vk00A1.tmp", "teams.inf"}, {"~vk00A2.tmp", "season.bin"}}));
+        if (!Headless::MakeReadOnly(Dir())) GTEST_SKIP() << "no read-only folder can be made here";
+        EXPECT_EQ(Start(), partMade ? 0 : 1);
+        const auto boxes = Headless::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(
+            boxes[0].text.rfind("The last change of the team lists or the saved season could not be finished "
+                                "in the folder " +
+                                    Dir() + ": the folder is read-only.\n",
+                                0),
+            0u)
+            << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find(partMade ? "Part of it is made" : "The game goes on"),
+                  std::string::npos);
+        EXPECT_EQ(boxes[0].flags & MB_ICONMASK, UINT(partMade ? MB_ICONSTOP : MB_ICONWARNING));
+        EXPECT_EQ(ReadFile("teams.inf"), "old");
+        EXPECT_TRUE(std::filesystem::exists(Path("vosklund.jnl")));
+
+        End();  // the folder can be written again
+        EXPECT_EQ(Start(), 1);
+        EXPECT_TRUE(Headless::MessageBoxes().empty());
+        EXPECT_EQ(ReadFile("teams.inf"), "[Teams]\n0=new\n");
+        EXPECT_EQ(ReadFile("season.bin"), "new season");
+        for (const char* gone : {"vosklund.jnl", "~vk00A1.tmp", "~vk00A2.tmp"})
+            EXPECT_FALSE(std::filesystem::exists(Path(gone))) << gone;
+    }
 }
 
 TEST_F(StartupIn, SixteenColourScreenWarnsAndCancelEndsStartup)

@@ -1,8 +1,7 @@
 #include "backend/headless/headless.h"
 
-#include "kernel/path.h"
-#include "plat/headless.h"
-
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,6 +10,9 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+
+#include "kernel/path.h"
+#include "plat/headless.h"
 
 namespace plat {
 
@@ -63,7 +65,8 @@ std::string ScratchFolder(const std::string& prefix)
     auto [it, added] = folders.byPrefix.try_emplace(prefix);
     if (added) {
         std::error_code ignored;
-        auto path = std::filesystem::temp_directory_path(ignored) / (prefix + "_" + std::to_string(::getpid()));
+        auto path =
+            std::filesystem::temp_directory_path(ignored) / (prefix + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(path, ignored);
         it->second = path.string();
     }
@@ -107,10 +110,57 @@ void KillAtFileCall(unsigned n)
     plat::KillAtFileCall(n);
 }
 
+// The folders made read-only, taken back by Reset.
+std::vector<std::string> gReadOnlyFolders;
+
+// A current directory in a folder mounted or unmounted since is looked up
+// again, so that names relative to it see the change.
+void EnterCurrentDirectoryAgain()
+{
+    char here[4096];
+    if (::getcwd(here, sizeof here) && here[0] == '/' && ::chdir(here) != 0) here[0] = 0;
+}
+
+bool MakeReadOnly(const std::string& folder)
+{
+    // Once per process: a namespace of its own, whose mounts the rest of
+    // the system never sees, so nothing is left behind when it ends.
+    static const bool own =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    if (!own || ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+    gReadOnlyFolders.push_back(folder);
+    const bool made =
+        ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    if (!made) {
+        ::umount2(folder.c_str(), MNT_DETACH);
+        gReadOnlyFolders.pop_back();
+    }
+    EnterCurrentDirectoryAgain();
+    return made;
+}
+
+void TraceFileCalls(bool on)
+{
+    plat::TraceFileCalls(on);
+}
+
+std::vector<std::string> TracedFileCalls()
+{
+    return plat::TracedFileCalls();
+}
+
 void Reset()
 {
     if (gFileSizeLimit.saved) LimitFileSize(0);
     plat::KillAtFileCall(0);
+    plat::TraceFileCalls(false);
+    if (!gReadOnlyFolders.empty()) {
+        char here[4096];
+        const bool known = ::getcwd(here, sizeof here) && here[0] == '/';
+        for (; !gReadOnlyFolders.empty(); gReadOnlyFolders.pop_back())
+            ::umount2(gReadOnlyFolders.back().c_str(), MNT_DETACH);
+        if (known && ::chdir(here) != 0) here[0] = 0;
+    }
     plat::RunResetHooks();
     if (auto* h = plat::headless::Current()) {
         h->ResetClock();

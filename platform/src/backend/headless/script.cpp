@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,28 @@ namespace {
 
 enum class When { Next, At, After, Window };
 enum class Action {
-    Move, Down, Up, Click, ClickControl, Wheel, Key, Type, Joy, JoyUnplugged,
-    AnswerBox, AnswerFile, AnswerColor, AnswerCancel, Screenshot, Advance, Poll, Quit, Close, Signal, Wakes, On,
+    Move,
+    Down,
+    Up,
+    Click,
+    ClickControl,
+    Wheel,
+    Key,
+    Type,
+    Joy,
+    JoyUnplugged,
+    AnswerBox,
+    AnswerFile,
+    AnswerColor,
+    AnswerCancel,
+    Screenshot,
+    Advance,
+    Poll,
+    Quit,
+    Close,
+    Signal,
+    Wakes,
+    On,
 };
 
 struct Line {
@@ -102,7 +124,8 @@ bool NameMatches(const std::string& name, plat::user::Window* w)
     if (name.find_first_of("*?") == std::string::npos)
         return SameName(w->text, name.c_str()) || SameName(w->cls->name, name.c_str());
     std::string p = Upper(name);
-    return MatchWildcards(p.c_str(), Upper(w->text).c_str()) || MatchWildcards(p.c_str(), Upper(w->cls->name).c_str());
+    return MatchWildcards(p.c_str(), Upper(w->text).c_str()) ||
+           MatchWildcards(p.c_str(), Upper(w->cls->name).c_str());
 }
 
 std::vector<HWND> NamedWindows(const std::string& name)
@@ -145,10 +168,14 @@ uint64_t Due(const Line& l)
 {
     const Player& s = State();
     switch (l.when) {
-    case When::Next: return s.base;
-    case When::At: return l.ms * 1000 > s.base ? l.ms * 1000 : s.base;
-    case When::After: return s.base + l.ms * 1000;
-    case When::Window: return FindNamedWindow(l.window) ? s.base : kNever;
+        case When::Next:
+            return s.base;
+        case When::At:
+            return l.ms * 1000 > s.base ? l.ms * 1000 : s.base;
+        case When::After:
+            return s.base + l.ms * 1000;
+        case When::Window:
+            return FindNamedWindow(l.window) ? s.base : kNever;
     }
     return kNever;
 }
@@ -228,91 +255,116 @@ void Carry(const Line& l, HWND target = nullptr)
 {
     auto& s = State();
     switch (l.action) {
-    case Action::Move: Mouse(InputEvent::MouseMove, l.x, l.y, 0); break;
-    case Action::Down: Mouse(InputEvent::MouseDown, l.x, l.y, l.button); break;
-    case Action::Up: Mouse(InputEvent::MouseUp, l.x, l.y, l.button); break;
-    case Action::Click: Click(l.x, l.y, l.button, l.dbl); break;
-    case Action::Wheel: {
-        InputEvent e;
-        e.kind = InputEvent::Wheel;
-        e.wheel = l.code;
-        DeliverInput(e);
-        break;
-    }
-    case Action::ClickControl: {
-        HWND control = ControlIn(target ? target : FindNamedWindow(l.text), l.id);
-        RECT r;
-        if (!control || !GetWindowRect(control, &r)) {
-            Complain(l, "no control " + std::to_string(l.id) + " in \"" + l.text + "\"");
+        case Action::Move:
+            Mouse(InputEvent::MouseMove, l.x, l.y, 0);
+            break;
+        case Action::Down:
+            Mouse(InputEvent::MouseDown, l.x, l.y, l.button);
+            break;
+        case Action::Up:
+            Mouse(InputEvent::MouseUp, l.x, l.y, l.button);
+            break;
+        case Action::Click:
+            Click(l.x, l.y, l.button, l.dbl);
+            break;
+        case Action::Wheel: {
+            InputEvent e;
+            e.kind = InputEvent::Wheel;
+            e.wheel = l.code;
+            DeliverInput(e);
             break;
         }
-        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2, l.button, l.dbl);
-        break;
-    }
-    case Action::Key:
-        if (l.ctrl) Key(VK_CONTROL, true);
-        if (l.shift) Key(VK_SHIFT, true);
-        if (l.alt) Key(VK_MENU, true);
-        Key(l.vk, true);
-        Key(l.vk, false);
-        if (l.alt) Key(VK_MENU, false);
-        if (l.shift) Key(VK_SHIFT, false);
-        if (l.ctrl) Key(VK_CONTROL, false);
-        break;
-    case Action::Type:
-        for (unsigned char c : l.text) {
-            UINT vk;
-            bool shift;
-            if (user::KeyFromChar(c, &vk, &shift)) {
-                if (shift) Key(VK_SHIFT, true);
-                Key(vk, true);
-                Key(vk, false);
-                if (shift) Key(VK_SHIFT, false);
-            } else {
-                InputEvent e;
-                e.kind = InputEvent::Char;
-                e.ch = c;
-                DeliverInput(e);
+        case Action::ClickControl: {
+            HWND control = ControlIn(target ? target : FindNamedWindow(l.text), l.id);
+            RECT r;
+            if (!control || !GetWindowRect(control, &r)) {
+                Complain(l, "no control " + std::to_string(l.id) + " in \"" + l.text + "\"");
+                break;
             }
+            Click((r.left + r.right) / 2, (r.top + r.bottom) / 2, l.button, l.dbl);
+            break;
         }
-        break;
-    case Action::Joy: SetJoystick(l.joy, l.stick); break;
-    case Action::JoyUnplugged: SetJoystick(l.joy, JoystickState{}); break;
-    case Action::AnswerBox: s.boxAnswers.push_back(BoxAnswer{l.text, l.answer}); break;
-    case Action::AnswerFile: s.dialogAnswers.push_back(DialogAnswer{DialogAnswer::File, l.text, 0, 0, 0}); break;
-    case Action::AnswerColor:
-        s.dialogAnswers.push_back(DialogAnswer{DialogAnswer::Color, "", l.r, l.g, l.b});
-        break;
-    case Action::AnswerCancel: s.dialogAnswers.push_back(DialogAnswer{DialogAnswer::Cancel, "", 0, 0, 0}); break;
-    case Action::Screenshot: {
-        std::string path = l.text;
-        for (size_t at = path.find("{n}"); at != std::string::npos; at = path.find("{n}", at))
-            path.replace(at, 3, std::to_string(l.acted));
-        if (path.size() < 4 || Upper(path.substr(path.size() - 4)) != ".PNG") path += ".png";
-        if (!Headless::Screenshot(path)) Complain(l, "could not write " + path);
-        WindowScreenshot(l, path.substr(0, path.size() - 4) + ".window.png");
-        break;
-    }
-    case Action::Advance: break;
-    case Action::Poll: Headless::SetPollStep(uint32_t(l.code)); break;
-    case Action::Quit: PostQuitMessage(l.code); break;
-    case Action::Close: {
-        InputEvent e;
-        e.kind = InputEvent::Close;
-        DeliverInput(e);
-        break;
-    }
-    case Action::Signal: std::raise(l.code); break;
-    case Action::Wakes:
-        std::fprintf(stderr, "wakes: %llu\n", static_cast<unsigned long long>(plat::user::EmptyLooks()));
-        std::fflush(stderr);
-        break;
-    case Action::On: {
-        Rule r{l, {}, 1};
-        r.action.action = l.ruled;
-        s.rules.push_back(r);
-        break;
-    }
+        case Action::Key:
+            if (l.ctrl) Key(VK_CONTROL, true);
+            if (l.shift) Key(VK_SHIFT, true);
+            if (l.alt) Key(VK_MENU, true);
+            Key(l.vk, true);
+            Key(l.vk, false);
+            if (l.alt) Key(VK_MENU, false);
+            if (l.shift) Key(VK_SHIFT, false);
+            if (l.ctrl) Key(VK_CONTROL, false);
+            break;
+        case Action::Type:
+            for (unsigned char c : l.text) {
+                UINT vk;
+                bool shift;
+                if (user::KeyFromChar(c, &vk, &shift)) {
+                    if (shift) Key(VK_SHIFT, true);
+                    Key(vk, true);
+                    Key(vk, false);
+                    if (shift) Key(VK_SHIFT, false);
+                } else {
+                    InputEvent e;
+                    e.kind = InputEvent::Char;
+                    e.ch = c;
+                    DeliverInput(e);
+                }
+            }
+            break;
+        case Action::Joy:
+            SetJoystick(l.joy, l.stick);
+            break;
+        case Action::JoyUnplugged:
+            SetJoystick(l.joy, JoystickState{});
+            break;
+        case Action::AnswerBox:
+            s.boxAnswers.push_back(BoxAnswer{l.text, l.answer});
+            break;
+        case Action::AnswerFile:
+            s.dialogAnswers.push_back(DialogAnswer{DialogAnswer::File, l.text, 0, 0, 0});
+            break;
+        case Action::AnswerColor:
+            s.dialogAnswers.push_back(DialogAnswer{DialogAnswer::Color, "", l.r, l.g, l.b});
+            break;
+        case Action::AnswerCancel:
+            s.dialogAnswers.push_back(DialogAnswer{DialogAnswer::Cancel, "", 0, 0, 0});
+            break;
+        case Action::Screenshot: {
+            std::string path = l.text;
+            for (size_t at = path.find("{n}"); at != std::string::npos; at = path.find("{n}", at))
+                path.replace(at, 3, std::to_string(l.acted));
+            if (path.size() < 4 || Upper(path.substr(path.size() - 4)) != ".PNG") path += ".png";
+            if (!Headless::Screenshot(path)) Complain(l, "could not write " + path);
+            WindowScreenshot(l, path.substr(0, path.size() - 4) + ".window.png");
+            break;
+        }
+        case Action::Advance:
+            break;
+        case Action::Poll:
+            Headless::SetPollStep(uint32_t(l.code));
+            break;
+        case Action::Quit:
+            PostQuitMessage(l.code);
+            break;
+        case Action::Close: {
+            InputEvent e;
+            e.kind = InputEvent::Close;
+            DeliverInput(e);
+            break;
+        }
+        case Action::Signal:
+            std::raise(l.code);
+            break;
+        case Action::Wakes:
+            std::fprintf(stderr, "wakes: %llu\n", static_cast<unsigned long long>(plat::user::EmptyLooks()));
+            std::fflush(stderr);
+            break;
+        case Action::On: {
+            Rule r{l, {}, 1};
+            r.action.action = l.ruled;
+            s.rules.push_back(r);
+            break;
+        }
     }
 }
 
@@ -419,7 +471,7 @@ int AnswerId(const std::string& raw)
     static const struct {
         const char* name;
         int id;
-    } kAnswers[] = {{"OK", IDOK},       {"CANCEL", IDCANCEL}, {"ABORT", IDABORT}, {"RETRY", IDRETRY},
+    } kAnswers[] = {{"OK", IDOK},         {"CANCEL", IDCANCEL}, {"ABORT", IDABORT}, {"RETRY", IDRETRY},
                     {"IGNORE", IDIGNORE}, {"YES", IDYES},       {"NO", IDNO}};
     for (const auto& x : kAnswers)
         if (a == x.name) return x.id;
@@ -487,10 +539,14 @@ bool ParseTokens(const std::vector<Token>& t, Line& l, std::string& error)
     auto buttonOptions = [&](size_t k) {
         for (; k < t.size(); ++k) {
             std::string o = word(k);
-            if (o == "RIGHT") l.button = 1;
-            else if (o == "MIDDLE") l.button = 2;
-            else if (o == "DOUBLE") l.dbl = true;
-            else return done(k);
+            if (o == "RIGHT")
+                l.button = 1;
+            else if (o == "MIDDLE")
+                l.button = 2;
+            else if (o == "DOUBLE")
+                l.dbl = true;
+            else
+                return done(k);
         }
         return true;
     };
@@ -536,10 +592,14 @@ bool ParseTokens(const std::vector<Token>& t, Line& l, std::string& error)
         }
         for (size_t k = rest + 1; k < t.size(); ++k) {
             std::string o = word(k);
-            if (o == "CTRL" || o == "CONTROL") l.ctrl = true;
-            else if (o == "SHIFT") l.shift = true;
-            else if (o == "ALT") l.alt = true;
-            else return done(k);
+            if (o == "CTRL" || o == "CONTROL")
+                l.ctrl = true;
+            else if (o == "SHIFT")
+                l.shift = true;
+            else if (o == "ALT")
+                l.alt = true;
+            else
+                return done(k);
         }
         return true;
     }
@@ -561,8 +621,10 @@ bool ParseTokens(const std::vector<Token>& t, Line& l, std::string& error)
         }
         l.action = Action::Joy;
         long long x, y, z, b;
-        if (!number(rest + 1, 0, 65535, &x, "x y z buttons") || !number(rest + 2, 0, 65535, &y, "x y z buttons") ||
-            !number(rest + 3, 0, 65535, &z, "x y z buttons") || !number(rest + 4, 0, 0xFFFF, &b, "x y z buttons"))
+        if (!number(rest + 1, 0, 65535, &x, "x y z buttons") ||
+            !number(rest + 2, 0, 65535, &y, "x y z buttons") ||
+            !number(rest + 3, 0, 65535, &z, "x y z buttons") ||
+            !number(rest + 4, 0, 0xFFFF, &b, "x y z buttons"))
             return false;
         l.stick = JoystickState{true, unsigned(x), unsigned(y), unsigned(z), unsigned(b)};
         return done(rest + 5);
@@ -725,23 +787,23 @@ bool TakeDialogAnswer(DialogAnswer* out)
 
 bool DialogAnswerComing()
 {
-    return NextLineIs(Action::AnswerFile) || NextLineIs(Action::AnswerColor) || NextLineIs(Action::AnswerCancel);
+    return NextLineIs(Action::AnswerFile) || NextLineIs(Action::AnswerColor) ||
+           NextLineIs(Action::AnswerCancel);
 }
 
 void LoadFromEnvironment()
 {
     const char* path = std::getenv("PLATFORM_SCRIPT");
     if (!path || !*path) return;
-    HANDLE f = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) {
+    // Read from the host as it stands, not as a program's file: a test may
+    // hand a pipe, which the open waits on until its writer comes.
+    std::string host = plat::ResolvePath(path, false);
+    std::ifstream in(host.empty() ? std::string(path) : host, std::ios::binary);
+    if (!in) {
         std::fprintf(stderr, "PLATFORM_SCRIPT: cannot open %s\n", path);
         return;
     }
-    std::string text;
-    char buf[4096];
-    DWORD got = 0;
-    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) text.append(buf, got);
-    CloseHandle(f);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::string error;
     if (!Headless::Script(text, &error))
         std::fprintf(stderr, "PLATFORM_SCRIPT %s: %s\n", path, error.c_str());
