@@ -2,6 +2,7 @@
 // share one table, so a handle from either may be closed by either, as the
 // system's code mixes them. Binary only: bytes are never translated.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -218,6 +219,33 @@ bool SyncHost(const std::string& path)
 
 std::atomic<unsigned> gKillAt{0};
 
+// A directory's handle, which Win32 gives only with backup semantics, for
+// reading. Opened with no sharing it is held against every other such open
+// of the directory, by this process or another, until it is closed: an
+// exclusive lock the system drops with the process, however it ends, so a
+// killed program never holds the directory after it. (The share modes of
+// files are not enforced.)
+HANDLE OpenDirectory(const std::string& path, DWORD access, DWORD share, DWORD disposition)
+{
+    if ((access & GENERIC_WRITE) || disposition != OPEN_EXISTING) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        FailErrno();
+        return INVALID_HANDLE_VALUE;
+    }
+    if ((share & (FILE_SHARE_READ | FILE_SHARE_WRITE)) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        SetLastError(error == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : plat::ErrorFromErrno(error));
+        return INVALID_HANDLE_VALUE;
+    }
+    SetLastError(NO_ERROR);
+    return reinterpret_cast<HANDLE>(intptr_t(Register(fd)));
+}
+
 }  // namespace
 
 namespace plat {
@@ -355,6 +383,12 @@ HFILE _lclose(HFILE f)
 HANDLE CreateFile(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD disposition, DWORD flags,
                   HANDLE templ)
 {
+    if (flags & FILE_FLAG_BACKUP_SEMANTICS) {
+        std::string path = plat::ResolvePath(name, false);
+        struct stat st;
+        if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return OpenDirectory(path, access, share, disposition);
+    }
     int oflags;
     switch (access & (GENERIC_READ | GENERIC_WRITE)) {
         case GENERIC_WRITE:
