@@ -93,13 +93,11 @@ bool HoldDataDir()
     static std::string heldPath;
     static HANDLE held = INVALID_HANDLE_VALUE;
     if (held != INVALID_HANDLE_VALUE && heldPath == GetDataDir()) return true;
-    HANDLE dir = CreateFile(GetDataDir(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                            nullptr);
-    if (dir == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_SHARING_VIOLATION;
     if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
-    held = dir;
+    held = CreateFile(GetDataDir(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                      nullptr);
     heldPath = GetDataDir();
-    return true;
+    return held != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION;
 }
 
 bool EnterDataDir()
