@@ -142,6 +142,26 @@ std::vector<Question> Questions()
          "MessageBox",
          "Cancel customization changes to Korvenda University?",
          {}},
+        // The season's teams: the grid's middle team double-clicked (the
+        // visitor of a new matchup), then Remove, or Remove All.
+        {"remove_matchup_team",
+         nullptr,
+         "at 2000 click 539 234\n"
+         "after 300 click control 1315 in \"CW20DialogClass\"\n"
+         "after 300 click control 1807 in \"CW20DialogClass\" double\n"
+         "after 300 click control 1802 in \"CW20DialogClass\"\n",
+         "Warning!",
+         "Removing this team will delete one or more Matchups.",
+         {}},
+        {"remove_all_matchups",
+         nullptr,
+         "at 2000 click 539 234\n"
+         "after 300 click control 1315 in \"CW20DialogClass\"\n"
+         "after 300 click control 1807 in \"CW20DialogClass\" double\n"
+         "after 300 click control 1805 in \"CW20DialogClass\"\n",
+         "Warning!",
+         "This action will delete All Matchups.",
+         {}},
         // A schedule built for the default teams, then one week less.
         {"season_length",
          nullptr,
@@ -216,14 +236,15 @@ TEST(Sessions, ACloseAtATouchdownBoxEndsTheProgram)
     for (const std::string& box : r.boxes) scores += session::BoxMatches("Score", box);
     EXPECT_EQ(scores, 1);
     EXPECT_FALSE(s.Shot("later").Loaded());
-    // The toss's winner is named with one space after the name.
+    // The toss's winner is named with one space after the name, in its win
+    // and in its choice.
     int winners = 0;
     for (const std::string& box : r.boxes)
-        if (box.find("won the toss") != std::string::npos) {
+        if (box.find("won the toss") != std::string::npos || box.find("has elected") != std::string::npos) {
             ++winners;
             EXPECT_EQ(box.find("  "), std::string::npos) << box;
         }
-    EXPECT_EQ(winners, 1);
+    EXPECT_EQ(winners, 2);
 }
 
 // Waits up to a minute for the program; -1 when it is still running.

@@ -291,7 +291,7 @@ int RunStep()
                 return 1;
             gRecord.receiving = gRecord.winner ? 0 : 1;
             Box(gRecord.receiving == 0 ? "Visitor Will Receive" : "Home Team Will Receive",
-                Format("%s  has elected to receive.", WinnerName()));
+                Format("%s has elected to receive.", WinnerName()));
             gToss.step = STEP_GOAL;
             return 1;
         case STEP_GOAL: {
