@@ -296,6 +296,14 @@ TEST(Sessions, ASecondCopyIsRefusedAndAKilledCopyBlocksNoLaterStart)
     const pid_t first =
         StartBeside(s, kWatchGame + "after 3000 screenshot \"" + up.string() + "\"\n" + "at 3600000 quit\n");
     ASSERT_GT(first, 0);
+    // However the test ends, the first copy does not outlive it.
+    struct Reaper {
+        pid_t pid;
+        ~Reaper()
+        {
+            if (pid > 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+        }
+    } reaper{first};
     for (int i = 0; i < 12000 && !fs::exists(up); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     // Stopped in its game, it holds on as a running copy does.
@@ -315,6 +323,7 @@ TEST(Sessions, ASecondCopyIsRefusedAndAKilledCopyBlocksNoLaterStart)
 
     kill(first, SIGKILL);
     const int status = WaitForExit(first);
+    reaper.pid = 0;
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     const session::Result next =
         s.Run("at 2000 screenshot \"{shots}/title\"\nafter 500 click 539 401\n", {}, 60);

@@ -481,7 +481,7 @@ TEST_F(Files, ADirectoryOpenedWithNoSharingIsHeldUntilItsProcessEnds)
         for (;;) pause();
     }
     char held = 0;
-    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    EXPECT_EQ(read(ready[0], &held, 1), 1);
     EXPECT_EQ(held, 'y');
     EXPECT_EQ(hold(0), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
