@@ -31,11 +31,6 @@ std::string ShortQuarters(int x, int minutes)
     return Repeat("after 50 click " + std::to_string(x) + " 65", 15 - minutes) + "after 300 move 320 240\n";
 }
 
-std::string OneMinuteQuarters(int x)
-{
-    return ShortQuarters(x, 1);
-}
-
 // From the score bar: the command bar and its "leave" button. A game that
 // is over leaves without asking to save it.
 const std::string kLeaveTheRoom =
@@ -377,10 +372,11 @@ TEST(Sessions, WithoutTheScoreBoardFontTheScoreBarStaysReadable)
 // two ("Remove All", two teams added), one week, a schedule built, one-minute
 // quarters in the season's options, "SIM GAMES" and `looks` screenshots 10
 // seconds apart; then the week's games closed (its one game played, the
-// season says it is over), the season and the program closed.
-session::Result WeekInTiles(Session& s, int looks)
+// season says it is over), the season and the program closed. A tile's
+// touchdowns show in its score, in no box that would stop the week. With
+// `minutes` the quarters are that long, and the looks `every` ms apart.
+session::Result WeekInTiles(Session& s, int looks, int minutes = 1, int every = 10000)
 {
-    s.ExpectBox("TOUCHDOWN!");
     s.ExpectBox("Season Over");
     return s.Run(
         "at 2000 click 539 234\n"
@@ -396,10 +392,10 @@ session::Result WeekInTiles(Session& s, int looks)
         "after 300 click 72 440\n"
         "after 800 screenshot \"{shots}/season\"\n"
         "click 243 466\n" +
-        OneMinuteQuarters(222) +
+        ShortQuarters(222, minutes) +
         "click 243 444\n"
         "after 500 click 243 440\n" +
-        ShotLines("tile", looks, 10000) +
+        ShotLines("tile", looks, every) +
         "click 572 450\n"
         "after 1000 click 583 466\n"
         "after 1000 click 539 401\n");
@@ -456,6 +452,24 @@ TEST(Sessions, TwoComputerCoachesInAWeekTilePlayTheSameGameFromTheSameSeed)
     // Another game to the same final score is no surprise in four minutes of
     // play; its looks on the way differ.
     EXPECT_GT(different, 3);
+}
+
+// A week's game in its tile with the quarters a player gets (15 minutes)
+// scores, and no "TOUCHDOWN!" or "Safety!" box stops the week: the tile's
+// score shows it (a box would be unexpected). The game has ended by the
+// last looks, and the tile shows more than its first picture did.
+TEST(Sessions, AWeeksTilesScoreWithoutStoppingTheWeekForABox)
+{
+    EngineSeed seed("20261215");
+    Session s("tile_scores");
+    constexpr int kLooks = 30;  // five minutes apart: a game of 15-minute quarters ends within two hours
+    const session::Result r = WeekInTiles(s, kLooks, 15, 300000);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    constexpr Area kTile{20, 20, 280, 120};
+    const Picture first = s.Shot("tile01"), last = s.Shot("tile" + std::to_string(kLooks));
+    ASSERT_TRUE(first.Loaded() && last.Loaded());
+    EXPECT_GT(Differences(first, last, kTile), 0);
 }
 
 }  // namespace

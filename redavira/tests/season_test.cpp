@@ -332,7 +332,8 @@ bool ShowsWeather(const Picture& p, int line)
 TEST(Sessions, SeasonBuiltSavedLoadedAndItsFirstWeekPlayed)
 {
     Session s("season");
-    // Each touchdown and safety of a game says so in a box, the tiles' games too.
+    // Each touchdown and safety of the game taken into the room says so in a
+    // box (the tiles' games show theirs in their scores).
     s.ExpectBox("TOUCHDOWN!");
     s.ExpectBox("Safety!");
     const session::Files start = session::ReadFiles(s.Data());

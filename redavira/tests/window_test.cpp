@@ -225,7 +225,7 @@ TEST(Sessions, AWaitingCoinTossDialogLeavesTheProcessorIdleInTheRealWindow)
     Waited w = WaitThere(window, kToTheTossDialog, "toss");
     // It stood at the winner's choice: the toss went no further.
     ASSERT_FALSE(w.waited.boxes.empty());
-    EXPECT_EQ(w.waited.boxes.back(), "Home Wins | Osterby St  won the toss.");
+    EXPECT_EQ(w.waited.boxes.back(), "Home Wins | Osterby St won the toss.");
 }
 
 // A window manager's close at the Call Play pane, from outside the program

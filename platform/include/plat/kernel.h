@@ -97,6 +97,7 @@ typedef struct _OFSTRUCT {
 // socket, a device).
 #define FILE_ATTRIBUTE_DEVICE 0x00000040
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define FILE_FLAG_BACKUP_SEMANTICS 0x02000000
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
 #define MOVEFILE_WRITE_THROUGH 0x00000008
 // CreateFile opens a folder too (for FlushFileBuffers).

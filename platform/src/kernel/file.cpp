@@ -2,6 +2,7 @@
 // share one table, so a handle from either may be closed by either, as the
 // system's code mixes them. Binary only: bytes are never translated.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,10 +87,10 @@ int HandleValue(HANDLE h)
     return (v > 0 && v <= 0x7FFFFFFF) ? int(v) : -1;
 }
 
-// Opens a host file; directories are refused, as they are not files (unless
-// asked for), and so are FIFOs and sockets. The open does not wait: a FIFO
+// Opens a host file; directories are refused, as they are not files, and so
+// are FIFOs and sockets. The open does not wait: a FIFO
 // opened for reading would wait for a writer that may never come.
-int OpenHost(const std::string& path, int flags, bool folder = false)
+int OpenHost(const std::string& path, int flags)
 {
     int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
@@ -98,7 +99,7 @@ int OpenHost(const std::string& path, int flags, bool folder = false)
     }
     struct stat st;
     if (fstat(fd, &st) == 0 &&
-        ((S_ISDIR(st.st_mode) && !folder) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+        (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
         ::close(fd);
         SetLastError(ERROR_ACCESS_DENIED);
         return -1;
@@ -244,6 +245,33 @@ FileCallTrace& Trace()
 {
     static FileCallTrace* trace = new FileCallTrace;
     return *trace;
+}
+
+// A directory's handle, which Win32 gives only with backup semantics, for
+// reading. Opened with no sharing it is held against every other such open
+// of the directory, by this process or another, until it is closed: an
+// exclusive lock the system drops with the process, however it ends, so a
+// killed program never holds the directory after it. (The share modes of
+// files are not enforced.)
+HANDLE OpenDirectory(const std::string& path, DWORD access, DWORD share, DWORD disposition)
+{
+    if ((access & GENERIC_WRITE) || disposition != OPEN_EXISTING) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        FailErrno();
+        return INVALID_HANDLE_VALUE;
+    }
+    if ((share & (FILE_SHARE_READ | FILE_SHARE_WRITE)) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        SetLastError(error == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : plat::ErrorFromErrno(error));
+        return INVALID_HANDLE_VALUE;
+    }
+    SetLastError(NO_ERROR);
+    return reinterpret_cast<HANDLE>(intptr_t(Register(fd)));
 }
 
 }  // namespace
@@ -406,6 +434,12 @@ HFILE _lclose(HFILE f)
 HANDLE CreateFile(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD disposition, DWORD flags,
                   HANDLE templ)
 {
+    if (flags & FILE_FLAG_BACKUP_SEMANTICS) {
+        std::string path = plat::ResolvePath(name, false);
+        struct stat st;
+        if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return OpenDirectory(path, access, share, disposition);
+    }
     int oflags;
     switch (access & (GENERIC_READ | GENERIC_WRITE)) {
         case GENERIC_WRITE:
@@ -455,7 +489,7 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD
     bool existed = ::stat(path.c_str(), &st) == 0;
     if (truncate && (oflags & O_ACCMODE) == O_RDONLY) oflags = (oflags & ~O_ACCMODE) | O_RDWR;
     if (truncate) oflags |= O_TRUNC;
-    int fd = OpenHost(path, oflags, (flags & FILE_FLAG_BACKUP_SEMANTICS) != 0);
+    int fd = OpenHost(path, oflags);
     if (fd < 0) {
         if (GetLastError() == ERROR_FILE_EXISTS && disposition == CREATE_NEW) SetLastError(ERROR_FILE_EXISTS);
         return INVALID_HANDLE_VALUE;

@@ -11,6 +11,7 @@
 
 #include "backend/backend.h"
 #include "user/gdi_link.h"
+#include "user/modal.h"
 #include "user/user_internal.h"
 
 namespace plat::user {
@@ -538,11 +539,12 @@ namespace {
 // The close box of the screen's window ends the program wherever it stands.
 // The top-level window that owns the active one, directly or through others
 // (the program's main window), is closed as by its own close box; when a
-// modal loop holds one of the windows on the way (disabled under a message
-// box or dialog), where a close would go unheard or tear the box down
-// unanswered, the program is asked to close as a session's end asks it
-// (ENDSESSION_CLOSEAPP), and the quit message then unwinds every loop. A
-// window that refuses keeps the program.
+// modal loop runs (a message box or dialog waits for its answer, owned or
+// not) or holds one of the windows on the way (disabled), where a close
+// would go unheard, reach only the box (which closes as its OK) or tear the
+// box down unanswered, the program is asked to close as a session's end
+// asks it (ENDSESSION_CLOSEAPP), and the quit message then unwinds every
+// loop. A window that refuses keeps the program.
 void CloseProgram()
 {
     HWND active = GetActiveWindow();
@@ -551,7 +553,7 @@ void CloseProgram()
         return;
     }
     HWND main = active;
-    bool held = false;
+    bool held = ModalDepth() > 0;
     for (HWND owner = GetWindow(active, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER)) {
         main = owner;
         held = held || !IsWindowEnabled(owner);

@@ -1,6 +1,7 @@
 // Message boxes: a real window centred on the screen, run in the modal loop.
 // Every box is written to standard error before it is answered; headless,
-// the script answers it, else its default button does.
+// the script answers it, else its default button does. A box the quit
+// message ends answers 0: nobody pressed anything.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -341,8 +342,11 @@ int MessageBoxTimeout(HWND owner, LPCSTR textIn, LPCSTR captionIn, UINT flags, W
         RunModalLoop(loop);
     else
         loop.idle();
-    // Ended by WM_QUIT or by the box dying: the default button stands.
-    if (!b.answer) b.answer = b.defaultId;
+    // Ended by WM_QUIT (the session's end, the window's close under the box)
+    // or by the box dying with its owner: nobody answered, so no button
+    // stands for an answer. 0 is what a failed MessageBox returns, which a
+    // caller already reads as no answer; the default button could be Yes to
+    // an overwrite.
     if (IsWindow(box)) {
         SetWindowLongPtr(box, 0, 0);
         DestroyWindow(box);

@@ -537,3 +537,59 @@ TEST_F(Files, AFailedWriteSaysWhy)
 }
 
 }  // namespace
+
+namespace {
+
+// A directory opened with backup semantics and no sharing is held against
+// every other such open, in this process or another, until its handle is
+// closed or its process ends, even by SIGKILL; shared opens, and files in
+// the directory, are not held.
+TEST_F(Files, ADirectoryOpenedWithNoSharingIsHeldUntilItsProcessEnds)
+{
+    std::filesystem::create_directories("Data");
+    Put("Data/teams.inf", "x");
+    auto hold = [](DWORD share) {
+        return CreateFile("Data", GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                          nullptr);
+    };
+    HANDLE first = hold(0);
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(hold(0), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+    HANDLE shared = hold(FILE_SHARE_READ);
+    EXPECT_NE(shared, INVALID_HANDLE_VALUE);
+    CloseHandle(shared);
+    EXPECT_EQ(ReadByName("Data/teams.inf"), "x");
+    // Without backup semantics a directory is no file, and it is never written.
+    EXPECT_EQ(CreateFile("Data", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(
+        CreateFile("Data", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr),
+        INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(CloseHandle(first));
+
+    // Another process holds it, and is killed: the directory is free at once.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const char held = hold(0) != INVALID_HANDLE_VALUE ? 'y' : 'n';
+        if (write(ready[1], &held, 1) != 1) _exit(2);
+        for (;;) pause();
+    }
+    char held = 0;
+    EXPECT_EQ(read(ready[0], &held, 1), 1);
+    EXPECT_EQ(held, 'y');
+    EXPECT_EQ(hold(0), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(ready[0]);
+    close(ready[1]);
+    HANDLE after = hold(0);
+    EXPECT_NE(after, INVALID_HANDLE_VALUE);
+    CloseHandle(after);
+}
+
+}  // namespace

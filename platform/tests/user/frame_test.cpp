@@ -732,13 +732,31 @@ TEST_F(Frames, ScriptedCloseUnderAMessageBoxAsksTheProgramToClose)
         EXPECT_TRUE(told);
         MSG m;
         EXPECT_EQ(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && m.message == WM_QUIT, !refuse);
-        if (refuse) {
-            EXPECT_EQ(answer, IDOK);
-        }
+        // Cut short, the box answers nothing; refused, it waits on for its answer.
+        EXPECT_EQ(answer, refuse ? IDOK : 0);
         Answers() = nullptr;
         DestroyWindow(main);
         Drain();
     }
+}
+
+// A box raised with no owner (the game's score boxes) is the active
+// top-level window itself: its close was its OK, and the program went on.
+// While a box waits, the close asks the program to close as a session's end.
+TEST_F(Frames, ScriptedCloseAtAnOwnerlessBoxAsksTheProgramToClose)
+{
+    HWND main = Top(100, 100, 300, 200, WS_POPUP | WS_VISIBLE);
+    SetActiveWindow(main);
+    Drain();
+    Headless::ClearTrace();
+    Headless::TraceMessages(main);
+    Headless::Script("on \"Score\" close\nafter 1000 answer box \"TOUCHDOWN!\" IDOK");
+    EXPECT_EQ(MessageBox(nullptr, "TOUCHDOWN!", "Score", MB_OK | MB_ICONWARNING), 0);
+    EXPECT_EQ(Trace(main, {WM_QUERYENDSESSION}).size(), 1u);
+    MSG m;
+    EXPECT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && m.message == WM_QUIT);
+    DestroyWindow(main);
+    Drain();
 }
 
 }  // namespace

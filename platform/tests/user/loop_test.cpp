@@ -158,8 +158,11 @@ TEST_F(Loops, QuitInsideAModalLoopIsPassedOutward)
         if (m == WM_TIMER) {
             KillTimer(h, 1);
             PostQuitMessage(3);
-            // The box ends on the quit; no script, so its default button.
-            EXPECT_EQ(MessageBox(h, "Quit now?", "Q", MB_YESNO | MB_DEFBUTTON2), IDNO);
+            // The box ends on the quit before anybody answered it: no
+            // button's answer, not even its default's (Yes to an overwrite,
+            // say), and every box after it ends at once the same way.
+            EXPECT_EQ(MessageBox(h, "Quit now?", "Q", MB_YESNO), 0);
+            EXPECT_EQ(MessageBox(h, "Overwrite?", "Q", MB_OKCANCEL | MB_DEFBUTTON2), 0);
         }
         return std::nullopt;
     };

@@ -335,17 +335,53 @@ bool FreeName(const char* base, const TakenNames& taken, char* out, int size)
     return false;
 }
 
+enum class Named { Chosen, NoFreeName, Unanswered };
+
+// The Overwrite or Rename box is a Yes and No box whose buttons read
+// "&Overwrite" and "&Rename" (Yes still answers Overwrite, No Rename): its
+// buttons take those names as the box makes them, through a hook held for
+// that one box.
+HHOOK gButtonNamer = nullptr;
+
+LRESULT CALLBACK NameOverwriteButtons(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND) {
+        CREATESTRUCT* cs = reinterpret_cast<CBT_CREATEWND*>(lParam)->lpcs;
+        const bool button = (cs->style & WS_CHILD) && cs->lpszClass && !IS_INTRESOURCE(cs->lpszClass) &&
+                            lstrcmpi(cs->lpszClass, "Button") == 0;
+        if (button && cs->hMenu == reinterpret_cast<HMENU>(IDYES)) cs->lpszName = "&Overwrite";
+        if (button && cs->hMenu == reinterpret_cast<HMENU>(IDNO)) cs->lpszName = "&Rename";
+    }
+    return CallNextHookEx(gButtonNamer, code, wParam, lParam);
+}
+
+int AskOverwriteOrRename(const char* text)
+{
+    gButtonNamer = SetWindowsHookEx(WH_CBT, NameOverwriteButtons, nullptr, GetCurrentThreadId());
+    const int answer = MessageBox(TeamScreensOwner(), text, kAppCaption, MB_YESNO);
+    if (gButtonNamer) UnhookWindowsHookEx(gButtonNamer);
+    gButtonNamer = nullptr;
+    return answer;
+}
+
 // The name a member lands under: its own, or when a file of that name
 // exists, the player's answer: Overwrite (Yes) replaces that file, Rename
-// (No) takes a free name. False when no free name is left.
-bool ChooseMemberName(ImportedMember& m, const TakenNames& taken)
+// (No) takes a free name. A box nobody answered (the session ended at it)
+// names nothing, and nothing of the import is written.
+Named ChooseMemberName(ImportedMember& m, const TakenNames& taken)
 {
     lstrcpyn(m.name, m.base, sizeof m.name);
-    if (!taken(m.base)) return true;
+    if (!taken(m.base)) return Named::Chosen;
     char text[WSPRINTF_LIMIT + 1];
     wsprintf(text, "The %s file for this team already exists. Overwrite or Rename?", m.base);
-    const bool overwrite = MessageBox(TeamScreensOwner(), text, kAppCaption, MB_YESNO) == IDYES;
-    return overwrite || FreeName(m.base, taken, m.name, sizeof m.name);
+    switch (AskOverwriteOrRename(text)) {
+        case IDYES:
+            return Named::Chosen;
+        case IDNO:
+            return FreeName(m.base, taken, m.name, sizeof m.name) ? Named::Chosen : Named::NoFreeName;
+        default:
+            return Named::Unanswered;
+    }
 }
 
 // Why an import failed: a read of the ".FTD" or a write in the data
@@ -545,9 +581,14 @@ int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
 
     // Every question is asked before anything is written; then each member
     // is written aside, and the members and the lists change in one step.
-    bool failed = false;
-    for (int k = 0; k < FTD_ENTRIES && !failed; ++k)
-        failed = members[k].base && !ChooseMemberName(members[k], {members, k});
+    Named named = Named::Chosen;
+    for (int k = 0; k < FTD_ENTRIES && named == Named::Chosen; ++k)
+        if (members[k].base) named = ChooseMemberName(members[k], {members, k});
+    if (named == Named::Unanswered) {
+        CloseHandle(in);
+        return -1;
+    }
+    bool failed = named != Named::Chosen;
     DataChange change;
     ImportFailure why;
     for (int k = 0; k < FTD_ENTRIES && !failed; ++k)

@@ -10,7 +10,6 @@
 #include "holmtar.h"
 #include "jurvel.h"
 #include "lineup.h"
-#include "mainwnd.h"
 #include "playedit.h"
 #include "season.h"
 #include "seasonenv.h"
@@ -251,9 +250,7 @@ void Delete(HWND dialog)
 {
     char name[TEAM_INFO_ENTRY];
     if (!ChosenText(dialog, IDC_TEAM_TEAMS, name, sizeof name)) return;
-    // A box the end of the session closed (the window's close, a signal)
-    // stands for its default, Yes, though nobody answered it: no team goes.
-    if (Ask(dialog, "Remove %s from the Vosklund team lists?", name) != IDYES || SessionEnding()) return;
+    if (Ask(dialog, "Remove %s from the Vosklund team lists?", name) != IDYES) return;
     // Unsaved edits are offered first: the team's file stays where it is.
     if (!OfferSave(dialog)) return;
     // The saved season knows its teams by their place in the list: a team

@@ -161,6 +161,7 @@ TEST_F(TeamFiles, AllFourMembersTravelAndComeBackWithTheirOwnBytes)
 TEST_F(TeamFiles, AnExistingMemberIsOverwrittenOrRenamedAsAnswered)
 {
     std::string ftd = Export(EXPORT_TEAM | EXPORT_PLAYBOOK | EXPORT_COACH | EXPORT_FIGHT_SONG);
+    // The box's buttons read Overwrite and Rename: their letters press them.
     const struct {
         const char* answer;
         const char* landed;  // where the imported playbook lands
@@ -170,6 +171,10 @@ TEST_F(TeamFiles, AnExistingMemberIsOverwrittenOrRenamedAsAnswered)
         {"IDYES", "TEST.PBK", "Testing University,Testing University,TEST.TDF,TEST.CPF,TEST.PBK",
          "TEST.PBK,Test Book"},
         {"IDNO", "TEST1.PBK", "Testing University,Testing University,TEST.TDF,TEST.CPF,TEST1.PBK",
+         "TEST.PBK,Test Book\nTEST1.PBK,TEST1.PBK"},
+        {"key O", "TEST.PBK", "Testing University,Testing University,TEST.TDF,TEST.CPF,TEST.PBK",
+         "TEST.PBK,Test Book"},
+        {"key R", "TEST1.PBK", "Testing University,Testing University,TEST.TDF,TEST.CPF,TEST1.PBK",
          "TEST.PBK,Test Book\nTEST1.PBK,TEST1.PBK"},
     };
     for (const auto& c : kCases) {
@@ -181,7 +186,11 @@ TEST_F(TeamFiles, AnExistingMemberIsOverwrittenOrRenamedAsAnswered)
         Write("teamdata.inf", "OTHER.TDF,Other U");
         Write("TEST.PBK", std::string("mine"));
         Headless::Reset();
-        ASSERT_TRUE(Headless::Script(std::string("answer box \"The TEST.PBK file*\" ") + c.answer));
+        const std::string answer = c.answer;
+        ASSERT_TRUE(Headless::Script(answer.rfind("key", 0) == 0
+                                         ? "on \"Vosklund!\" " + answer +
+                                               "\nafter 600000 answer box \"The TEST.PBK file*\" IDCANCEL"
+                                         : "answer box \"The TEST.PBK file*\" " + answer));
         ExportedTeamHeader h;
         EXPECT_EQ(ImportTeamFile(ftd.c_str(), &h), 4) << c.answer;
         EXPECT_EQ(Read(dir_ / c.landed), files_[1].second) << c.answer;
@@ -305,6 +314,33 @@ TEST_F(TeamFiles, NothingChangesWhileAnImportsBoxWaitsOrWhenItRefuses)
         for (const char* renamed : {"TEST1.TDF", "TEST1.PBK", "TEST1.CPF", "FIGHT31.WAV"})
             fs::remove(dir_ / renamed);
     }
+}
+
+// The session ends (the window's close, a signal) at an Overwrite or Rename
+// box: nobody answered it, so nothing is imported and nothing more is said.
+// (The box stood for its default, Yes: the player's own file was
+// overwritten and the team listed.)
+TEST_F(TeamFiles, AnImportWhoseBoxTheSessionsEndClosedWritesNothing)
+{
+    const std::string ftd = Export(EXPORT_TEAM | EXPORT_PLAYBOOK | EXPORT_COACH | EXPORT_FIGHT_SONG);
+    Write("teams.inf", "[Teams]\n0=Other,Other U,OTHER.TDF,TEST.CPF,TEST.PBK\n");
+    Write("TEST.PBK", std::string("mine"));
+    fs::remove(dir_ / "TEST.TDF");
+    ResetTeamInfoLookup();
+    Headless::Reset();
+    gLookedAt = dir_;
+    const auto before = Look();
+    ASSERT_TRUE(Headless::Script("on \"Vosklund!\" quit\nafter 600000 answer box \"*\" IDYES"));
+    ExportedTeamHeader h;
+    EXPECT_EQ(ImportTeamFile(ftd.c_str(), &h), -1);
+    EXPECT_TRUE(Look() == before);
+    const auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The TEST.PBK file for this team already exists. Overwrite or Rename?");
+    EXPECT_EQ(boxes[0].answer, 0);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    MSG m;
+    EXPECT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && m.message == WM_QUIT);
 }
 
 // A team whose name is listed already is not imported: the box says it must

@@ -130,6 +130,9 @@ bool EndDemoOnKey(const MSG& msg);
 // for its answer.
 inline constexpr DWORD kDemoBoxMs = 4000;
 int GameMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
+// Whether the game of that referee plays in a week's tile (not taken into
+// the control room).
+bool RefereePlaysInTile(const _REFEREE* referee);
 int CheckTaskStep(GameTask* task);
 void AdaptFrameRate(GameEngineState* state, DWORD elapsed);
 // The frame limit of a live play when "maxframes" is not set: 30 seconds at

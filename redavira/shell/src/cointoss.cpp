@@ -136,7 +136,7 @@ void InitTossDialog(HWND dialog, int id, LPARAM param)
         SetDlgItemText(dialog, IDC_TOSS_TEXT, text);
         plat_srand(static_cast<unsigned>(plat_time(nullptr)));
     } else if (id == IDD_TOSS_CHOICE) {
-        std::snprintf(text, sizeof text, "%s,  Do you wish to kick or receive?", WinnerName());
+        std::snprintf(text, sizeof text, "%s, Do you wish to kick or receive?", WinnerName());
         SetDlgItemText(dialog, IDC_TOSS_TEXT, text);
     } else {
         gGoal.eastWest = static_cast<int>(param);
@@ -283,7 +283,7 @@ int RunStep()
             gToss.step = STEP_WINNER;
             return 1;
         case STEP_WINNER:
-            Box(gRecord.winner ? "Visitor Wins" : "Home Wins", Format("%s  won the toss.", WinnerName()));
+            Box(gRecord.winner ? "Visitor Wins" : "Home Wins", Format("%s won the toss.", WinnerName()));
             gToss.step = STEP_CHOICE;
             return 1;
         case STEP_CHOICE:
@@ -291,7 +291,7 @@ int RunStep()
                 return 1;
             gRecord.receiving = gRecord.winner ? 0 : 1;
             Box(gRecord.receiving == 0 ? "Visitor Will Receive" : "Home Team Will Receive",
-                Format("%s  has elected to receive.", WinnerName()));
+                Format("%s has elected to receive.", WinnerName()));
             gToss.step = STEP_GOAL;
             return 1;
         case STEP_GOAL: {

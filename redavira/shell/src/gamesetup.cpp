@@ -254,11 +254,12 @@ void SetGamePalette(HWND window)
     ReleaseDC(window, dc);
 }
 
+// Yes and No leave the game; Cancel, or no answer (the session ended at the
+// box, and its own end leaves the room), stays.
 int ConfirmSaveGame(HWND)
 {
-    return MessageBox(GetMainWindow(), "Save the game in progress?", "Save ?", MB_YESNOCANCEL) == IDCANCEL
-               ? 0
-               : 1;
+    const int answer = MessageBox(GetMainWindow(), "Save the game in progress?", "Save ?", MB_YESNOCANCEL);
+    return answer == IDYES || answer == IDNO ? 1 : 0;
 }
 
 LRESULT GameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -580,6 +580,14 @@ int GameMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags)
     return answer;
 }
 
+bool RefereePlaysInTile(const _REFEREE* referee)
+{
+    for (int i = 0; referee && i < gTable.nCount; ++i)
+        if (gTable.pTasks[i] && gTable.pTasks[i]->pReferee == referee)
+            return gTable.pTasks[i]->nFrameMode == FRAMEMODE_TILE;
+    return false;
+}
+
 int CheckTaskStep(GameTask* task)
 {
     if (!task || !task->hGameWnd || !IsWindow(task->hGameWnd) || !task->pEngine) return 0;

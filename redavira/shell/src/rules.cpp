@@ -454,9 +454,14 @@ void ApplyPlayOutcome(_REFEREE* referee, PlayOutcome* outcome, DWORD flags)
 
     referee->nScore[0] += d.pointsVisitor;
     referee->nScore[1] += d.pointsHome;
-    if (d.message == RULES_MSG_TOUCHDOWN)
-        GameMessageBox(nullptr, "TOUCHDOWN!", "Score", MB_OK | MB_ICONWARNING);
-    if (d.message == RULES_MSG_SAFETY) GameMessageBox(nullptr, "Safety!", "Score", MB_OK | MB_ICONWARNING);
+    // A game in a week's tile shows its score there: a box, which names no
+    // game, would stop every game of the week (about 118 times in a week of
+    // sixteen) until somebody answered it.
+    const char* score = d.message == RULES_MSG_TOUCHDOWN ? "TOUCHDOWN!"
+                        : d.message == RULES_MSG_SAFETY  ? "Safety!"
+                                                         : nullptr;
+    if (score && !RefereePlaysInTile(referee))
+        GameMessageBox(nullptr, score, "Score", MB_OK | MB_ICONWARNING);
     referee->nPlayContext = d.nextContext;
     referee->nDown = d.down;
     referee->nYardsToGo = d.yardsToGo;

@@ -109,6 +109,25 @@ void RefuseLongDataDir()
     MessageBox(nullptr, text, LoadShellCaption(IDS_ERROR), MB_ICONWARNING);
 }
 
+// One copy of the program a data directory: two would each rewrite the team
+// lists and the saved season from what they read, and one's start-up sweep
+// would remove the other's files in the middle of a change. The directory is
+// held, shared with nobody, for the rest of the process's life (the system
+// lets go of it when the process ends, however it ends); a start-up again in
+// the same process keeps its hold. False only when another copy holds it: a
+// directory that cannot be opened is for EnterDataDir to report.
+bool HoldDataDir()
+{
+    static std::string heldPath;
+    static HANDLE held = INVALID_HANDLE_VALUE;
+    if (held != INVALID_HANDLE_VALUE && heldPath == GetDataDir()) return true;
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    held = CreateFile(GetDataDir(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                      nullptr);
+    heldPath = GetDataDir();
+    return held != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION;
+}
+
 bool EnterDataDir()
 {
     if (SetCurrentDirectory(GetDataDir())) return true;
@@ -136,7 +155,7 @@ bool CheckScreenColours()
     if (GetDeviceCaps(dc, BITSPIXEL) < 8) {
         MessageBeep(MB_ICONEXCLAMATION);
         go = MessageBox(nullptr, "This program requires 256 colors", "Warning!",
-                        MB_OKCANCEL | MB_ICONWARNING | MB_TASKMODAL) != IDCANCEL;
+                        MB_OKCANCEL | MB_ICONWARNING | MB_TASKMODAL) == IDOK;
     }
     ReleaseDC(nullptr, dc);
     return go;
@@ -198,6 +217,11 @@ int InitShell(LPCSTR commandLine)
     ShellGlobals& g = ShellState();
     if (!ParseCommandLine(commandLine)) {
         if (!g.bDataDirTooLong) StringMessageBox(IDS_ERROR, IDS_NO_COMMAND_LINE, MB_ICONWARNING);
+        return 0;
+    }
+    // Refused before anything in the directory is read, swept or replayed.
+    if (!HoldDataDir()) {
+        StringMessageBox(IDS_ONE_COPY, IDS_ERROR, MB_ICONWARNING);
         return 0;
     }
     if (!EnterDataDir()) return 0;
