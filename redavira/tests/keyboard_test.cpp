@@ -299,9 +299,11 @@ TEST(Sessions, CtrlLLeavesTheRoomFromTheKeyboard)
     EXPECT_EQ(r.boxes.back(), "Save ? | Save the game in progress?");
     const Picture setup = s.Shot("setup"), back = s.Shot("back");
     ASSERT_TRUE(setup.Loaded() && back.Loaded());
-    // The teams' boxes as they were, but for the team box's focus mark (the
-    // keyboard is back on GO!, which started the game).
-    EXPECT_LT(setup.Differences(back, 0, 0, 640, 160), 40);
+    // The teams' boxes as they were, but for the home Team box, whose choice
+    // showed the focus as the set-up opened (the keyboard is back on GO!,
+    // which started the game).
+    EXPECT_LT(setup.Differences(back, 0, 90, 640, 160), 40);
+    EXPECT_LT(setup.Differences(back, 320, 0, 640, 90), 40);
     EXPECT_GT(setup.Colours(0, 0, 640, 160), 8);
 }
 
