@@ -5,6 +5,8 @@
 // season's schedule come out the same; real time does the rest.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "session.h"
 
 namespace {
@@ -282,6 +284,41 @@ when "CW20DialogClass" screenshot "{shots}/title"
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.unexpected, std::vector<std::string>{});
     EXPECT_EQ(r.boxes, (std::vector<std::string>{"Help | Help Goes Here.", "Help | Help Goes Here."}));
+}
+
+// With another window active, a person's one click on "Game" activates the
+// program's window and presses the button, as on the desktops the game
+// imitates; the click was lost, so a double-click on a play view only
+// selected it. A click-to-focus window manager's grab stands in for the
+// window manager.
+TEST(Sessions, TheClickThatActivatesTheWindowPressesWhatItHitsInTheRealWindow)
+{
+#ifndef FOCUS_CLICK_PROGRAM
+    GTEST_SKIP() << "no X11 library to build the window manager's focus";
+#else
+    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, xdotool or real-window backend";
+    Session s("window_focus_click");
+    s.SetHands(R"(
+waitfor "{shots}/title.png"
+sleep 1
+')" FOCUS_CLICK_PROGRAM R"(' "$WINDOW" "{shots}/inactive" &
+waitfor "{shots}/inactive"
+press 539 192
+waitfor "{shots}/setup.png"
+sleep 1
+press 587 444
+sleep 2
+press 539 401
+)");
+    const session::Result r = s.RunInWindow(R"(
+when "&Help" screenshot "{shots}/title"
+when "CC20ComboBox" screenshot "{shots}/setup"
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::exists(s.Shots() / "inactive"));
+    EXPECT_TRUE(s.Shot("setup").Loaded());
+#endif
 }
 
 // Title, "Season": a new season built (teams, weeks, schedule), saved,

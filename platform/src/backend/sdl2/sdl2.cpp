@@ -111,6 +111,10 @@ class SdlBackend : public Backend {
         // SIGTERM and SIGINT end the session through the window manager's
         // messages (user/endsession.cpp), not as a click on the close box.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The click that activates the window is the person's click too,
+        // as on the desktops the game imitates: SDL drops a press that
+        // comes with the focus unless told otherwise.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         if (SDL_Init(SDL_INIT_JOYSTICK) != 0 || !OpenVideo()) return false;
         const gdi::Screen& screen = gdi::TheScreen();
         int scale = 1;
