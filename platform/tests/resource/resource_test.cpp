@@ -58,7 +58,8 @@ struct LookupCase {
 // to build.
 std::string ResourceName(LPCSTR name)
 {
-    return IS_INTRESOURCE(name) ? "id " + std::to_string(reinterpret_cast<uintptr_t>(name)) : std::string(name);
+    return IS_INTRESOURCE(name) ? "id " + std::to_string(reinterpret_cast<uintptr_t>(name))
+                                : std::string(name);
 }
 
 void PrintTo(const LookupCase& c, std::ostream* os)
