@@ -59,7 +59,6 @@ fi
 scripts/deps.sh fuzz
 seconds=${1:-60}
 shift || true
-export CCACHE_DIR=${CCACHE_DIR:-/work/ccache}
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)

@@ -37,6 +37,13 @@ const ClipCase kClipCases[] = {
     {"VerticalSegmentDown", {{4, -8}, {4, 40}}, {{4, 0}, {4, 9}}},
 };
 
+// A row is printed (in the test's name, too) by its name: the bytes
+// GoogleTest prints otherwise hold addresses that change from build to build.
+void PrintTo(const ClipCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ClipTable : public ::testing::TestWithParam<ClipCase> {};
 
 TEST_P(ClipTable, GivesTheExpectedPolygon)

@@ -61,27 +61,62 @@ TEST(Sessions, ARelativeDataDirectoryPlaysAsItsFullPath)
     EXPECT_TRUE(s.Shot("setup").Loaded());
 }
 
+// A display number no X server of this machine holds (nor the virtual
+// screens of the sessions running beside this one, which start at 99).
+std::string UnservedDisplay()
+{
+    for (int n = 4913;; ++n)
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+            !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            return ":" + std::to_string(n);
+}
+
 // Started by a person where no window can open: told so, and how to run it
-// headless, instead of a run that stops on a dump of windows and messages.
+// headless, instead of a run that stops on a dump of windows and messages,
+// or one that plays unseen in a driver that draws nowhere. The field demo
+// too.
 TEST(Sessions, WithoutADisplayThePlayerIsToldHowToRunHeadless)
 {
     Session s("no_display");
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u PLATFORM_BACKEND -u PLATFORM_SCRIPT "
-        "timeout 60 '" REDAVIRA_PROGRAM "' -D'" +
-        s.Data().string() + "' 2>&1";
-    FILE* run = popen(command.c_str(), "r");
-    ASSERT_NE(run, nullptr);
-    std::string said;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, run)) said += buffer;
-    const int status = pclose(run);
-    ASSERT_TRUE(WIFEXITED(status)) << said;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << said;
-    EXPECT_NE(said.find("needs a display"), std::string::npos) << said;
-    EXPECT_NE(said.find("PLATFORM_BACKEND=headless PLATFORM_SCRIPT="), std::string::npos) << said;
-    EXPECT_EQ(said.find("Headless run stopped"), std::string::npos) << said;
-    EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    const std::string runtime = s.Shots().string();  // a Wayland runtime folder with no socket in it
+    const struct {
+        const char* what;
+        std::string environment;
+    } places[] = {
+        {"no DISPLAY", "-u DISPLAY -u WAYLAND_DISPLAY"},
+        {"DISPLAY with no server", "-u WAYLAND_DISPLAY DISPLAY=" + UnservedDisplay()},
+        {"DISPLAY empty", "-u WAYLAND_DISPLAY DISPLAY="},
+        {"WAYLAND_DISPLAY with no compositor",
+         "-u DISPLAY WAYLAND_DISPLAY=vosklund-none XDG_RUNTIME_DIR='" + runtime + "'"},
+        {"a real window asked for", "-u DISPLAY -u WAYLAND_DISPLAY PLATFORM_BACKEND=sdl2"},
+    };
+    const struct {
+        const char* name;
+        std::string command;
+    } programs[] = {
+        {"Vosklund!", "'" REDAVIRA_PROGRAM "' -D'" + s.Data().string() + "'"},
+        {"The field demo", "'" WESSER_PROGRAM "'"},
+    };
+    for (const auto& program : programs) {
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(program.name) + ", " + place.what);
+            const std::string command = "cd '" + s.Data().string() +
+                                        "' && env -u PLATFORM_BACKEND -u PLATFORM_SCRIPT " +
+                                        place.environment + " timeout 60 " + program.command + " 2>&1";
+            FILE* run = popen(command.c_str(), "r");
+            ASSERT_NE(run, nullptr);
+            std::string said;
+            char buffer[512];
+            while (std::fgets(buffer, sizeof buffer, run)) said += buffer;
+            const int status = pclose(run);
+            ASSERT_TRUE(WIFEXITED(status)) << said;
+            EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+            EXPECT_EQ(said.rfind(std::string(program.name) + " needs a display", 0), 0u) << said;
+            EXPECT_NE(said.find("PLATFORM_BACKEND=headless PLATFORM_SCRIPT="), std::string::npos) << said;
+            EXPECT_EQ(said.find("Headless run stopped"), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+        }
+    }
 }
 
 // A game that cannot start (its playbooks damaged) leaves the script

@@ -5,6 +5,8 @@
 // season's schedule come out the same; real time does the rest.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "session.h"
 
 namespace {
@@ -48,6 +50,14 @@ struct Runs {
     session::Result headless, window;
 };
 
+// The boxes but a score's: in the window real time moves the game on, and
+// whether a play scores is the game's business, not the window's.
+std::vector<std::string> WithoutScores(std::vector<std::string> boxes)
+{
+    std::erase_if(boxes, [](const std::string& box) { return box.rfind("Score | ", 0) == 0; });
+    return boxes;
+}
+
 // The script on two copies of the data, headless then in the window; the
 // same boxes in the same order, and every shot of the window run is what
 // its screen held. The title is known by its Help button: in the window the
@@ -58,12 +68,14 @@ Runs RunBoth(Session& headless, Session& window, const std::string& script, cons
     headless.SetEnvironment("PLATFORM_SEED", kSeed);
     window.SetEnvironment("PLATFORM_SEED", kSeed);
     r.headless = headless.Run(script, {}, 240);
-    r.window = window.RunInWindow(script);
+    // The limit only ends a run that hangs: on a loaded machine the window's
+    // real time stretches well past the minute the run takes at rest.
+    r.window = window.RunInWindow(script, {}, 240);
     EXPECT_EQ(r.headless.exitCode, 0) << r.headless.err;
     EXPECT_EQ(r.headless.unexpected, std::vector<std::string>{});
     EXPECT_EQ(r.window.exitCode, 0) << r.window.err;
     EXPECT_EQ(r.window.unexpected, std::vector<std::string>{});
-    EXPECT_EQ(r.window.boxes, r.headless.boxes);
+    EXPECT_EQ(WithoutScores(r.window.boxes), WithoutScores(r.headless.boxes));
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.name);
         session::Picture screen = window.Shot(s.name), alone = headless.Shot(s.name);
@@ -87,13 +99,18 @@ Runs RunBoth(Session& headless, Session& window, const std::string& script, cons
 // Title, "Game", the set-up's GO! with the home side on the mouse and the
 // visitor the computer, the toss (whoever wins it), three plays called by
 // double-clicking a view in the Call Play pane, then the command bar's
-// Leave, the set-up's Cancel and the title's Quit.
+// Leave, the set-up's Cancel and the title's Quit. Any play may score: in
+// the window real time decides how the game goes, so the score's boxes
+// ("TOUCHDOWN!", "Safety!") are answered whenever they come.
 TEST(Sessions, ExhibitionInTheRealWindowShowsWhatTheHeadlessScreenHolds)
 {
     if (!Session::WindowAvailable()) GTEST_SKIP() << "no xvfb-run or no real-window backend";
     Session headless("window_game_headless"), window("window_game");
+    headless.ExpectBox("Score");
+    window.ExpectBox("Score");
     const session::Files before = session::ReadFiles(window.Data());
     const std::string script = kAnsweredToss + R"(
+on "Score" click control 1 in "Score"
 when "&Help" move 600 470
 after 1000 screenshot "{shots}/title"
 click 539 192
@@ -131,12 +148,12 @@ click 539 401
                       {"title2", Shot::Colours}});
     // Nobody answered the toss's winner or goal by hand but the rules, and
     // the game was left without saving.
-    ASSERT_GE(r.window.boxes.size(), 5u);
-    EXPECT_EQ(r.window.boxes.back(), "Save ? | Save the game in progress?");
+    const std::vector<std::string> boxes = WithoutScores(r.window.boxes);
+    ASSERT_GE(boxes.size(), 5u);
+    EXPECT_EQ(boxes.back(), "Save ? | Save the game in progress?");
     // The seed makes the home side, on the mouse, win the toss: its dialog
     // was answered "Receive" by a click.
-    EXPECT_EQ(
-        r.window.boxes[r.window.boxes.size() - 2].rfind("Coin Toss Recap | Osterby St will receive.", 0), 0u);
+    EXPECT_EQ(boxes[boxes.size() - 2].rfind("Coin Toss Recap | Osterby St will receive.", 0), 0u);
     // The Call Play pane is up in the window, drawn: its views and buttons.
     session::Picture pane = window.Shot("call1");
     ASSERT_TRUE(pane.Loaded());
@@ -282,6 +299,41 @@ when "CW20DialogClass" screenshot "{shots}/title"
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.unexpected, std::vector<std::string>{});
     EXPECT_EQ(r.boxes, (std::vector<std::string>{"Help | Help Goes Here.", "Help | Help Goes Here."}));
+}
+
+// With another window active, a person's one click on "Game" activates the
+// program's window and presses the button, as on the desktops the game
+// imitates; the click was lost, so a double-click on a play view only
+// selected it. A click-to-focus window manager's grab stands in for the
+// window manager.
+TEST(Sessions, TheClickThatActivatesTheWindowPressesWhatItHitsInTheRealWindow)
+{
+#ifndef FOCUS_CLICK_PROGRAM
+    GTEST_SKIP() << "no X11 library to build the window manager's focus";
+#else
+    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, xdotool or real-window backend";
+    Session s("window_focus_click");
+    s.SetHands(R"(
+waitfor "{shots}/title.png"
+sleep 1
+')" FOCUS_CLICK_PROGRAM R"(' "$WINDOW" "{shots}/inactive" &
+waitfor "{shots}/inactive"
+press 539 192
+waitfor "{shots}/setup.png"
+sleep 1
+press 587 444
+sleep 2
+press 539 401
+)");
+    const session::Result r = s.RunInWindow(R"(
+when "&Help" screenshot "{shots}/title"
+when "CC20ComboBox" screenshot "{shots}/setup"
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::exists(s.Shots() / "inactive"));
+    EXPECT_TRUE(s.Shot("setup").Loaded());
+#endif
 }
 
 // Title, "Season": a new season built (teams, weeks, schedule), saved,

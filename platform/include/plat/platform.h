@@ -19,8 +19,8 @@ PLATAPI void PlatEndSessionOnSignals(void);
 
 // For a program that shows a window to a person: FALSE, after saying on
 // standard error in two lines why and how to run it without one, when it
-// would run headless only because no display could be had (neither
-// PLATFORM_BACKEND nor PLATFORM_SCRIPT asked for a headless run); a person
+// would run headless only because no window could be shown (no X or
+// Wayland display reached, and PLATFORM_BACKEND is not "headless"); a person
 // would see nothing, and the run would wait for input that can never come.
 PLATAPI BOOL PlatHasDisplayFor(const char* program);
 

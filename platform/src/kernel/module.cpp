@@ -259,9 +259,13 @@ BOOL PlatInit(void)
     auto& t = Table();
     if (t.initialised) return TRUE;
     t.initialised = true;
+    auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
     const char* choice = std::getenv("PLATFORM_BACKEND");
-    bool headless = (choice && std::strcmp(choice, "headless") == 0) ||
-                    (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
+    bool headless =
+        (choice && std::strcmp(choice, "headless") == 0) || (!named("DISPLAY") && !named("WAYLAND_DISPLAY"));
     if (headless || !InstallRealBackend()) SetBackend(MakeHeadlessBackend());
     RunInitHooks();
     // Recording order is dependency order: the loader ran each library's
@@ -280,14 +284,14 @@ BOOL PlatIsHeadless(void)
 
 BOOL PlatHasDisplayFor(const char* program)
 {
-    auto asked = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    if (!CurrentBackend().IsHeadless() || asked("PLATFORM_BACKEND") || asked("PLATFORM_SCRIPT")) return TRUE;
+    // Only a real window, or the headless backend asked for by name, is a
+    // place to play: a real-window run that fell back to headless would wait
+    // unseen for input that never comes.
+    const char* choice = std::getenv("PLATFORM_BACKEND");
+    if (!CurrentBackend().IsHeadless() || (choice && std::strcmp(choice, "headless") == 0)) return TRUE;
     std::fprintf(stderr,
-                 "%s needs a display for its window, and none can be opened here (DISPLAY is not set or "
-                 "cannot be reached).\n"
+                 "%s needs a display for its window, and none can be opened here (DISPLAY or "
+                 "WAYLAND_DISPLAY is not set or names no display that can be reached).\n"
                  "To run it without one, give it a script of input: PLATFORM_BACKEND=headless "
                  "PLATFORM_SCRIPT=<file> (docs/headless-script.md).\n",
                  program ? program : "This program");

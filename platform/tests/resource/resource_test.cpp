@@ -52,6 +52,21 @@ struct LookupCase {
     DWORD error;  // 0: found
 };
 
+// A name or type as text, a number as "id n" (a string "#n" stays as it
+// is). Rows are printed (in the tests' names, too) by what they hold: the
+// bytes GoogleTest prints otherwise hold addresses that change from build
+// to build.
+std::string ResourceName(LPCSTR name)
+{
+    return IS_INTRESOURCE(name) ? "id " + std::to_string(reinterpret_cast<uintptr_t>(name))
+                                : std::string(name);
+}
+
+void PrintTo(const LookupCase& c, std::ostream* os)
+{
+    *os << ResourceName(c.name) << " of type " << ResourceName(c.type);
+}
+
 class Lookup : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(Lookup, FindsByIdOrCaselessNameOnly)
@@ -160,6 +175,11 @@ struct StringCase {
     int size;
     const char* text;
 };
+
+void PrintTo(const StringCase& c, std::ostream* os)
+{
+    *os << "string " << c.id << " into " << c.size << " bytes";
+}
 
 class Strings : public ::testing::TestWithParam<StringCase> {};
 

@@ -27,6 +27,13 @@ struct ScheduleCase {
     int teams, weeks, maximum;
 };
 
+// Printed (in the test's name, too) by its figures: the bytes GoogleTest
+// prints otherwise change from build to build.
+void PrintTo(const ScheduleCase& c, std::ostream* os)
+{
+    *os << c.teams << " teams, " << c.weeks << " weeks, at most " << c.maximum;
+}
+
 // Every game's teams are season teams of the week; nobody plays twice in a
 // week and no pair meets more often than allowed.
 void ExpectSoundSchedule(const ScheduleCase& c, unsigned seed)

@@ -45,6 +45,13 @@ struct OutcomeCase {
     int row, visitor, home, state, context, down, yards, toGo, x, y;
 };
 
+// Rows are printed (in the tests' names, too) by their names: the bytes
+// GoogleTest prints otherwise hold addresses that change from build to build.
+void PrintTo(const OutcomeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Outcome : public testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(Outcome, FollowsTheRules)
@@ -138,6 +145,11 @@ struct ResultCase {
     Play play;
     t_playres first, second;
 };
+
+void PrintTo(const ResultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Results : public testing::TestWithParam<ResultCase> {};
 

@@ -35,6 +35,13 @@ std::string CurrentDir()
     return dir;
 }
 
+// Printed (in the test's name, too) by its line: the bytes GoogleTest
+// prints otherwise hold addresses that change from build to build.
+void PrintTo(const CommandLineCase& c, std::ostream* os)
+{
+    *os << '[' << c.line << ']';
+}
+
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLine, SetsTheDataDirectory)

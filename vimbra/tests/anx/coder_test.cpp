@@ -25,6 +25,13 @@ struct Fixture {
 };
 const Fixture kFixtures[] = {{"figure", 45, 30, Figure}, {"noise", 33, 9, Noise}, {"long run", 250, 3, LongRun}};
 
+// Printed (in the test's name, too) by its name: the bytes GoogleTest
+// prints otherwise hold addresses that change from build to build.
+void PrintTo(const Fixture& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
 class CoderRoundTrip : public ::testing::TestWithParam<Fixture> {};
 
 TEST_P(CoderRoundTrip, OneStreamDecodesPlainToTheSamePixels)

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -88,6 +89,11 @@ unsigned VirtualKey(SDL_Keycode k)
     return 0;
 }
 
+bool ShowsAWindow(const char* videoDriver)
+{
+    return videoDriver && (std::strcmp(videoDriver, "x11") == 0 || std::strcmp(videoDriver, "wayland") == 0);
+}
+
 class SdlBackend;
 SdlBackend* active = nullptr;
 
@@ -105,7 +111,11 @@ class SdlBackend : public Backend {
         // SIGTERM and SIGINT end the session through the window manager's
         // messages (user/endsession.cpp), not as a click on the close box.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) return false;
+        // The click that activates the window is the person's click too,
+        // as on the desktops the game imitates: SDL drops a press that
+        // comes with the focus unless told otherwise.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        if (SDL_Init(SDL_INIT_JOYSTICK) != 0 || !OpenVideo()) return false;
         const gdi::Screen& screen = gdi::TheScreen();
         int scale = 1;
         SDL_DisplayMode mode;
@@ -128,6 +138,26 @@ class SdlBackend : public Backend {
         OpenAudio();
         OpenJoysticks();
         return true;
+    }
+
+    // Each window system is tried only where its variable names a display.
+    // Left to itself, SDL goes on from the window systems it cannot reach to
+    // drivers that draw nowhere (off-screen, dummy, a console's frame
+    // buffer), and a game there would run unseen for ever. SDL_VIDEODRIVER
+    // in the environment still chooses, but only a window counts.
+    static bool OpenVideo()
+    {
+        static const struct {
+            const char* variable;
+            const char* driver;
+        } systems[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
+        for (const auto& system : systems) {
+            const char* display = std::getenv(system.variable);
+            if (!display || !*display) continue;
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, system.driver);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return ShowsAWindow(SDL_GetCurrentVideoDriver());
+        }
+        return false;
     }
 
     ~SdlBackend() override
