@@ -4,7 +4,6 @@
 // game, and a second copy of the program on a data directory is refused.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,12 +19,11 @@
 
 #include "session.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using session::Session;
+using session::WaitForExit;
 
 std::string Replaced(std::string text, const std::string& what, const std::string& with)
 {
@@ -247,41 +245,13 @@ TEST(Sessions, ACloseAtATouchdownBoxEndsTheProgram)
     EXPECT_EQ(winners, 2);
 }
 
-// Waits up to a minute for the program; -1 when it is still running.
-int WaitForExit(pid_t pid)
-{
-    for (int i = 0; i < 6000; ++i) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
-
 // The program on the session's data directory, headless with that script,
 // started beside the test (a copy that runs on while others start).
-pid_t StartBeside(const Session& s, const std::string& script)
+pid_t StartWithScript(const Session& s, const std::string& script)
 {
     const std::string file = (s.Shots() / "beside.script").string();
     std::ofstream(file) << script;
-    std::vector<std::string> env = {"PLATFORM_BACKEND=headless", "PLATFORM_SCRIPT=" + file};
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("PLATFORM_", 0) != 0) env.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = REDAVIRA_PROGRAM, dir = "-D" + s.Data().string();
-    char* argv[] = {program.data(), dir.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return session::StartBeside(s, file);
 }
 
 // A copy playing a game holds its data directory: a second copy started on
@@ -293,8 +263,8 @@ TEST(Sessions, ASecondCopyIsRefusedAndAKilledCopyBlocksNoLaterStart)
 {
     Session s("second_copy");
     const fs::path up = s.Shots() / "up.png";
-    const pid_t first =
-        StartBeside(s, kWatchGame + "after 3000 screenshot \"" + up.string() + "\"\n" + "at 3600000 quit\n");
+    const pid_t first = StartWithScript(
+        s, kWatchGame + "after 3000 screenshot \"" + up.string() + "\"\n" + "at 3600000 quit\n");
     ASSERT_GT(first, 0);
     // However the test ends, the first copy does not outlive it.
     struct Reaper {

@@ -411,7 +411,10 @@ void Session::SetWindowCompanion(const std::vector<std::string>& command)
     for (const std::string& word : command) beside_ += ShellQuoted(word) + " ";
 }
 
-void Session::SetHands(const std::string& hands) { beside_ = kHandsPrelude + hands; }
+void Session::SetHands(const std::string& hands)
+{
+    beside_ = kHandsPrelude + hands;
+}
 
 Result Session::Start(const std::string& script, const std::vector<std::string>& extraArgs, bool window,
                       int limitSeconds)
@@ -514,6 +517,38 @@ Result Session::Start(const std::string& script, const std::vector<std::string>&
         }
     }
     return r;
+}
+
+pid_t StartBeside(const Session& s, const std::string& scriptFile, bool keepErrors)
+{
+    std::vector<std::string> env = {"PLATFORM_BACKEND=headless", "PLATFORM_SCRIPT=" + scriptFile};
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("PLATFORM_", 0) != 0) env.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = REDAVIRA_PROGRAM, dir = "-D" + s.Data().string();
+    char* argv[] = {program.data(), dir.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (!keepErrors) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int WaitForExit(pid_t pid)
+{
+    for (int i = 0; i < 6000; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
 }
 
 }  // namespace session

@@ -3,6 +3,8 @@
 // clicks, keys and answers, and what it left behind to look at afterwards.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -200,5 +202,14 @@ std::vector<Picture> WatchedToTheEnd(const Session& s, int count, int stillLooks
 // must match the whole caption or text, any other is looked for inside them;
 // case never matters (as the script player matches).
 bool BoxMatches(const std::string& pattern, const std::string& box);
+
+// The program on the session's data directory, headless with the script
+// file (a file or a pipe), started beside the test: a copy that runs on
+// while the test goes on. Its output goes to /dev/null (its errors too,
+// unless `keepErrors`). -1 when it could not start.
+pid_t StartBeside(const Session& s, const std::string& scriptFile, bool keepErrors = false);
+// Waits up to a minute for such a copy; -1 when it is still running (it is
+// then killed).
+int WaitForExit(pid_t pid);
 
 }  // namespace session

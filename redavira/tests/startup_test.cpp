@@ -2,7 +2,6 @@
 // was started works as its full path does.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,24 +17,10 @@
 
 #include "session.h"
 
-extern char** environ;
-
 namespace {
 
 using session::Session;
-
-// Waits up to a minute for the program; -1 when it is still running.
-int WaitForExit(pid_t pid)
-{
-    for (int i = 0; i < 6000; ++i) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
+using session::WaitForExit;
 
 // The session's run starts in the folder that holds "data"; a later -D
 // replaces the full path the session gives.
@@ -150,20 +135,8 @@ TEST(Sessions, ASignalDuringStartUpEndsTheProgramCleanly)
         Session s("signal_startup");
         const std::string pipe = (s.Shots() / "script").string();
         ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-        std::vector<std::string> env = {"PLATFORM_BACKEND=headless", "PLATFORM_SCRIPT=" + pipe};
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("PLATFORM_", 0) != 0) env.push_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = REDAVIRA_PROGRAM, dir = "-D" + s.Data().string();
-        char* argv[] = {program.data(), dir.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t pid = session::StartBeside(s, pipe, true);
+        ASSERT_GT(pid, 0);
         // The pipe opens for writing once start-up has opened it for reading.
         int writer = -1;
         for (int i = 0; i < 6000 && writer < 0; ++i) {
