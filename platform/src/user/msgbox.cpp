@@ -55,12 +55,18 @@ BoxRecords& Records()
 std::vector<Button> ButtonsFor(UINT type)
 {
     switch (type) {
-    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
-    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
-    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
-    default: return {{IDOK, "OK"}};
+        case MB_OKCANCEL:
+            return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+        case MB_ABORTRETRYIGNORE:
+            return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+        case MB_YESNOCANCEL:
+            return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+        case MB_YESNO:
+            return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+        case MB_RETRYCANCEL:
+            return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+        default:
+            return {{IDOK, "OK"}};
     }
 }
 
@@ -101,8 +107,9 @@ constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RG
 
 // The question mark on a 10 x 16 grid.
 constexpr const char* kQuestion[] = {
-    "..XXXXXX..", ".XXXXXXXX.", "XXX....XXX", "XXX....XXX", ".......XXX", "......XXX.", ".....XXX..", "....XXX...",
-    "....XXX...", "....XXX...", "..........", "..........", "....XXX...", "....XXX...", "....XXX...", "..........",
+    "..XXXXXX..", ".XXXXXXXX.", "XXX....XXX", "XXX....XXX", ".......XXX", "......XXX.",
+    ".....XXX..", "....XXX...", "....XXX...", "....XXX...", "..........", "..........",
+    "....XXX...", "....XXX...", "....XXX...", "..........",
 };
 
 COLORREF IconPixel(UINT icon, int x, int y)
@@ -110,35 +117,37 @@ COLORREF IconPixel(UINT icon, int x, int y)
     const int cx = 2 * x + 1 - kIcon, cy = 2 * y + 1 - kIcon;  // twice the offset from the centre
     const int r2 = cx * cx + cy * cy, outer = (kIcon - 1) * (kIcon - 1), inner = (kIcon - 5) * (kIcon - 5);
     switch (icon) {
-    case MB_ICONHAND: {
-        if (r2 > outer) return kClear;
-        if (r2 > inner) return kBlack;
-        const bool cross = (std::abs(cx - cy) <= 4 || std::abs(cx + cy) <= 4) && std::abs(cx) <= 16 && std::abs(cy) <= 16;
-        return cross ? kWhite : kRed;
-    }
-    case MB_ICONEXCLAMATION: {
-        // Apex at the top centre, base along the bottom row.
-        const int half = y * (kIcon - 2) / (kIcon - 1) / 2 + 1, dx = std::abs(2 * x + 1 - kIcon) / 2;
-        if (dx > half) return kClear;
-        if (dx >= half - 1 || y == kIcon - 1) return kBlack;
-        const bool bar = std::abs(cx) <= 3 && ((y >= 10 && y <= 22) || (y >= 25 && y <= 28));
-        return bar ? kBlack : kYellow;
-    }
-    case MB_ICONQUESTION:
-    case MB_ICONASTERISK: {
-        if (r2 > outer) return kClear;
-        if (r2 > inner) return kBlack;
-        if (icon == MB_ICONQUESTION) {
-            const int gx = x - (kIcon - 10) / 2, gy = y - 8;
-            const bool mark = gx >= 0 && gx < 10 && gy >= 0 && gy < 16 && kQuestion[gy][gx] == 'X';
-            return mark ? kBlue : kWhite;
+        case MB_ICONHAND: {
+            if (r2 > outer) return kClear;
+            if (r2 > inner) return kBlack;
+            const bool cross = (std::abs(cx - cy) <= 4 || std::abs(cx + cy) <= 4) && std::abs(cx) <= 16 &&
+                               std::abs(cy) <= 16;
+            return cross ? kWhite : kRed;
         }
-        const bool dot = std::abs(cx) <= 3 && y >= 7 && y <= 10;
-        const bool stem = std::abs(cx) <= 3 && y >= 13 && y <= 24;
-        const bool serifs = (y == 13 && cx >= -7 && cx <= 3) || (y >= 23 && y <= 24 && std::abs(cx) <= 7);
-        return dot || stem || serifs ? kBlue : kWhite;
-    }
-    default: return kClear;
+        case MB_ICONEXCLAMATION: {
+            // Apex at the top centre, base along the bottom row.
+            const int half = y * (kIcon - 2) / (kIcon - 1) / 2 + 1, dx = std::abs(2 * x + 1 - kIcon) / 2;
+            if (dx > half) return kClear;
+            if (dx >= half - 1 || y == kIcon - 1) return kBlack;
+            const bool bar = std::abs(cx) <= 3 && ((y >= 10 && y <= 22) || (y >= 25 && y <= 28));
+            return bar ? kBlack : kYellow;
+        }
+        case MB_ICONQUESTION:
+        case MB_ICONASTERISK: {
+            if (r2 > outer) return kClear;
+            if (r2 > inner) return kBlack;
+            if (icon == MB_ICONQUESTION) {
+                const int gx = x - (kIcon - 10) / 2, gy = y - 8;
+                const bool mark = gx >= 0 && gx < 10 && gy >= 0 && gy < 16 && kQuestion[gy][gx] == 'X';
+                return mark ? kBlue : kWhite;
+            }
+            const bool dot = std::abs(cx) <= 3 && y >= 7 && y <= 10;
+            const bool stem = std::abs(cx) <= 3 && y >= 13 && y <= 24;
+            const bool serifs = (y == 13 && cx >= -7 && cx <= 3) || (y >= 23 && y <= 24 && std::abs(cx) <= 7);
+            return dot || stem || serifs ? kBlue : kWhite;
+        }
+        default:
+            return kClear;
     }
 }
 
@@ -153,35 +162,35 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     auto* b = reinterpret_cast<Box*>(GetWindowLongPtr(hwnd, 0));
     switch (msg) {
-    case WM_COMMAND:
-        // The dialog keyboard's Escape is Cancel: a box without that button
-        // takes its single button, or nothing.
-        if (b && Has(*b, LOWORD(wParam)))
-            Finish(b, LOWORD(wParam));
-        else if (b && LOWORD(wParam) == IDCANCEL && b->escapeId)
-            Finish(b, b->escapeId);
-        return 0;
-    case DM_GETDEFID:
-        return b ? MAKELRESULT(b->defaultId, DC_HASDEFID) : 0;
-    case WM_CLOSE:
-        if (b && b->escapeId) Finish(b, b->escapeId);
-        return 0;
-    case WM_TIMER:
-        if (b && wParam == kTimeoutTimer) Finish(b, MB_TIMEDOUT);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (dc && b) {
-            if (b->icon) DrawIcon(dc, b->icon, kMargin, kMargin);
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, RGB(0, 0, 0));
-            RECT r = b->textArea;
-            DrawText(dc, b->text.c_str(), -1, &r, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+        case WM_COMMAND:
+            // The dialog keyboard's Escape is Cancel: a box without that button
+            // takes its single button, or nothing.
+            if (b && Has(*b, LOWORD(wParam)))
+                Finish(b, LOWORD(wParam));
+            else if (b && LOWORD(wParam) == IDCANCEL && b->escapeId)
+                Finish(b, b->escapeId);
+            return 0;
+        case DM_GETDEFID:
+            return b ? MAKELRESULT(b->defaultId, DC_HASDEFID) : 0;
+        case WM_CLOSE:
+            if (b && b->escapeId) Finish(b, b->escapeId);
+            return 0;
+        case WM_TIMER:
+            if (b && wParam == kTimeoutTimer) Finish(b, MB_TIMEDOUT);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            if (dc && b) {
+                if (b->icon) DrawIcon(dc, b->icon, kMargin, kMargin);
+                SetBkMode(dc, TRANSPARENT);
+                SetTextColor(dc, RGB(0, 0, 0));
+                RECT r = b->textArea;
+                DrawText(dc, b->text.c_str(), -1, &r, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+            }
+            EndPaint(hwnd, &ps);
+            return 0;
         }
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -189,12 +198,14 @@ LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 void RegisterBoxClass()
 {
     if (!FindClass(kBoxClass))
-        RegisterBuiltinClass(kBoxClass, CS_SAVEBITS, BoxProc, sizeof(void*), (HBRUSH)(INT_PTR)(COLOR_BTNFACE + 1));
+        RegisterBuiltinClass(kBoxClass, CS_SAVEBITS, BoxProc, sizeof(void*),
+                             (HBRUSH)(INT_PTR)(COLOR_BTNFACE + 1));
 }
 
 // The box's size from its text: lines of the 8 x 16 system font, wrapped
-// at 60 characters, and a row of buttons.
-SIZE Layout(Box& b)
+// at 60 characters, and a row of buttons; wide enough for its caption too,
+// which some boxes use for their whole message.
+SIZE Layout(Box& b, const std::string& caption)
 {
     int longest = 0, lines = 0, col = 0;
     for (char c : b.text + "\n") {
@@ -213,6 +224,8 @@ SIZE Layout(Box& b)
     int buttonsWidth = int(b.buttons.size()) * (kButtonWidth + 8) - 8;
     int width = textLeft + textWidth + kMargin;
     if (width < buttonsWidth + 2 * kMargin) width = buttonsWidth + 2 * kMargin;
+    const int captionWidth = int(caption.size()) * 8 + 8 + GetSystemMetrics(SM_CXSIZE) + kMargin;
+    if (width < captionWidth) width = captionWidth;
     if (width < 200) width = 200;
     if (width > 600) width = 600;
     b.textArea = RECT{textLeft, kMargin, width - kMargin, kMargin + textHeight};
@@ -230,7 +243,8 @@ void AddButtons(HWND box, const Box& b)
     int total = int(b.buttons.size()) * (kButtonWidth + 8) - 8;
     int x = (c.right - total) / 2, y = c.bottom - kMargin - kButtonHeight;
     for (const Button& btn : b.buttons) {
-        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (btn.id == b.defaultId ? 1 /* BS_DEFPUSHBUTTON */ : 0);
+        DWORD style =
+            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (btn.id == b.defaultId ? 1 /* BS_DEFPUSHBUTTON */ : 0);
         CreateWindowEx(0, "Button", btn.text, style, x, y, kButtonWidth, kButtonHeight, box,
                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(btn.id)), nullptr, nullptr);
         x += kButtonWidth + 8;
@@ -298,12 +312,12 @@ int MessageBoxTimeout(HWND owner, LPCSTR textIn, LPCSTR captionIn, UINT flags, W
     if (b.icon > MB_ICONASTERISK) b.icon = 0;
 
     RegisterBoxClass();
-    SIZE size = Layout(b);
+    SIZE size = Layout(b, caption);
     int x = (kScreenWidth - size.cx) / 2, y = (kScreenHeight - size.cy) / 2;
     HWND top = owner ? TopLevelOf(Find(owner))->handle : nullptr;
     HWND box = CreateWindowEx(WS_EX_DLGMODALFRAME | ((flags & MB_TOPMOST) ? WS_EX_TOPMOST : 0), kBoxClass,
-                              caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, x, y, size.cx,
-                              size.cy, top, nullptr, nullptr, nullptr);
+                              caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, x, y,
+                              size.cx, size.cy, top, nullptr, nullptr, nullptr);
     ModalLoop loop;
     loop.owner = top;
     loop.taskModal = (flags & (MB_TASKMODAL | MB_SYSTEMMODAL)) != 0;
@@ -327,7 +341,8 @@ int MessageBoxTimeout(HWND owner, LPCSTR textIn, LPCSTR captionIn, UINT flags, W
                 Finish(&b, scripted);
                 return;
             }
-            OutputDebugString("MessageBox: the scripted answer is not one of the box's buttons; default taken\r\n");
+            OutputDebugString(
+                "MessageBox: the scripted answer is not one of the box's buttons; default taken\r\n");
             Finish(&b, b.defaultId);
             return;
         }

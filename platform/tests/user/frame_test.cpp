@@ -23,7 +23,7 @@ TEST_F(Frames, ClientAreaFromTheFrame)
         int cw, ch;
     };
     const Case cases[] = {
-        {WS_CHILD | WS_VISIBLE, 2, 160, 149, 156, 145},              // a panel's own answer
+        {WS_CHILD | WS_VISIBLE, 2, 160, 149, 156, 145},               // a panel's own answer
         {WS_CHILD | WS_VISIBLE | WS_BORDER, -1, 228, 110, 226, 108},  // plain border
         {WS_CHILD | WS_VISIBLE | WS_CAPTION, 0, 300, 200, 300, 200},  // answered unchanged: all client
         {WS_CHILD | WS_VISIBLE | WS_CAPTION, -1, 300, 200, 294, 175},
@@ -52,9 +52,9 @@ TEST_F(Frames, HitTestOfTheStandardFrame)
         int x, y;
         LRESULT hit;
     };
-    const Case cases[] = {{50, 50, HTNOWHERE},     {200, 200, HTCLIENT},  {150, 110, HTCAPTION},
-                          {290, 110, HTCLOSE},     {272, 110, HTMAXBUTTON}, {256, 110, HTMINBUTTON},
-                          {106, 110, HTSYSMENU},   {101, 150, HTLEFT},    {298, 248, HTBOTTOMRIGHT},
+    const Case cases[] = {{50, 50, HTNOWHERE},   {200, 200, HTCLIENT},    {150, 110, HTCAPTION},
+                          {290, 110, HTCLOSE},   {272, 110, HTMAXBUTTON}, {256, 110, HTMINBUTTON},
+                          {106, 110, HTSYSMENU}, {101, 150, HTLEFT},      {298, 248, HTBOTTOMRIGHT},
                           {200, 101, HTTOP}};
     for (auto c : cases)
         EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit) << c.x << "," << c.y;
@@ -243,7 +243,8 @@ TEST_F(Frames, MessageBoxTimeoutClosesByItselfUnlessAnsweredInTime)
         EXPECT_TRUE(IsWindowEnabled(w));
         DestroyWindow(w);
     }
-    EXPECT_EQ(MessageBoxTimeout(nullptr, "No time-out", "Box", MB_OK, 0, INFINITE), IDOK);  // at once, as ever
+    EXPECT_EQ(MessageBoxTimeout(nullptr, "No time-out", "Box", MB_OK, 0, INFINITE),
+              IDOK);  // at once, as ever
 }
 
 TEST_F(Frames, MessageBoxLineOnStandardErrorAndDefaultButton)
@@ -252,14 +253,18 @@ TEST_F(Frames, MessageBoxLineOnStandardErrorAndDefaultButton)
         UINT flags;
         int answer;
     };
-    const Case cases[] = {{MB_OK, IDOK}, {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL}, {MB_YESNO, IDYES},
-                          {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL}, {MB_YESNO | MB_DEFBUTTON3, IDYES}};
+    const Case cases[] = {{MB_OK, IDOK},
+                          {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+                          {MB_YESNO, IDYES},
+                          {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+                          {MB_YESNO | MB_DEFBUTTON3, IDYES}};
     for (auto c : cases) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(MessageBox(nullptr, "Line one\nline two", "Warning!", c.flags | MB_TASKMODAL), c.answer);
         std::string err = ::testing::internal::GetCapturedStderr();
         char want[120];
-        std::snprintf(want, sizeof want, "MessageBox: Warning! | Line one\\nline two | 0x%x\n", unsigned(c.flags | MB_TASKMODAL));
+        std::snprintf(want, sizeof want, "MessageBox: Warning! | Line one\\nline two | 0x%x\n",
+                      unsigned(c.flags | MB_TASKMODAL));
         EXPECT_EQ(err, want);
     }
 }
@@ -390,6 +395,36 @@ TEST_F(Frames, MessageBoxShowsItsFocusedButton)
     EXPECT_EQ(looksDefault, (std::vector<int>{IDYES, IDNO}));
 }
 
+// A box whose message stands in its caption (the one-copy refusal) is as
+// wide as the caption, which was cut at the box's edge.
+TEST_F(Frames, MessageBoxIsWideEnoughForItsCaption)
+{
+    HWND w = Top();
+    Drain();
+    const std::string caption = "Sorry, you may only run one copy of this program at a time.";
+    int width = 0;
+    Answers() = [&](HWND h, UINT m, WPARAM id, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_TIMER) return std::nullopt;
+        KillTimer(h, id);
+        if (id == 1) {
+            MessageBox(h, "Error!!", caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+            PostQuitMessage(0);
+            return 0;
+        }
+        RECT r;
+        GetWindowRect(GetParent(GetFocus()), &r);
+        width = r.right - r.left;
+        return 0;
+    };
+    SetTimer(w, 1, 10, nullptr);
+    SetTimer(w, 2, 50, nullptr);
+    Headless::Script("at 200 answer box \"Error!!\" IDOK");
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+    // The caption's 8-pixel characters and its close button.
+    EXPECT_GE(width, int(caption.size()) * 8 + GetSystemMetrics(SM_CXSIZE));
+}
+
 TEST_F(Frames, ScriptedAnswerThatTheBoxDoesNotHaveFallsBackToTheDefault)
 {
     Headless::Script("answer box \"*\" IDYES");
@@ -502,8 +537,8 @@ TEST_F(Frames, MenuBarItemWithoutPopupPostsItsCommand)
     HMENU bar = LoadMenu(GetModuleHandle(nullptr), "field");
     ASSERT_TRUE(bar);
     EXPECT_EQ(GetMenuItemCount(bar), 2);
-    HWND w = CreateWindowEx(0, TestClass(), "Field", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, bar,
-                            nullptr, nullptr);
+    HWND w = CreateWindowEx(0, TestClass(), "Field", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+                            nullptr, bar, nullptr, nullptr);
     RECT r;
     GetClientRect(w, &r);
     EXPECT_EQ(r.bottom, 300 - 2 * 4 - 19 - 19);  // frame, caption and the bar
@@ -538,18 +573,34 @@ TEST_F(Frames, NestedMenuTemplateAndMalformedOnesRefused)
 
 TEST_F(Frames, ScriptRejectsMalformedLines)
 {
-    const char* bad[] = {"click 10", "key NOSUCHKEY", "answer box Save IDOK", "answer box \"Save\" IDMAYBE",
-                         "at soon click 1 2", "joy 99 1 2 3 4", "type \"unclosed", "down 1 2 double", "fly 1 2",
-                         "advance", "quit now", "close now", "on Top click 1 2", "on \"Top\" advance 5",
-                         "on \"Top\" after 5 click 1 2", "on \"Top\" on \"Top\" quit", "on \"Top\"",
-                         "poll", "poll 0", "poll 1001"};
+    const char* bad[] = {"click 10",
+                         "key NOSUCHKEY",
+                         "answer box Save IDOK",
+                         "answer box \"Save\" IDMAYBE",
+                         "at soon click 1 2",
+                         "joy 99 1 2 3 4",
+                         "type \"unclosed",
+                         "down 1 2 double",
+                         "fly 1 2",
+                         "advance",
+                         "quit now",
+                         "close now",
+                         "on Top click 1 2",
+                         "on \"Top\" advance 5",
+                         "on \"Top\" after 5 click 1 2",
+                         "on \"Top\" on \"Top\" quit",
+                         "on \"Top\"",
+                         "poll",
+                         "poll 0",
+                         "poll 1001"};
     for (const char* line : bad) {
         std::string error;
         EXPECT_FALSE(Headless::Script(line, &error)) << line;
         EXPECT_EQ(error.rfind("line ", 0), 0u) << line << ": " << error;
     }
     std::string error;
-    EXPECT_TRUE(Headless::Script("# comment\n\nwhen \"Top\" click control 7 in \"Top\"\nadvance 10\nquit 2", &error))
+    EXPECT_TRUE(
+        Headless::Script("# comment\n\nwhen \"Top\" click control 7 in \"Top\"\nadvance 10\nquit 2", &error))
         << error;
 }
 
@@ -602,7 +653,8 @@ TEST_F(Frames, ScriptRuleActsOnEveryWindowThatAppears)
     SetWindowText(first, "Call Offensive Play");
     SetWindowText(second, "Call Defensive Play");
     SetWindowText(other, "Call Timeout");
-    HWND a = Child(first, 7, 50, 60, 40, 20), b = Child(second, 7, 10, 10, 40, 20), c = Child(other, 7, 0, 0, 40, 20);
+    HWND a = Child(first, 7, 50, 60, 40, 20), b = Child(second, 7, 10, 10, 40, 20),
+         c = Child(other, 7, 0, 0, 40, 20);
     Drain();
     Headless::TraceMessages(a);
     Headless::TraceMessages(b);
@@ -614,11 +666,20 @@ TEST_F(Frames, ScriptRuleActsOnEveryWindowThatAppears)
     // Every 10 ms: the first shown, hidden, shown again, then the other two.
     SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
         switch (step++) {
-            case 0: ShowWindow(shown[0], SW_SHOWNA); break;
-            case 1: ShowWindow(shown[0], SW_HIDE); break;
-            case 2: ShowWindow(shown[0], SW_SHOWNA); break;
-            case 3: ShowWindow(shown[1], SW_SHOWNA), ShowWindow(shown[2], SW_SHOWNA); break;
-            default: break;
+            case 0:
+                ShowWindow(shown[0], SW_SHOWNA);
+                break;
+            case 1:
+                ShowWindow(shown[0], SW_HIDE);
+                break;
+            case 2:
+                ShowWindow(shown[0], SW_SHOWNA);
+                break;
+            case 3:
+                ShowWindow(shown[1], SW_SHOWNA), ShowWindow(shown[2], SW_SHOWNA);
+                break;
+            default:
+                break;
         }
     });
     // A rule's screenshot numbers its pictures by the times the rule acted.
@@ -626,10 +687,11 @@ TEST_F(Frames, ScriptRuleActsOnEveryWindowThatAppears)
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string shot = std::string(folder) + "/pane{n}";
     std::string error;
-    ASSERT_TRUE(Headless::Script("on \"call * play\" click control 7 in \"no such window\"\n"
-                                 "on \"call o*\" screenshot \"" +
-                                     shot + "\"\nat 100 quit 4",
-                                 &error))
+    ASSERT_TRUE(
+        Headless::Script("on \"call * play\" click control 7 in \"no such window\"\n"
+                         "on \"call o*\" screenshot \"" +
+                             shot + "\"\nat 100 quit 4",
+                         &error))
         << error;
     MSG m;
     while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
