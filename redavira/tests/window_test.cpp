@@ -98,7 +98,9 @@ Runs RunBoth(Session& headless, Session& window, const std::string& script, cons
 
 // Title, "Game", the set-up's GO! with the home side on the mouse and the
 // visitor the computer, the toss (whoever wins it), three plays called by
-// double-clicking a view in the Call Play pane, then the command bar's
+// double-clicking a view in the Call Play pane (each later pane awaited with
+// "when new": on a loaded machine the pane just clicked may still be up when
+// the wait begins, and would be gone by the click), then the command bar's
 // Leave, the set-up's Cancel and the title's Quit. Any play may score: in
 // the window real time decides how the game goes, so the score's boxes
 // ("TOUCHDOWN!", "Safety!") are answered whenever they come.
@@ -119,12 +121,10 @@ click 71 444
 when "Call * Play" move 600 470
 after 300 screenshot "{shots}/call1"
 click control 1250 in "Call * Play" double
-advance 500
-when "Call * Play" move 600 470
+when new "Call * Play" move 600 470
 after 300 screenshot "{shots}/call2"
 click control 1251 in "Call * Play" double
-advance 500
-when "Call * Play" move 600 470
+when new "Call * Play" move 600 470
 after 300 screenshot "{shots}/call3"
 click control 1252 in "Call * Play" double
 after 1500 screenshot "{shots}/play"

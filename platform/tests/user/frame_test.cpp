@@ -712,6 +712,55 @@ TEST_F(Frames, ScriptRuleActsOnEveryWindowThatAppears)
     EXPECT_EQ(Trace(a, {WM_LBUTTONDOWN}).size(), 3u);
 }
 
+// "when new" waits for the next window of its name, never for one already up
+// as the line came: a pane about to go cannot satisfy a wait for the one
+// after it. The same window hidden and shown again will do, and so will
+// another of the name; "when" alone takes whatever is up.
+TEST_F(Frames, ScriptWhenNewWaitsForAWindowShownAfterTheLineBefore)
+{
+    HWND pane = Top(100, 100, 300, 200, WS_POPUP | WS_VISIBLE);
+    HWND next = Top(100, 320, 300, 100, WS_POPUP);
+    SetWindowText(pane, "Call Offensive Play");
+    SetWindowText(next, "Call Defensive Play");
+    HWND a = Child(pane, 7, 50, 60, 40, 20), b = Child(next, 7, 10, 10, 40, 20);
+    Drain();
+    Headless::TraceMessages(a);
+    Headless::TraceMessages(b);
+    static HWND shown[2];
+    shown[0] = pane, shown[1] = next;
+    static int step = 0;
+    step = 0;
+    // Every 10 ms: the pane hidden, shown again, then the other one shown
+    // beside it.
+    UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+        switch (step++) {
+            case 0: ShowWindow(shown[0], SW_HIDE); break;
+            case 1: ShowWindow(shown[0], SW_SHOWNA); break;
+            case 3: ShowWindow(shown[1], SW_SHOWNA); break;
+            default: break;
+        }
+    });
+    std::string error;
+    ASSERT_TRUE(Headless::Script("when \"call * play\" click control 7 in \"Call O*\"\n"
+                                 "when new \"call * play\" click control 7 in \"Call O*\"\n"
+                                 "when new \"call * play\" click control 7 in \"Call D*\"\n"
+                                 "quit 4",
+                                 &error))
+        << error;
+    const uint64_t t0 = Headless::NowMicros();
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(m.wParam, 4u);
+    // At once, then at 20 ms (shown again), then at 40 ms (the other one):
+    // the pane up all along never counted as new.
+    EXPECT_EQ(Headless::NowMicros() - t0, 40000u);
+    EXPECT_EQ(Trace(a, {WM_LBUTTONDOWN}).size(), 2u);
+    EXPECT_EQ(Trace(b, {WM_LBUTTONDOWN}).size(), 1u);
+    for (const char* bad : {"when new click 1 1", "when new", "when new \"x\" \"y\" move 1 1"})
+        EXPECT_FALSE(Headless::Script(bad, &error)) << bad;
+}
+
 // A rule that has a window to act on does not bring the next line forward:
 // that line still comes at its own time.
 TEST_F(Frames, ScriptRuleSetOffKeepsTheNextLineToItsTime)

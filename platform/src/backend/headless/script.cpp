@@ -55,6 +55,11 @@ struct Line {
     When when = When::Next;
     uint64_t ms = 0;
     std::string window;
+    // `when new`: only a window shown after the line before this one was
+    // carried out will do; those up then are in `before` until they go.
+    bool fresh = false;
+    bool looked = false;
+    std::vector<HWND> before;
     Action action = Action::Advance;
     int x = 0, y = 0, button = 0;
     bool dbl = false;
@@ -164,7 +169,24 @@ bool RuleDue()
     return due;
 }
 
-uint64_t Due(const Line& l)
+// True when a window of the line's name is there; for `when new`, one that
+// was not up as the line came to be the next. Those up then are forgotten on
+// every look once hidden, so one hidden and shown again will do, as for a
+// rule: a pane about to go never satisfies a wait for the next one.
+bool WindowThere(Line& l)
+{
+    std::vector<HWND> now = NamedWindows(l.window);
+    if (!l.fresh) return !now.empty();
+    if (!l.looked) {
+        l.looked = true;
+        l.before = now;
+        return false;
+    }
+    std::erase_if(l.before, [&](HWND h) { return !Contains(now, h); });
+    return std::any_of(now.begin(), now.end(), [&](HWND h) { return !Contains(l.before, h); });
+}
+
+uint64_t Due(Line& l)
 {
     const Player& s = State();
     switch (l.when) {
@@ -175,16 +197,16 @@ uint64_t Due(const Line& l)
         case When::After:
             return s.base + l.ms * 1000;
         case When::Window:
-            return FindNamedWindow(l.window) ? s.base : kNever;
+            return WindowThere(l) ? s.base : kNever;
     }
     return kNever;
 }
 
 uint64_t LineDue()
 {
-    const Player& s = State();
+    Player& s = State();
     if (s.lines.empty()) return kNever;
-    const Line& l = s.lines.front();
+    Line& l = s.lines.front();
     return l.action == Action::Advance ? s.base + l.ms * 1000 : Due(l);
 }
 
@@ -512,13 +534,18 @@ bool ParseTokens(const std::vector<Token>& t, Line& l, std::string& error)
         l.window = t[1].text;
         return true;
     } else if (w == "WHEN") {
-        if (t.size() < 2 || !t[1].quoted) {
+        if (t.size() < 2 || (!t[1].quoted && word(1) != "NEW")) {
             error = "expected a quoted window caption or class after when";
             return false;
         }
         l.when = When::Window;
-        l.window = t[1].text;
-        i = 2;
+        l.fresh = word(1) == "NEW";
+        if (l.fresh && (t.size() < 3 || !t[2].quoted)) {
+            error = "expected a quoted window caption or class after when new";
+            return false;
+        }
+        l.window = t[l.fresh ? 2 : 1].text;
+        i = l.fresh ? 3 : 2;
     }
     std::string a = word(i);
     size_t rest = i + 1;
