@@ -100,8 +100,10 @@ Runs RunBoth(Session& headless, Session& window, const std::string& script, cons
 // visitor the computer, the toss (whoever wins it), three plays called by
 // double-clicking a view in the Call Play pane (each later pane awaited with
 // "when new": on a loaded machine the pane just clicked may still be up when
-// the wait begins, and would be gone by the click), then the command bar's
-// Leave, the set-up's Cancel and the title's Quit. Any play may score: in
+// the wait begins, and would be gone by the click), then Ctrl+L at the next
+// pane to leave, the set-up's Cancel and the title's Quit. (The command
+// bar's Leave, clicked a moment after the third play, could meet that pane
+// already up on a loaded machine, which holds the room's mouse.) Any play may score: in
 // the window real time decides how the game goes, so the score's boxes
 // ("TOUCHDOWN!", "Safety!") are answered whenever they come.
 TEST(Sessions, ExhibitionInTheRealWindowShowsWhatTheHeadlessScreenHolds)
@@ -128,9 +130,9 @@ when new "Call * Play" move 600 470
 after 300 screenshot "{shots}/call3"
 click control 1252 in "Call * Play" double
 after 1500 screenshot "{shots}/play"
-click control 10067 in "Control Room"
+when new "Call * Play" move 600 470
 after 300 answer box "Save the game in progress?" IDNO
-click control 10001 in "Control Room"
+key L ctrl
 after 2000 screenshot "{shots}/back"
 click 587 444
 when "&Help" move 600 470
