@@ -88,9 +88,11 @@ TEST(Sessions, WithoutADisplayThePlayerIsToldHowToRunHeadless)
             // The window system's libraries keep memory when they find no
             // display, which the leak checker would blame on the program.
             const std::string command = "cd '" + s.Data().string() +
-                                        "' && env -u PLATFORM_BACKEND -u PLATFORM_SCRIPT "
-                                        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
-                                        place.environment + " timeout 60 " + program.command + " 2>&1";
+                                        "' && env -u PLATFORM_BACKEND -u PLATFORM_SCRIPT " +
+                                        place.environment +
+                                        " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\""
+                                        " timeout 60 " +
+                                        program.command + " 2>&1";
             FILE* run = popen(command.c_str(), "r");
             ASSERT_NE(run, nullptr);
             std::string said;
