@@ -162,8 +162,7 @@ bool HitCell(HWND hwnd, const Grid& g, POINT p, JURVELCELL& cell)
     int column = 1;
     while (column < ColumnCount(g) && p.x >= g.dividers[size_t(column - 1)]) ++column;
     int line = std::min(g.lines - 1, (p.y % RowHeight(hwnd, g)) / LineHeight(hwnd, g));
-    RECT r = LineRect(hwnd, g, column, row, line);
-    cell = JURVELCELL{column, row, line, r.left, r.top, r.right, r.bottom};
+    cell = CellAt(hwnd, g, column, row, line);
     return true;
 }
 
@@ -442,13 +441,15 @@ void OnPaint(HWND hwnd, Grid& g)
 
 // ---- Input -----------------------------------------------------------------------
 
-bool MakeCurrent(HWND hwnd, Grid& g, const JURVELCELL& cell, int code)
+// The cell becomes current and its row selected, the cell alone or (with
+// selColumn 0) the whole row; the parent is told with `code`.
+bool MakeCurrent(HWND hwnd, Grid& g, const JURVELCELL& cell, int code, int selColumn)
 {
     g.cellKeys = false;
     InvalidateRow(hwnd, g, g.selRow);
     g.current = cell;
     g.selRow = cell.row;
-    g.selColumn = cell.column;
+    g.selColumn = selColumn;
     InvalidateRow(hwnd, g, g.selRow);
     return Notify(hwnd, g, code);
 }
@@ -458,7 +459,8 @@ void OnClick(HWND hwnd, Grid& g, LPARAM l, int code)
     if (GetFocus() != hwnd) SetFocus(hwnd);
     if (g.dead) return;
     JURVELCELL cell;
-    if (HitCell(hwnd, g, POINT{short(LOWORD(l)), short(HIWORD(l))}, cell)) MakeCurrent(hwnd, g, cell, code);
+    if (HitCell(hwnd, g, POINT{short(LOWORD(l)), short(HIWORD(l))}, cell))
+        MakeCurrent(hwnd, g, cell, code, cell.column);
 }
 
 void Toggle(HWND hwnd, Grid& g, int column, int row)
@@ -543,14 +545,7 @@ void OnKey(HWND hwnd, Grid& g, WPARAM key)
     // reach shows as selected and not only its first cell.
     const bool wholeRow = g.selRow >= 0 && g.selColumn == 0;
     int column = g.selColumn > 0 ? std::min(g.selColumn, ColumnCount(g)) : 1;
-    RECT r = LineRect(hwnd, g, column, row, 0);
-    InvalidateRow(hwnd, g, g.selRow);
-    g.current = JURVELCELL{column, row, 0, r.left, r.top, r.right, r.bottom};
-    g.selRow = row;
-    g.selColumn = wholeRow ? 0 : column;
-    g.cellKeys = false;
-    InvalidateRow(hwnd, g, g.selRow);
-    Notify(hwnd, g, JN_CLICK);
+    MakeCurrent(hwnd, g, CellAt(hwnd, g, column, row, 0), JN_CLICK, wholeRow ? 0 : column);
 }
 
 // An in-place editor (a child the application puts over a cell) takes the
