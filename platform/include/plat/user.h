@@ -378,6 +378,10 @@ PLATAPI BOOL IsIconic(HWND hwnd);
 PLATAPI BOOL IsZoomed(HWND hwnd);
 PLATAPI HWND GetDesktopWindow(void);
 PLATAPI HWND GetParent(HWND hwnd);
+#define GA_PARENT 1
+#define GA_ROOT 2
+#define GA_ROOTOWNER 3
+PLATAPI HWND GetAncestor(HWND hwnd, UINT flags);
 PLATAPI HWND SetParent(HWND hwnd, HWND parent);
 PLATAPI HWND GetTopWindow(HWND hwnd);
 

@@ -489,6 +489,28 @@ HWND GetParent(HWND hwnd)
     return nullptr;
 }
 
+// GA_PARENT: the parent, the desktop for a top-level window; GA_ROOT: the
+// top-level window the parents lead to; GA_ROOTOWNER: that window's owners'
+// root as well.
+HWND GetAncestor(HWND hwnd, UINT flags)
+{
+    Window* w = FindOrFail(hwnd);
+    if (!w || w->handle == DesktopHandle()) return nullptr;
+    switch (flags) {
+        case GA_PARENT:
+            return w->parent;
+        case GA_ROOT:
+            return TopLevelOf(w)->handle;
+        case GA_ROOTOWNER:
+            w = TopLevelOf(w);
+            while (Window* owner = w->owner ? Find(w->owner) : nullptr) w = TopLevelOf(owner);
+            return w->handle;
+        default:
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+    }
+}
+
 HWND SetParent(HWND hwnd, HWND parent)
 {
     Window* w = FindOrFail(hwnd);

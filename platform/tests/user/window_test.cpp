@@ -284,6 +284,28 @@ TEST_F(Windows, SetParentKeepsTheClientRelativePlace)
     EXPECT_EQ(SetParent(b, tile), nullptr);  // never under its own descendant
 }
 
+// A control's parent, the window it stands in at the top, and that
+// window's owner: a child of the desktop is a top-level window of its own.
+TEST_F(Windows, AncestorsAreTheParentTheRootAndTheRootsOwner)
+{
+    HWND owner = Top();
+    HWND popup = CreateWindowEx(0, TestClass(), "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, owner, nullptr,
+                                nullptr, nullptr);
+    ASSERT_TRUE(popup);
+    HWND pane = Child(popup, 1, 0, 0, 100, 100);
+    HWND button = Child(pane, 2, 0, 0, 50, 20);
+    HWND list = CreateWindowEx(0, TestClass(), "", WS_CHILD, 5, 5, 40, 40, GetDesktopWindow(), nullptr,
+                               nullptr, nullptr);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(GetAncestor(button, GA_PARENT), pane);
+    EXPECT_EQ(GetAncestor(popup, GA_PARENT), GetDesktopWindow());
+    EXPECT_EQ(GetAncestor(button, GA_ROOT), popup);
+    EXPECT_EQ(GetAncestor(popup, GA_ROOT), popup);
+    EXPECT_EQ(GetAncestor(list, GA_ROOT), list);
+    EXPECT_EQ(GetAncestor(button, GA_ROOTOWNER), owner);
+    EXPECT_EQ(GetAncestor(GetDesktopWindow(), GA_ROOT), nullptr);
+}
+
 TEST_F(Windows, ChildOfTheDesktopIsTopLevel)
 {
     HWND owner = Top();
