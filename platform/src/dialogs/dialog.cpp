@@ -733,8 +733,7 @@ INT_PTR RunModal(HINSTANCE inst, const BYTE* data, size_t size, HWND owner, DLGP
                  const std::function<void(HWND)>& idle)
 {
     if (owner && !IsWindow(owner)) owner = nullptr;
-    HWND top = owner;
-    while (top && (GetWindowLong(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+    HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
     ModalState state;
     plat::user::ModalLoop loop;
     state.loop = &loop;

@@ -215,8 +215,7 @@ int RunOneFrame()
 // it, not a box shown over them (a box takes its own answer).
 bool OnDemoScreen(HWND window)
 {
-    HWND top = window;
-    while (top && (GetWindowLong(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+    HWND top = window ? GetAncestor(window, GA_ROOT) : nullptr;
     if (!top || !gTable.pCurrent) return false;
     if (top == GetControlRoomWindow(CRPART_FRAME)) return true;
     const PlayCalling* calling = gTable.pCurrent->pPlayCalling;

@@ -53,8 +53,8 @@ HHOOK gTabKeys = nullptr;
 // The side whose frame holds the focus, nullptr when none does.
 PlayCallSide* FocusedSide()
 {
-    HWND top = GetFocus();
-    while (top && (GetWindowLong(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+    HWND focus = GetFocus();
+    HWND top = focus ? GetAncestor(focus, GA_ROOT) : nullptr;
     return top && std::find(gFrames.begin(), gFrames.end(), top) != gFrames.end() ? SideOf(top) : nullptr;
 }
 
