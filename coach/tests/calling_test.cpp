@@ -7,9 +7,6 @@ using namespace coachtest;
 
 namespace {
 
-constexpr int kHome = 1;
-constexpr int kVisiting = 0;
-
 // Both playbooks share one list set; the coach keeps its own counts.
 class Calling : public ::testing::Test {
    protected:

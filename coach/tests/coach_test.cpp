@@ -7,9 +7,6 @@ using namespace coachtest;
 
 namespace {
 
-constexpr int kHome = 1;
-constexpr int kVisiting = 0;
-
 void SetLastPlays(HGLOBAL coach, int homeOff, int homeDef, int visitingOff, int visitingDef)
 {
     ombrek::Locked<t_game_coach> gc(coach);

@@ -17,6 +17,10 @@ namespace coachtest {
 
 constexpr uint32_t kAllZones = 0xFFFFFFFFu;
 
+// The sides as the coach's calls number them.
+constexpr int kHome = 1;
+constexpr int kVisiting = 0;
+
 struct PlaySpec {
     std::string name;
     uint8_t type = 1;     // 1 run, 2 pass, 8 kick

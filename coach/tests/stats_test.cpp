@@ -6,9 +6,6 @@ using namespace coachtest;
 
 namespace {
 
-constexpr int32_t kHomeTeam = 1;
-constexpr int32_t kVisitingTeam = 0;
-
 t_playres Result(int32_t code, int32_t secondary, int32_t yards, int32_t passer, int32_t carrier,
                  int32_t tackler, int32_t team, int32_t penalty = 0)
 {
@@ -55,8 +52,8 @@ class Stats : public ::testing::Test {
 TEST_F(Stats, AnInterceptionTurnsTheFollowingRunIntoAReturn)
 {
     Headless::ClearDebugText();
-    Book(Result(PC_INTERCEPTION, PC_NONE, 0, 12, 80, 24, kHomeTeam),
-         Result(PC_RUN_NORMAL, PC_NONE, 15, 0, 24, 33, kVisitingTeam));
+    Book(Result(PC_INTERCEPTION, PC_NONE, 0, 12, 80, 24, kHome),
+         Result(PC_RUN_NORMAL, PC_NONE, 15, 0, 24, 33, kVisiting));
 
     EXPECT_EQ(Debug(),
               "Play #1 Completion Status = PC_INTERCEPTION\r\n"
@@ -77,7 +74,7 @@ TEST_F(Stats, AnInterceptionTurnsTheFollowingRunIntoAReturn)
     EXPECT_EQ(Player(true, 33).wTackles, 1);
 
     // The flag lives within one call: the next run is a carry.
-    Book(Result(PC_RUN_NORMAL, PC_NONE, 4, 0, 24, 0, kVisitingTeam));
+    Book(Result(PC_RUN_NORMAL, PC_NONE, 4, 0, 24, 0, kVisiting));
     returner = Player(false, 24);
     EXPECT_EQ(returner.wCarries, 1);
     EXPECT_EQ(returner.wRunYards, 4);
@@ -144,7 +141,7 @@ TEST_F(Stats, LongGainsKeepTheTouchdownMarkAndTheLongestGain)
         {70, true, 198},  {-3, false, 198},
     };
     for (const Step& s : steps) {
-        Book(Result(PC_RUN_NORMAL, s.touchdown ? PC_TOUCHDOWN : PC_NONE, s.yards, 0, 22, 0, kHomeTeam));
+        Book(Result(PC_RUN_NORMAL, s.touchdown ? PC_TOUCHDOWN : PC_NONE, s.yards, 0, 22, 0, kHome));
         EXPECT_EQ(Player(true, 22).bLongRun, s.stored) << s.yards << (s.touchdown ? " TD" : "");
     }
     t_player_stat runner = Player(true, 22);
@@ -155,8 +152,8 @@ TEST_F(Stats, LongGainsKeepTheTouchdownMarkAndTheLongestGain)
 
 TEST_F(Stats, PassesBookBothEndsAndTheTackler)
 {
-    Book(Result(PC_PASS_NORMAL, PC_TOUCHDOWN, 30, 7, 81, 44, kVisitingTeam));
-    Book(Result(PC_PASS_NORMAL, PC_NONE, 8, 7, 81, 0, kVisitingTeam));
+    Book(Result(PC_PASS_NORMAL, PC_TOUCHDOWN, 30, 7, 81, 44, kVisiting));
+    Book(Result(PC_PASS_NORMAL, PC_NONE, 8, 7, 81, 0, kVisiting));
     t_player_stat passer = Player(false, 7), receiver = Player(false, 81);
     EXPECT_EQ(passer.wPassAttempts, 2);
     EXPECT_EQ(passer.wPassCompletes, 2);
@@ -174,13 +171,13 @@ TEST_F(Stats, PassesBookBothEndsAndTheTackler)
 
 TEST_F(Stats, KicksAndPuntsBookTheKicker)
 {
-    Book(Result(PC_KICK_SHORT, PC_NONE, 52, 3, KICK_KIND_FIELD_GOAL, 0, kHomeTeam));
-    Book(Result(PC_KICK_GOOD, PC_NONE, 29, 3, KICK_KIND_FIELD_GOAL, 0, kHomeTeam));
-    Book(Result(PC_KICK_GOOD, PC_NONE, 30, 3, KICK_KIND_FIELD_GOAL, 0, kHomeTeam));
-    Book(Result(PC_KICK_BLOCKED, PC_NONE, 45, 3, KICK_KIND_FIELD_GOAL, 90, kHomeTeam));
-    Book(Result(PC_KICK_GOOD, PC_NONE, 20, 3, KICK_KIND_TRY, 0, kHomeTeam));
-    Book(Result(PC_KICK_LEFT, PC_NONE, 20, 3, KICK_KIND_TRY, 0, kHomeTeam));
-    Book(Result(PC_KICK_GOOD, PC_NONE, 20, 3, 77, 0, kHomeTeam));  // no kind: nothing
+    Book(Result(PC_KICK_SHORT, PC_NONE, 52, 3, KICK_KIND_FIELD_GOAL, 0, kHome));
+    Book(Result(PC_KICK_GOOD, PC_NONE, 29, 3, KICK_KIND_FIELD_GOAL, 0, kHome));
+    Book(Result(PC_KICK_GOOD, PC_NONE, 30, 3, KICK_KIND_FIELD_GOAL, 0, kHome));
+    Book(Result(PC_KICK_BLOCKED, PC_NONE, 45, 3, KICK_KIND_FIELD_GOAL, 90, kHome));
+    Book(Result(PC_KICK_GOOD, PC_NONE, 20, 3, KICK_KIND_TRY, 0, kHome));
+    Book(Result(PC_KICK_LEFT, PC_NONE, 20, 3, KICK_KIND_TRY, 0, kHome));
+    Book(Result(PC_KICK_GOOD, PC_NONE, 20, 3, 77, 0, kHome));  // no kind: nothing
     t_player_stat k = Player(true, 3);
     EXPECT_EQ(k.bFGGT50Attempts, 1);
     EXPECT_EQ(k.bFGGT50Good, 0);
@@ -194,8 +191,8 @@ TEST_F(Stats, KicksAndPuntsBookTheKicker)
     EXPECT_EQ(k.bPATAttempts, 2);
     EXPECT_EQ(k.bPATGood, 1);
 
-    Book(Result(PC_PUNT_NORMAL, PC_NONE, 41, 4, 0, 0, kVisitingTeam));
-    Book(Result(PC_PUNT_BLOCKED, PC_NONE, -6, 4, 0, 55, kVisitingTeam));
+    Book(Result(PC_PUNT_NORMAL, PC_NONE, 41, 4, 0, 0, kVisiting));
+    Book(Result(PC_PUNT_BLOCKED, PC_NONE, -6, 4, 0, 55, kVisiting));
     t_player_stat p = Player(false, 4);
     EXPECT_EQ(p.bNumPunts, 2);
     EXPECT_EQ(p.wPuntYards, 35);
@@ -211,7 +208,7 @@ TEST_F(Stats, PenaltiesAreChargedToTheTeamThatCommittedThem)
     } cases[] = {{PC_NONE, 5, false}, {PC_PENALTY, -5, true}, {PC_RUN_NORMAL, 0x1F6, true}};  // low byte -10
     int homeYards = 0, visitingYards = 0, homeCount = 0, visitingCount = 0;
     for (const Case& c : cases) {
-        Book(Result(c.completion, PC_PENALTY, 3, 0, 22, 0, kHomeTeam, c.yards));
+        Book(Result(c.completion, PC_PENALTY, 3, 0, 22, 0, kHome, c.yards));
         int yards = std::abs(static_cast<int8_t>(c.yards & 0xFF));
         (c.homeCharged ? homeYards : visitingYards) += yards;
         ++(c.homeCharged ? homeCount : visitingCount);
@@ -225,7 +222,7 @@ TEST_F(Stats, PenaltiesAreChargedToTheTeamThatCommittedThem)
 
 TEST_F(Stats, NumbersOutsideTheRosterAreNotBooked)
 {
-    Book(Result(PC_RUN_NORMAL, PC_FUMBLE, 9, 0, 100, 0, kHomeTeam),
+    Book(Result(PC_RUN_NORMAL, PC_FUMBLE, 9, 0, 100, 0, kHome),
          Result(PC_RUN_NORMAL, PC_NONE, 9, 0, 0x163, 0, 257));
     EXPECT_EQ(Player(true, 99).wCarries, 1) << "0x163: the low byte names #99 of the home team";
     for (int jersey : {0, 1, 22, 98}) EXPECT_EQ(Player(true, jersey).wCarries, 0) << jersey;

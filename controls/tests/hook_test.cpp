@@ -16,12 +16,12 @@ struct Seen {
     WPARAM wParam;
     LPARAM lParam;
 };
-std::vector<Seen> gSeen;
+std::vector<Seen> gHookSeen;
 
 LRESULT CALLBACK SinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if ((msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK) || msg == CWM_NCNOTIFY)
-        gSeen.push_back({hwnd, msg, wParam, lParam});
+        gHookSeen.push_back({hwnd, msg, wParam, lParam});
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
@@ -37,13 +37,13 @@ class Hook : public ControlsTest {
             return RegisterClass(&wc) != 0;
         }();
         EXPECT_TRUE(registered);
-        gSeen.clear();
+        gHookSeen.clear();
         return Make("HookSink", "", 0, x, 400, 40, 40, 0);
     }
     static int Count(HWND w, UINT msg)
     {
         int n = 0;
-        for (const auto& s : gSeen) n += s.hwnd == w && s.msg == msg;
+        for (const auto& s : gHookSeen) n += s.hwnd == w && s.msg == msg;
         return n;
     }
 };
@@ -58,7 +58,7 @@ TEST_F(Hook, TheCaptureGetsEveryMouseMessageAsANonClientOne)
     EXPECT_TRUE(Codes(1047).empty());  // swallowed
     ASSERT_EQ(Count(sink, WM_NCLBUTTONDOWN), 1);
     ASSERT_EQ(Count(sink, WM_NCLBUTTONUP), 1);
-    for (const auto& s : gSeen)
+    for (const auto& s : gHookSeen)
         if (s.msg == WM_NCLBUTTONDOWN) {
             EXPECT_EQ(s.wParam, 0u);  // not over the capture window
             EXPECT_EQ(s.lParam, LPARAM(MAKELONG(110, 110)));
@@ -80,7 +80,7 @@ TEST_F(Hook, AReleaseWhileAComboIsRegisteredKeepsTheHook)
     RunScript("click " + At(50, 50));
     // Still told of every mouse message, with the window it was aimed at.
     std::vector<UINT> told;
-    for (const auto& s : gSeen) {
+    for (const auto& s : gHookSeen) {
         if (s.msg != CWM_NCNOTIFY) continue;
         EXPECT_EQ(s.lParam, reinterpret_cast<LPARAM>(host_));
         if (HIWORD(s.wParam) != WM_MOUSEMOVE) told.push_back(HIWORD(s.wParam));

@@ -51,7 +51,7 @@ const std::string kWatchGame =
     "after 500 click 71 444\n";
 
 // Every box a watch game may show before a question of the test.
-const std::vector<std::string> kGameBoxes = {std::begin(session::room::kTossBoxes),
+const std::vector<std::string> kWatchGameBoxes = {std::begin(session::room::kTossBoxes),
                                              std::end(session::room::kTossBoxes)};
 
 // Korvenda exported to "{scratch}/korvenda.FTD" and taken off the team lists;
@@ -171,7 +171,7 @@ std::vector<Question> Questions()
          {}},
         // The command bar's leave button in the middle of a game.
         {"leave_game", nullptr, kWatchGame + "after 3000 click 10 464\nafter 300 click 67 464\n", "Save ?",
-         "Save the game in progress?", kGameBoxes},
+         "Save the game in progress?", kWatchGameBoxes},
     };
 }
 
@@ -220,7 +220,7 @@ namespace {
 TEST(Sessions, ACloseAtATouchdownBoxEndsTheProgram)
 {
     Session s("close_touchdown");
-    for (const std::string& box : kGameBoxes) s.ExpectBox(box);
+    for (const std::string& box : kWatchGameBoxes) s.ExpectBox(box);
     s.ExpectBox("Score");
     const session::Result r = s.Run("on \"Score\" close\n" + kWatchGame +
                                         // Far off: a program the close left running plays on to it.

@@ -31,7 +31,7 @@ std::string Replaced(std::string text, const std::string& what, const std::strin
     return text;
 }
 
-uint32_t Word(const std::string& bytes, size_t at)
+uint32_t UnsignedWord(const std::string& bytes, size_t at)
 {
     uint32_t v = 0;
     std::memcpy(&v, bytes.data() + at, 4);
@@ -111,8 +111,8 @@ after 500 click 539 401
     const std::string& team = saved.at(kTeamFile);
     ASSERT_EQ(team.size(), original.size());
     EXPECT_EQ(uint8_t(team[speed]), 91);
-    EXPECT_EQ(Word(team, colours + 4 * 67) & 0xFFFFFF, kRed);
-    EXPECT_EQ(Word(team, colours + 4 * 195) & 0xFFFFFF, kRed);
+    EXPECT_EQ(UnsignedWord(team, colours + 4 * 67) & 0xFFFFFF, kRed);
+    EXPECT_EQ(UnsignedWord(team, colours + 4 * 195) & 0xFFFFFF, kRed);
     auto edited = [&](size_t at) {
         auto within = [at](size_t first, size_t n) { return at >= first && at < first + n; };
         return within(speed, 2) || within(colours + 4 * 67, 12) || within(colours + 4 * 195, 12);
@@ -140,9 +140,9 @@ after 500 click 539 401
     std::ifstream in(scratch + "/korvenda.FTD", std::ios::binary);
     const std::string ftd{std::istreambuf_iterator<char>(in), {}};
     ASSERT_EQ(ftd.size(), kFtdHeader + team.size());
-    EXPECT_EQ(Word(ftd, 0) & 0xFFFF, kFtdHeader);
+    EXPECT_EQ(UnsignedWord(ftd, 0) & 0xFFFF, kFtdHeader);
     EXPECT_STREQ(ftd.c_str() + kFtdTeamFile, kTeamFile);
-    EXPECT_EQ(Word(ftd, kFtdTeamSize), team.size());
+    EXPECT_EQ(UnsignedWord(ftd, kFtdTeamSize), team.size());
     EXPECT_EQ(ftd.substr(kFtdHeader), team);
 
     // The team's file goes too (as on another machine), and a damaged copy of

@@ -77,4 +77,9 @@ private:
     size_t blocksBefore_ = 0;
 };
 
+inline bool Same(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 }  // namespace vimbra_test

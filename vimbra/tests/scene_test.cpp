@@ -43,11 +43,6 @@ int Record(HDC, LPBITMAPINFOHEADER bi, LPBYTE bits, int zBack, int zFore, int l,
     return 0;
 }
 
-bool Same(const RECT& a, const RECT& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 class Scene : public NoLeaks, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override

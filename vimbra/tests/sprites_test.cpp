@@ -41,11 +41,6 @@ protected:
     std::vector<PDIB> owned_;
 };
 
-bool Same(const RECT& a, const RECT& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 TEST_F(Sprites, FiveHundredAndTwelveSlotsAndAFreedSlotIsReused)
 {
     for (int i = 0; i < MAX_SPRITES; ++i) ASSERT_EQ(AddSprite(inst_), i);
@@ -249,15 +244,15 @@ TEST_F(Sprites, AnxFrameRectangleZeroBecomesTheImage)
     EXPECT_EQ(w * 10 + h, 32);
 }
 
-int Record(HDC, LPBITMAPINFOHEADER, LPBYTE, int, int, int, int, int, int, LPVOID) { return 0; }
+int Callback(HDC, LPBITMAPINFOHEADER, LPBYTE, int, int, int, int, int, int, LPVOID) { return 0; }
 int Other(HDC, LPBITMAPINFOHEADER, LPBYTE, int, int, int, int, int, int, LPVOID) { return 0; }
 
 TEST_F(Sprites, CallbackRegistryKeepsOrderAndCounts)
 {
-    EXPECT_EQ(RegisterDrawCallback(inst_, Record, 100, 200, nullptr), CB_BADBAND);
-    ASSERT_EQ(RegisterDrawCallback(inst_, Record, 32767, 32767, nullptr), CB_OK);
+    EXPECT_EQ(RegisterDrawCallback(inst_, Callback, 100, 200, nullptr), CB_BADBAND);
+    ASSERT_EQ(RegisterDrawCallback(inst_, Callback, 32767, 32767, nullptr), CB_OK);
     ASSERT_EQ(RegisterDrawCallback(inst_, Other, 500, 0, nullptr), CB_OK);
-    ASSERT_EQ(RegisterDrawCallback(inst_, Record, 300, 10, nullptr), CB_OK);
+    ASSERT_EQ(RegisterDrawCallback(inst_, Callback, 300, 10, nullptr), CB_OK);
     EXPECT_EQ(UnregisterDrawCallback(inst_, Other, 500, 0), CB_OK);
     EXPECT_EQ(UnregisterDrawCallback(inst_, Other, 500, 0), CB_NOTFOUND);
     ASSERT_EQ(inst_->numCallbacks, 2u);
@@ -266,8 +261,8 @@ TEST_F(Sprites, CallbackRegistryKeepsOrderAndCounts)
     EXPECT_EQ(RegisterDrawCallback(inst_, Other, 500, 0, nullptr), CB_OK);
     EXPECT_EQ(inst_->callbacks[2].cb, &Other);
 
-    while (inst_->numCallbacks < MAX_CALLBACKS) RegisterDrawCallback(inst_, Record, 1, 1, nullptr);
-    EXPECT_EQ(RegisterDrawCallback(inst_, Record, 1, 1, nullptr), CB_FULL);
+    while (inst_->numCallbacks < MAX_CALLBACKS) RegisterDrawCallback(inst_, Callback, 1, 1, nullptr);
+    EXPECT_EQ(RegisterDrawCallback(inst_, Callback, 1, 1, nullptr), CB_FULL);
     EXPECT_EQ(UnregisterAllDrawCallbacks(inst_), CB_OK);
     // Cleared records are free again.
     for (int i = 0; i < MAX_CALLBACKS; ++i) ASSERT_EQ(RegisterDrawCallback(inst_, Other, 2, 1, nullptr), CB_OK) << i;

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592654;
+// The bank angle's degrees in radians, with the pi the camera dialogs use.
+constexpr double kBankPi = 3.141592654;
 
 struct Command {
     WPARAM id;
@@ -106,7 +107,7 @@ void Place(CAMERA* c, int bar, int value)
             c->Ytarget = value;
             break;
         case IDC_BANK:
-            c->BankAngle = (value + 0.5) * kPi / 180;
+            c->BankAngle = (value + 0.5) * kBankPi / 180;
             break;
         case IDC_FIELD:
             c->Magnification = value / 1000.0;
@@ -288,7 +289,7 @@ TEST(TuneDialogs, CameraRowsRoundTrip)
     EXPECT_EQ(c.Ycamera, -200);
     EXPECT_EQ(c.Zcamera, 300);
     EXPECT_DOUBLE_EQ(c.Magnification, 1.25);
-    EXPECT_NEAR(c.BankAngle, 28 / 180.0 * kPi, 1e-12);
+    EXPECT_NEAR(c.BankAngle, 28 / 180.0 * kBankPi, 1e-12);
     EXPECT_NEAR(c.BankAngle, 0.48869, 1e-5);
 }
 

@@ -13,16 +13,14 @@
 #include "datachange.h"
 #include "plat/headless.h"
 #include "seasonenv.h"
+#include "seasontestkit.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> messages;
-void Record(const char* caption, const char* text)
-{
-    messages.push_back(std::string(caption) + "|" + text);
-}
+using seasontest::messages;
+using seasontest::Record;
 
 std::vector<std::string> Names(const char* list)
 {

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using teamtest::Record;
-auto& messages = teamtest::Messages();
+using teamtest::messages;
 
 using Bytes = std::vector<char>;
 

@@ -12,16 +12,14 @@
 
 #include "plat/headless.h"
 #include "seasonenv.h"
+#include "seasontestkit.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> messages;
-void Record(const char* caption, const char* text)
-{
-    messages.push_back(std::string(caption) + "|" + text);
-}
+using seasontest::messages;
+using seasontest::Record;
 
 class Options : public ::testing::Test {
    protected:

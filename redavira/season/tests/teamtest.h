@@ -22,6 +22,7 @@ inline std::vector<std::string>& Messages()
     static std::vector<std::string> messages;
     return messages;
 }
+inline std::vector<std::string>& messages = Messages();
 inline void Record(const char* caption, const char* text)
 {
     Messages().push_back(std::string(caption) + "|" + text);

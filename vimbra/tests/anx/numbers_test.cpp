@@ -9,7 +9,7 @@ using namespace anx_test;
 
 // One pixel of each mask colour, in a row: tens top .. units bottom.
 constexpr BYTE kMask[14] = {1, 4, 2, 3, 5, 7, 6, 9, 8, 246, 247, 248, 250, 249};
-constexpr int kW = 20, kH = 14, kAnchorX = 10, kAnchorY = 13;
+constexpr int kNumW = 20, kNumH = 14, kNumAnchorX = 10, kNumAnchorY = 13;
 constexpr int kMaskLeft = -7;  // 3 columns in from the frame's left
 constexpr int kMaskUp = 2;     // rows above the frame's bottom row
 
@@ -19,9 +19,9 @@ struct Sprite {
     PANXFRAMEHEADER mask = nullptr;
     Sprite()
     {
-        PANXFRAMEHEADER raw = RawFrame(kW, kH, [](int, int) { return BYTE(72); }, kAnchorX, kAnchorY);
+        PANXFRAMEHEADER raw = RawFrame(kNumW, kNumH, [](int, int) { return BYTE(72); }, kNumAnchorX, kNumAnchorY);
         t = BuildTable({raw}, true);
-        frame = AnxFHARLEFrameLineByLine(raw, t.t, kW, kH);
+        frame = AnxFHARLEFrameLineByLine(raw, t.t, kNumW, kNumH);
         PANXFRAMEHEADER m = RawFrame(14, 1, [](int x, int) { return kMask[x]; }, -kMaskLeft, kMaskUp);
         mask = AnxFrameLineByLine(m, nullptr, 14, 1);
     }
@@ -38,14 +38,14 @@ std::set<int> LitMaskColours(const Sprite& s, int number, BOOL flip, BYTE colour
                                            ANX_DECODE_LINES);
     std::set<int> lit;
     if (!out) return {-1};
-    const std::vector<BYTE> row = Row(out, kH - 1 - kMaskUp);
+    const std::vector<BYTE> row = Row(out, kNumH - 1 - kMaskUp);
     for (int i = 0; i < 14; ++i) {
-        const int x = flip ? kW - 1 - (kMaskLeft + kAnchorX) - i : kMaskLeft + kAnchorX + i;
+        const int x = flip ? kNumW - 1 - (kMaskLeft + kNumAnchorX) - i : kMaskLeft + kNumAnchorX + i;
         if (row[size_t(x)] == colour) lit.insert(kMask[i]);
     }
     // Nothing else in the frame changes.
     int others = 0;
-    for (int y = 0; y < kH; ++y)
+    for (int y = 0; y < kNumH; ++y)
         for (BYTE p : Row(out, y)) others += p != 72 && p != colour;
     EXPECT_EQ(others, 0);
     DeleteAnxFrame(out);
@@ -100,7 +100,7 @@ TEST(JerseyNumbers, MaskReachingOutsideTheFrameIsClipped)
 TEST(JerseyNumbers, PlainDecodingDrawsNone)
 {
     Sprite s;
-    PANXFRAMEHEADER raw = RawFrame(kW, kH, [](int, int) { return BYTE(72); }, kAnchorX, kAnchorY);
+    PANXFRAMEHEADER raw = RawFrame(kNumW, kNumH, [](int, int) { return BYTE(72); }, kNumAnchorX, kNumAnchorY);
     const std::vector<BYTE> want = Pixels(raw);
     PANXFRAMEHEADER coded = AnxFHARLEFrame(raw, s.t.t);
     ASSERT_NE(coded, nullptr);
