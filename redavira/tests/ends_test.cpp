@@ -52,7 +52,7 @@ const std::string kWatchGame =
 
 // Every box a watch game may show before a question of the test.
 const std::vector<std::string> kWatchGameBoxes = {std::begin(session::room::kTossBoxes),
-                                             std::end(session::room::kTossBoxes)};
+                                                  std::end(session::room::kTossBoxes)};
 
 // Korvenda exported to "{scratch}/korvenda.FTD" and taken off the team lists;
 // then a file of the player's own where its team file was.

@@ -23,7 +23,10 @@ inline PDIB MakeDib(int w, int h, const std::function<BYTE(int, int)>& f)
     return dib;
 }
 
-inline BYTE Pixel(PDIB dib, int x, int y) { return *GetDIBPixelAddress(dib, x, y); }
+inline BYTE Pixel(PDIB dib, int x, int y)
+{
+    return *GetDIBPixelAddress(dib, x, y);
+}
 
 // A fresh file name in the system's temporary folder.
 inline std::string TempPath(const std::string& name)
@@ -46,7 +49,8 @@ inline std::vector<BYTE> ReadBytes(const std::string& path)
     HFILE f = _lopen(path.c_str(), OF_READ);
     if (f == HFILE_ERROR) return bytes;
     BYTE chunk[4096];
-    for (UINT n; (n = _lread(f, chunk, sizeof chunk)) > 0 && n != UINT(HFILE_ERROR);) bytes.insert(bytes.end(), chunk, chunk + n);
+    for (UINT n; (n = _lread(f, chunk, sizeof chunk)) > 0 && n != UINT(HFILE_ERROR);)
+        bytes.insert(bytes.end(), chunk, chunk + n);
     _lclose(f);
     return bytes;
 }
@@ -69,11 +73,14 @@ inline void ResetJoinSettings()
 
 // Fails a test that leaves global blocks behind (or frees one it does not own).
 class NoLeaks : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override { blocksBefore_ = Headless::LiveBlocks().size(); }
-    void TearDown() override { EXPECT_EQ(Headless::LiveBlocks().size(), blocksBefore_) << "global blocks leaked"; }
+    void TearDown() override
+    {
+        EXPECT_EQ(Headless::LiveBlocks().size(), blocksBefore_) << "global blocks leaked";
+    }
 
-private:
+   private:
     size_t blocksBefore_ = 0;
 };
 

@@ -15,8 +15,14 @@ constexpr int kW = 64, kH = 48;
 
 // Background and sprite pixels use master colours that appear once in the
 // palette, so the printing path's nearest-colour match gives them back.
-BYTE Back(int x, int y) { return BYTE((x / 8 + y / 8) % 2 ? 15 : 10); }
-BYTE SpritePixel(int x, int y) { return BYTE(x == 0 && y == 0 ? 0 : 224 + (x + y) % 8); }
+BYTE Back(int x, int y)
+{
+    return BYTE((x / 8 + y / 8) % 2 ? 15 : 10);
+}
+BYTE SpritePixel(int x, int y)
+{
+    return BYTE(x == 0 && y == 0 ? 0 : 224 + (x + y) % 8);
+}
 
 struct Call {
     int zBack, zFore;
@@ -30,7 +36,8 @@ struct Recorder {
     BYTE fill = 0;  // non-zero: the callback paints its rectangle
 };
 
-int Record(HDC, LPBITMAPINFOHEADER bi, LPBYTE bits, int zBack, int zFore, int l, int t, int r, int b, LPVOID user)
+int Record(HDC, LPBITMAPINFOHEADER bi, LPBYTE bits, int zBack, int zFore, int l, int t, int r, int b,
+           LPVOID user)
 {
     auto* rec = static_cast<Recorder*>(user);
     const int h = bi->biHeight < 0 ? -bi->biHeight : bi->biHeight;
@@ -44,7 +51,7 @@ int Record(HDC, LPBITMAPINFOHEADER bi, LPBYTE bits, int zBack, int zFore, int l,
 }
 
 class Scene : public NoLeaks, public ::testing::WithParamInterface<bool> {
-protected:
+   protected:
     void SetUp() override
     {
         NoLeaks::SetUp();
@@ -157,9 +164,18 @@ TEST_P(Scene, CallbacksCoverFarthestSpritesOnlyInTheStandardComposer)
     EXPECT_EQ(Headless::ScreenIndex(21, 5), SpritePixel(1, 1));
 }
 
-BYTE Ones(int, int) { return 1; }
-BYTE Twos(int, int) { return 2; }
-BYTE Threes(int, int) { return 3; }
+BYTE Ones(int, int)
+{
+    return 1;
+}
+BYTE Twos(int, int)
+{
+    return 2;
+}
+BYTE Threes(int, int)
+{
+    return 3;
+}
 
 TEST_P(Scene, DepthOrderAndSlotOrder)
 {
@@ -258,7 +274,8 @@ TEST_P(Scene, DoubledBackgroundFillsTwoByTwoBlocks)
     MakeRectInvalid(inst_, 0, 0, 2 * kW - 1, 2 * kH - 1);
     PaintSceneStretchPlus(inst_, dc_, 1, 0, 0);
     for (int y = 0; y < 2 * kH; ++y)
-        for (int x = 0; x < 2 * kW; ++x) ASSERT_EQ(Headless::ScreenIndex(x, y), Back(x / 2, y / 2)) << x << "," << y;
+        for (int x = 0; x < 2 * kW; ++x)
+            ASSERT_EQ(Headless::ScreenIndex(x, y), Back(x / 2, y / 2)) << x << "," << y;
 }
 
 TEST_P(Scene, PrintingGivesTheSamePixelsAsTheCanvasBlit)
@@ -276,7 +293,8 @@ TEST_P(Scene, PrintingGivesTheSamePixelsAsTheCanvasBlit)
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             const bool inside = x >= 3 && x <= 40 && y >= 5 && y <= 30;
-            ASSERT_EQ(Headless::ScreenIndex(x, y), inside ? blitted[size_t(y * 640 + x)] : 0) << x << "," << y;
+            ASSERT_EQ(Headless::ScreenIndex(x, y), inside ? blitted[size_t(y * 640 + x)] : 0)
+                << x << "," << y;
         }
 }
 

@@ -9,7 +9,7 @@ using namespace vimbra_test;
 namespace {
 
 class Sprites : public NoLeaks {
-protected:
+   protected:
     void SetUp() override
     {
         NoLeaks::SetUp();
@@ -142,7 +142,8 @@ TEST_F(Sprites, InvalidRectanglesAreClippedJoinedAndCapped)
 
     SetJoinRectOverhead(0);
     inst_->numRects = 0;
-    for (int i = 0; i < 300; ++i) MakeRectInvalid(inst_, (i % 20) * 30, (i / 20) * 30, (i % 20) * 30, (i / 20) * 30);
+    for (int i = 0; i < 300; ++i)
+        MakeRectInvalid(inst_, (i % 20) * 30, (i / 20) * 30, (i % 20) * 30, (i / 20) * 30);
     EXPECT_EQ(inst_->numRects, MAX_INVALID_RECTS);
     EXPECT_TRUE(Same(Invalid().back(), RECT{450, 360, 450, 360}));
 }
@@ -161,7 +162,8 @@ TEST_F(Sprites, HitTestingFindsTheNearestOpaquePixel)
 {
     // A far opaque sprite under a near sprite with a transparent hole.
     const int far = Sprite(20, 20, 9, 100, 100, 500);
-    PDIB holed = MakeDib(20, 20, [](int x, int y) { return BYTE(x >= 5 && x < 10 && y >= 5 && y < 10 ? 0 : 3); });
+    PDIB holed =
+        MakeDib(20, 20, [](int x, int y) { return BYTE(x >= 5 && x < 10 && y >= 5 && y < 10 ? 0 : 3); });
     owned_.push_back(holed);
     const int nearSprite = AddSprite(inst_);
     SetSpriteSpriteDib(inst_, nearSprite, AddSpriteDib(inst_, holed));
@@ -172,7 +174,10 @@ TEST_F(Sprites, HitTestingFindsTheNearestOpaquePixel)
         int x, y;
         BOOL hit;
         int sprite;
-    } cases[] = {{101, 101, TRUE, nearSprite}, {106, 106, TRUE, far}, {119, 110, FALSE, 0}, {99, 110, FALSE, 0},
+    } cases[] = {{101, 101, TRUE, nearSprite},
+                 {106, 106, TRUE, far},
+                 {119, 110, FALSE, 0},
+                 {99, 110, FALSE, 0},
                  {118, 118, TRUE, nearSprite}};
     for (const Case& c : cases) {
         int sprite = -5;
@@ -244,8 +249,14 @@ TEST_F(Sprites, AnxFrameRectangleZeroBecomesTheImage)
     EXPECT_EQ(w * 10 + h, 32);
 }
 
-int Callback(HDC, LPBITMAPINFOHEADER, LPBYTE, int, int, int, int, int, int, LPVOID) { return 0; }
-int Other(HDC, LPBITMAPINFOHEADER, LPBYTE, int, int, int, int, int, int, LPVOID) { return 0; }
+int Callback(HDC, LPBITMAPINFOHEADER, LPBYTE, int, int, int, int, int, int, LPVOID)
+{
+    return 0;
+}
+int Other(HDC, LPBITMAPINFOHEADER, LPBYTE, int, int, int, int, int, int, LPVOID)
+{
+    return 0;
+}
 
 TEST_F(Sprites, CallbackRegistryKeepsOrderAndCounts)
 {
@@ -265,7 +276,8 @@ TEST_F(Sprites, CallbackRegistryKeepsOrderAndCounts)
     EXPECT_EQ(RegisterDrawCallback(inst_, Callback, 1, 1, nullptr), CB_FULL);
     EXPECT_EQ(UnregisterAllDrawCallbacks(inst_), CB_OK);
     // Cleared records are free again.
-    for (int i = 0; i < MAX_CALLBACKS; ++i) ASSERT_EQ(RegisterDrawCallback(inst_, Other, 2, 1, nullptr), CB_OK) << i;
+    for (int i = 0; i < MAX_CALLBACKS; ++i)
+        ASSERT_EQ(RegisterDrawCallback(inst_, Other, 2, 1, nullptr), CB_OK) << i;
 }
 
 TEST_F(Sprites, OffsetRectInsideBackgroundPullsItBackIn)

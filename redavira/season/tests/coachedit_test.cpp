@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using teamtest::Record;
 using teamtest::messages;
+using teamtest::Record;
 
 using Bytes = std::vector<char>;
 

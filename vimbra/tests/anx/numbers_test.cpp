@@ -19,10 +19,12 @@ struct Sprite {
     PANXFRAMEHEADER mask = nullptr;
     Sprite()
     {
-        PANXFRAMEHEADER raw = RawFrame(kNumW, kNumH, [](int, int) { return BYTE(72); }, kNumAnchorX, kNumAnchorY);
+        PANXFRAMEHEADER raw = RawFrame(
+            kNumW, kNumH, [](int, int) { return BYTE(72); }, kNumAnchorX, kNumAnchorY);
         t = BuildTable({raw}, true);
         frame = AnxFHARLEFrameLineByLine(raw, t.t, kNumW, kNumH);
-        PANXFRAMEHEADER m = RawFrame(14, 1, [](int x, int) { return kMask[x]; }, -kMaskLeft, kMaskUp);
+        PANXFRAMEHEADER m = RawFrame(
+            14, 1, [](int x, int) { return kMask[x]; }, -kMaskLeft, kMaskUp);
         mask = AnxFrameLineByLine(m, nullptr, 14, 1);
     }
     ~Sprite()
@@ -34,8 +36,8 @@ struct Sprite {
 
 std::set<int> LitMaskColours(const Sprite& s, int number, BOOL flip, BYTE colour)
 {
-    PANXFRAMEHEADER out = AnxUnFHARLEFrame(s.frame, s.mask, s.t.t, nullptr, 0, 100, number, colour, flip,
-                                           ANX_DECODE_LINES);
+    PANXFRAMEHEADER out =
+        AnxUnFHARLEFrame(s.frame, s.mask, s.t.t, nullptr, 0, 100, number, colour, flip, ANX_DECODE_LINES);
     std::set<int> lit;
     if (!out) return {-1};
     const std::vector<BYTE> row = Row(out, kNumH - 1 - kMaskUp);
@@ -87,8 +89,8 @@ TEST(JerseyNumbers, MaskReachingOutsideTheFrameIsClipped)
         s.mask->cropRect.right = SHORT(kMaskLeft + shift + 13);
         s.mask->cropRect.bottom = SHORT(-kMaskUp - 20);  // above the top row too
         for (BOOL flip : {FALSE, TRUE}) {
-            PANXFRAMEHEADER out = AnxUnFHARLEFrame(s.frame, s.mask, s.t.t, nullptr, 0, 100, 88, 244, flip,
-                                                   ANX_DECODE_LINES);
+            PANXFRAMEHEADER out =
+                AnxUnFHARLEFrame(s.frame, s.mask, s.t.t, nullptr, 0, 100, 88, 244, flip, ANX_DECODE_LINES);
             ASSERT_NE(out, nullptr);
             DeleteAnxFrame(out);
         }
@@ -100,13 +102,14 @@ TEST(JerseyNumbers, MaskReachingOutsideTheFrameIsClipped)
 TEST(JerseyNumbers, PlainDecodingDrawsNone)
 {
     Sprite s;
-    PANXFRAMEHEADER raw = RawFrame(kNumW, kNumH, [](int, int) { return BYTE(72); }, kNumAnchorX, kNumAnchorY);
+    PANXFRAMEHEADER raw = RawFrame(
+        kNumW, kNumH, [](int, int) { return BYTE(72); }, kNumAnchorX, kNumAnchorY);
     const std::vector<BYTE> want = Pixels(raw);
     PANXFRAMEHEADER coded = AnxFHARLEFrame(raw, s.t.t);
     ASSERT_NE(coded, nullptr);
     for (BOOL flip : {FALSE, TRUE}) {
-        PANXFRAMEHEADER out = AnxUnFHARLEFrame(coded, s.mask, s.t.t, nullptr, 0, 100, 88, 244, flip,
-                                               ANX_DECODE_PLAIN);
+        PANXFRAMEHEADER out =
+            AnxUnFHARLEFrame(coded, s.mask, s.t.t, nullptr, 0, 100, 88, 244, flip, ANX_DECODE_PLAIN);
         ASSERT_NE(out, nullptr);
         EXPECT_EQ(Pixels(out), want) << "flip " << flip;
         DeleteAnxFrame(out);
