@@ -1,25 +1,18 @@
 # vosk_test_code(<directory>)
 #
 # Compiles every source in a "tests" folder, in every target of the directory
-# and its subdirectories, without optimisation, and a target made of test code
-# alone as a unity build. Called once, after every target exists.
+# and its subdirectories, without optimisation. Called once, after every
+# target exists.
 #
 # Test code is GoogleTest's templates and fixtures: optimising it took most
 # of the compile time of the test programs (2.5 times as long at -O2, 4 times
 # at -O1 with the sanitizers) for code that runs little; what the tests
 # exercise is the libraries, which keep their build's optimisation.
 #
-# Most of what is left of a test source's compile time is parsing
-# GoogleTest's and the platform's headers, again for every source: a test
-# program's sources are compiled together, a few to a unity source
-# (UNITY_BUILD_BATCH_SIZE), so a program parses them once a batch. The
-# sources of one program therefore share one translation unit: the names in
-# their anonymous namespaces must differ, as in any program of headers.
-# GCC's -Wsubobject-linkage, which warns of a type in an anonymous namespace
-# used in a header, sees the included sources as headers and is off there.
-#
-# Where a target mixes test code with other sources, each test source gets
-# its -O0 of its own, and CMake then leaves it out of any unity source.
+# A target of test code alone takes its -O0 on the target, so its sources
+# stay in its unity build (CMakeLists.txt). Where a target mixes test code
+# with other sources, each test source gets its -O0 of its own, and CMake
+# then compiles it alone.
 function(vosk_test_code dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
@@ -59,8 +52,7 @@ function(vosk_test_code dir)
     if(other_sources)
       set_property(SOURCE ${test_sources} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -O0)
     else()
-      target_compile_options(${target} PRIVATE -O0 -Wno-subobject-linkage)
-      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+      target_compile_options(${target} PRIVATE -O0)
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

@@ -19,7 +19,7 @@ int YardsExpected(const _REFEREE& ref, uint8_t down)
     return ref.nYardsToGo / (4 - down);
 }
 
-int PanicTerm(const t_playdef& d, const t_coach& coach, int panic)
+int DefensePanicTerm(const t_playdef& d, const t_coach& coach, int panic)
 {
     if (panic > -3 && panic < 3) return 0;
     if (d.bPlayType == kPassDefence) return panic >= 3 ? coach.bDefAggressive - 10 : coach.bIntelligence;
@@ -77,7 +77,7 @@ extern "C" int CallDefensivePlay(HGLOBAL hCoach, int nSide, _REFEREE* pRef, int 
         }
         if (hash & d.bHashMarks) v += P.bHashWeight;
         if (d.dwFieldPosition & zone) v += P.bPositionWeight;
-        v += PanicTerm(d, P, panic);
+        v += DefensePanicTerm(d, P, panic);
         if (special && d.bPlayType == expected) {
             Trace("Giving a defensive bonus to %.63s\r\n", d.szPlayName);
             v *= 4;

@@ -21,7 +21,7 @@ int YardsSought(const _REFEREE& ref, const t_coach& coach, uint8_t down)
     return ref.nYardsToGo / (4 - down) + coach.bOffAggressive / 3;
 }
 
-int PanicTerm(const t_playdef& d, const t_coach& coach, int panic)
+int OffensePanicTerm(const t_playdef& d, const t_coach& coach, int panic)
 {
     if (d.bPlayType == kPass) {
         if (panic >= 3) return coach.bOffAggressive - 10;
@@ -86,7 +86,7 @@ extern "C" int CallOffensivePlay(HGLOBAL hCoach, int nSide, _REFEREE* pRef)
         }
         if (hash & d.bHashMarks) v += P.bHashWeight;
         if (d.dwFieldPosition & zone) v += P.bPositionWeight;
-        v += PanicTerm(d, P, panic);
+        v += OffensePanicTerm(d, P, panic);
         if (kick) {
             const auto kind = static_cast<uint8_t>(d.dwGoalYardage & 0xFF);
             advice.nFieldGoal = 0;

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr char kSource[] = "CAMLOGIC";
+constexpr char kCamLogicSource[] = "CAMLOGIC";
 
 struct Location {
     double x, y, z;
@@ -76,13 +76,16 @@ void FollowStep(DISPLAY* display)
 
 extern "C" {
 
-void ResetBallFollowing(void) { gFollow.started = false; }
+void ResetBallFollowing(void)
+{
+    gFollow.started = false;
+}
 
 void DispSetCameraLocation(DISPLAY* display, int location)
 {
     if (!display) return;
     if (location < 0 || location >= int(kLocations.size())) {
-        DispContractBroken(kSource, 258);
+        DispContractBroken(kCamLogicSource, 258);
         return;
     }
     display->pCamera = &display->Camera;
@@ -100,7 +103,7 @@ int DispSetCamera(DISPLAY* display, CAMERA* camera)
     // A display without a camera could place nothing; the lender keeps
     // whatever camera the display had.
     if (!display || !camera) {
-        DispContractBroken(kSource, 279);
+        DispContractBroken(kCamLogicSource, 279);
         return 0;
     }
     display->pCamera = camera;

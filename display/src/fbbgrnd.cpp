@@ -8,13 +8,16 @@
 
 namespace {
 
-constexpr char kSource[] = "FBBGRND";
+constexpr char kBackgroundSource[] = "FBBGRND";
 constexpr char kPicture[] = "field1.bmp";
 // The picture's last column and row: scrolling stays inside them.
 constexpr int kLastColumn = 1279;
 constexpr int kLastRow = 479;
 
-bool ValidType(int type) { return type == DISPBG_FLAT || type == DISPBG_FLAT_DOUBLE; }
+bool ValidType(int type)
+{
+    return type == DISPBG_FLAT || type == DISPBG_FLAT_DOUBLE;
+}
 
 }  // namespace
 
@@ -23,7 +26,7 @@ extern "C" {
 FLATBACKGROUND* CreateFlatBackground(ANIMLIBINST* inst, int width, int height, int type)
 {
     if (!ValidType(type)) {
-        DispContractBroken(kSource, 59);
+        DispContractBroken(kBackgroundSource, 59);
         return nullptr;
     }
     if (!inst) return nullptr;
@@ -66,7 +69,7 @@ int SetFlatBackgroundType(FLATBACKGROUND* bg, ANIMLIBINST* inst, int type)
 {
     if (!bg) return 0;
     if (!ValidType(type)) {
-        DispContractBroken(kSource, 128);
+        DispContractBroken(kBackgroundSource, 128);
         return bg->nType;
     }
     const int old = bg->nType;
@@ -89,7 +92,8 @@ void UpdateFlatScroll(FLATBACKGROUND* bg, int* x, int* y)
     RECT r{bg->xOrigin, bg->yOrigin, bg->xOrigin + bg->nWidth - 1, bg->yOrigin + bg->nHeight - 1};
     const int dx1 = std::max(0, -k * int(r.left)), dy1 = std::max(0, -k * int(r.top));
     OffsetRect(&r, dx1, dy1);
-    const int dx2 = std::min(0, k * kLastColumn - int(r.right)), dy2 = std::min(0, k * kLastRow - int(r.bottom));
+    const int dx2 = std::min(0, k * kLastColumn - int(r.right)),
+              dy2 = std::min(0, k * kLastRow - int(r.bottom));
     OffsetRect(&r, dx2, dy2);
     bg->xScroll = r.left;
     bg->yScroll = r.top;

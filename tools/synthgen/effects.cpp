@@ -14,11 +14,11 @@ namespace {
 using genlib::Exp;
 using genlib::kPi;
 
-constexpr int kRate = 22050;
+constexpr int kEffectRate = 22050;
 
 // Two-pole resonator with unity gain at zero frequency.
 class Resonator {
-public:
+   public:
     Resonator(double hz, double bandwidth, int rate)
     {
         double r = Exp(-kPi * bandwidth / rate);
@@ -34,16 +34,16 @@ public:
         return y;
     }
 
-private:
+   private:
     double a_, b_, c_, y1_ = 0, y2_ = 0;
 };
 
 class LowPass {
-public:
+   public:
     LowPass(double hz, int rate) : a_(1.0 - Exp(-2.0 * kPi * hz / rate)) {}
     double operator()(double x) { return y_ += a_ * (x - y_); }
 
-private:
+   private:
     double a_, y_ = 0;
 };
 
@@ -73,17 +73,17 @@ struct Grunt {
 
 Signal MakeGrunt(const Grunt& g, genlib::Seeded& rng)
 {
-    size_t n = SamplesIn(g.ms, kRate);
+    size_t n = SamplesIn(g.ms, kEffectRate);
     double length = double(g.ms) / 1000.0;
-    Resonator r1(g.formants[0], g.bandwidths[0], kRate), r2(g.formants[1], g.bandwidths[1], kRate),
-        r3(g.formants[2], g.bandwidths[2], kRate);
+    Resonator r1(g.formants[0], g.bandwidths[0], kEffectRate),
+        r2(g.formants[1], g.bandwidths[1], kEffectRate), r3(g.formants[2], g.bandwidths[2], kEffectRate);
     const double breath = genlib::DbToGain(-24.0);
     Signal s(n);
     double phase = 0, flowBefore = 0, jitter = 1.0;
     for (size_t i = 0; i < n; ++i) {
-        double t = double(i) / kRate;
+        double t = double(i) / kEffectRate;
         double f0 = (g.f0From + (g.f0To - g.f0From) * t / length) * jitter;
-        phase += f0 / kRate;
+        phase += f0 / kEffectRate;
         if (phase >= 1.0) {
             phase -= 1.0;
             if (g.jitter > 0) jitter = 1.0 + g.jitter * rng.Signed();
@@ -106,17 +106,17 @@ struct PadHit {
 
 Signal MakePadHit(const PadHit& h, genlib::Seeded& rng)
 {
-    size_t n = SamplesIn(h.ms, kRate);
+    size_t n = SamplesIn(h.ms, kEffectRate);
     double length = double(h.ms) / 1000.0;
-    LowPass body(h.cutoff, kRate), crackLow(2000.0, kRate);
+    LowPass body(h.cutoff, kEffectRate), crackLow(2000.0, kEffectRate);
     Signal s(n);
     uint32_t phase = 0;
     for (size_t i = 0; i < n; ++i) {
-        double t = double(i) / kRate;
+        double t = double(i) / kEffectRate;
         double onset = std::min(1.0, t / 0.001);
         double noise = body(rng.Signed()) * 2.5 * Exp(-t / 0.025);
         double hz = h.thumpFrom + (h.thumpTo - h.thumpFrom) * t / length;
-        phase += genlib::PhaseStep(hz, kRate);
+        phase += genlib::PhaseStep(hz, kEffectRate);
         double thump = genlib::SinTurn(phase) * Exp(-t / 0.060);
         double v = noise + thump;
         if (h.crack) {
@@ -138,20 +138,20 @@ struct Whistle {
 
 Signal MakeWhistle(const Whistle& w, genlib::Seeded& rng)
 {
-    size_t n = SamplesIn(w.ms, kRate);
+    size_t n = SamplesIn(w.ms, kEffectRate);
     double length = double(w.ms) / 1000.0;
-    Resonator band(3000.0, 1000.0, kRate);
+    Resonator band(3000.0, 1000.0, kEffectRate);
     const double breath = genlib::DbToGain(-20.0);
     Signal s(n);
     uint32_t phase = 0, rattle = 0;
-    const uint32_t rattleStep = genlib::PhaseStep(38.0, kRate);
+    const uint32_t rattleStep = genlib::PhaseStep(38.0, kEffectRate);
     for (size_t i = 0; i < n; ++i) {
-        double t = double(i) / kRate;
+        double t = double(i) / kEffectRate;
         rattle += rattleStep;
         double lfo = genlib::SinTurn(rattle);
         double fall = t > length - 0.2 ? w.fallHz * (t - (length - 0.2)) / 0.2 : 0.0;
         double hz = w.carrier - fall + 180.0 * lfo;
-        phase += genlib::PhaseStep(hz, kRate);
+        phase += genlib::PhaseStep(hz, kEffectRate);
         double tone = genlib::SinTurn(phase) + 0.1 * genlib::SinTurn(2 * phase);
         double amp = 1.0 + 0.3 * lfo;
         // The band-passed noise is scaled to sit 20 dB under the tone.
@@ -166,7 +166,7 @@ Signal MakeWhistle(const Whistle& w, genlib::Seeded& rng)
 Sound MakeEffect(const std::string& file)
 {
     genlib::Seeded rng = genlib::Seeded::FromName(file);
-    Sound out{file, kRate, {}};
+    Sound out{file, kEffectRate, {}};
     static const Grunt grunts[] = {
         {350, 118, 92, 0.0, {600, 1000, 2500}, {80, 100, 150}},
         {300, 140, 105, 0.0, {750, 1200, 2600}, {80, 100, 150}},
@@ -213,8 +213,8 @@ std::vector<Sound> MakeAllSounds()
 {
     std::vector<Sound> all;
     for (int k = 1; k <= 8; ++k) all.push_back(MakeFightSong(k));
-    for (const char* f : {"grunt01.wav", "grunt02.wav", "grunt03.wav", "lwhis.wav", "mwhis.wav", "padhit01.wav",
-                          "padhit02.wav", "swhis.wav"})
+    for (const char* f : {"grunt01.wav", "grunt02.wav", "grunt03.wav", "lwhis.wav", "mwhis.wav",
+                          "padhit01.wav", "padhit02.wav", "swhis.wav"})
         all.push_back(MakeEffect(f));
     return all;
 }

@@ -14,7 +14,7 @@ namespace {
 
 using genlib::Exp;
 
-constexpr int kRate = 11025;
+constexpr int kSongRate = 11025;
 constexpr int kBars = 12, kEighthsPerBar = 4;
 constexpr double kBeat = 60.0 / 132.0, kEighth = kBeat / 2.0;
 constexpr int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
@@ -83,16 +83,16 @@ std::vector<Note> Melody(int tonic, genlib::Seeded& rng)
 void AddBrass(std::vector<double>& s, const Note& n, double level)
 {
     double hz = NoteHz(n.note);
-    size_t from = size_t(n.start * kRate), count = size_t(n.length * kRate);
-    uint32_t step = genlib::PhaseStep(hz, kRate), phase = 0;
+    size_t from = size_t(n.start * kSongRate), count = size_t(n.length * kSongRate);
+    uint32_t step = genlib::PhaseStep(hz, kSongRate), phase = 0;
     for (size_t i = 0; i < count && from + i < s.size(); ++i) {
-        double t = double(i) / kRate;
-        double env = std::min(1.0, t / 0.02) * (0.75 + 0.25 * Exp(-t / 0.08)) *
-                     std::min(1.0, (n.length - t) / 0.03);
+        double t = double(i) / kSongRate;
+        double env =
+            std::min(1.0, t / 0.02) * (0.75 + 0.25 * Exp(-t / 0.08)) * std::min(1.0, (n.length - t) / 0.03);
         phase += step;
         double v = 0;
         for (int h = 1; h <= 8; ++h) {
-            if (hz * h > 0.45 * kRate) break;
+            if (hz * h > 0.45 * kSongRate) break;
             double bright = std::min(1.0, t / (0.01 * (h + 1)));
             v += genlib::SinTurn(phase * uint32_t(h)) / h * bright;
         }
@@ -103,10 +103,10 @@ void AddBrass(std::vector<double>& s, const Note& n, double level)
 void AddTuba(std::vector<double>& s, double start, int note, double level)
 {
     double hz = NoteHz(note);
-    size_t from = size_t(start * kRate), count = size_t(0.8 * kBeat * kRate);
-    uint32_t step = genlib::PhaseStep(hz, kRate), phase = 0;
+    size_t from = size_t(start * kSongRate), count = size_t(0.8 * kBeat * kSongRate);
+    uint32_t step = genlib::PhaseStep(hz, kSongRate), phase = 0;
     for (size_t i = 0; i < count && from + i < s.size(); ++i) {
-        double t = double(i) / kRate;
+        double t = double(i) / kSongRate;
         double env = std::min(1.0, t / 0.015) * Exp(-t / 0.25) * std::min(1.0, (0.8 * kBeat - t) / 0.03);
         phase += step;
         double v = 0;
@@ -117,10 +117,10 @@ void AddTuba(std::vector<double>& s, double start, int note, double level)
 
 void AddSnare(std::vector<double>& s, double start, double level, genlib::Seeded& rng)
 {
-    size_t from = size_t(start * kRate), count = size_t(0.12 * kRate);
+    size_t from = size_t(start * kSongRate), count = size_t(0.12 * kSongRate);
     double low = 0;
     for (size_t i = 0; i < count && from + i < s.size(); ++i) {
-        double t = double(i) / kRate;
+        double t = double(i) / kSongRate;
         double x = rng.Signed();
         low += 0.3 * (x - low);
         s[from + i] += level * (x - low) * Exp(-t / 0.04);
@@ -129,11 +129,11 @@ void AddSnare(std::vector<double>& s, double start, double level, genlib::Seeded
 
 void AddBassDrum(std::vector<double>& s, double start, double level)
 {
-    size_t from = size_t(start * kRate), count = size_t(0.2 * kRate);
+    size_t from = size_t(start * kSongRate), count = size_t(0.2 * kSongRate);
     uint32_t phase = 0;
     for (size_t i = 0; i < count && from + i < s.size(); ++i) {
-        double t = double(i) / kRate;
-        phase += genlib::PhaseStep(50.0 + 60.0 * Exp(-t / 0.03), kRate);
+        double t = double(i) / kSongRate;
+        phase += genlib::PhaseStep(50.0 + 60.0 * Exp(-t / 0.03), kSongRate);
         s[from + i] += level * genlib::SinTurn(phase) * Exp(-t / 0.07) * std::min(1.0, t / 0.002) *
                        std::min(1.0, (0.2 - t) / 0.02);
     }
@@ -143,11 +143,11 @@ void AddBassDrum(std::vector<double>& s, double start, double level)
 
 Sound MakeFightSong(int k)
 {
-    Sound out{"FIGHT" + std::to_string(k) + ".WAV", kRate, {}};
+    Sound out{"FIGHT" + std::to_string(k) + ".WAV", kSongRate, {}};
     genlib::Seeded rng = genlib::Seeded::FromName(out.file);
     const int tonic = kTonic[k - 1];
     // Twelve bars exactly: 24 beats.
-    size_t n = size_t(genlib::RoundHalfAway(kBars * 2 * kBeat * kRate));
+    size_t n = size_t(genlib::RoundHalfAway(kBars * 2 * kBeat * kSongRate));
     Signal s(n, 0.0);
     for (const Note& note : Melody(tonic, rng)) AddBrass(s, note, 1.0);
     for (int bar = 0; bar < kBars; ++bar) {

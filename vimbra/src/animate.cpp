@@ -10,7 +10,10 @@ using namespace vimbra;
 
 namespace {
 
-void Trace(LPCSTR message, int code) { AnimDebugTrace(kAnimateSource, 0, message, code); }
+void TraceAnimate(LPCSTR message, int code)
+{
+    AnimDebugTrace(kAnimateSource, 0, message, code);
+}
 
 bool SpriteInUse(const ANIMLIBINST* inst, int sprite)
 {
@@ -33,7 +36,10 @@ bool Overlap(const RECT& a, const RECT& b)
     return Intersect(r, a, b);
 }
 
-bool IsEmpty(const RECT& r) { return r.right < r.left || r.top > r.bottom; }
+bool IsEmpty(const RECT& r)
+{
+    return r.right < r.left || r.top > r.bottom;
+}
 
 // The sprite's rectangle from its anchor point and its image's size.
 void PlaceSprite(ANIMLIBINST* inst, SPRITEARRAYSTRUCT& s, int x, int y, int depth, int anchor)
@@ -99,7 +105,7 @@ BOOL LoadBackground(ANIMLIBINST* inst, LPCSTR path, int stretch)
     if (stretch < 1) return FALSE;
     PDIB dib = OpenDIB(path);
     if (!dib) {
-        Trace("SetBackground: OpenDIB() FAILED!", 5);
+        TraceAnimate("SetBackground: OpenDIB() FAILED!", 5);
         return FALSE;
     }
     FREE(inst->pdibBackground);
@@ -111,11 +117,11 @@ BOOL LoadBackground(ANIMLIBINST* inst, LPCSTR path, int stretch)
     const int err = stretch == 1 ? CanvasMakeFromDib(&inst->Canvas, dib)
                                  : CanvasMakeStretched(&inst->Canvas, dib, stretch);
     if (err == CANVAS_ERR_MEMORY) {
-        Trace("Insufficient memory for offscreen static DIB.", 2);
+        TraceAnimate("Insufficient memory for offscreen static DIB.", 2);
         return FALSE;
     }
     if (err) {
-        Trace("Can't create offscreen static image.", 1);
+        TraceAnimate("Can't create offscreen static image.", 1);
         return FALSE;
     }
     return TRUE;
@@ -181,7 +187,7 @@ ANIMLIBINST* InitAnimate(void)
     }
     inst->SpriteArray = static_cast<SPRITEARRAYSTRUCT*>(ALLOCATE(sizeof(SPRITEARRAYSTRUCT) * MAX_SPRITES));
     if (!inst->SpriteArray) {
-        Trace("Allocate SpriteArray FAILED!", 2);
+        TraceAnimate("Allocate SpriteArray FAILED!", 2);
         FREE(inst->DibArray);
         FREE(inst);
         return nullptr;
@@ -223,9 +229,15 @@ int SetOffScreenDib(ANIMLIBINST* inst, PDIB dib)
     return err ? 1 : 0;
 }
 
-BOOL SetBackground(ANIMLIBINST* inst, LPCSTR path) { return LoadBackground(inst, path, 1); }
+BOOL SetBackground(ANIMLIBINST* inst, LPCSTR path)
+{
+    return LoadBackground(inst, path, 1);
+}
 
-BOOL SetBackgroundPlus(ANIMLIBINST* inst, LPCSTR path, int stretch) { return LoadBackground(inst, path, stretch); }
+BOOL SetBackgroundPlus(ANIMLIBINST* inst, LPCSTR path, int stretch)
+{
+    return LoadBackground(inst, path, stretch);
+}
 
 BOOL SetBackgroundFromPDIB(ANIMLIBINST* inst, PDIB dib)
 {
@@ -245,7 +257,7 @@ BOOL SetBackgroundDibOnly(ANIMLIBINST* inst, LPCSTR path, BOOL withPalette)
     inst->BGStretchRatio = 1;
     PDIB dib = OpenDIB(path);
     if (!dib) {
-        Trace("SetBackgroundDibOnly: OpenDIB() FAILED!", 5);
+        TraceAnimate("SetBackgroundDibOnly: OpenDIB() FAILED!", 5);
         return FALSE;
     }
     EmptyInvalidList(inst);
@@ -306,7 +318,10 @@ int OpenSpriteTemplate(ANIMLIBINST* inst, LPCSTR path)
     return NewTemplate(inst, OpenDIB(path));
 }
 
-int AddSpriteTemplate(ANIMLIBINST* inst, PDIB sheet) { return inst ? NewTemplate(inst, sheet) : -1; }
+int AddSpriteTemplate(ANIMLIBINST* inst, PDIB sheet)
+{
+    return inst ? NewTemplate(inst, sheet) : -1;
+}
 
 void SetSpriteTemplate(ANIMLIBINST* inst, int slot, PDIB sheet)
 {
@@ -372,7 +387,8 @@ void SetSpriteDibFromTemplate(ANIMLIBINST* inst, int slot, int image, int x, int
 void SetSpriteDibFromAnxFrameRect0(ANIMLIBINST* inst, int image, PANXFRAMEHEADER frame)
 {
     // Only a raw frame with a rectangle of its own has pixels to show.
-    if (!ImageInUse(inst, image) || !frame || frame->NumRects < 1 || (frame->Compression & 0xFFFF) != 0) return;
+    if (!ImageInUse(inst, image) || !frame || frame->NumRects < 1 || (frame->Compression & 0xFFFF) != 0)
+        return;
     const OLDRECT& r = ANX_RECTS(frame)[0];
     DIBARRAYSTRUCT& d = inst->DibArray[image];
     d.bBitsStripped = TRUE;
@@ -540,7 +556,8 @@ void MakeRectInvalid(ANIMLIBINST* inst, int left, int top, int right, int bottom
 void MakeScanlineInvalid(ANIMLIBINST* inst, int y)
 {
     if (!inst || y < 0 || y > inst->rectBackground.bottom) return;
-    if (inst->numInvalidScanlines < MAX_INVALID_SCANLINES) inst->InvalidScanline[inst->numInvalidScanlines++] = y;
+    if (inst->numInvalidScanlines < MAX_INVALID_SCANLINES)
+        inst->InvalidScanline[inst->numInvalidScanlines++] = y;
 }
 
 void SetSortMode(ANIMLIBINST* inst, BOOL on)

@@ -21,7 +21,10 @@ constexpr UINT kFileChunk = 32768;
 LONG g_joinOverhead = 3000;
 bool g_sameEdges = false;
 
-int Height(PDIB dib) { return DibHeight(dib); }
+int Height(PDIB dib)
+{
+    return DibHeight(dib);
+}
 
 LPBYTE RowFromTop(PDIB dib, int y)
 {
@@ -45,7 +48,10 @@ PDIB NewDib(int width, int height)
     return dib;
 }
 
-void Trace(LPCSTR message, int code) { AnimDebugTrace(kDibSource, 0, message, code); }
+void TraceDib(LPCSTR message, int code)
+{
+    AnimDebugTrace(kDibSource, 0, message, code);
+}
 
 // ---- CRC-16/ARC ----------------------------------------------------------
 constexpr std::array<WORD, 256> MakeCrcTable()
@@ -135,7 +141,8 @@ void Subdivide(const RECT& region)
         if (cw + 1 < w || ch + 1 < h) {
             for (LONG x = region.left; x <= region.right; x += cw + 1)
                 for (LONG y = region.top; y <= region.bottom; y += ch + 1)
-                    Subdivide(RECT{x, y, std::min<LONG>(x + cw, region.right), std::min<LONG>(y + ch, region.bottom)});
+                    Subdivide(RECT{x, y, std::min<LONG>(x + cw, region.right),
+                                   std::min<LONG>(y + ch, region.bottom)});
             return;
         }
     }
@@ -155,7 +162,8 @@ DWORD DibBlockSize(PDIB dib)
 
 bool IsPlainDib(PDIB dib)
 {
-    if (!dib || dib->biBitCount != 8 || dib->biWidth < 1 || dib->biHeight < 1 || DIB_CODING(dib) != 0) return false;
+    if (!dib || dib->biBitCount != 8 || dib->biWidth < 1 || dib->biHeight < 1 || DIB_CODING(dib) != 0)
+        return false;
     const uint64_t pixels = uint64_t(DIB_STRIDE(dib->biWidth)) * uint64_t(dib->biHeight);
     return pixels + DIB_PIXEL_OFFSET <= DibBlockSize(dib);
 }
@@ -177,7 +185,10 @@ bool Intersect(RECT& out, const RECT& a, const RECT& b)
     return out.left <= out.right && out.top <= out.bottom;
 }
 
-void SetSameEdgesMode(bool on) { g_sameEdges = on; }
+void SetSameEdgesMode(bool on)
+{
+    g_sameEdges = on;
+}
 
 }  // namespace vimbra
 
@@ -199,15 +210,21 @@ void FREE(LPVOID p)
     if (!p) return;
     HGLOBAL h = GlobalHandle(p);
     if (!h) {
-        Trace("FREE of a block the library did not allocate.", 1);
+        TraceDib("FREE of a block the library did not allocate.", 1);
         return;
     }
     GlobalUnlock(h);
     GlobalFree(h);
 }
 
-WORD AnimVersion(void) { return 400; }
-WORD AnimRevision(void) { return 1; }
+WORD AnimVersion(void)
+{
+    return 400;
+}
+WORD AnimRevision(void)
+{
+    return 1;
+}
 
 int AnimVersionString(LPSTR buffer)
 {
@@ -253,13 +270,13 @@ PDIB OpenDIB(LPCSTR path)
 {
     char text[WSPRINTF_LIMIT + 1];
     if (!path) {
-        Trace("Bad filename pointer.", 1);
+        TraceDib("Bad filename pointer.", 1);
         return nullptr;
     }
     HFILE f = _lopen(path, OF_READ);
     if (f == HFILE_ERROR) {
         wsprintf(text, "Can't open \"%.100s\" for reading.", path);
-        Trace(text, 5);
+        TraceDib(text, 5);
         return nullptr;
     }
     const LONG start = _llseek(f, 0, FILE_CURRENT);
@@ -288,7 +305,7 @@ PDIB OpenDIB(LPCSTR path)
     const DWORD needed = DIB_STRIDE(bi.biWidth) * DWORD(sane ? bi.biHeight : 0);
     if (!sane || (bi.biSizeImage != 0 && bi.biSizeImage < needed)) {
         wsprintf(text, "\"%.100s\" is not an 8-bit bitmap this library reads.", path);
-        Trace(text, 13);
+        TraceDib(text, 13);
         _lclose(f);
         return nullptr;
     }
@@ -349,7 +366,10 @@ BOOL WriteDIB(LPCSTR path, PDIB dib)
 }
 
 // ---- Making and copying ---------------------------------------------------
-PDIB CreateDIB(int width, int height) { return NewDib(width, height); }
+PDIB CreateDIB(int width, int height)
+{
+    return NewDib(width, height);
+}
 
 PDIB CreateCompatibleDIB(PDIB dib)
 {
@@ -384,7 +404,8 @@ void CopyDIBPaletteToDIB(PDIB dst, PDIB src)
 PDIB CopyDIBRectToDIB(PDIB dib, int left, int top, int right, int bottom, BOOL* allZero)
 {
     if (!IsPlainDib(dib)) return nullptr;
-    if (left < 0 || top < 0 || right >= dib->biWidth || bottom >= dib->biHeight || left > right || top > bottom)
+    if (left < 0 || top < 0 || right >= dib->biWidth || bottom >= dib->biHeight || left > right ||
+        top > bottom)
         return nullptr;
     const int w = right - left + 1;
     const int h = bottom - top + 1;
@@ -481,8 +502,8 @@ PDIB TrimDIB(PDIB dib, LPRECT rect, LPPOINT origin)
     const DWORD stride = DIB_STRIDE(nw);
     const DWORD srcStride = DIB_STRIDE(w);
     for (int j = 0; j < nh; ++j) {
-        std::memcpy(DIB_BITS(trimmed) + size_t(j) * stride, DIB_BITS(dib) + size_t(bottomRow + j) * srcStride + left,
-                    size_t(nw));
+        std::memcpy(DIB_BITS(trimmed) + size_t(j) * stride,
+                    DIB_BITS(dib) + size_t(bottomRow + j) * srcStride + left, size_t(nw));
         DibPumpMessages();
     }
     FREE(dib);
@@ -503,7 +524,10 @@ WORD ChecksumDIB(PDIB dib)
     return crc;
 }
 
-PDIB DeltaDIB(PDIB newDib, PDIB reference) { return DeltaOffsetDIB(newDib, 0, 0, reference); }
+PDIB DeltaDIB(PDIB newDib, PDIB reference)
+{
+    return DeltaOffsetDIB(newDib, 0, 0, reference);
+}
 
 PDIB DeltaOffsetDIB(PDIB newDib, int x, int y, PDIB reference)
 {
@@ -563,8 +587,8 @@ void DIBFindNewRects(PDIB dib, LPRECT rects, int* count, int minSize, BOOL tight
     *count = 0;
     g_sameEdges = sameEdges != FALSE;
     if (!IsPlainDib(dib) || !rects || capacity < 1) return;
-    g_search = SearchState{dib, rects, capacity, 0, minSize, tighten != FALSE, std::max(split, 2),
-                           BYTE(DIB_MARKER(dib))};
+    g_search = SearchState{
+        dib, rects, capacity, 0, minSize, tighten != FALSE, std::max(split, 2), BYTE(DIB_MARKER(dib))};
     const RECT whole{0, 0, dib->biWidth - 1, dib->biHeight - 1};
     if (DIB_MARKER(dib) == 0) {
         rects[0] = whole;
@@ -586,7 +610,10 @@ void DIBFindNewRects(PDIB dib, LPRECT rects, int* count, int minSize, BOOL tight
     g_search = SearchState{};
 }
 
-void DeleteDIB(PDIB dib) { FREE(dib); }
+void DeleteDIB(PDIB dib)
+{
+    FREE(dib);
+}
 
 BOOL FillDIBRect(LPBITMAPINFOHEADER header, LPBYTE bits, LPRECT rect, BYTE colour)
 {
@@ -621,7 +648,10 @@ DWORD GetPixelOffsetTopDown(int x, int y, int width, int height, BOOL topDown)
 }
 
 // ---- Rectangles -----------------------------------------------------------
-BOOL DibIsRectEmpty(LPRECT rect) { return !rect || rect->right < rect->left || rect->top > rect->bottom; }
+BOOL DibIsRectEmpty(LPRECT rect)
+{
+    return !rect || rect->right < rect->left || rect->top > rect->bottom;
+}
 
 void DibSetRectEmpty(LPRECT rect)
 {
@@ -642,7 +672,10 @@ BOOL DibIntersectRect(LPRECT out, LPRECT a, LPRECT b)
     return Intersect(*out, *a, *b) ? TRUE : FALSE;
 }
 
-void SetJoinRectOverhead(LONG overhead) { g_joinOverhead = overhead; }
+void SetJoinRectOverhead(LONG overhead)
+{
+    g_joinOverhead = overhead;
+}
 
 BOOL ShouldJoinRect(LPRECT a, LPRECT b)
 {
@@ -653,8 +686,8 @@ BOOL ShouldJoinRect(LPRECT a, LPRECT b)
     auto area = [](LONG l, LONG t, LONG r, LONG b) { return (int64_t(r) - l) * (int64_t(b) - t); };
     const int64_t areaA = area(a->left, a->top, a->right, a->bottom);
     const int64_t areaB = area(b->left, b->top, b->right, b->bottom);
-    const int64_t areaU = area(std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                               std::max(a->bottom, b->bottom));
+    const int64_t areaU = area(std::min(a->left, b->left), std::min(a->top, b->top),
+                               std::max(a->right, b->right), std::max(a->bottom, b->bottom));
     if (g_joinOverhead >= 0) return g_joinOverhead + areaA + areaB > areaU;
     return double(areaU) < 1.2 * double(areaA + areaB);
 }
@@ -662,4 +695,7 @@ BOOL ShouldJoinRect(LPRECT a, LPRECT b)
 }  // extern "C"
 
 // The library keeps no per-process state that needs setting up or tearing down.
-extern "C" BOOL Vimbra32Entry(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+extern "C" BOOL Vimbra32Entry(HINSTANCE, DWORD, LPVOID)
+{
+    return TRUE;
+}

@@ -15,11 +15,20 @@ namespace {
 // A file is read whole; anything near this size is not an animation file.
 constexpr uint64_t kMaxFileData = 256u << 20;
 
-void Trace(LPCSTR message) { AnimDebugTrace(kProjectorSource, 0, message, 0); }
+void TraceProjector(LPCSTR message)
+{
+    AnimDebugTrace(kProjectorSource, 0, message, 0);
+}
 
-DWORD ReadU32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
+DWORD ReadU32(const BYTE* p)
+{
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
 
-bool Ready(const ANIMLIBINST* inst) { return inst && inst->pAnimObjects && inst->pSequences && inst->pMultiAnims; }
+bool Ready(const ANIMLIBINST* inst)
+{
+    return inst && inst->pAnimObjects && inst->pSequences && inst->pMultiAnims;
+}
 
 tagANIMOBJECT* Object(ANIMLIBINST* inst, int object)
 {
@@ -42,12 +51,24 @@ int FindSequence(ANIMLIBINST* inst, DWORD id)
     return -1;
 }
 
-bool FrameExists(const tagANIMSEQUENCE* s, int f) { return s && f >= 0 && f < s->NumFrames && s->pAnxFrame[f]; }
+bool FrameExists(const tagANIMSEQUENCE* s, int f)
+{
+    return s && f >= 0 && f < s->NumFrames && s->pAnxFrame[f];
+}
 
-bool IsCoded(const ANXFRAMEHEADER* frame) { return (frame->Compression & 0xFFFF) != 0; }
+bool IsCoded(const ANXFRAMEHEADER* frame)
+{
+    return (frame->Compression & 0xFFFF) != 0;
+}
 
-int CropWidth(const ANXFRAMEHEADER* f) { return f->cropRect.right - f->cropRect.left + 1; }
-int CropHeight(const ANXFRAMEHEADER* f) { return f->cropRect.bottom - f->cropRect.top + 1; }
+int CropWidth(const ANXFRAMEHEADER* f)
+{
+    return f->cropRect.right - f->cropRect.left + 1;
+}
+int CropHeight(const ANXFRAMEHEADER* f)
+{
+    return f->cropRect.bottom - f->cropRect.top + 1;
+}
 
 // ---- Sequences -------------------------------------------------------------------
 int RegisterSequence(ANIMLIBINST* inst, DWORD id, const BYTE* image, size_t limit, int colourSets)
@@ -73,7 +94,8 @@ int RegisterSequence(ANIMLIBINST* inst, DWORD id, const BYTE* image, size_t limi
     s.pAnxFrame = reinterpret_cast<PANXFRAMEHEADER*>(block);
     s.frameLimit = reinterpret_cast<size_t*>(block + n * sizeof(PANXFRAMEHEADER));
     s.offset = reinterpret_cast<POINT*>(block + n * (sizeof(PANXFRAMEHEADER) + sizeof(size_t)));
-    WORD* tables = reinterpret_cast<WORD*>(block + n * (sizeof(PANXFRAMEHEADER) + sizeof(size_t) + sizeof(POINT)));
+    WORD* tables =
+        reinterpret_cast<WORD*>(block + n * (sizeof(PANXFRAMEHEADER) + sizeof(size_t) + sizeof(POINT)));
     s.bOwned = reinterpret_cast<BYTE*>(tables + 512);
     const BYTE* imageFrames = image + SEQIMAGE_HEAD + skip;
     for (size_t i = 0; i < n; ++i) {
@@ -91,7 +113,8 @@ int RegisterSequence(ANIMLIBINST* inst, DWORD id, const BYTE* image, size_t limi
     }
     // The table is copied out of the file so that it is aligned wherever
     // the sequence lies.
-    for (int i = 0; i < 256; ++i) tables[i] = WORD(image[SEQIMAGE_TABLE + 2 * i] | image[SEQIMAGE_TABLE + 2 * i + 1] << 8);
+    for (int i = 0; i < 256; ++i)
+        tables[i] = WORD(image[SEQIMAGE_TABLE + 2 * i] | image[SEQIMAGE_TABLE + 2 * i + 1] << 8);
     s.fharleDTable[0] = tables;
     s.fharleDTable[1] = tables;
     if (colourSets == 2) {
@@ -131,8 +154,8 @@ const ANXFRAMEHEADER* DecodedFrame(tagANIMSEQUENCE* s, int f, const WORD* table)
     if (!FrameExists(s, f)) return nullptr;
     PANXFRAMEHEADER frame = s->pAnxFrame[f];
     if (!IsCoded(frame)) return frame;
-    PANXFRAMEHEADER copy = DecodeAnxFrame(frame, s->frameLimit[f], nullptr, 0, table, nullptr, 0, 100, 0, 0, false,
-                                          ANX_DECODE_PLAIN);
+    PANXFRAMEHEADER copy = DecodeAnxFrame(frame, s->frameLimit[f], nullptr, 0, table, nullptr, 0, 100, 0, 0,
+                                          false, ANX_DECODE_PLAIN);
     if (!copy) return nullptr;
     if (s->bOwned[f]) FREE(frame);
     s->pAnxFrame[f] = copy;
@@ -195,10 +218,14 @@ void Detach(ANIMLIBINST* inst, tagANIMOBJECT& o)
 
 void MarkVisible(ANIMLIBINST* inst, int sprite)
 {
-    if (sprite >= 0 && sprite < MAX_SPRITES && inst->SpriteArray[sprite].bActive) inst->SpriteArray[sprite].bVisible = TRUE;
+    if (sprite >= 0 && sprite < MAX_SPRITES && inst->SpriteArray[sprite].bActive)
+        inst->SpriteArray[sprite].bVisible = TRUE;
 }
 
-const WORD* TableOf(const tagANIMSEQUENCE* s, const tagANIMOBJECT& o) { return s->fharleDTable[o.colourSet ? 1 : 0]; }
+const WORD* TableOf(const tagANIMSEQUENCE* s, const tagANIMOBJECT& o)
+{
+    return s->fharleDTable[o.colourSet ? 1 : 0];
+}
 
 // Decodes frame f of a plain sequence into the object's work buffer and
 // makes it the object's image, to be placed with its anchor at (x, y). The
@@ -274,10 +301,14 @@ extern "C" {
 BOOL InitProjector(ANIMLIBINST* inst, int maxAnimObjects, int maxSequences, int maxMultiAnims)
 {
     if (!inst || Ready(inst) || maxAnimObjects < 1 || maxSequences < 1 || maxMultiAnims < 1) return FALSE;
-    inst->pAnimObjects = static_cast<tagANIMOBJECT*>(ALLOCATE(DWORD(sizeof(tagANIMOBJECT) * size_t(maxAnimObjects))));
-    inst->pSequences = static_cast<tagANIMSEQUENCE*>(ALLOCATE(DWORD(sizeof(tagANIMSEQUENCE) * size_t(maxSequences))));
-    inst->pNumberSets = static_cast<tagPLAYERNUMSET*>(ALLOCATE(DWORD(sizeof(tagPLAYERNUMSET) * size_t(maxSequences))));
-    inst->pMultiAnims = static_cast<tagMULTIANIM*>(ALLOCATE(DWORD(sizeof(tagMULTIANIM) * size_t(maxMultiAnims))));
+    inst->pAnimObjects =
+        static_cast<tagANIMOBJECT*>(ALLOCATE(DWORD(sizeof(tagANIMOBJECT) * size_t(maxAnimObjects))));
+    inst->pSequences =
+        static_cast<tagANIMSEQUENCE*>(ALLOCATE(DWORD(sizeof(tagANIMSEQUENCE) * size_t(maxSequences))));
+    inst->pNumberSets =
+        static_cast<tagPLAYERNUMSET*>(ALLOCATE(DWORD(sizeof(tagPLAYERNUMSET) * size_t(maxSequences))));
+    inst->pMultiAnims =
+        static_cast<tagMULTIANIM*>(ALLOCATE(DWORD(sizeof(tagMULTIANIM) * size_t(maxMultiAnims))));
     if (!inst->pAnimObjects || !inst->pSequences || !inst->pNumberSets || !inst->pMultiAnims) {
         FreeTables(inst);
         return FALSE;
@@ -326,7 +357,7 @@ int LoadMultiAnim(ANIMLIBINST* inst, LPCSTR path, const DWORD* ids, int capacity
 
     HFILE f = _lopen(path, OF_READ);
     if (f == HFILE_ERROR) {
-        Trace("LoadMultiAnim: cannot open the file");
+        TraceProjector("LoadMultiAnim: cannot open the file");
         return -1;
     }
     MULTIANIMHEADER header{};
@@ -334,9 +365,10 @@ int LoadMultiAnim(ANIMLIBINST* inst, LPCSTR path, const DWORD* ids, int capacity
     const bool numbers = (flags & MULTIANIM_NUMBERS) != 0;
     const uint64_t dataSize = numbers ? header.dwDataSizeWithNumbers : header.dwDataSize;
     const size_t n = header.NumSequences;
-    if (!headerRead || header.wMagic == 0 || dataSize > kMaxFileData || !ids || n > size_t(std::max(capacity, 0))) {
+    if (!headerRead || header.wMagic == 0 || dataSize > kMaxFileData || !ids ||
+        n > size_t(std::max(capacity, 0))) {
         _lclose(f);
-        Trace("LoadMultiAnim: not a multi-animation file this instance can take");
+        TraceProjector("LoadMultiAnim: not a multi-animation file this instance can take");
         return -1;
     }
     // Directory, data, then the sequence list and the number-set list; a
@@ -348,7 +380,7 @@ int LoadMultiAnim(ANIMLIBINST* inst, LPCSTR path, const DWORD* ids, int capacity
     _lclose(f);
     if (!read) {
         FREE(block);
-        Trace("LoadMultiAnim: the file is short");
+        TraceProjector("LoadMultiAnim: the file is short");
         return -1;
     }
     tagMULTIANIM& m = inst->pMultiAnims[slot];
@@ -357,7 +389,8 @@ int LoadMultiAnim(ANIMLIBINST* inst, LPCSTR path, const DWORD* ids, int capacity
     m.header = header;
     m.pData = block;
     m.dataSize = DWORD(dataSize);
-    m.pSequences = reinterpret_cast<int*>(block + directory + dataSize + (4 - (directory + dataSize) % 4) % 4);
+    m.pSequences =
+        reinterpret_cast<int*>(block + directory + dataSize + (4 - (directory + dataSize) % 4) % 4);
     m.pNumberSets = m.pSequences + n;
     for (size_t i = 0; i < 2 * n; ++i) m.pSequences[i] = -1;
     m.numSequences = int(n);
@@ -366,18 +399,20 @@ int LoadMultiAnim(ANIMLIBINST* inst, LPCSTR path, const DWORD* ids, int capacity
     for (size_t i = 0; i < n && ok; ++i) {
         const DWORD at = ReadU32(block + 8 * i);
         ok = at < dataSize;
-        if (ok) m.pSequences[i] = RegisterSequence(inst, ids[i], data + at, size_t(dataSize - at), colourSets);
+        if (ok)
+            m.pSequences[i] = RegisterSequence(inst, ids[i], data + at, size_t(dataSize - at), colourSets);
         ok = ok && m.pSequences[i] >= 0;
     }
     for (size_t i = 0; i < n && ok && numbers; ++i) {
         const DWORD at = ReadU32(block + 8 * i + 4);
         if (!at) continue;
-        const int set = at < dataSize ? RegisterNumberSet(inst, ids[i], data + at, size_t(dataSize - at)) : -1;
+        const int set =
+            at < dataSize ? RegisterNumberSet(inst, ids[i], data + at, size_t(dataSize - at)) : -1;
         ok = set >= 0;
         if (ok) m.pNumberSets[m.numNumberSets++] = set;
     }
     if (!ok) {
-        Trace("LoadMultiAnim: a sequence or number set cannot be registered");
+        TraceProjector("LoadMultiAnim: a sequence or number set cannot be registered");
         DestroyMultiAnim(inst, slot);
         return -1;
     }
@@ -483,7 +518,8 @@ int SetAnimObjectAnim(ANIMLIBINST* inst, int object, DWORD id, int colourSet, in
 }
 
 // ---- Projection ---------------------------------------------------------------------------
-int ProjectFrameScaleFlip(ANIMLIBINST* inst, int object, int x, int y, int depth, BOOL show, int percent, BOOL flip)
+int ProjectFrameScaleFlip(ANIMLIBINST* inst, int object, int x, int y, int depth, BOOL show, int percent,
+                          BOOL flip)
 {
     tagANIMOBJECT* o = Object(inst, object);
     tagANIMSEQUENCE* s = SequenceOf(inst, o);
@@ -518,7 +554,7 @@ int ProjectFrameScaleFlip(ANIMLIBINST* inst, int object, int x, int y, int depth
     }
     if (!shown) {
         // Nothing decodable: the object keeps showing what it showed.
-        Trace("ProjectFrame: the frame cannot be decoded");
+        TraceProjector("ProjectFrame: the frame cannot be decoded");
         ++o->FrameNum;
         return 1;
     }
@@ -540,7 +576,8 @@ int ProjectFrameScaleFlip(ANIMLIBINST* inst, int object, int x, int y, int depth
             // A changed block shows where it changed; a moved sprite is
             // repainted whole below.
             if (PutBlock(*o, pixels, r, d, key, &placed) && show && !moved)
-                MakeRectInvalid(inst, placed.left + p.x, placed.top + p.y, placed.right + p.x, placed.bottom + p.y);
+                MakeRectInvalid(inst, placed.left + p.x, placed.top + p.y, placed.right + p.x,
+                                placed.bottom + p.y);
         }
         SetSpriteDib(inst, o->iSpriteDib, o->pdibPrivate);
         RECT area{d.x, d.y, d.x + CropWidth(shown) - 1, d.y + CropHeight(shown) - 1};
@@ -552,7 +589,8 @@ int ProjectFrameScaleFlip(ANIMLIBINST* inst, int object, int x, int y, int depth
         int w = 0, h = 0;
         GetDibSize(inst, o->iSpriteDib, &w, &h);
         if (show)
-            MakeRectInvalid(inst, p.x, p.y, p.x + std::max(w, o->lastWidth) - 1, p.y + std::max(h, o->lastHeight) - 1);
+            MakeRectInvalid(inst, p.x, p.y, p.x + std::max(w, o->lastWidth) - 1,
+                            p.y + std::max(h, o->lastHeight) - 1);
         o->lastWidth = w;
         o->lastHeight = h;
     }
@@ -619,7 +657,8 @@ int SetFrameNum(ANIMLIBINST* inst, int object, int frame)
         for (int k = from; k <= frame && FrameExists(s, k); ++k) {
             const ANXFRAMEHEADER* f = s->pAnxFrame[k];
             ProjectFrameScaleFlip(inst, object, o->x - s->offset[k].x - f->iOffsetX - f->cropRect.left,
-                                  o->y - s->offset[k].y - f->iOffsetY - f->cropRect.top, o->depth, FALSE, 100, FALSE);
+                                  o->y - s->offset[k].y - f->iOffsetY - f->cropRect.top, o->depth, FALSE, 100,
+                                  FALSE);
         }
         if (shown) UnHideSprite(inst, o->iSprite);
     }
@@ -643,7 +682,8 @@ int FrameCount(ANIMLIBINST* inst, int object)
 // ---- Showing and hiding ---------------------------------------------------------------
 void ShowFrame(ANIMLIBINST* inst, int object)
 {
-    if (tagANIMOBJECT* o = Object(inst, object)) ShowSprite(inst, o->iSprite, o->x, o->y, o->depth, ANCHOR_TOPLEFT);
+    if (tagANIMOBJECT* o = Object(inst, object))
+        ShowSprite(inst, o->iSprite, o->x, o->y, o->depth, ANCHOR_TOPLEFT);
 }
 
 void HideFrame(ANIMLIBINST* inst, int object)
@@ -651,7 +691,10 @@ void HideFrame(ANIMLIBINST* inst, int object)
     if (tagANIMOBJECT* o = Object(inst, object)) HideSprite(inst, o->iSprite);
 }
 
-void ErasePreviousFrame(ANIMLIBINST* inst, int object) { HideFrame(inst, object); }
+void ErasePreviousFrame(ANIMLIBINST* inst, int object)
+{
+    HideFrame(inst, object);
+}
 
 void ErasePreviousFramePlus(ANIMLIBINST* inst, int object, BOOL now)
 {

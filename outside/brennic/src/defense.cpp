@@ -7,9 +7,6 @@
 namespace brennic {
 namespace {
 
-double PX(const Game& g, int px) { return Clamp(g.ps.spotX + 2.0 * px, -950, 950); }
-double PY(const Game& g, int py) { return Clamp(g.ps.spotY + 2.0 * py, -2150, 2150); }
-
 void Advance(Actor& a)
 {
     ++a.ip;
@@ -238,140 +235,146 @@ void RunDefenceList(Game& g, Actor& a)
         }
         const PlayCmd& c = a.cmd[a.ip];
         switch (c.code) {
-        case BRENNIC_CMD_MOVE: {
-            if (a.cmdTicks < c.d3) {
-                SeekVelocity(a, 0, 0);
-                return;
-            }
-            // Before a kick the return team waits for it.
-            double tx = PX(g, c.d1), ty = PY(g, c.d2);
-            if (Dist(a.x, a.y, tx, ty) <= kArrivalInches) {
-                Advance(a);
-                continue;
-            }
-            a.backpedal = c.d4 & BRENNIC_MOVE_FACE_BALL;
-            int pct = c.sub > 0 ? c.sub : 100;
-            SeekPoint(a, tx, ty, Clamp(pct / 100.0, 0.1, 1.0), (c.d4 & BRENNIC_MOVE_STOP) != 0);
-            return;
-        }
-        case BRENNIC_CMD_WAIT:
-            if (a.cmdTicks >= c.d1) {
-                Advance(a);
-                continue;
-            }
-            if (c.sub == BRENNIC_WAIT_MIRROR_BALL) SeekPoint(a, g.b.x, a.y, 0.6, true);
-            else SeekVelocity(a, 0, 0);
-            return;
-        case BRENNIC_CMD_PURSUE:
-            PursueThink(g, a);
-            return;
-        case BRENNIC_CMD_RUSH:
-        case BRENNIC_CMD_BLOCK_KICK:
-            if (c.code == BRENNIC_CMD_BLOCK_KICK) {
-                a.role = ROLE_BLOCK_KICK;
-                if (ps.kickCode == BRENNIC_CMD_PUNT && ps.tick >= BRENNIC_PUNT_BLOCK_WALL_TICKS) {
-                    WallBlock(g, a);
+            case BRENNIC_CMD_MOVE: {
+                if (a.cmdTicks < c.d3) {
+                    SeekVelocity(a, 0, 0);
                     return;
                 }
-            }
-            Rush(g, a, PX(g, c.d1), PY(g, c.d2));
-            return;
-        case BRENNIC_CMD_BLITZ:
-        case BRENNIC_CMD_STUNT:
-            if (a.cmdTicks < c.d3) {
-                SeekVelocity(a, 0, 0);
+                // Before a kick the return team waits for it.
+                double tx = PX(g, c.d1), ty = PY(g, c.d2);
+                if (Dist(a.x, a.y, tx, ty) <= kArrivalInches) {
+                    Advance(a);
+                    continue;
+                }
+                a.backpedal = c.d4 & BRENNIC_MOVE_FACE_BALL;
+                int pct = c.sub > 0 ? c.sub : 100;
+                SeekPoint(a, tx, ty, Clamp(pct / 100.0, 0.1, 1.0), (c.d4 & BRENNIC_MOVE_STOP) != 0);
                 return;
             }
-            Rush(g, a, PX(g, c.d1), PY(g, c.d2));
-            return;
-        case BRENNIC_CMD_CONTAIN: {
-            a.role = ROLE_RUSHER;
-            double px = PX(g, c.d1), py = PY(g, c.d2);
-            if (a.legIp == 0) {
-                if (Dist(a.x, a.y, px, py) <= 24.0) a.legIp = 1;
-                else {
-                    SeekPoint(a, px, py, 1.0, false);
-                    return;
+            case BRENNIC_CMD_WAIT:
+                if (a.cmdTicks >= c.d1) {
+                    Advance(a);
+                    continue;
                 }
-            }
-            double x, y;
-            BallMan(g, x, y);
-            double side = px >= ps.spotX ? 1.0 : -1.0;
-            // Stay outside the ball; close in once it turns up inside.
-            if ((x - a.x) * side > 0) {
+                if (c.sub == BRENNIC_WAIT_MIRROR_BALL)
+                    SeekPoint(a, g.b.x, a.y, 0.6, true);
+                else
+                    SeekVelocity(a, 0, 0);
+                return;
+            case BRENNIC_CMD_PURSUE:
                 PursueThink(g, a);
                 return;
-            }
-            SeekPoint(a, x + side * 60.0, y, 1.0, false);
-            return;
-        }
-        case BRENNIC_CMD_READ: {
-            a.role = ROLE_READER;
-            if (a.cmdTicks < a.react) {
-                SeekVelocity(a, 0, 0);
+            case BRENNIC_CMD_RUSH:
+            case BRENNIC_CMD_BLOCK_KICK:
+                if (c.code == BRENNIC_CMD_BLOCK_KICK) {
+                    a.role = ROLE_BLOCK_KICK;
+                    if (ps.kickCode == BRENNIC_CMD_PUNT && ps.tick >= BRENNIC_PUNT_BLOCK_WALL_TICKS) {
+                        WallBlock(g, a);
+                        return;
+                    }
+                }
+                Rush(g, a, PX(g, c.d1), PY(g, c.d2));
                 return;
-            }
-            bool run = RunRecognised(g, a) ||
-                       (c.sub == BRENNIC_READ_RUN_FIRST && ps.playClass == BRENNIC_PLAYCLASS_RUN && a.cmdTicks >= a.react + 3);
-            if (ps.passThrown) run = false;
-            if (run) {
+            case BRENNIC_CMD_BLITZ:
+            case BRENNIC_CMD_STUNT:
+                if (a.cmdTicks < c.d3) {
+                    SeekVelocity(a, 0, 0);
+                    return;
+                }
+                Rush(g, a, PX(g, c.d1), PY(g, c.d2));
+                return;
+            case BRENNIC_CMD_CONTAIN: {
+                a.role = ROLE_RUSHER;
                 double px = PX(g, c.d1), py = PY(g, c.d2);
-                if (a.legIp == 0 && Dist(a.x, a.y, px, py) > 24.0 && ps.tick - std::max(ps.runReadTick, 0) < 12) {
-                    SeekPoint(a, px, py, 1.0, false);
+                if (a.legIp == 0) {
+                    if (Dist(a.x, a.y, px, py) <= 24.0)
+                        a.legIp = 1;
+                    else {
+                        SeekPoint(a, px, py, 1.0, false);
+                        return;
+                    }
+                }
+                double x, y;
+                BallMan(g, x, y);
+                double side = px >= ps.spotX ? 1.0 : -1.0;
+                // Stay outside the ball; close in once it turns up inside.
+                if ((x - a.x) * side > 0) {
+                    PursueThink(g, a);
                     return;
                 }
-                a.legIp = 1;
-                PursueThink(g, a);
+                SeekPoint(a, x + side * 60.0, y, 1.0, false);
                 return;
             }
-            if (a.cmdTicks >= a.react + (c.sub == BRENNIC_READ_RUN_FIRST ? 12 : 3)) {
+            case BRENNIC_CMD_READ: {
+                a.role = ROLE_READER;
+                if (a.cmdTicks < a.react) {
+                    SeekVelocity(a, 0, 0);
+                    return;
+                }
+                bool run = RunRecognised(g, a) ||
+                           (c.sub == BRENNIC_READ_RUN_FIRST && ps.playClass == BRENNIC_PLAYCLASS_RUN &&
+                            a.cmdTicks >= a.react + 3);
+                if (ps.passThrown) run = false;
+                if (run) {
+                    double px = PX(g, c.d1), py = PY(g, c.d2);
+                    if (a.legIp == 0 && Dist(a.x, a.y, px, py) > 24.0 &&
+                        ps.tick - std::max(ps.runReadTick, 0) < 12) {
+                        SeekPoint(a, px, py, 1.0, false);
+                        return;
+                    }
+                    a.legIp = 1;
+                    PursueThink(g, a);
+                    return;
+                }
+                if (a.cmdTicks >= a.react + (c.sub == BRENNIC_READ_RUN_FIRST ? 12 : 3)) {
+                    Advance(a);
+                    continue;
+                }
+                SeekVelocity(a, 0, 0);
+                return;
+            }
+            case BRENNIC_CMD_ZONE:
+                Zone(g, a, PX(g, c.d1), PY(g, c.d2), PX(g, c.d3), PY(g, c.d4));
+                return;
+            case BRENNIC_CMD_MAN: {
+                if (a.manTarget == kNone) {
+                    // Nobody to cover: a zone ten yards in front of his start.
+                    Zone(g, a, a.startX - 120, a.startY, a.startX + 120, a.startY + 360);
+                    return;
+                }
+                Cover(g, a, g.actors[a.manTarget], 2.0 * (c.d3 > 0 ? c.d3 : BRENNIC_DEFAULT_MAN_CUSHION),
+                      c.d4);
+                return;
+            }
+            case BRENNIC_CMD_SPY: {
+                a.role = ROLE_SPY;
+                double x, y;
+                BallMan(g, x, y);
+                if (RunRecognised(g, a)) {
+                    PursueThink(g, a);
+                    return;
+                }
+                SeekPoint(a, x, ps.spotY + 2.0 * c.d1, 1.0, true);
+                return;
+            }
+            case BRENNIC_CMD_RETURN:
+                ReturnBeforeCatch(g, a, c);
+                return;
+            case BRENNIC_CMD_WALL:
+                WallBlock(g, a);
+                return;
+            case BRENNIC_CMD_HANDS: {
+                a.role = ROLE_HANDS;
+                if (!ps.kicked) {
+                    SeekPoint(a, PX(g, c.d1), PY(g, c.d2), 0.6, true);
+                    return;
+                }
+                SeekPoint(a, g.b.x, g.b.y, 1.0, false);
+                return;
+            }
+            default:
                 Advance(a);
                 continue;
-            }
-            SeekVelocity(a, 0, 0);
-            return;
-        }
-        case BRENNIC_CMD_ZONE:
-            Zone(g, a, PX(g, c.d1), PY(g, c.d2), PX(g, c.d3), PY(g, c.d4));
-            return;
-        case BRENNIC_CMD_MAN: {
-            if (a.manTarget == kNone) {
-                // Nobody to cover: a zone ten yards in front of his start.
-                Zone(g, a, a.startX - 120, a.startY, a.startX + 120, a.startY + 360);
-                return;
-            }
-            Cover(g, a, g.actors[a.manTarget], 2.0 * (c.d3 > 0 ? c.d3 : BRENNIC_DEFAULT_MAN_CUSHION), c.d4);
-            return;
-        }
-        case BRENNIC_CMD_SPY: {
-            a.role = ROLE_SPY;
-            double x, y;
-            BallMan(g, x, y);
-            if (RunRecognised(g, a)) {
-                PursueThink(g, a);
-                return;
-            }
-            SeekPoint(a, x, ps.spotY + 2.0 * c.d1, 1.0, true);
-            return;
-        }
-        case BRENNIC_CMD_RETURN:
-            ReturnBeforeCatch(g, a, c);
-            return;
-        case BRENNIC_CMD_WALL:
-            WallBlock(g, a);
-            return;
-        case BRENNIC_CMD_HANDS: {
-            a.role = ROLE_HANDS;
-            if (!ps.kicked) {
-                SeekPoint(a, PX(g, c.d1), PY(g, c.d2), 0.6, true);
-                return;
-            }
-            SeekPoint(a, g.b.x, g.b.y, 1.0, false);
-            return;
-        }
-        default:
-            Advance(a);
-            continue;
         }
     }
     SeekVelocity(a, 0, 0);
@@ -387,12 +390,13 @@ void DefenceThink(Game& g, Actor& a)
     // Slot 1 with the ball: block for the carrier.
     if (b.holder != kNone && g.actors[b.holder].team == 1) {
         bool walls = false;
-        if (a.ip < a.ncmd && (a.cmd[a.ip].code == BRENNIC_CMD_WALL || a.cmd[a.ip].code == BRENNIC_CMD_MOVE)) walls = true;
+        if (a.ip < a.ncmd && (a.cmd[a.ip].code == BRENNIC_CMD_WALL || a.cmd[a.ip].code == BRENNIC_CMD_MOVE))
+            walls = true;
         if (walls && !a.escort) {
             RunDefenceList(g, a);
             return;
         }
-        PursueThink(g, a); // escorts through PursueThink
+        PursueThink(g, a);  // escorts through PursueThink
         return;
     }
     if (a.role == ROLE_PURSUER && a.reactTimer >= 0) {

@@ -16,7 +16,10 @@ constexpr int kActors = 22;
 constexpr int kMaxCmds = BRENNIC_MAX_PLAY_COMMANDS;
 constexpr int kNone = -1;
 
-inline int Gid(int team, int index) { return team * kPlayers + index; }
+inline int Gid(int team, int index)
+{
+    return team * kPlayers + index;
+}
 
 // Distances of the play codes as doubles.
 constexpr double kArrivalInches = BRENNIC_ARRIVAL_INCHES;
@@ -94,7 +97,7 @@ enum FlightKind {
     FLIGHT_NONE = 0,
     FLIGHT_SNAP,
     FLIGHT_PASS,
-    FLIGHT_LATERAL, // pitch or lateral
+    FLIGHT_LATERAL,  // pitch or lateral
     FLIGHT_KICKOFF,
     FLIGHT_ONSIDE,
     FLIGHT_PUNT,
@@ -105,7 +108,7 @@ enum FlightKind {
 
 // The quarterback's pending ball actions, in list order.
 struct BallAction {
-    int code = 0; // HANDOFF, PITCH, PASS, OPTION, KEEP, KNEEL
+    int code = 0;  // HANDOFF, PITCH, PASS, OPTION, KEEP, KNEEL
     PlayCmd c;
 };
 
@@ -127,7 +130,7 @@ struct Actor {
 
     // The play.
     int position = BRENNIC_POS_GENERIC, ordinal = 1;
-    double startX = 0, startY = 0; // inches
+    double startX = 0, startY = 0;  // inches
     int ncmd = 0;
     PlayCmd cmd[kMaxCmds];
     int ip = 0;        // current command
@@ -149,7 +152,7 @@ struct Actor {
     bool gainedFromOpponent = false;
 
     // Contact.
-    int engaged = kNone;      // opponent gid in a block
+    int engaged = kNone;  // opponent gid in a block
     bool engageBlocker = false;
     int engageTicks = 0;
     double push = 0;
@@ -158,21 +161,21 @@ struct Actor {
     int driveFacing = -1;
     int blockTicksLeft = -1;  // -1 to the end
     int blockTarget = kNone;
-    int helpTarget = kNone;   // the defender he helps a teammate block
+    int helpTarget = kNone;  // the defender he helps a teammate block
     int helpTicks = 0;
     int seekTicks = 0;
-    int inactive = 0;         // on the ground
-    int freeTicks = 0;        // free after a shed
+    int inactive = 0;   // on the ground
+    int freeTicks = 0;  // free after a shed
     int tackleCooldown = 0;
     int stagger = 0;
     int stumble = 0;
-    uint32_t jukeTried = 0;   // bit per defender index
+    uint32_t jukeTried = 0;  // bit per defender index
     int wrapTicks = 0;
     int reactTimer = -1;
     bool escort = false;
     bool looseChase = false;
     int manTarget = kNone;
-    double seenX = 0, seenY = 0, seenVx = 0, seenVy = 0; // his man as he last read him
+    double seenX = 0, seenY = 0, seenVx = 0, seenVy = 0;  // his man as he last read him
     int seenTick = -1000;
     double zoneX1 = 0, zoneY1 = 0, zoneX2 = 0, zoneY2 = 0;
     bool zone = false;
@@ -205,7 +208,7 @@ struct SlotState {
     bool playValid = false;
     bool lining = false;  // broke the huddle
     bool arrived = false;
-    int liningTick = 0;   // when it broke the huddle
+    int liningTick = 0;  // when it broke the huddle
     PlayInput play;
 };
 
@@ -220,11 +223,11 @@ struct BallSim {
     double sx = 0, sy = 0, sz = 0, ex = 0, ey = 0, ez = 0;
     double speed = 0;
     bool resolved[kActors] = {};
-    int lastSlot = 0;     // slot last in possession
+    int lastSlot = 0;  // slot last in possession
     bool touchedBySlot1 = false;
     bool landed = false;
     int restTicks = 0;
-    double originY = 0;   // where the current kick was kicked
+    double originY = 0;  // where the current kick was kicked
     double fumbleX = 0, fumbleY = 0;
     bool fumbleForward = false;
     int bounces = 0;
@@ -237,14 +240,14 @@ struct BallSim {
 struct PlayState {
     int context = 1;
     int playClass = BRENNIC_PLAYCLASS_RUN;
-    int kickCode = -1;    // first command 35-39 of slot 0's play
+    int kickCode = -1;  // first command 35-39 of slot 0's play
     int kicker = kNone;
     int snapper = kNone;
     int snapReceiver = kNone;
-    int holder = kNone;   // place kick holder
+    int holder = kNone;  // place kick holder
     int passer = kNone;
     int snapStyle = BRENNIC_SNAP_HAND;
-    int tick = 0;         // ticks since the snap
+    int tick = 0;  // ticks since the snap
     double spotX = 0, spotY = 0;
     double losY = 0;
     bool live = false;
@@ -254,9 +257,9 @@ struct PlayState {
     int passTick = -1;
     bool kicked = false;
     int kickTick = -1;
-    int kickAt = -1;      // tick at which the kick is made
+    int kickAt = -1;  // tick at which the kick is made
     bool exchanged = false;
-    bool qbRunner = false; // the snap receiver runs with the ball himself
+    bool qbRunner = false;  // the snap receiver runs with the ball himself
     bool possessionChanged = false;
     int approach = 0;
     int kickoffKind = BRENNIC_KICKOFF_DEEP;
@@ -326,17 +329,41 @@ struct Game {
     Actor& A(int gid) { return actors[gid]; }
 };
 
-inline Game* FromState(GameEngineState* s) { return reinterpret_cast<GameBlock*>(s)->game; }
+inline Game* FromState(GameEngineState* s)
+{
+    return reinterpret_cast<GameBlock*>(s)->game;
+}
 
 // ---- Geometry helpers ------------------------------------------------------
-inline double Dist(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
-inline double Clamp(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline double Dist(double ax, double ay, double bx, double by)
+{
+    return std::hypot(ax - bx, ay - by);
+}
+inline double Clamp(double v, double lo, double hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline int ClampInt(int v, int lo, int hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+// A play's spot offsets (half-units from the ball) on the field.
+inline double PX(const Game& g, int px)
+{
+    return Clamp(g.ps.spotX + 2.0 * px, -950, 950);
+}
+inline double PY(const Game& g, int py)
+{
+    return Clamp(g.ps.spotY + 2.0 * py, -2150, 2150);
+}
 // Facing 0-31 from a direction: 0 = -y, 8 = -x, 16 = +y, 24 = +x.
 int FacingOf(double dx, double dy);
 void FacingVector(int f, double& dx, double& dy);
 // +1 for slot 0 (attacks +y), -1 for slot 1.
-inline double AttackDir(int team) { return team == 0 ? 1.0 : -1.0; }
+inline double AttackDir(int team)
+{
+    return team == 0 ? 1.0 : -1.0;
+}
 
 // ---- Across the source files ---------------------------------------------
 // inputs.cpp

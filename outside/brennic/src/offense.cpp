@@ -7,9 +7,6 @@
 namespace brennic {
 namespace {
 
-double PX(const Game& g, int px) { return Clamp(g.ps.spotX + 2.0 * px, -950, 950); }
-double PY(const Game& g, int py) { return Clamp(g.ps.spotY + 2.0 * py, -2150, 2150); }
-
 void Advance(Actor& a)
 {
     ++a.ip;
@@ -19,7 +16,10 @@ void Advance(Actor& a)
     a.seekTicks = 0;
 }
 
-bool Unblocked(const Actor& d) { return d.engaged == kNone && d.inactive <= 0; }
+bool Unblocked(const Actor& d)
+{
+    return d.engaged == kNone && d.inactive <= 0;
+}
 
 // Where the defence is going: the ball.
 void BallPoint(const Game& g, double& x, double& y)
@@ -165,8 +165,10 @@ void KickerThink(Game& g, Actor& a)
 {
     PlayState& ps = g.ps;
     if (ps.kicked) {
-        if (g.b.state == BALL_HELD && g.b.holder != kNone && g.actors[g.b.holder].team == 1) PursueThink(g, a);
-        else SeekVelocity(a, 0, 0);
+        if (g.b.state == BALL_HELD && g.b.holder != kNone && g.actors[g.b.holder].team == 1)
+            PursueThink(g, a);
+        else
+            SeekVelocity(a, 0, 0);
         return;
     }
     if (ps.context == BRENNIC_CONTEXT_FREE_KICK) {
@@ -174,15 +176,19 @@ void KickerThink(Game& g, Actor& a)
         double d = Dist(a.x, a.y, g.b.x, g.b.y - 6);
         double v = std::min(a.vmaxBase, d / (left / 30.0));
         double dx = g.b.x - a.x, dy = g.b.y - 6 - a.y;
-        if (d > 1) SeekVelocity(a, dx / d * v, dy / d * v);
-        else SeekVelocity(a, 0, 0);
+        if (d > 1)
+            SeekVelocity(a, dx / d * v, dy / d * v);
+        else
+            SeekVelocity(a, 0, 0);
         return;
     }
     if (ps.kickCode != BRENNIC_CMD_PUNT && ps.holder != kNone) {
         // Two steps toward the holder just before the kick.
         const Actor& h = g.actors[ps.holder];
-        if (ps.tick >= ps.kickAt - 12) SeekPoint(a, h.x - 6, h.y - 24, 0.4, true);
-        else SeekVelocity(a, 0, 0);
+        if (ps.tick >= ps.kickAt - 12)
+            SeekPoint(a, h.x - 6, h.y - 24, 0.4, true);
+        else
+            SeekVelocity(a, 0, 0);
         return;
     }
     SeekVelocity(a, 0, 0);
@@ -198,8 +204,10 @@ void DefaultAfterList(Game& g, Actor& a)
     }
     // A blocker keeps blocking what comes near; others hold their place.
     int t = ThreatNear(g, a, a.x, a.y, 72.0);
-    if (t != kNone && g.ps.playClass != BRENNIC_PLAYCLASS_KICK) Block(g, a, t, g.ps.playClass == BRENNIC_PLAYCLASS_RUN, false);
-    else SeekVelocity(a, 0, 0);
+    if (t != kNone && g.ps.playClass != BRENNIC_PLAYCLASS_KICK)
+        Block(g, a, t, g.ps.playClass == BRENNIC_PLAYCLASS_RUN, false);
+    else
+        SeekVelocity(a, 0, 0);
 }
 
 void RunList(Game& g, Actor& a)
@@ -212,184 +220,194 @@ void RunList(Game& g, Actor& a)
         }
         const PlayCmd& c = a.cmd[a.ip];
         switch (c.code) {
-        case BRENNIC_CMD_MOVE:
-        case BRENNIC_CMD_DROP: {
-            if (c.code == BRENNIC_CMD_MOVE && a.cmdTicks < c.d3) {
-                SeekVelocity(a, 0, 0);
+            case BRENNIC_CMD_MOVE:
+            case BRENNIC_CMD_DROP: {
+                if (c.code == BRENNIC_CMD_MOVE && a.cmdTicks < c.d3) {
+                    SeekVelocity(a, 0, 0);
+                    return;
+                }
+                double tx = PX(g, c.d1), ty = PY(g, c.d2);
+                if (Dist(a.x, a.y, tx, ty) <= kArrivalInches) {
+                    Advance(a);
+                    continue;
+                }
+                int pct = c.sub > 0 ? c.sub : 100;
+                a.backpedal = c.code == BRENNIC_CMD_MOVE && (c.d4 & BRENNIC_MOVE_FACE_BALL);
+                SeekPoint(a, tx, ty, Clamp(pct / 100.0, 0.1, 1.0),
+                          c.code == BRENNIC_CMD_MOVE && (c.d4 & BRENNIC_MOVE_STOP));
                 return;
             }
-            double tx = PX(g, c.d1), ty = PY(g, c.d2);
-            if (Dist(a.x, a.y, tx, ty) <= kArrivalInches) {
-                Advance(a);
-                continue;
-            }
-            int pct = c.sub > 0 ? c.sub : 100;
-            a.backpedal = c.code == BRENNIC_CMD_MOVE && (c.d4 & BRENNIC_MOVE_FACE_BALL);
-            SeekPoint(a, tx, ty, Clamp(pct / 100.0, 0.1, 1.0), c.code == BRENNIC_CMD_MOVE && (c.d4 & BRENNIC_MOVE_STOP));
-            return;
-        }
-        case BRENNIC_CMD_ROUTE: {
-            a.role = ROLE_RECEIVER;
-            if (c.d3 > 0 && a.readOrder == 0) a.readOrder = c.d3;
-            double tx = PX(g, c.d1), ty = PY(g, c.d2);
-            if (Dist(a.x, a.y, tx, ty) <= kArrivalInches) {
-                a.routeSit = c.d4 & BRENNIC_ROUTE_SIT;
-                a.routeKeepRunning = c.d4 & BRENNIC_ROUTE_KEEP_RUNNING;
-                a.routeEndX = tx;
-                a.routeEndY = ty;
-                Advance(a);
-                if (a.ip >= a.ncmd || a.cmd[a.ip].code != BRENNIC_CMD_ROUTE) a.routeDone = true;
-                continue;
-            }
-            a.routeDone = false;
-            int pct = c.sub > 0 ? c.sub : 100;
-            SeekPoint(a, tx, ty, Clamp(pct / 100.0, 0.1, 1.0), false);
-            return;
-        }
-        case BRENNIC_CMD_MOTION:
-        case BRENNIC_CMD_HANDOFF:
-        case BRENNIC_CMD_PITCH:
-        case BRENNIC_CMD_KEEP:
-        case BRENNIC_CMD_OPTION:
-        case BRENNIC_CMD_KNEEL:
-        case BRENNIC_CMD_PASS:
-            Advance(a);
-            continue;
-        case BRENNIC_CMD_SNAP:
-            if (a.gid == ps.snapper && !ps.exchanged && g.b.flight == FLIGHT_SNAP) {
-                SeekVelocity(a, 0, 0);
+            case BRENNIC_CMD_ROUTE: {
+                a.role = ROLE_RECEIVER;
+                if (c.d3 > 0 && a.readOrder == 0) a.readOrder = c.d3;
+                double tx = PX(g, c.d1), ty = PY(g, c.d2);
+                if (Dist(a.x, a.y, tx, ty) <= kArrivalInches) {
+                    a.routeSit = c.d4 & BRENNIC_ROUTE_SIT;
+                    a.routeKeepRunning = c.d4 & BRENNIC_ROUTE_KEEP_RUNNING;
+                    a.routeEndX = tx;
+                    a.routeEndY = ty;
+                    Advance(a);
+                    if (a.ip >= a.ncmd || a.cmd[a.ip].code != BRENNIC_CMD_ROUTE) a.routeDone = true;
+                    continue;
+                }
+                a.routeDone = false;
+                int pct = c.sub > 0 ? c.sub : 100;
+                SeekPoint(a, tx, ty, Clamp(pct / 100.0, 0.1, 1.0), false);
                 return;
             }
-            Advance(a);
-            continue;
-        case BRENNIC_CMD_CARRY_PATH: {
-            // Without the ball (before the mesh, or on a fake) he runs the path.
-            a.role = ROLE_RUNNER;
-            if (a.pathIp >= a.npath) {
-                // Path done without the ball: carry on as a blocker.
-                while (a.ip < a.ncmd && a.cmd[a.ip].code == BRENNIC_CMD_CARRY_PATH) Advance(a);
-                continue;
-            }
-            double tx = a.pathX[a.pathIp], ty = a.pathY[a.pathIp];
-            if (Dist(a.x, a.y, tx, ty) <= kArrivalInches) {
-                ++a.pathIp;
-                continue;
-            }
-            int pct = c.sub > 0 ? c.sub : 100;
-            SeekPoint(a, tx, ty, Clamp(pct / 100.0, 0.1, 1.0), false);
-            return;
-        }
-        case BRENNIC_CMD_BLOCK_AREA: {
-            if (c.d4 > 0 && a.cmdTicks >= c.d4) {
+            case BRENNIC_CMD_MOTION:
+            case BRENNIC_CMD_HANDOFF:
+            case BRENNIC_CMD_PITCH:
+            case BRENNIC_CMD_KEEP:
+            case BRENNIC_CMD_OPTION:
+            case BRENNIC_CMD_KNEEL:
+            case BRENNIC_CMD_PASS:
                 Advance(a);
                 continue;
-            }
-            bool drive = c.sub == BRENNIC_BLOCK_DRIVE;
-            double cx = PX(g, c.d1), cy = PY(g, c.d2);
-            double r = 2.0 * (c.d3 > 0 ? c.d3 : BRENNIC_DEFAULT_BLOCK_RADIUS);
-            a.blockTicksLeft = c.d4 > 0 ? c.d4 - a.cmdTicks : -1;
-            int t = ThreatNear(g, a, cx, cy, r + 48.0);
-            if (t != kNone) {
-                Block(g, a, t, drive, false);
-            } else {
-                a.backpedal = !drive;
-                SeekPoint(a, cx, cy, 0.6, true);
-            }
-            return;
-        }
-        case BRENNIC_CMD_BLOCK_MAN: {
-            if (c.d4 > 0 && a.cmdTicks >= c.d4) {
+            case BRENNIC_CMD_SNAP:
+                if (a.gid == ps.snapper && !ps.exchanged && g.b.flight == FLIGHT_SNAP) {
+                    SeekVelocity(a, 0, 0);
+                    return;
+                }
                 Advance(a);
                 continue;
-            }
-            if (a.blockTarget == kNone && a.seekTicks == 0) a.blockTarget = ResolveSelector(g, a, c.sub, c.d1, c.d2, true);
-            ++a.seekTicks;
-            a.driveFacing = c.d3 >= 0 && c.d3 < 32 && c.d3 != 0 ? c.d3 : -1;
-            a.blockTicksLeft = c.d4 > 0 ? c.d4 - a.cmdTicks : -1;
-            int t = a.blockTarget;
-            a.helpTarget = kNone;
-            if (t != kNone && g.actors[t].engaged != kNone && g.actors[t].inactive <= 0 &&
-                g.actors[g.actors[t].engaged].team == a.team && a.helpTicks < sim::kDoubleTeamTicks) {
-                // His man is already held: he helps for a while, shoulder to
-                // shoulder with the blocker, then goes on to the next threat.
-                const Actor& d = g.actors[t];
-                const Actor& mate = g.actors[d.engaged];
-                ++a.helpTicks;
-                a.helpTarget = t;
-                a.role = ROLE_BLOCKER;
-                a.state = ST_BLOCK;
-                SeekPoint(a, d.x + (a.startX < mate.startX ? -22.0 : 22.0), d.y - AttackDir(a.team) * 16.0, 1.0, false);
+            case BRENNIC_CMD_CARRY_PATH: {
+                // Without the ball (before the mesh, or on a fake) he runs the path.
+                a.role = ROLE_RUNNER;
+                if (a.pathIp >= a.npath) {
+                    // Path done without the ball: carry on as a blocker.
+                    while (a.ip < a.ncmd && a.cmd[a.ip].code == BRENNIC_CMD_CARRY_PATH) Advance(a);
+                    continue;
+                }
+                double tx = a.pathX[a.pathIp], ty = a.pathY[a.pathIp];
+                if (Dist(a.x, a.y, tx, ty) <= kArrivalInches) {
+                    ++a.pathIp;
+                    continue;
+                }
+                int pct = c.sub > 0 ? c.sub : 100;
+                SeekPoint(a, tx, ty, Clamp(pct / 100.0, 0.1, 1.0), false);
                 return;
             }
-            if (t != kNone && (g.actors[t].engaged != kNone || g.actors[t].inactive > 0)) t = kNone;
-            if (t == kNone || (a.seekTicks > BRENNIC_BLOCK_MAN_SEEK_TICKS && Dist(a.x, a.y, g.actors[t].x, g.actors[t].y) > 120)) {
-                // Not found: block the area where he stands.
-                int near = ThreatNear(g, a, a.x, a.y, 96.0);
-                if (near != kNone) Block(g, a, near, true, false);
-                else SeekVelocity(a, 0, AttackDir(a.team) * 60.0);
+            case BRENNIC_CMD_BLOCK_AREA: {
+                if (c.d4 > 0 && a.cmdTicks >= c.d4) {
+                    Advance(a);
+                    continue;
+                }
+                bool drive = c.sub == BRENNIC_BLOCK_DRIVE;
+                double cx = PX(g, c.d1), cy = PY(g, c.d2);
+                double r = 2.0 * (c.d3 > 0 ? c.d3 : BRENNIC_DEFAULT_BLOCK_RADIUS);
+                a.blockTicksLeft = c.d4 > 0 ? c.d4 - a.cmdTicks : -1;
+                int t = ThreatNear(g, a, cx, cy, r + 48.0);
+                if (t != kNone) {
+                    Block(g, a, t, drive, false);
+                } else {
+                    a.backpedal = !drive;
+                    SeekPoint(a, cx, cy, 0.6, true);
+                }
                 return;
             }
-            Block(g, a, t, true, c.sub == BRENNIC_SEL_AREA && std::abs(a.startX - ps.spotX) > 150);
-            return;
-        }
-        case BRENNIC_CMD_LEAD: {
-            if (c.d4 > 0 && a.cmdTicks >= c.d4) {
+            case BRENNIC_CMD_BLOCK_MAN: {
+                if (c.d4 > 0 && a.cmdTicks >= c.d4) {
+                    Advance(a);
+                    continue;
+                }
+                if (a.blockTarget == kNone && a.seekTicks == 0)
+                    a.blockTarget = ResolveSelector(g, a, c.sub, c.d1, c.d2, true);
+                ++a.seekTicks;
+                a.driveFacing = c.d3 >= 0 && c.d3 < 32 && c.d3 != 0 ? c.d3 : -1;
+                a.blockTicksLeft = c.d4 > 0 ? c.d4 - a.cmdTicks : -1;
+                int t = a.blockTarget;
+                a.helpTarget = kNone;
+                if (t != kNone && g.actors[t].engaged != kNone && g.actors[t].inactive <= 0 &&
+                    g.actors[g.actors[t].engaged].team == a.team && a.helpTicks < sim::kDoubleTeamTicks) {
+                    // His man is already held: he helps for a while, shoulder to
+                    // shoulder with the blocker, then goes on to the next threat.
+                    const Actor& d = g.actors[t];
+                    const Actor& mate = g.actors[d.engaged];
+                    ++a.helpTicks;
+                    a.helpTarget = t;
+                    a.role = ROLE_BLOCKER;
+                    a.state = ST_BLOCK;
+                    SeekPoint(a, d.x + (a.startX < mate.startX ? -22.0 : 22.0),
+                              d.y - AttackDir(a.team) * 16.0, 1.0, false);
+                    return;
+                }
+                if (t != kNone && (g.actors[t].engaged != kNone || g.actors[t].inactive > 0)) t = kNone;
+                if (t == kNone || (a.seekTicks > BRENNIC_BLOCK_MAN_SEEK_TICKS &&
+                                   Dist(a.x, a.y, g.actors[t].x, g.actors[t].y) > 120)) {
+                    // Not found: block the area where he stands.
+                    int near = ThreatNear(g, a, a.x, a.y, 96.0);
+                    if (near != kNone)
+                        Block(g, a, near, true, false);
+                    else
+                        SeekVelocity(a, 0, AttackDir(a.team) * 60.0);
+                    return;
+                }
+                Block(g, a, t, true, c.sub == BRENNIC_SEL_AREA && std::abs(a.startX - ps.spotX) > 150);
+                return;
+            }
+            case BRENNIC_CMD_LEAD: {
+                if (c.d4 > 0 && a.cmdTicks >= c.d4) {
+                    Advance(a);
+                    continue;
+                }
+                const Actor& r = g.actors[Gid(a.team, ClampInt(c.d1, 0, 10))];
+                double lead = 2.0 * (c.d2 > 0 ? c.d2 : BRENNIC_DEFAULT_LEAD_DISTANCE);
+                double ux = r.vx, uy = r.vy, m = std::hypot(ux, uy);
+                if (m < 30) {
+                    ux = 0;
+                    uy = AttackDir(a.team);
+                } else {
+                    ux /= m;
+                    uy /= m;
+                }
+                double lx = r.x + ux * lead, ly = r.y + uy * lead;
+                int t = ThreatNear(g, a, lx, ly, 96.0);
+                if (t != kNone && ps.tick > 6)
+                    Block(g, a, t, true, false);
+                else
+                    SeekPoint(a, lx, ly, 1.0, false);
+                return;
+            }
+            case BRENNIC_CMD_WAIT:
+                if (a.cmdTicks >= c.d1) {
+                    Advance(a);
+                    continue;
+                }
+                if (c.sub == BRENNIC_WAIT_MIRROR_BALL)
+                    SeekPoint(a, g.b.x, a.y, 0.6, true);
+                else
+                    SeekVelocity(a, 0, 0);
+                return;
+            case BRENNIC_CMD_HOLD:
+                if (!ps.kicked) {
+                    SeekVelocity(a, 0, 0);
+                    if (g.b.holder == a.gid && a.anim != ANIM_HOLDER) SetAnim(a, ANIM_HOLDER);
+                    return;
+                }
                 Advance(a);
                 continue;
-            }
-            const Actor& r = g.actors[Gid(a.team, ClampInt(c.d1, 0, 10))];
-            double lead = 2.0 * (c.d2 > 0 ? c.d2 : BRENNIC_DEFAULT_LEAD_DISTANCE);
-            double ux = r.vx, uy = r.vy, m = std::hypot(ux, uy);
-            if (m < 30) {
-                ux = 0;
-                uy = AttackDir(a.team);
-            } else {
-                ux /= m;
-                uy /= m;
-            }
-            double lx = r.x + ux * lead, ly = r.y + uy * lead;
-            int t = ThreatNear(g, a, lx, ly, 96.0);
-            if (t != kNone && ps.tick > 6) Block(g, a, t, true, false);
-            else SeekPoint(a, lx, ly, 1.0, false);
-            return;
-        }
-        case BRENNIC_CMD_WAIT:
-            if (a.cmdTicks >= c.d1) {
+            case BRENNIC_CMD_COVER_LANE:
+                a.role = ROLE_COVER;
+                KickCoverage(g, a, c);
+                return;
+            case BRENNIC_CMD_PURSUE:
+                PursueThink(g, a);
+                return;
+            case BRENNIC_CMD_KICKOFF:
+            case BRENNIC_CMD_ONSIDE:
+            case BRENNIC_CMD_PUNT:
+            case BRENNIC_CMD_FIELD_GOAL:
+            case BRENNIC_CMD_TRY_KICK:
+                if (a.gid == ps.kicker) {
+                    KickerThink(g, a);
+                    return;
+                }
                 Advance(a);
                 continue;
-            }
-            if (c.sub == BRENNIC_WAIT_MIRROR_BALL) SeekPoint(a, g.b.x, a.y, 0.6, true);
-            else SeekVelocity(a, 0, 0);
-            return;
-        case BRENNIC_CMD_HOLD:
-            if (!ps.kicked) {
-                SeekVelocity(a, 0, 0);
-                if (g.b.holder == a.gid && a.anim != ANIM_HOLDER) SetAnim(a, ANIM_HOLDER);
-                return;
-            }
-            Advance(a);
-            continue;
-        case BRENNIC_CMD_COVER_LANE:
-            a.role = ROLE_COVER;
-            KickCoverage(g, a, c);
-            return;
-        case BRENNIC_CMD_PURSUE:
-            PursueThink(g, a);
-            return;
-        case BRENNIC_CMD_KICKOFF:
-        case BRENNIC_CMD_ONSIDE:
-        case BRENNIC_CMD_PUNT:
-        case BRENNIC_CMD_FIELD_GOAL:
-        case BRENNIC_CMD_TRY_KICK:
-            if (a.gid == ps.kicker) {
-                KickerThink(g, a);
-                return;
-            }
-            Advance(a);
-            continue;
-        default:
-            Advance(a);
-            continue;
+            default:
+                Advance(a);
+                continue;
         }
     }
     SeekVelocity(a, 0, 0);
@@ -450,8 +468,10 @@ void PursuitPoint(const Game& g, const Actor& a, const Actor& h, double& tx, dou
         const double along = h.vy * k * dir;
         const double toGoal = along > 1.0 ? std::max(0.0, (1800.0 - h.y * dir) / along) : 0.0;
         t = MeetTime(a, h.x, h.y, h.vx * k, h.vy * k);
-        if (t >= kNoMeeting) t = toGoal;
-        else if (along > 1.0) t = std::min(t, toGoal);
+        if (t >= kNoMeeting)
+            t = toGoal;
+        else if (along > 1.0)
+            t = std::min(t, toGoal);
         t *= sense;
     }
     tx = h.x + h.vx * t;
@@ -481,7 +501,10 @@ double MeetTime(const Actor& c, double tx, double ty, double tvx, double tvy)
     return t;
 }
 
-int NearestOpponentThreat(Game& g, const Actor& a, double range) { return ThreatNear(g, a, a.x, a.y, range); }
+int NearestOpponentThreat(Game& g, const Actor& a, double range)
+{
+    return ThreatNear(g, a, a.x, a.y, range);
+}
 
 void ReactThenPursue(Game& g, Actor& a)
 {
@@ -523,8 +546,9 @@ void PursueThink(Game& g, Actor& a)
         }
         PursuitPoint(g, a, h, tx, ty);
         // A lineman the play has left well behind trots after it.
-        const bool lineman = a.position == BRENNIC_POS_DT || a.position == BRENNIC_POS_DE || a.position == BRENNIC_POS_C ||
-                             a.position == BRENNIC_POS_G || a.position == BRENNIC_POS_OT;
+        const bool lineman = a.position == BRENNIC_POS_DT || a.position == BRENNIC_POS_DE ||
+                             a.position == BRENNIC_POS_C || a.position == BRENNIC_POS_G ||
+                             a.position == BRENNIC_POS_OT;
         if (lineman && (h.y - a.y) * AttackDir(h.team) > sim::kGiveUpBehind &&
             MeetTime(a, h.x, h.y, h.vx, h.vy) > sim::kGiveUpMeetSeconds) {
             SeekPoint(a, tx, ty, sim::kJog, false);
@@ -540,7 +564,10 @@ void PursueThink(Game& g, Actor& a)
     SeekPoint(a, tx, ty, 1.0, false);
 }
 
-void BlockerThink(Game& g, Actor& a, int target, bool drive) { Block(g, a, target, drive, false); }
+void BlockerThink(Game& g, Actor& a, int target, bool drive)
+{
+    Block(g, a, target, drive, false);
+}
 
 void RunnerThink(Game& g, Actor& a)
 {
@@ -681,8 +708,10 @@ void OffenceThink(Game& g, Actor& a)
     // be near the catch, rather than standing where his route ended.
     if (b.state == BALL_PASS_FLIGHT && b.flight == FLIGHT_PASS && b.target != kNone && a.routeDone &&
         a.engaged == kNone && ps.tick - ps.passTick >= a.react) {
-        if (Dist(a.x, a.y, b.ex, b.ey) > sim::kRallyNear) SeekPoint(a, b.ex, b.ey, sim::kJog, false);
-        else SeekVelocity(a, 0, 0);
+        if (Dist(a.x, a.y, b.ex, b.ey) > sim::kRallyNear)
+            SeekPoint(a, b.ex, b.ey, sim::kJog, false);
+        else
+            SeekVelocity(a, 0, 0);
         return;
     }
     // Once a kick is away, everyone covers.

@@ -7,9 +7,6 @@
 namespace brennic {
 namespace {
 
-double PX(const Game& g, int px) { return Clamp(g.ps.spotX + 2.0 * px, -950, 950); }
-double PY(const Game& g, int py) { return Clamp(g.ps.spotY + 2.0 * py, -2150, 2150); }
-
 void BecomeRunner(Game& g, Actor& a)
 {
     a.role = ROLE_RUNNER;
@@ -152,7 +149,10 @@ int BestTarget(Game& g, const Actor& q, double minSep, double& lx, double& ly, d
     return best;
 }
 
-void Scramble(Game& g, Actor& a) { BecomeRunner(g, a); }
+void Scramble(Game& g, Actor& a)
+{
+    BecomeRunner(g, a);
+}
 
 void PassingTick(Game& g, Actor& a, bool dropDone)
 {
@@ -180,9 +180,12 @@ void PassingTick(Game& g, Actor& a, bool dropDone)
     for (int i = 0; i < ps.nprog; ++i) lastLatest = std::max(lastLatest, ps.progWindowEnd[i]);
     if (ps.tick >= lastLatest + 30) {
         int t = BestTarget(g, a, -12.0, lx, ly, sep);
-        if (t != kNone) ThrowPass(g, a, t, lx, ly, p);
-        else if (pres > 0.5) ThrowAway(g, a);
-        else Scramble(g, a);
+        if (t != kNone)
+            ThrowPass(g, a, t, lx, ly, p);
+        else if (pres > 0.5)
+            ThrowAway(g, a);
+        else
+            Scramble(g, a);
         return;
     }
     const int period = 6 + static_cast<int>(std::lround(6.0 * (1.0 - pres)));
@@ -246,8 +249,10 @@ void Handoff(Game& g, Actor& q, Actor& r)
 void MeetReceiver(Game& g, Actor& q, const Actor& r)
 {
     double mx = r.x + r.vx * 0.3, my = r.y + r.vy * 0.3;
-    if (Dist(q.x, q.y, mx, my) > 18) SeekPoint(q, mx, my, 0.5, true);
-    else SeekVelocity(q, 0, 0);
+    if (Dist(q.x, q.y, mx, my) > 18)
+        SeekPoint(q, mx, my, 0.5, true);
+    else
+        SeekVelocity(q, 0, 0);
     (void)g;
 }
 
@@ -291,132 +296,136 @@ void PasserThink(Game& g, Actor& a)
     const PlayCmd& c = act.c;
     ++ps.actionTicks;
     switch (act.code) {
-    case BRENNIC_CMD_HANDOFF: {
-        Actor& r = g.actors[Gid(0, ClampInt(c.d1, 0, 10))];
-        int wait = c.d2 > 0 ? c.d2 : BRENNIC_DEFAULT_HANDOFF_WAIT;
-        bool dropping = !Drop(g, a);
-        if (r.gid == a.gid || r.inactive > 0) {
-            ++ps.actionIp;
-            ps.actionTicks = 0;
-            return;
-        }
-        if (!dropping) MeetReceiver(g, a, r);
-        else if (Dist(a.x, a.y, r.x, r.y) < 120) MeetReceiver(g, a, r);
-        if (Dist(a.x, a.y, r.x, r.y) <= kMeshInches) {
-            if (c.sub == BRENNIC_HANDOFF_FAKE) {
-                r.fakeRun = true;
-                SetAnim(a, ANIM_HANDOFF_GIVE);
+        case BRENNIC_CMD_HANDOFF: {
+            Actor& r = g.actors[Gid(0, ClampInt(c.d1, 0, 10))];
+            int wait = c.d2 > 0 ? c.d2 : BRENNIC_DEFAULT_HANDOFF_WAIT;
+            bool dropping = !Drop(g, a);
+            if (r.gid == a.gid || r.inactive > 0) {
                 ++ps.actionIp;
                 ps.actionTicks = 0;
                 return;
             }
-            Handoff(g, a, r);
-            return;
-        }
-        if (ps.actionTicks > wait) {
-            // Nobody came: he keeps it.
-            ++ps.actionIp;
-            ps.actionTicks = 0;
-            if (ps.actionIp >= ps.nactions) BecomeRunner(g, a);
-        }
-        return;
-    }
-    case BRENNIC_CMD_PITCH: {
-        Actor& r = g.actors[Gid(0, ClampInt(c.d1, 0, 10))];
-        Drop(g, a);
-        if (r.gid == a.gid) {
-            ++ps.actionIp;
-            return;
-        }
-        if (ps.actionTicks >= std::max(1, c.d2)) {
-            Pitch(g, a, r);
-            ps.runRead = true;
-            ps.runReadTick = ps.tick;
-            ps.passer = kNone;
-        }
-        return;
-    }
-    case BRENNIC_CMD_KEEP:
-        BecomeRunner(g, a);
-        RunnerThink(g, a);
-        return;
-    case BRENNIC_CMD_KNEEL:
-        SetAnim(a, ANIM_KNEEL_BALL);
-        EndPlay(g, EV_DEAD, RESULT_DOWNED, a.gid);
-        return;
-    case BRENNIC_CMD_OPTION: {
-        const int pitchMan = Gid(0, ClampInt(c.d1, 0, 10));
-        const int dive = c.d2 >= 0 && c.d2 < kPlayers ? Gid(0, c.d2) : kNone;
-        const double pitchDist = 2.0 * (c.d3 > 0 ? c.d3 : BRENNIC_DEFAULT_PITCH_DISTANCE);
-        if (!ps.optionDiveDone && dive != kNone && dive != a.gid) {
-            Actor& dv = g.actors[dive];
-            MeetReceiver(g, a, dv);
-            if (Dist(a.x, a.y, dv.x, dv.y) <= kMeshInches) {
-                ps.optionDiveDone = true;
-                int key = NearestUnblocked(g, a.x, a.y, 0, a.x);
-                double kd = key == kNone ? 1e9 : Dist(g.actors[key].x, g.actors[key].y, a.x, a.y);
-                kd += g.rng.Normal(a.sigmaRead / 2.0);
-                if (kd >= sim::kOptionDiveKey) {
-                    Handoff(g, a, dv);
+            if (!dropping)
+                MeetReceiver(g, a, r);
+            else if (Dist(a.x, a.y, r.x, r.y) < 120)
+                MeetReceiver(g, a, r);
+            if (Dist(a.x, a.y, r.x, r.y) <= kMeshInches) {
+                if (c.sub == BRENNIC_HANDOFF_FAKE) {
+                    r.fakeRun = true;
+                    SetAnim(a, ANIM_HANDOFF_GIVE);
+                    ++ps.actionIp;
+                    ps.actionTicks = 0;
                     return;
                 }
-                dv.fakeRun = true;
-            } else if (ps.actionTicks > 30) {
-                ps.optionDiveDone = true;
+                Handoff(g, a, r);
+                return;
+            }
+            if (ps.actionTicks > wait) {
+                // Nobody came: he keeps it.
+                ++ps.actionIp;
+                ps.actionTicks = 0;
+                if (ps.actionIp >= ps.nactions) BecomeRunner(g, a);
             }
             return;
         }
-        ps.optionDiveDone = true;
-        // The pitch phase: run the own course and read the key.
-        Actor& pm = g.actors[pitchMan];
-        a.onPath = true;
-        int side = pm.x >= a.x ? 1 : -1;
-        int key = NearestUnblocked(g, a.x, a.y, side, a.x);
-        if (pitchMan != a.gid && pm.inactive <= 0 && key != kNone) {
-            const Actor& k = g.actors[key];
-            double dq = Dist(k.x, k.y, a.x, a.y) + g.rng.Normal(a.sigmaRead / 2.0);
-            double dp = Dist(k.x, k.y, pm.x, pm.y);
-            bool behindPitchMan = (pm.y - a.y) * 1.0 < 36.0;
-            if (dq <= pitchDist && behindPitchMan) {
-                Pitch(g, a, pm);
-                ps.runRead = true;
-                ps.runReadTick = ps.tick;
+        case BRENNIC_CMD_PITCH: {
+            Actor& r = g.actors[Gid(0, ClampInt(c.d1, 0, 10))];
+            Drop(g, a);
+            if (r.gid == a.gid) {
+                ++ps.actionIp;
                 return;
             }
-            if (dp < dq * 0.7 || ps.actionTicks > 60) {
+            if (ps.actionTicks >= std::max(1, c.d2)) {
+                Pitch(g, a, r);
+                ps.runRead = true;
+                ps.runReadTick = ps.tick;
+                ps.passer = kNone;
+            }
+            return;
+        }
+        case BRENNIC_CMD_KEEP:
+            BecomeRunner(g, a);
+            RunnerThink(g, a);
+            return;
+        case BRENNIC_CMD_KNEEL:
+            SetAnim(a, ANIM_KNEEL_BALL);
+            EndPlay(g, EV_DEAD, RESULT_DOWNED, a.gid);
+            return;
+        case BRENNIC_CMD_OPTION: {
+            const int pitchMan = Gid(0, ClampInt(c.d1, 0, 10));
+            const int dive = c.d2 >= 0 && c.d2 < kPlayers ? Gid(0, c.d2) : kNone;
+            const double pitchDist = 2.0 * (c.d3 > 0 ? c.d3 : BRENNIC_DEFAULT_PITCH_DISTANCE);
+            if (!ps.optionDiveDone && dive != kNone && dive != a.gid) {
+                Actor& dv = g.actors[dive];
+                MeetReceiver(g, a, dv);
+                if (Dist(a.x, a.y, dv.x, dv.y) <= kMeshInches) {
+                    ps.optionDiveDone = true;
+                    int key = NearestUnblocked(g, a.x, a.y, 0, a.x);
+                    double kd = key == kNone ? 1e9 : Dist(g.actors[key].x, g.actors[key].y, a.x, a.y);
+                    kd += g.rng.Normal(a.sigmaRead / 2.0);
+                    if (kd >= sim::kOptionDiveKey) {
+                        Handoff(g, a, dv);
+                        return;
+                    }
+                    dv.fakeRun = true;
+                } else if (ps.actionTicks > 30) {
+                    ps.optionDiveDone = true;
+                }
+                return;
+            }
+            ps.optionDiveDone = true;
+            // The pitch phase: run the own course and read the key.
+            Actor& pm = g.actors[pitchMan];
+            a.onPath = true;
+            int side = pm.x >= a.x ? 1 : -1;
+            int key = NearestUnblocked(g, a.x, a.y, side, a.x);
+            if (pitchMan != a.gid && pm.inactive <= 0 && key != kNone) {
+                const Actor& k = g.actors[key];
+                double dq = Dist(k.x, k.y, a.x, a.y) + g.rng.Normal(a.sigmaRead / 2.0);
+                double dp = Dist(k.x, k.y, pm.x, pm.y);
+                bool behindPitchMan = (pm.y - a.y) * 1.0 < 36.0;
+                if (dq <= pitchDist && behindPitchMan) {
+                    Pitch(g, a, pm);
+                    ps.runRead = true;
+                    ps.runReadTick = ps.tick;
+                    return;
+                }
+                if (dp < dq * 0.7 || ps.actionTicks > 60) {
+                    BecomeRunner(g, a);
+                    RunnerThink(g, a);
+                    return;
+                }
+            } else if (ps.actionTicks > 60 || pitchMan == a.gid) {
                 BecomeRunner(g, a);
                 RunnerThink(g, a);
                 return;
             }
-        } else if (ps.actionTicks > 60 || pitchMan == a.gid) {
-            BecomeRunner(g, a);
-            RunnerThink(g, a);
+            if (!ps.runRead) {
+                ps.runRead = true;
+                ps.runReadTick = ps.tick;
+            }
+            // Follow his course without leaving the option.
+            while (a.pathIp < a.npath && Dist(a.x, a.y, a.pathX[a.pathIp], a.pathY[a.pathIp]) <= 12)
+                ++a.pathIp;
+            if (a.pathIp < a.npath)
+                SeekPoint(a, a.pathX[a.pathIp], a.pathY[a.pathIp], 0.85, false);
+            else {
+                BecomeRunner(g, a);
+                RunnerThink(g, a);
+            }
             return;
         }
-        if (!ps.runRead) {
-            ps.runRead = true;
-            ps.runReadTick = ps.tick;
+        case BRENNIC_CMD_PASS: {
+            ps.passer = a.gid;
+            a.role = ROLE_PASSER;
+            bool done = Drop(g, a);
+            if (done && !ps.dropDone) ps.dropDone = true;
+            PassingTick(g, a, done);
+            return;
         }
-        // Follow his course without leaving the option.
-        while (a.pathIp < a.npath && Dist(a.x, a.y, a.pathX[a.pathIp], a.pathY[a.pathIp]) <= 12) ++a.pathIp;
-        if (a.pathIp < a.npath) SeekPoint(a, a.pathX[a.pathIp], a.pathY[a.pathIp], 0.85, false);
-        else {
-            BecomeRunner(g, a);
-            RunnerThink(g, a);
-        }
-        return;
-    }
-    case BRENNIC_CMD_PASS: {
-        ps.passer = a.gid;
-        a.role = ROLE_PASSER;
-        bool done = Drop(g, a);
-        if (done && !ps.dropDone) ps.dropDone = true;
-        PassingTick(g, a, done);
-        return;
-    }
-    default:
-        ++ps.actionIp;
-        return;
+        default:
+            ++ps.actionIp;
+            return;
     }
     (void)FireAt;
 }

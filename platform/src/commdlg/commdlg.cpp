@@ -42,7 +42,7 @@ void ResetRecords()
     lastError = 0;
 }
 
-const bool registered = (RegisterResetHook(ResetRecords), true);
+const bool commdlgRegistered = (RegisterResetHook(ResetRecords), true);
 
 // ---- a dialog template built in memory ----
 

@@ -19,7 +19,7 @@ struct Tracking {
     bool space = false;  // pressed with the space bar
 };
 
-StateMap<Tracking>& Table()
+StateMap<Tracking>& ButtonTable()
 {
     static auto* m = new StateMap<Tracking>;
     return *m;
@@ -222,7 +222,7 @@ void PaintGroup(HWND hwnd, HDC dc, const RECT& c, HBRUSH brush)
     DrawLabel(hwnd, dc, label, DT_LEFT | DT_TOP | DT_SINGLELINE);
 }
 
-void Paint(HWND hwnd)
+void PaintButton(HWND hwnd)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
@@ -262,7 +262,7 @@ void Paint(HWND hwnd)
 
 void EndTracking(HWND hwnd)
 {
-    Tracking* t = Table().Find(hwnd);
+    Tracking* t = ButtonTable().Find(hwnd);
     if (!t || (!t->mouse && !t->space)) return;
     t->mouse = t->space = false;
     if (GetCapture() == hwnd) ReleaseCapture();
@@ -273,7 +273,7 @@ void EndTracking(HWND hwnd)
 
 void ResetButtons()
 {
-    Table().Clear();
+    ButtonTable().Clear();
 }
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -293,7 +293,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (Type(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
             break;
         case WM_PAINT:
-            Paint(hwnd);
+            PaintButton(hwnd);
             return 0;
         case WM_ERASEBKGND:
             return 1;
@@ -310,18 +310,18 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (GetFocus() != hwnd) SetFocus(hwnd);
             if (!IsWindow(hwnd)) return 0;
             SetCapture(hwnd);
-            Table().Get(hwnd).mouse = true;
+            ButtonTable().Get(hwnd).mouse = true;
             SendMessage(hwnd, BM_SETSTATE, TRUE, 0);
             return 0;
         case WM_MOUSEMOVE: {
-            Tracking* t = Table().Find(hwnd);
+            Tracking* t = ButtonTable().Find(hwnd);
             if (!t || !t->mouse || GetCapture() != hwnd) return 0;
             bool in = Inside(hwnd, lParam);
             if (in != bool(State(hwnd) & BST_PUSHED)) SendMessage(hwnd, BM_SETSTATE, in, 0);
             return 0;
         }
         case WM_LBUTTONUP: {
-            Tracking* t = Table().Find(hwnd);
+            Tracking* t = ButtonTable().Find(hwnd);
             if (!t || !t->mouse) return 0;
             t->mouse = false;
             bool in = Inside(hwnd, lParam);
@@ -335,11 +335,11 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         case WM_CAPTURECHANGED:
         case WM_CANCELMODE:
-            if (Tracking* t = Table().Find(hwnd); t && t->mouse) EndTracking(hwnd);
+            if (Tracking* t = ButtonTable().Find(hwnd); t && t->mouse) EndTracking(hwnd);
             return 0;
         case WM_KEYDOWN:
             if (wParam == VK_SPACE && Type(hwnd) != BS_GROUPBOX) {
-                Tracking& t = Table().Get(hwnd);
+                Tracking& t = ButtonTable().Get(hwnd);
                 if (!t.space && !t.mouse) {
                     t.space = true;
                     SendMessage(hwnd, BM_SETSTATE, TRUE, 0);
@@ -349,7 +349,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             break;
         case WM_KEYUP:
             if (wParam == VK_SPACE) {
-                Tracking* t = Table().Find(hwnd);
+                Tracking* t = ButtonTable().Find(hwnd);
                 if (t && t->space) {
                     t->space = false;
                     Click(hwnd);
@@ -387,7 +387,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (IsWindow(hwnd)) Click(hwnd);
             return 0;
         case WM_NCDESTROY:
-            Table().Erase(hwnd);
+            ButtonTable().Erase(hwnd);
             ForgetControlFont(hwnd);
             break;
     }

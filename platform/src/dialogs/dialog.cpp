@@ -211,7 +211,7 @@ struct DialogInfo {
     ModalState* modal = nullptr;
 };
 
-StateMap<DialogInfo>& Table()
+StateMap<DialogInfo>& DialogTable()
 {
     static auto* m = new StateMap<DialogInfo>;
     return *m;
@@ -283,7 +283,7 @@ HWND FindDefaultButton(HWND dlg, HWND skip = nullptr)
 
 void RestoreFocus(HWND dlg)
 {
-    DialogInfo* info = Table().Find(dlg);
+    DialogInfo* info = DialogTable().Find(dlg);
     HWND f = info ? info->savedFocus : nullptr;
     if (f && IsWindow(f) && IsChild(dlg, f) && Usable(f)) {
         SetFocus(f);
@@ -296,7 +296,7 @@ void SaveFocus(HWND dlg)
 {
     HWND f = GetFocus();
     if (f && IsChild(dlg, f))
-        if (DialogInfo* info = Table().Find(dlg)) info->savedFocus = f;
+        if (DialogInfo* info = DialogTable().Find(dlg)) info->savedFocus = f;
 }
 
 // ---- the dialog keyboard ----
@@ -321,7 +321,7 @@ void ShowDefaultFor(HWND dlg, HWND focus)
         own = GetDlgItem(dlg, LOWORD(def));
     HWND want = own;
     if (focus && GetParent(focus) == dlg && IsPushButton(DialogCode(focus))) want = focus;
-    if (DialogInfo* info = Table().Find(dlg)) info->lent = want != own ? want : nullptr;
+    if (DialogInfo* info = DialogTable().Find(dlg)) info->lent = want != own ? want : nullptr;
     for (HWND c : Children(dlg)) {
         LRESULT code = DialogCode(c);
         if ((code & DLGC_DEFPUSHBUTTON) && c != want)
@@ -564,21 +564,21 @@ LRESULT DefaultDialog(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
             if (!wParam) SaveFocus(dlg);
             break;
         case WM_SETFONT:
-            if (DialogInfo* info = Table().Find(dlg)) info->font = (HFONT)wParam;
+            if (DialogInfo* info = DialogTable().Find(dlg)) info->font = (HFONT)wParam;
             return 0;
         case WM_GETFONT: {
-            DialogInfo* info = Table().Find(dlg);
+            DialogInfo* info = DialogTable().Find(dlg);
             return (LRESULT)(info ? info->font : nullptr);
         }
         case DM_GETDEFID: {
-            DialogInfo* info = Table().Find(dlg);
+            DialogInfo* info = DialogTable().Find(dlg);
             if (info && info->defId) return MAKELRESULT(info->defId, DC_HASDEFID);
             if (HWND b = FindDefaultButton(dlg, info ? info->lent : nullptr))
                 return MAKELRESULT(GetDlgCtrlID(b), DC_HASDEFID);
             return 0;
         }
         case DM_SETDEFID: {
-            DialogInfo& info = Table().Get(dlg);
+            DialogInfo& info = DialogTable().Get(dlg);
             if (HWND old = FindDefaultButton(dlg)) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
             info.defId = WORD(wParam);
             info.lent = nullptr;
@@ -593,9 +593,9 @@ LRESULT DefaultDialog(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_NCDESTROY: {
-            if (DialogInfo* info = Table().Find(dlg)) {
+            if (DialogInfo* info = DialogTable().Find(dlg)) {
                 if (info->ownFont && info->font) DeleteObject(info->font);
-                Table().Erase(dlg);
+                DialogTable().Erase(dlg);
             }
             break;
         }
@@ -666,7 +666,7 @@ HWND CreateFromTemplate(HINSTANCE inst, const BYTE* data, size_t size, HWND owne
         if (font) DeleteObject(font);
         return nullptr;
     }
-    DialogInfo& info = Table().Get(dlg);
+    DialogInfo& info = DialogTable().Get(dlg);
     info.font = font;
     info.ownFont = font != nullptr;
     info.baseX = bx;
@@ -699,13 +699,13 @@ HWND CreateFromTemplate(HINSTANCE inst, const BYTE* data, size_t size, HWND owne
 
     // The template's default button stays the default while the keyboard
     // lends its look to the focused push button.
-    if (HWND def = FindDefaultButton(dlg)) Table().Get(dlg).defId = WORD(GetDlgCtrlID(def));
+    if (HWND def = FindDefaultButton(dlg)) DialogTable().Get(dlg).defId = WORD(GetDlgCtrlID(def));
     HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
     LRESULT focus = SendMessage(dlg, WM_INITDIALOG, (WPARAM)first, param);
     if (!IsWindow(dlg)) return nullptr;
     if (focus && first && IsWindow(first)) {
         FocusControl(first);
-        if (DialogInfo* again = Table().Find(dlg)) again->savedFocus = first;
+        if (DialogInfo* again = DialogTable().Find(dlg)) again->savedFocus = first;
     }
     if (!IsWindow(dlg)) return nullptr;
     if (!modal && (t.style & WS_VISIBLE)) ShowWindow(dlg, SW_SHOWNORMAL);
@@ -759,7 +759,7 @@ INT_PTR RunModal(HINSTANCE inst, const BYTE* data, size_t size, HWND owner, DLGP
     for (HWND h : loop.disabled)
         if (IsWindow(h)) EnableWindow(h, TRUE);
     loop.disabled.clear();
-    if (DialogInfo* info = Table().Find(dlg)) info->modal = nullptr;
+    if (DialogInfo* info = DialogTable().Find(dlg)) info->modal = nullptr;
     if (IsWindow(dlg)) DestroyWindow(dlg);
     if (top && IsWindow(top) && !GetActiveWindow()) SetActiveWindow(top);
     return state.ended ? state.result : -1;
@@ -767,7 +767,7 @@ INT_PTR RunModal(HINSTANCE inst, const BYTE* data, size_t size, HWND owner, DLGP
 
 void ResetDialogs()
 {
-    Table().Clear();
+    DialogTable().Clear();
 }
 
 bool ModelessKey(const MSG& m)
@@ -775,7 +775,7 @@ bool ModelessKey(const MSG& m)
     if ((m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) || !m.hwnd) return false;
     HWND dlg = m.hwnd;
     DialogInfo* info = nullptr;
-    while (dlg && !(info = Table().Find(dlg))) {
+    while (dlg && !(info = DialogTable().Find(dlg))) {
         if (!(GetWindowLong(dlg, GWL_STYLE) & WS_CHILD)) return false;
         dlg = GetParent(dlg);
     }
@@ -787,7 +787,7 @@ void FocusMoved(HWND focus)
 {
     for (HWND dlg = focus; dlg && (GetWindowLong(dlg, GWL_STYLE) & WS_CHILD);) {
         dlg = GetParent(dlg);
-        if (dlg && Table().Find(dlg)) {
+        if (dlg && DialogTable().Find(dlg)) {
             ShowDefaultFor(dlg, focus);
             return;
         }
@@ -847,7 +847,7 @@ INT_PTR DialogBoxParam(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc, LP
 
 BOOL EndDialog(HWND dlg, INT_PTR result)
 {
-    DialogInfo* info = Table().Find(dlg);
+    DialogInfo* info = DialogTable().Find(dlg);
     if (!info) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -1022,7 +1022,7 @@ BOOL MapDialogRect(HWND dlg, LPRECT rect)
 {
     if (!rect || !IsWindow(dlg)) return FALSE;
     int bx = 8, by = 16;
-    if (DialogInfo* info = Table().Find(dlg)) {
+    if (DialogInfo* info = DialogTable().Find(dlg)) {
         bx = info->baseX;
         by = info->baseY;
     } else {

@@ -34,7 +34,7 @@ struct EditState {
     bool dragging = false;
 };
 
-StateMap<EditState>& Table()
+StateMap<EditState>& EditTable()
 {
     static auto* m = new StateMap<EditState>;
     return *m;
@@ -42,7 +42,7 @@ StateMap<EditState>& Table()
 
 EditState& Get(HWND hwnd)
 {
-    return Table().Get(hwnd);
+    return EditTable().Get(hwnd);
 }
 
 DWORD Style(HWND hwnd)
@@ -339,7 +339,7 @@ void Char(HWND hwnd, WPARAM ch)
     Changed(hwnd);
 }
 
-void Paint(HWND hwnd)
+void PaintEdit(HWND hwnd)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
@@ -348,7 +348,7 @@ void Paint(HWND hwnd)
     bool plain = (style & ES_READONLY) || !IsWindowEnabled(hwnd);
     HGDIOBJ oldFont = SelectObject(dc, ControlFont(hwnd));
     HBRUSH brush = ControlColour(hwnd, dc, plain ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
-    EditState* e = Table().Find(hwnd);
+    EditState* e = EditTable().Find(hwnd);
     if (IsWindow(hwnd) && e && (style & ES_MULTILINE)) {
         RECT c;
         GetClientRect(hwnd, &c);
@@ -404,7 +404,7 @@ void Paint(HWND hwnd)
 
 void ResetEdits()
 {
-    Table().Clear();
+    EditTable().Clear();
 }
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -568,7 +568,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_PAINT:
-            Paint(hwnd);
+            PaintEdit(hwnd);
             return 0;
         case WM_ERASEBKGND:
             return 1;
@@ -586,7 +586,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_GETFONT:
             return (LRESULT)ControlFont(hwnd);
         case WM_NCDESTROY:
-            Table().Erase(hwnd);
+            EditTable().Erase(hwnd);
             ForgetControlFont(hwnd);
             break;
     }

@@ -175,7 +175,7 @@ void Init()
     link.focusMoved = FocusMoved;
 }
 
-const bool registered = (RegisterInitHook(Init), RegisterResetHook(ResetControls), true);
+const bool frameRegistered = (RegisterInitHook(Init), RegisterResetHook(ResetControls), true);
 
 }  // namespace
 

@@ -28,7 +28,7 @@ struct ListState {
     bool doubleClick = false;
 };
 
-StateMap<ListState>& Table()
+StateMap<ListState>& ListTable()
 {
     static auto* m = new StateMap<ListState>;
     return *m;
@@ -36,7 +36,7 @@ StateMap<ListState>& Table()
 
 ListState& Get(HWND hwnd)
 {
-    return Table().Get(hwnd);
+    return ListTable().Get(hwnd);
 }
 
 DWORD Style(HWND hwnd)
@@ -184,14 +184,14 @@ int Find(const ListState& l, int start, const char* text, bool exact)
     return LB_ERR;
 }
 
-void Paint(HWND hwnd)
+void PaintList(HWND hwnd)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     if (!dc) return;
     HGDIOBJ oldFont = SelectObject(dc, ControlFont(hwnd));
     HBRUSH brush = ControlColour(hwnd, dc, WM_CTLCOLORLISTBOX);
-    ListState* l = Table().Find(hwnd);
+    ListState* l = ListTable().Find(hwnd);
     if (IsWindow(hwnd) && l) {
         RECT c;
         GetClientRect(hwnd, &c);
@@ -217,7 +217,7 @@ void Paint(HWND hwnd)
                                    r,
                                    it.data};
                 if (HWND parent = GetParent(hwnd)) SendMessage(parent, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
-                l = Table().Find(hwnd);
+                l = ListTable().Find(hwnd);
                 if (!l) break;
                 continue;
             }
@@ -237,7 +237,7 @@ void Paint(HWND hwnd)
     EndPaint(hwnd, &ps);
 }
 
-void Key(HWND hwnd, WPARAM vk)
+void ListKey(HWND hwnd, WPARAM vk)
 {
     ListState& l = Get(hwnd);
     int n = Count(l);
@@ -341,7 +341,7 @@ void Scroll(HWND hwnd, WPARAM wParam)
 
 void ResetListBoxes()
 {
-    Table().Clear();
+    ListTable().Clear();
 }
 
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -495,7 +495,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             SetTop(hwnd, Get(hwnd).top - kWheelLines * (short(HIWORD(wParam)) / WHEEL_DELTA));
             return 0;
         case WM_KEYDOWN:
-            Key(hwnd, wParam);
+            ListKey(hwnd, wParam);
             return 0;
         case WM_CHAR:
             TypeAhead(hwnd, wParam);
@@ -548,7 +548,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (IsWindow(hwnd)) SetTop(hwnd, Get(hwnd).top);
             break;
         case WM_PAINT:
-            Paint(hwnd);
+            PaintList(hwnd);
             return 0;
         case WM_ERASEBKGND:
             return 1;
@@ -566,7 +566,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_GETFONT:
             return (LRESULT)ControlFont(hwnd);
         case WM_NCDESTROY:
-            Table().Erase(hwnd);
+            ListTable().Erase(hwnd);
             ForgetControlFont(hwnd);
             break;
     }

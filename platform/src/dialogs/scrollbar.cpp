@@ -34,7 +34,7 @@ struct Bars {
     Bars() { bar[SB_HORZ].max = bar[SB_VERT].max = 100; }
 };
 
-StateMap<Bars>& Table()
+StateMap<Bars>& ScrollTable()
 {
     static auto* m = new StateMap<Bars>;
     return *m;
@@ -42,7 +42,7 @@ StateMap<Bars>& Table()
 
 BarInfo& Info(HWND hwnd, int bar)
 {
-    return Table().Get(hwnd).bar[bar];
+    return ScrollTable().Get(hwnd).bar[bar];
 }
 
 int MaxPos(const BarInfo& b)
@@ -386,7 +386,7 @@ void PaintControl(HWND hwnd)
     EndPaint(hwnd, &ps);
 }
 
-void Key(HWND hwnd, WPARAM vk)
+void ScrollKey(HWND hwnd, WPARAM vk)
 {
     const int code = PlatScrollKeyCode(UINT(vk), IsVertical(hwnd, SB_CTL));
     if (code < 0) return;
@@ -407,7 +407,7 @@ bool ValidBar(HWND hwnd, int bar)
 
 void ResetScrollBars()
 {
-    Table().Clear();
+    ScrollTable().Clear();
     current = nullptr;
 }
 
@@ -446,7 +446,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 {
     switch (msg) {
         case WM_NCCREATE:
-            Table().Get(hwnd) = Bars{};
+            ScrollTable().Get(hwnd) = Bars{};
             break;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS;
@@ -466,7 +466,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             return 0;
         }
         case WM_KEYDOWN:
-            Key(hwnd, wParam);
+            ScrollKey(hwnd, wParam);
             return 0;
         case SBM_SETPOS: {
             int old = Info(hwnd, SB_CTL).pos;
@@ -499,7 +499,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         case SBM_ENABLE_ARROWS:
             return TRUE;
         case WM_NCDESTROY:
-            Table().Erase(hwnd);
+            ScrollTable().Erase(hwnd);
             break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);

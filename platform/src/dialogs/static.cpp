@@ -60,7 +60,7 @@ void PaintPicture(HWND hwnd, HDC dc, const RECT& c, HBRUSH brush)
     DeleteDC(mem);
 }
 
-void Paint(HWND hwnd)
+void PaintStatic(HWND hwnd)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
@@ -141,7 +141,7 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_GETDLGCODE:
             return DLGC_STATIC;
         case WM_PAINT:
-            Paint(hwnd);
+            PaintStatic(hwnd);
             return 0;
         case WM_ERASEBKGND:
             return 1;

@@ -13,7 +13,7 @@ namespace {
 
 bool wingBottomUp = false;
 int canvasBlits = 0;
-const bool registered = (RegisterResetHook([] { wingBottomUp = false; }), true);
+const bool blitRegistered = (RegisterResetHook([] { wingBottomUp = false; }), true);
 
 HBITMAP NewBitmap(int width, int height, bool topDown, const RGBQUAD* colours, int nColours)
 {

@@ -32,7 +32,7 @@ void ResetScreen()
     presents = 0;
 }
 
-const bool registered = (RegisterResetHook(ResetScreen), true);
+const bool screenRegistered = (RegisterResetHook(ResetScreen), true);
 
 }  // namespace
 

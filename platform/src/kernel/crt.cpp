@@ -77,7 +77,7 @@ void Fill(plat_finddata_t& out, const std::string& dir, const char* name)
     std::strncpy(out.name, name, sizeof out.name - 1);
 }
 
-const bool registered = (plat::RegisterResetHook([] { randState = 1; }), true);
+const bool crtRegistered = (plat::RegisterResetHook([] { randState = 1; }), true);
 
 }  // namespace
 

@@ -37,7 +37,7 @@ size_t KeptFrom(const std::string& text)
     return line == std::string::npos ? text.size() : line + 1;
 }
 
-const bool registered = (plat::RegisterResetHook([] { Sink().clear(); }), true);
+const bool debugRegistered = (plat::RegisterResetHook([] { Sink().clear(); }), true);
 
 }  // namespace
 

@@ -6,7 +6,7 @@ namespace {
 
 thread_local DWORD lastError = 0;
 
-const bool registered = (plat::RegisterResetHook([] { lastError = 0; }), true);
+const bool errorRegistered = (plat::RegisterResetHook([] { lastError = 0; }), true);
 
 }  // namespace
 

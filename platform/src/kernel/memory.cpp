@@ -30,7 +30,7 @@ constexpr size_t kMaxBlock = 0x7FFFFFFF;
 // A test's stand-in for a full heap: new blocks larger than this are refused
 // (0: none is).
 size_t refuseAbove = 0;
-const bool registered = (plat::RegisterResetHook([] { refuseAbove = 0; }), true);
+const bool memoryRegistered = (plat::RegisterResetHook([] { refuseAbove = 0; }), true);
 
 // Top byte outside any canonical user address; generation in bits 32-47 so
 // a handle freed and its slot reused is still recognised as stale.

@@ -32,11 +32,11 @@ std::vector<std::string>& Recorded()
     return commands;
 }
 
-const bool registered = (plat::RegisterResetHook([] {
-                             std::lock_guard guard(recordLock);
-                             Recorded().clear();
-                         }),
-                         true);
+const bool processRegistered = (plat::RegisterResetHook([] {
+                                    std::lock_guard guard(recordLock);
+                                    Recorded().clear();
+                                }),
+                                true);
 
 // Blank-separated words; double quotes group blanks into one word.
 std::vector<std::string> SplitCommand(const char* line)

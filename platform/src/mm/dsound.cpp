@@ -15,7 +15,7 @@ namespace plat::mm {
 namespace {
 
 bool failCreate = false;
-const bool registered = (RegisterResetHook([] { failCreate = false; }), true);
+const bool dsoundRegistered = (RegisterResetHook([] { failCreate = false; }), true);
 
 WAVEFORMATEX Pcm(DWORD rate, WORD channels, WORD bits)
 {
@@ -30,7 +30,7 @@ WAVEFORMATEX Pcm(DWORD rate, WORD channels, WORD bits)
 }
 
 class SoundBuffer final : public IDirectSoundBuffer {
-public:
+   public:
     // A secondary buffer on its own voice, or the primary (voice 0).
     SoundBuffer(int voice, DWORD bytes)
         : voice_(voice), bytes_(bytes), format_(voice ? Pcm(kOutputRate, 1, 16) : Pcm(kOutputRate, 2, 16))
@@ -64,7 +64,8 @@ public:
         if (!record || !record->lpwfxFormat || record->dwFormatSize < sizeof(PCMWAVEFORMAT))
             return DSERR_INVALIDPARAM;
         WAVEFORMATEX f{};
-        std::memcpy(&f, record->lpwfxFormat, record->dwFormatSize < sizeof f ? record->dwFormatSize : sizeof f);
+        std::memcpy(&f, record->lpwfxFormat,
+                    record->dwFormatSize < sizeof f ? record->dwFormatSize : sizeof f);
         if (!PlayablePcm(f)) return DSERR_BADFORMAT;
         f.cbSize = 0;
         format_ = f;
@@ -130,7 +131,8 @@ public:
     HRESULT Lock(DWORD offset, DWORD bytes, LPVOID* p1, LPDWORD n1, LPVOID* p2, LPDWORD n2, DWORD) override
     {
         if (!voice_ || locked_) return DSERR_INVALIDCALL;
-        if (!p1 || !n1 || bytes == 0 || offset >= bytes_ || bytes > bytes_ - offset) return DSERR_INVALIDPARAM;
+        if (!p1 || !n1 || bytes == 0 || offset >= bytes_ || bytes > bytes_ - offset)
+            return DSERR_INVALIDPARAM;
         locked_ = VoiceData(voice_) + offset;
         *p1 = locked_;
         *n1 = bytes;
@@ -183,7 +185,7 @@ public:
         return DS_OK;
     }
 
-private:
+   private:
     ~SoundBuffer() = default;
 
     ULONG refs_ = 1;
@@ -199,7 +201,7 @@ private:
 };
 
 class SoundDevice final : public IDirectSound {
-public:
+   public:
     ULONG AddRef() override { return ++refs_; }
     ULONG Release() override
     {
@@ -239,7 +241,7 @@ public:
         return DS_OK;
     }
 
-private:
+   private:
     ~SoundDevice() = default;
     ULONG refs_ = 1;
 };
@@ -264,9 +266,14 @@ MMRESULT acmMetrics(HACMOBJ obj, UINT metric, LPVOID out)
     if (obj) return MMSYSERR_INVALHANDLE;
     if (!out) return MMSYSERR_INVALPARAM;
     switch (metric) {
-    case ACM_METRIC_MAX_SIZE_FORMAT: *static_cast<DWORD*>(out) = 50; return MMSYSERR_NOERROR;
-    case ACM_METRIC_COUNT_DRIVERS: *static_cast<DWORD*>(out) = 0; return MMSYSERR_NOERROR;
-    default: return MMSYSERR_NOTSUPPORTED;
+        case ACM_METRIC_MAX_SIZE_FORMAT:
+            *static_cast<DWORD*>(out) = 50;
+            return MMSYSERR_NOERROR;
+        case ACM_METRIC_COUNT_DRIVERS:
+            *static_cast<DWORD*>(out) = 0;
+            return MMSYSERR_NOERROR;
+        default:
+            return MMSYSERR_NOTSUPPORTED;
     }
 }
 

@@ -273,13 +273,13 @@ void FireNotify(uint64_t)
         if (d.notifyPending && !VoicePlaying(d.voice)) Notify(d, MCI_NOTIFY_SUCCESSFUL);
 }
 
-const bool registered = (RegisterResetHook([] {
-                             for (auto& [alias, d] : S().devices) DestroyVoice(d.voice);
-                             S().devices.clear();
-                             S().log.clear();
-                             S().nextId = 1;
-                         }),
-                         RegisterEventSource({NextNotify, FireNotify}), true);
+const bool mciRegistered = (RegisterResetHook([] {
+                                for (auto& [alias, d] : S().devices) DestroyVoice(d.voice);
+                                S().devices.clear();
+                                S().log.clear();
+                                S().nextId = 1;
+                            }),
+                            RegisterEventSource({NextNotify, FireNotify}), true);
 
 struct ErrorText {
     MCIERROR code;

@@ -118,7 +118,8 @@ LRESULT Open(HWND hwnd, Player& p, LPCSTR name)
     if (result) return result;
     p.open = true;
     if (!(GetWindowLong(hwnd, GWL_STYLE) & MCIWNDF_NOAUTOSIZEWINDOW))
-        SetWindowPos(hwnd, nullptr, 0, 0, p.clip.width, p.clip.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, 0, 0, p.clip.width, p.clip.height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(hwnd, nullptr, TRUE);
     return 0;
 }
@@ -177,50 +178,57 @@ LRESULT CALLBACK MCIWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     Player* p = Find(hwnd);
     switch (msg) {
-    case WM_NCCREATE: Players()[hwnd] = std::make_unique<Player>(); break;
-    case WM_NCDESTROY: Players().erase(hwnd); break;
-    case MCIWNDM_OPEN: return p ? Open(hwnd, *p, reinterpret_cast<LPCSTR>(lParam)) : MCIERR_DEVICE_NOT_READY;
-    case MCIWNDM_SETPALETTE:
-        if (!p) return MCIERR_DEVICE_NOT_READY;
-        p->palette = HPALETTE(wParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case MCIWNDM_GETMODE:
-        return !p || !p->open ? MCI_MODE_NOT_READY : p->playing ? MCI_MODE_PLAY : MCI_MODE_STOP;
-    case MCI_PLAY: return p ? Play(hwnd, *p) : MCIERR_DEVICE_NOT_READY;
-    case MCI_STOP:
-        if (p) Stop(hwnd, *p, true);
-        return 0;
-    case MCI_CLOSE:
-        if (p) {
-            Stop(hwnd, *p, false);
-            p->open = false;
-            p->clip = Clip{};
-            InvalidateRect(hwnd, nullptr, TRUE);
+        case WM_NCCREATE:
+            Players()[hwnd] = std::make_unique<Player>();
+            break;
+        case WM_NCDESTROY:
+            Players().erase(hwnd);
+            break;
+        case MCIWNDM_OPEN:
+            return p ? Open(hwnd, *p, reinterpret_cast<LPCSTR>(lParam)) : MCIERR_DEVICE_NOT_READY;
+        case MCIWNDM_SETPALETTE:
+            if (!p) return MCIERR_DEVICE_NOT_READY;
+            p->palette = HPALETTE(wParam);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case MCIWNDM_GETMODE:
+            return !p || !p->open ? MCI_MODE_NOT_READY : p->playing ? MCI_MODE_PLAY : MCI_MODE_STOP;
+        case MCI_PLAY:
+            return p ? Play(hwnd, *p) : MCIERR_DEVICE_NOT_READY;
+        case MCI_STOP:
+            if (p) Stop(hwnd, *p, true);
+            return 0;
+        case MCI_CLOSE:
+            if (p) {
+                Stop(hwnd, *p, false);
+                p->open = false;
+                p->clip = Clip{};
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            if (p && dc) Draw(hwnd, dc, *p);
+            EndPaint(hwnd, &ps);
+            return 0;
         }
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (p && dc) Draw(hwnd, dc, *p);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_CLOSE:
-        if (p) {
-            Stop(hwnd, *p, false);
-            p->open = false;
-            LogMci("MCIWnd close " + p->name, 0);
-        }
-        DestroyWindow(hwnd);
-        return 0;
-    default: break;
+        case WM_CLOSE:
+            if (p) {
+                Stop(hwnd, *p, false);
+                p->open = false;
+                LogMci("MCIWnd close " + p->name, 0);
+            }
+            DestroyWindow(hwnd);
+            return 0;
+        default:
+            break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-const bool registered = (RegisterEventSource({NextFrame, FireFrames}),
-                         RegisterResetHook([] { Players().clear(); }), true);
+const bool mciwndRegistered =
+    (RegisterEventSource({NextFrame, FireFrames}), RegisterResetHook([] { Players().clear(); }), true);
 
 }  // namespace
 }  // namespace plat::mm

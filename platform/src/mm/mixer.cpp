@@ -33,7 +33,8 @@ struct Voice {
     uint64_t Step() const { return (uint64_t(rate) << 32) / kOutputRate; }
     int Sample(uint64_t frame, int channel) const
     {
-        size_t at = size_t(frame) * FrameBytes() + size_t(format.channels == 2 ? channel : 0) * (format.bits / 8);
+        size_t at =
+            size_t(frame) * FrameBytes() + size_t(format.channels == 2 ? channel : 0) * (format.bits / 8);
         if (format.bits == 8) return (int(data[at]) - 128) * 256;
         return int(int16_t(uint16_t(data[at] | data[at + 1] << 8)));
     }
@@ -79,10 +80,12 @@ const char* KindName(VoiceKind k)
 void Record(const char* what, const Voice& v, const Headless::SoundRecord& r)
 {
     char fields[160];
-    std::snprintf(fields, sizeof fields, ",\"rate\":%u,\"channels\":%u,\"bits\":%u,\"volume\":%d,\"pan\":%d,\"loop\":%s",
+    std::snprintf(fields, sizeof fields,
+                  ",\"rate\":%u,\"channels\":%u,\"bits\":%u,\"volume\":%d,\"pan\":%d,\"loop\":%s",
                   unsigned(r.rate), unsigned(r.channels), unsigned(r.bits), r.volume, r.pan,
                   r.looping ? "true" : "false");
-    RecordEvent(what, "\"voice\":" + JsonString(KindName(v.kind)) + ",\"name\":" + JsonString(r.name) + fields);
+    RecordEvent(what,
+                "\"voice\":" + JsonString(KindName(v.kind)) + ",\"name\":" + JsonString(r.name) + fields);
 }
 
 void OpenRecord(Voice& v, uint64_t now)
@@ -154,7 +157,7 @@ void MixInto(Mixer& m, int32_t* out, size_t frames)
     }
 }
 
-int16_t Clip(int32_t s)
+int16_t ClipSample(int32_t s)
 {
     return int16_t(std::clamp(s, -32768, 32767));
 }
@@ -180,7 +183,7 @@ void MixToSink(Mixer& m, uint64_t target)
         m.scratch.resize(n * 2);
         MixInto(m, m.scratch.data(), n);
         for (size_t i = 0; i < n; ++i) {
-            int l = Clip(m.scratch[i * 2]), r = Clip(m.scratch[i * 2 + 1]);
+            int l = ClipSample(m.scratch[i * 2]), r = ClipSample(m.scratch[i * 2 + 1]);
             l = l < 0 ? -l : l;
             r = r < 0 ? -r : r;
             m.levels.left = std::max(m.levels.left, l);
@@ -237,8 +240,8 @@ void ResetMixer()
     m.records.clear();
 }
 
-const bool registered = (RegisterResetHook(ResetMixer),
-                         RegisterEventSource({NextEnd, [](uint64_t) { CatchUp(); }}), true);
+const bool mixerRegistered =
+    (RegisterResetHook(ResetMixer), RegisterEventSource({NextEnd, [](uint64_t) { CatchUp(); }}), true);
 
 }  // namespace
 
@@ -408,7 +411,7 @@ void MixAudio(int16_t* out, size_t frames)
     std::lock_guard g(m.lock);
     m.scratch.resize(frames * 2);
     MixInto(m, m.scratch.data(), frames);
-    for (size_t i = 0; i < frames * 2; ++i) out[i] = Clip(m.scratch[i]);
+    for (size_t i = 0; i < frames * 2; ++i) out[i] = ClipSample(m.scratch[i]);
     m.mixed += frames;
 }
 

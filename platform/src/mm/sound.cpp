@@ -7,7 +7,7 @@ namespace plat::mm {
 namespace {
 
 int soundVoice = 0;
-const bool registered = (RegisterResetHook([] { soundVoice = 0; }), true);
+const bool soundRegistered = (RegisterResetHook([] { soundVoice = 0; }), true);
 
 void StopSound()
 {
@@ -34,8 +34,8 @@ BOOL sndPlaySound(LPCSTR sound, UINT flags)
     if (LoadWave(sound, &wave) != WaveError::None || !PlayablePcm(wave.Format())) return FALSE;
     StopSound();
     const WAVEFORMATEX& f = wave.Format();
-    soundVoice = CreateVoice(VoiceKind::Sound, std::move(wave.data), {f.nSamplesPerSec, f.nChannels, f.wBitsPerSample},
-                             sound);
+    soundVoice = CreateVoice(VoiceKind::Sound, std::move(wave.data),
+                             {f.nSamplesPerSec, f.nChannels, f.wBitsPerSample}, sound);
     if (!soundVoice) return FALSE;
     bool async = flags & SND_ASYNC;
     PlayVoice(soundVoice, async && (flags & SND_LOOP));

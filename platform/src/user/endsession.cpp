@@ -58,8 +58,8 @@ void EndSession(uint64_t)
     EndProgramSession(true);
 }
 
-const bool registered = (RegisterEventSource(EventSource{NextDue, EndSession}),
-                         RegisterResetHook([] { pendingSignal = 0; }), true);
+const bool endsessionRegistered = (RegisterEventSource(EventSource{NextDue, EndSession}),
+                                   RegisterResetHook([] { pendingSignal = 0; }), true);
 
 }  // namespace
 

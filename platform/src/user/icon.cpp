@@ -31,7 +31,7 @@ std::vector<std::unique_ptr<Icon>>& Loaded()
 }
 
 HICON gAppIcon = nullptr;
-const bool registered = (RegisterResetHook([] { gAppIcon = nullptr; }), true);
+const bool iconRegistered = (RegisterResetHook([] { gAppIcon = nullptr; }), true);
 
 uint32_t Le32(const BYTE* p)
 {

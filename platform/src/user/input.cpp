@@ -47,7 +47,7 @@ struct InputState {
     int cursorCount = 0;
 };
 
-InputState& State()
+InputState& InputData()
 {
     static InputState* s = new InputState;
     return *s;
@@ -56,11 +56,6 @@ InputState& State()
 bool Activatable(const Window* w)
 {
     return w && IsTopLevel(w) && !w->IsChild();
-}
-
-bool In(const RECT& r, POINT p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 struct Target {
@@ -100,7 +95,7 @@ UINT ButtonMessage(int button, int kind)  // kind 0 down, 1 up, 2 double
 
 WPARAM MouseKeys()
 {
-    auto& s = State();
+    auto& s = InputData();
     WPARAM k = 0;
     if (s.buttons[0]) k |= MK_LBUTTON;
     if (s.buttons[1]) k |= MK_RBUTTON;
@@ -110,23 +105,19 @@ WPARAM MouseKeys()
     return k;
 }
 
-DWORD NowMs()
-{
-    return DWORD(CurrentBackend().NowMicros() / 1000);
-}
-
 // Asks each minimised top-level window to be restored, as a click on its
 // taskbar button would.
 void RestoreMinimised()
 {
     for (HWND h : TopLevelWindows())
-        if (Window* w = Find(h); w && (w->style & WS_VISIBLE) && (w->style & WS_MINIMIZE) && !(w->style & WS_DISABLED))
+        if (Window* w = Find(h);
+            w && (w->style & WS_VISIBLE) && (w->style & WS_MINIMIZE) && !(w->style & WS_DISABLED))
             PostMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
 void PostMouse(UINT clientMsg, int button, int kind)
 {
-    auto& s = State();
+    auto& s = InputData();
     POINT pt = s.cursor;
     Target t;
     UINT hookHit;
@@ -157,9 +148,9 @@ void PostMouse(UINT clientMsg, int button, int kind)
         // for classes that ask for it and always in the frame.
         LastClick& lc = s.lastClick;
         uint64_t now = CurrentBackend().NowMicros();
-        bool dbl = lc.valid && lc.button == button && lc.hwnd == t.hwnd && now - lc.micros <= kDoubleClickMicros &&
-                   std::abs(pt.x - lc.pt.x) <= kDoubleClickSlop && std::abs(pt.y - lc.pt.y) <= kDoubleClickSlop &&
-                   (!client || (w->cls->style & CS_DBLCLKS));
+        bool dbl = lc.valid && lc.button == button && lc.hwnd == t.hwnd &&
+                   now - lc.micros <= kDoubleClickMicros && std::abs(pt.x - lc.pt.x) <= kDoubleClickSlop &&
+                   std::abs(pt.y - lc.pt.y) <= kDoubleClickSlop && (!client || (w->cls->style & CS_DBLCLKS));
         if (dbl) {
             msg = ButtonMessage(button, 2);
             lc.valid = false;
@@ -182,7 +173,7 @@ void PostMouse(UINT clientMsg, int button, int kind)
 
 void PostKey(UINT vk, bool down)
 {
-    auto& s = State();
+    auto& s = InputData();
     bool alt = (s.asyncKeys[VK_MENU] & 0x80) != 0;
     bool wasDown = (s.asyncKeys[vk & 0xFF] & 0x80) != 0;
     if (down) {
@@ -199,8 +190,8 @@ void PostKey(UINT vk, bool down)
     }
     if (!target) return;
     UINT scan = MapVirtualKey(vk, 0);
-    bool extended = (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE || vk == VK_RCONTROL ||
-                    vk == VK_RMENU || vk == VK_DIVIDE;
+    bool extended = (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE ||
+                    vk == VK_RCONTROL || vk == VK_RMENU || vk == VK_DIVIDE;
     LPARAM l = 1 | LPARAM(scan & 0xFF) << 16 | (extended ? 1L << 24 : 0) | (alt ? 1L << 29 : 0) |
                ((down ? wasDown : true) ? 1L << 30 : 0) | (down ? 0 : 1L << 31);
     UINT msg = sys ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
@@ -209,7 +200,7 @@ void PostKey(UINT vk, bool down)
 
 LRESULT CallHooks(int type, int code, WPARAM wParam, LPARAM lParam)
 {
-    for (const Hook& h : State().hooks)
+    for (const Hook& h : InputData().hooks)
         if (h.type == type) return h.proc(code, wParam, lParam);
     return 0;
 }
@@ -218,7 +209,8 @@ bool IsButtonDown(UINT m)
 {
     return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN || m == WM_LBUTTONDBLCLK ||
            m == WM_RBUTTONDBLCLK || m == WM_MBUTTONDBLCLK || m == WM_NCLBUTTONDOWN || m == WM_NCRBUTTONDOWN ||
-           m == WM_NCMBUTTONDOWN || m == WM_NCLBUTTONDBLCLK || m == WM_NCRBUTTONDBLCLK || m == WM_NCMBUTTONDBLCLK;
+           m == WM_NCMBUTTONDOWN || m == WM_NCLBUTTONDBLCLK || m == WM_NCRBUTTONDBLCLK ||
+           m == WM_NCMBUTTONDBLCLK;
 }
 
 bool IsMouse(UINT m)
@@ -247,14 +239,14 @@ struct CharKey {
     char shifted;
 };
 constexpr CharKey kCharKeys[] = {
-    {'0', '0', ')'}, {'1', '1', '!'}, {'2', '2', '@'}, {'3', '3', '#'}, {'4', '4', '$'},
-    {'5', '5', '%'}, {'6', '6', '^'}, {'7', '7', '&'}, {'8', '8', '*'}, {'9', '9', '('},
-    {VK_SPACE, ' ', ' '}, {VK_OEM_1, ';', ':'}, {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'},
-    {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'}, {VK_OEM_3, '`', '~'},
-    {VK_OEM_4, '[', '{'}, {VK_OEM_5, '\\', '|'}, {VK_OEM_6, ']', '}'}, {VK_OEM_7, '\'', '"'},
-    {VK_RETURN, '\r', '\r'}, {VK_ESCAPE, 27, 27}, {VK_BACK, 8, 8}, {VK_TAB, '\t', '\t'},
-    {VK_MULTIPLY, '*', '*'}, {VK_ADD, '+', '+'}, {VK_SUBTRACT, '-', '-'}, {VK_DECIMAL, '.', '.'},
-    {VK_DIVIDE, '/', '/'},
+    {'0', '0', ')'},         {'1', '1', '!'},          {'2', '2', '@'},          {'3', '3', '#'},
+    {'4', '4', '$'},         {'5', '5', '%'},          {'6', '6', '^'},          {'7', '7', '&'},
+    {'8', '8', '*'},         {'9', '9', '('},          {VK_SPACE, ' ', ' '},     {VK_OEM_1, ';', ':'},
+    {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'},
+    {VK_OEM_2, '/', '?'},    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},     {VK_OEM_5, '\\', '|'},
+    {VK_OEM_6, ']', '}'},    {VK_OEM_7, '\'', '"'},    {VK_RETURN, '\r', '\r'},  {VK_ESCAPE, 27, 27},
+    {VK_BACK, 8, 8},         {VK_TAB, '\t', '\t'},     {VK_MULTIPLY, '*', '*'},  {VK_ADD, '+', '+'},
+    {VK_SUBTRACT, '-', '-'}, {VK_DECIMAL, '.', '.'},   {VK_DIVIDE, '/', '/'},
 };
 
 struct ScanKey {
@@ -262,17 +254,27 @@ struct ScanKey {
     UINT scan;
 };
 constexpr ScanKey kScanKeys[] = {
-    {VK_ESCAPE, 1}, {'1', 2}, {'2', 3}, {'3', 4}, {'4', 5}, {'5', 6}, {'6', 7}, {'7', 8}, {'8', 9}, {'9', 10},
-    {'0', 11}, {VK_OEM_MINUS, 12}, {VK_OEM_PLUS, 13}, {VK_BACK, 14}, {VK_TAB, 15}, {'Q', 16}, {'W', 17},
-    {'E', 18}, {'R', 19}, {'T', 20}, {'Y', 21}, {'U', 22}, {'I', 23}, {'O', 24}, {'P', 25}, {VK_OEM_4, 26},
-    {VK_OEM_6, 27}, {VK_RETURN, 28}, {VK_CONTROL, 29}, {'A', 30}, {'S', 31}, {'D', 32}, {'F', 33}, {'G', 34},
-    {'H', 35}, {'J', 36}, {'K', 37}, {'L', 38}, {VK_OEM_1, 39}, {VK_OEM_7, 40}, {VK_OEM_3, 41}, {VK_SHIFT, 42},
-    {VK_OEM_5, 43}, {'Z', 44}, {'X', 45}, {'C', 46}, {'V', 47}, {'B', 48}, {'N', 49}, {'M', 50},
-    {VK_OEM_COMMA, 51}, {VK_OEM_PERIOD, 52}, {VK_OEM_2, 53}, {VK_MULTIPLY, 55}, {VK_MENU, 56}, {VK_SPACE, 57},
-    {VK_CAPITAL, 58}, {VK_F1, 59}, {VK_F2, 60}, {VK_F3, 61}, {VK_F4, 62}, {VK_F5, 63}, {VK_F6, 64}, {VK_F7, 65},
-    {VK_F8, 66}, {VK_F9, 67}, {VK_F10, 68}, {VK_NUMLOCK, 69}, {VK_SCROLL, 70}, {VK_HOME, 71}, {VK_UP, 72},
-    {VK_PRIOR, 73}, {VK_SUBTRACT, 74}, {VK_LEFT, 75}, {VK_CLEAR, 76}, {VK_RIGHT, 77}, {VK_ADD, 78},
-    {VK_END, 79}, {VK_DOWN, 80}, {VK_NEXT, 81}, {VK_INSERT, 82}, {VK_DELETE, 83}, {VK_F11, 87}, {VK_F12, 88},
+    {VK_ESCAPE, 1},    {'1', 2},          {'2', 3},           {'3', 4},
+    {'4', 5},          {'5', 6},          {'6', 7},           {'7', 8},
+    {'8', 9},          {'9', 10},         {'0', 11},          {VK_OEM_MINUS, 12},
+    {VK_OEM_PLUS, 13}, {VK_BACK, 14},     {VK_TAB, 15},       {'Q', 16},
+    {'W', 17},         {'E', 18},         {'R', 19},          {'T', 20},
+    {'Y', 21},         {'U', 22},         {'I', 23},          {'O', 24},
+    {'P', 25},         {VK_OEM_4, 26},    {VK_OEM_6, 27},     {VK_RETURN, 28},
+    {VK_CONTROL, 29},  {'A', 30},         {'S', 31},          {'D', 32},
+    {'F', 33},         {'G', 34},         {'H', 35},          {'J', 36},
+    {'K', 37},         {'L', 38},         {VK_OEM_1, 39},     {VK_OEM_7, 40},
+    {VK_OEM_3, 41},    {VK_SHIFT, 42},    {VK_OEM_5, 43},     {'Z', 44},
+    {'X', 45},         {'C', 46},         {'V', 47},          {'B', 48},
+    {'N', 49},         {'M', 50},         {VK_OEM_COMMA, 51}, {VK_OEM_PERIOD, 52},
+    {VK_OEM_2, 53},    {VK_MULTIPLY, 55}, {VK_MENU, 56},      {VK_SPACE, 57},
+    {VK_CAPITAL, 58},  {VK_F1, 59},       {VK_F2, 60},        {VK_F3, 61},
+    {VK_F4, 62},       {VK_F5, 63},       {VK_F6, 64},        {VK_F7, 65},
+    {VK_F8, 66},       {VK_F9, 67},       {VK_F10, 68},       {VK_NUMLOCK, 69},
+    {VK_SCROLL, 70},   {VK_HOME, 71},     {VK_UP, 72},        {VK_PRIOR, 73},
+    {VK_SUBTRACT, 74}, {VK_LEFT, 75},     {VK_CLEAR, 76},     {VK_RIGHT, 77},
+    {VK_ADD, 78},      {VK_END, 79},      {VK_DOWN, 80},      {VK_NEXT, 81},
+    {VK_INSERT, 82},   {VK_DELETE, 83},   {VK_F11, 87},       {VK_F12, 88},
 };
 
 struct NamedKey {
@@ -280,15 +282,15 @@ struct NamedKey {
     UINT vk;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {"BACK", VK_BACK},     {"TAB", VK_TAB},       {"RETURN", VK_RETURN}, {"ENTER", VK_RETURN},
-    {"SHIFT", VK_SHIFT},   {"CONTROL", VK_CONTROL}, {"CTRL", VK_CONTROL}, {"MENU", VK_MENU},
-    {"ALT", VK_MENU},      {"PAUSE", VK_PAUSE},   {"CAPITAL", VK_CAPITAL}, {"ESCAPE", VK_ESCAPE},
-    {"ESC", VK_ESCAPE},    {"SPACE", VK_SPACE},   {"PRIOR", VK_PRIOR},   {"PGUP", VK_PRIOR},
-    {"NEXT", VK_NEXT},     {"PGDN", VK_NEXT},     {"END", VK_END},       {"HOME", VK_HOME},
-    {"LEFT", VK_LEFT},     {"UP", VK_UP},         {"RIGHT", VK_RIGHT},   {"DOWN", VK_DOWN},
-    {"INSERT", VK_INSERT}, {"DELETE", VK_DELETE}, {"MULTIPLY", VK_MULTIPLY}, {"ADD", VK_ADD},
-    {"SUBTRACT", VK_SUBTRACT}, {"DECIMAL", VK_DECIMAL}, {"DIVIDE", VK_DIVIDE}, {"NUMLOCK", VK_NUMLOCK},
-    {"SCROLL", VK_SCROLL}, {"CLEAR", VK_CLEAR},
+    {"BACK", VK_BACK},         {"TAB", VK_TAB},         {"RETURN", VK_RETURN},     {"ENTER", VK_RETURN},
+    {"SHIFT", VK_SHIFT},       {"CONTROL", VK_CONTROL}, {"CTRL", VK_CONTROL},      {"MENU", VK_MENU},
+    {"ALT", VK_MENU},          {"PAUSE", VK_PAUSE},     {"CAPITAL", VK_CAPITAL},   {"ESCAPE", VK_ESCAPE},
+    {"ESC", VK_ESCAPE},        {"SPACE", VK_SPACE},     {"PRIOR", VK_PRIOR},       {"PGUP", VK_PRIOR},
+    {"NEXT", VK_NEXT},         {"PGDN", VK_NEXT},       {"END", VK_END},           {"HOME", VK_HOME},
+    {"LEFT", VK_LEFT},         {"UP", VK_UP},           {"RIGHT", VK_RIGHT},       {"DOWN", VK_DOWN},
+    {"INSERT", VK_INSERT},     {"DELETE", VK_DELETE},   {"MULTIPLY", VK_MULTIPLY}, {"ADD", VK_ADD},
+    {"SUBTRACT", VK_SUBTRACT}, {"DECIMAL", VK_DECIMAL}, {"DIVIDE", VK_DIVIDE},     {"NUMLOCK", VK_NUMLOCK},
+    {"SCROLL", VK_SCROLL},     {"CLEAR", VK_CLEAR},
 };
 
 }  // namespace
@@ -361,7 +363,7 @@ UINT ParseVirtualKey(const std::string& raw)
 
 POINT CursorPos()
 {
-    return State().cursor;
+    return InputData().cursor;
 }
 
 bool CallMouseHook(const MSG& msg, UINT hit, HWND target, bool remove)
@@ -377,28 +379,38 @@ LRESULT CallCbtHook(int code, WPARAM wParam, LPARAM lParam)
 
 void UpdateKeyState(const MSG& msg)
 {
-    auto& k = State().keys;
+    auto& k = InputData().keys;
     UINT vk = UINT(msg.wParam) & 0xFF;
     switch (msg.message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        if (!(k[vk] & 0x80)) k[vk] ^= 1;
-        k[vk] |= 0x80;
-        break;
-    case WM_KEYUP:
-    case WM_SYSKEYUP: k[vk] &= 0x01; break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK: k[VK_LBUTTON] |= 0x80; break;
-    case WM_LBUTTONUP:
-    case WM_NCLBUTTONUP: k[VK_LBUTTON] &= 0x01; break;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONDBLCLK: k[VK_RBUTTON] |= 0x80; break;
-    case WM_RBUTTONUP:
-    case WM_NCRBUTTONUP: k[VK_RBUTTON] &= 0x01; break;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (!(k[vk] & 0x80)) k[vk] ^= 1;
+            k[vk] |= 0x80;
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            k[vk] &= 0x01;
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+            k[VK_LBUTTON] |= 0x80;
+            break;
+        case WM_LBUTTONUP:
+        case WM_NCLBUTTONUP:
+            k[VK_LBUTTON] &= 0x01;
+            break;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCRBUTTONDBLCLK:
+            k[VK_RBUTTON] |= 0x80;
+            break;
+        case WM_RBUTTONUP:
+        case WM_NCRBUTTONUP:
+            k[VK_RBUTTON] &= 0x01;
+            break;
     }
 }
 
@@ -413,9 +425,9 @@ bool ProcessTakenInput(MSG& msg, UINT hit)
         UINT hitCode = client ? HTCLIENT : UINT(msg.wParam);
         if (IsButtonDown(msg.message) && !GetCapture()) {
             Window* top = TopLevelOf(Find(target));
-            if (Activatable(top) && top->handle != State().active) {
-                LRESULT ma =
-                    SendMessage(target, WM_MOUSEACTIVATE, (WPARAM)top->handle, MAKELPARAM(hitCode, msg.message));
+            if (Activatable(top) && top->handle != InputData().active) {
+                LRESULT ma = SendMessage(target, WM_MOUSEACTIVATE, (WPARAM)top->handle,
+                                         MAKELPARAM(hitCode, msg.message));
                 if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) ActivateWindow(top->handle, true);
                 if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return false;
             }
@@ -450,7 +462,7 @@ bool ProcessTakenInput(MSG& msg, UINT hit)
 
 void ActivateWindow(HWND hwnd, bool byClick)
 {
-    auto& s = State();
+    auto& s = InputData();
     Window* w = TopLevelOf(Find(hwnd));
     if (!Activatable(w) || (w->style & WS_DISABLED)) return;
     hwnd = w->handle;
@@ -464,19 +476,20 @@ void ActivateWindow(HWND hwnd, bool byClick)
     if (s.active != hwnd || !IsWindow(hwnd)) return;
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
-    SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(byClick ? WA_CLICKACTIVE : WA_ACTIVE, IsIconic(hwnd)), (LPARAM)old);
+    SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(byClick ? WA_CLICKACTIVE : WA_ACTIVE, IsIconic(hwnd)),
+                (LPARAM)old);
     SendMessage(hwnd, WM_QUERYNEWPALETTE, 0, 0);
     if (s.active == hwnd && IsWindow(hwnd) && !(s.focus && IsDescendant(hwnd, s.focus))) SetFocus(hwnd);
 }
 
 void ActivateNext(HWND leaving)
 {
-    auto& s = State();
+    auto& s = InputData();
     if (s.active != leaving) return;
     auto usable = [&](HWND h) {
         Window* w = Find(h);
-        return w && h != leaving && Activatable(w) && Visible(w) && !(w->style & WS_DISABLED) && !w->destroying &&
-               !IsDescendant(leaving, h);
+        return w && h != leaving && Activatable(w) && Visible(w) && !(w->style & WS_DISABLED) &&
+               !w->destroying && !IsDescendant(leaving, h);
     };
     HWND next = nullptr;
     if (Window* l = Find(leaving); l && l->owner && usable(l->owner)) next = l->owner;
@@ -500,7 +513,7 @@ void ActivateNext(HWND leaving)
 
 void ForgetWindow(HWND hwnd)
 {
-    auto& s = State();
+    auto& s = InputData();
     if (s.capture && IsDescendant(hwnd, s.capture)) ReleaseCapture();
     if (s.active && IsDescendant(hwnd, s.active)) ActivateNext(s.active);
     if (s.focus && IsDescendant(hwnd, s.focus)) {
@@ -513,7 +526,7 @@ void ForgetWindow(HWND hwnd)
 
 void DropWindow(HWND hwnd)
 {
-    auto& s = State();
+    auto& s = InputData();
     if (s.focus == hwnd) s.focus = nullptr;
     if (s.active == hwnd) s.active = nullptr;
     if (s.capture == hwnd) s.capture = nullptr;
@@ -522,7 +535,7 @@ void DropWindow(HWND hwnd)
 
 void ResetInput()
 {
-    auto& s = State();
+    auto& s = InputData();
     s.focus = s.active = s.capture = nullptr;
     s.cursor = POINT{kScreenWidth / 2, kScreenHeight / 2};
     std::memset(s.keys, 0, sizeof s.keys);
@@ -574,46 +587,60 @@ namespace plat {
 void DeliverInput(const InputEvent& e)
 {
     using namespace plat::user;
-    auto& s = State();
+    auto& s = InputData();
     switch (e.kind) {
-    case InputEvent::MouseMove:
-    case InputEvent::MouseDown:
-    case InputEvent::MouseUp: {
-        int button = e.button < 0 || e.button > 2 ? 0 : e.button;
-        POINT pt{e.x < 0 ? 0 : e.x >= kScreenWidth ? kScreenWidth - 1 : e.x,
-                 e.y < 0 ? 0 : e.y >= kScreenHeight ? kScreenHeight - 1 : e.y};
-        if (e.kind == InputEvent::MouseMove || pt.x != s.cursor.x || pt.y != s.cursor.y) {
-            s.cursor = pt;
-            PostMouse(WM_MOUSEMOVE, 0, -1);
+        case InputEvent::MouseMove:
+        case InputEvent::MouseDown:
+        case InputEvent::MouseUp: {
+            int button = e.button < 0 || e.button > 2 ? 0 : e.button;
+            POINT pt{e.x < 0               ? 0
+                     : e.x >= kScreenWidth ? kScreenWidth - 1
+                                           : e.x,
+                     e.y < 0                ? 0
+                     : e.y >= kScreenHeight ? kScreenHeight - 1
+                                            : e.y};
+            if (e.kind == InputEvent::MouseMove || pt.x != s.cursor.x || pt.y != s.cursor.y) {
+                s.cursor = pt;
+                PostMouse(WM_MOUSEMOVE, 0, -1);
+            }
+            if (e.kind == InputEvent::MouseDown) {
+                s.buttons[button] = true;
+                s.asyncKeys[button == 0 ? VK_LBUTTON : button == 1 ? VK_RBUTTON : VK_MBUTTON] |= 0x80;
+                PostMouse(ButtonMessage(button, 0), button, 0);
+            } else if (e.kind == InputEvent::MouseUp) {
+                s.buttons[button] = false;
+                s.asyncKeys[button == 0 ? VK_LBUTTON : button == 1 ? VK_RBUTTON : VK_MBUTTON] &= 0x01;
+                PostMouse(ButtonMessage(button, 1), button, 1);
+            }
+            break;
         }
-        if (e.kind == InputEvent::MouseDown) {
-            s.buttons[button] = true;
-            s.asyncKeys[button == 0 ? VK_LBUTTON : button == 1 ? VK_RBUTTON : VK_MBUTTON] |= 0x80;
-            PostMouse(ButtonMessage(button, 0), button, 0);
-        } else if (e.kind == InputEvent::MouseUp) {
-            s.buttons[button] = false;
-            s.asyncKeys[button == 0 ? VK_LBUTTON : button == 1 ? VK_RBUTTON : VK_MBUTTON] &= 0x01;
-            PostMouse(ButtonMessage(button, 1), button, 1);
+        case InputEvent::Close:
+            CloseProgram();
+            break;
+        case InputEvent::Restore:
+            RestoreMinimised();
+            break;
+        case InputEvent::Wheel: {
+            // Posted to whoever has the focus when it is read, as a key is.
+            const int turn = std::clamp(e.wheel, -(0x7FFF / WHEEL_DELTA), 0x7FFF / WHEEL_DELTA) * WHEEL_DELTA;
+            const WORD high = WORD(short(turn));
+            const WORD x = WORD(s.cursor.x), y = WORD(s.cursor.y);
+            if (turn)
+                PostInput(
+                    MSG{s.focus, WM_MOUSEWHEEL, MAKEWPARAM(0, high), MAKELPARAM(x, y), NowMs(), s.cursor}, 0);
+            break;
         }
-        break;
-    }
-    case InputEvent::Close: CloseProgram(); break;
-    case InputEvent::Restore: RestoreMinimised(); break;
-    case InputEvent::Wheel: {
-        // Posted to whoever has the focus when it is read, as a key is.
-        const int turn = std::clamp(e.wheel, -(0x7FFF / WHEEL_DELTA), 0x7FFF / WHEEL_DELTA) * WHEEL_DELTA;
-        const WORD high = WORD(short(turn));
-        const WORD x = WORD(s.cursor.x), y = WORD(s.cursor.y);
-        if (turn) PostInput(MSG{s.focus, WM_MOUSEWHEEL, MAKEWPARAM(0, high), MAKELPARAM(x, y), NowMs(), s.cursor}, 0);
-        break;
-    }
-    case InputEvent::KeyDown: PostKey(e.vk & 0xFF, true); break;
-    case InputEvent::KeyUp: PostKey(e.vk & 0xFF, false); break;
-    case InputEvent::Char: {
-        HWND target = s.focus && IsWindow(s.focus) ? s.focus : nullptr;
-        if (target) PostInput(MSG{target, WM_CHAR, e.ch, 1, NowMs(), s.cursor}, 0);
-        break;
-    }
+        case InputEvent::KeyDown:
+            PostKey(e.vk & 0xFF, true);
+            break;
+        case InputEvent::KeyUp:
+            PostKey(e.vk & 0xFF, false);
+            break;
+        case InputEvent::Char: {
+            HWND target = s.focus && IsWindow(s.focus) ? s.focus : nullptr;
+            if (target) PostInput(MSG{target, WM_CHAR, e.ch, 1, NowMs(), s.cursor}, 0);
+            break;
+        }
     }
 }
 
@@ -625,7 +652,7 @@ extern "C" {
 
 HWND SetFocus(HWND hwnd)
 {
-    auto& s = State();
+    auto& s = InputData();
     HWND old = s.focus && IsWindow(s.focus) ? s.focus : nullptr;
     if (!hwnd) {
         s.focus = nullptr;
@@ -652,7 +679,7 @@ HWND SetFocus(HWND hwnd)
 
 HWND GetFocus(void)
 {
-    auto& s = State();
+    auto& s = InputData();
     return s.focus && IsWindow(s.focus) ? s.focus : nullptr;
 }
 
@@ -666,7 +693,7 @@ HWND SetActiveWindow(HWND hwnd)
 
 HWND GetActiveWindow(void)
 {
-    auto& s = State();
+    auto& s = InputData();
     return s.active && IsWindow(s.active) ? s.active : nullptr;
 }
 
@@ -684,7 +711,7 @@ HWND GetForegroundWindow(void)
 
 HWND SetCapture(HWND hwnd)
 {
-    auto& s = State();
+    auto& s = InputData();
     HWND old = s.capture && IsWindow(s.capture) ? s.capture : nullptr;
     if (!FindOrFail(hwnd)) return old;
     s.capture = hwnd;
@@ -694,7 +721,7 @@ HWND SetCapture(HWND hwnd)
 
 BOOL ReleaseCapture(void)
 {
-    auto& s = State();
+    auto& s = InputData();
     HWND old = s.capture && IsWindow(s.capture) ? s.capture : nullptr;
     s.capture = nullptr;
     if (old) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
@@ -703,37 +730,37 @@ BOOL ReleaseCapture(void)
 
 HWND GetCapture(void)
 {
-    auto& s = State();
+    auto& s = InputData();
     return s.capture && IsWindow(s.capture) ? s.capture : nullptr;
 }
 
 SHORT GetKeyState(int vk)
 {
-    BYTE k = State().keys[vk & 0xFF];
+    BYTE k = InputData().keys[vk & 0xFF];
     return SHORT((k & 0x80 ? 0x8000 : 0) | (k & 1));
 }
 
 SHORT GetAsyncKeyState(int vk)
 {
-    BYTE k = State().asyncKeys[vk & 0xFF];
+    BYTE k = InputData().asyncKeys[vk & 0xFF];
     return SHORT(k & 0x80 ? 0x8000 : 0);
 }
 
 UINT MapVirtualKey(UINT code, UINT type)
 {
     switch (type) {
-    case 0:
-        for (const auto& k : kScanKeys)
-            if (k.vk == code) return k.scan;
-        return 0;
-    case 1:
-    case 3:
-        for (const auto& k : kScanKeys)
-            if (k.scan == code) return k.vk;
-        return 0;
-    case 2:
-        if (code >= 'A' && code <= 'Z') return code;
-        return CharFromKey(code, false, false, false);
+        case 0:
+            for (const auto& k : kScanKeys)
+                if (k.vk == code) return k.scan;
+            return 0;
+        case 1:
+        case 3:
+            for (const auto& k : kScanKeys)
+                if (k.scan == code) return k.vk;
+            return 0;
+        case 2:
+            if (code >= 'A' && code <= 'Z') return code;
+            return CharFromKey(code, false, false, false);
     }
     return 0;
 }
@@ -758,7 +785,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT pt)
 BOOL GetCursorPos(LPPOINT pt)
 {
     if (!pt) return FALSE;
-    *pt = State().cursor;
+    *pt = InputData().cursor;
     return TRUE;
 }
 
@@ -784,7 +811,7 @@ HHOOK SetWindowsHookEx(int type, HOOKPROC proc, HINSTANCE, DWORD)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto& s = State();
+    auto& s = InputData();
     HHOOK h = reinterpret_cast<HHOOK>(s.nextHook);
     s.nextHook += 4;
     s.hooks.insert(s.hooks.begin(), Hook{h, type, proc});
@@ -793,7 +820,7 @@ HHOOK SetWindowsHookEx(int type, HOOKPROC proc, HINSTANCE, DWORD)
 
 BOOL UnhookWindowsHookEx(HHOOK hook)
 {
-    auto& v = State().hooks;
+    auto& v = InputData().hooks;
     for (auto it = v.begin(); it != v.end(); ++it)
         if (it->handle == hook) {
             v.erase(it);
@@ -805,7 +832,7 @@ BOOL UnhookWindowsHookEx(HHOOK hook)
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
 {
-    const auto& v = State().hooks;
+    const auto& v = InputData().hooks;
     for (size_t i = 0; i < v.size(); ++i) {
         if (v[i].handle != hook) continue;
         for (size_t j = i + 1; j < v.size(); ++j)
@@ -838,19 +865,19 @@ HCURSOR LoadCursor(HINSTANCE inst, LPCSTR name)
 
 HCURSOR SetCursor(HCURSOR cursor)
 {
-    HCURSOR old = State().cursorShape;
-    State().cursorShape = cursor;
+    HCURSOR old = InputData().cursorShape;
+    InputData().cursorShape = cursor;
     return old;
 }
 
 HCURSOR GetCursor(void)
 {
-    return State().cursorShape;
+    return InputData().cursorShape;
 }
 
 int ShowCursor(BOOL show)
 {
-    return State().cursorCount += show ? 1 : -1;
+    return InputData().cursorCount += show ? 1 : -1;
 }
 
 }  // extern "C"

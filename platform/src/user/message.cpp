@@ -51,15 +51,10 @@ struct MessageState {
     uint64_t lastPaced = 0;
 };
 
-MessageState& State()
+MessageState& MessageData()
 {
     static MessageState* s = new MessageState;
     return *s;
-}
-
-DWORD NowMs()
-{
-    return DWORD(CurrentBackend().NowMicros() / 1000);
 }
 
 bool InRange(UINT m, UINT first, UINT last)
@@ -76,7 +71,7 @@ bool Matches(const MSG& m, HWND filter, UINT first, UINT last)
 
 void Remember(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool posted)
 {
-    auto& s = State();
+    auto& s = MessageData();
     s.recent[s.recentCount % 50] = Seen{CurrentBackend().NowMicros(), hwnd, msg, wParam, lParam, posted};
     ++s.recentCount;
     if (s.tracedWindows.empty() && s.tracedClasses.empty()) return;
@@ -91,19 +86,24 @@ void Remember(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool posted)
 
 }  // namespace
 
+DWORD NowMs()
+{
+    return DWORD(CurrentBackend().NowMicros() / 1000);
+}
+
 LRESULT CallProc(HWND hwnd, WNDPROC proc, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    bool posted = State().dispatching;
-    State().dispatching = false;
+    bool posted = MessageData().dispatching;
+    MessageData().dispatching = false;
     Remember(hwnd, msg, wParam, lParam, posted);
     return proc ? proc(hwnd, msg, wParam, lParam) : 0;
 }
 
 void RemoveMessagesFor(HWND hwnd)
 {
-    auto& q = State().queue;
+    auto& q = MessageData().queue;
     for (auto it = q.begin(); it != q.end();) it = it->msg.hwnd == hwnd ? q.erase(it) : it + 1;
-    if (State().synthPaint == hwnd) State().synthPaint = nullptr;
+    if (MessageData().synthPaint == hwnd) MessageData().synthPaint = nullptr;
 }
 
 void PaintBegun(HWND hwnd)
@@ -111,22 +111,22 @@ void PaintBegun(HWND hwnd)
     // What is invalidated while it paints (a palette change that redraws the
     // dialog, say) stays for the next WM_PAINT: only a procedure that never
     // began painting is validated after the message.
-    if (State().synthPaint == hwnd) State().synthPaint = nullptr;
+    if (MessageData().synthPaint == hwnd) MessageData().synthPaint = nullptr;
 }
 
 void PostInput(const MSG& msg, UINT hit)
 {
-    State().queue.push_back(Queued{msg, true, hit});
+    MessageData().queue.push_back(Queued{msg, true, hit});
 }
 
 void PostFront(const MSG& msg)
 {
-    State().queue.push_front(Queued{msg, false, 0});
+    MessageData().queue.push_front(Queued{msg, false, 0});
 }
 
 bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT remove, bool wait, bool pollStep)
 {
-    auto& s = State();
+    auto& s = MessageData();
     for (;;) {
         CurrentBackend().PumpInput();
         FireDueEvents();
@@ -182,7 +182,7 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT remove, bool wa
 
 uint64_t EmptyLooks()
 {
-    return State().emptyLooks;
+    return MessageData().emptyLooks;
 }
 
 void WaitForWork(HWND filter, uint64_t deadline)
@@ -198,7 +198,7 @@ void WaitForWork(HWND filter, uint64_t deadline)
         // can no longer come: its timers alone would keep it going for ever.
         // Time spent playing on by itself (the title's demo between its
         // panes, say) is not waiting.
-        auto& s = State();
+        auto& s = MessageData();
         if (deadline != kNever) s.lastPaced = b.NowMicros();
         const uint64_t ended = script::ProgramScriptEndedAt();
         if (deadline == kNever && onlyTimers && ended != kNever &&
@@ -214,15 +214,15 @@ void WaitForWork(HWND filter, uint64_t deadline)
 
 std::string RecentMessages()
 {
-    auto& s = State();
+    auto& s = MessageData();
     std::string out;
     size_t n = s.recentCount < 50 ? s.recentCount : 50;
     for (size_t k = 0; k < n; ++k) {
         const Seen& e = s.recent[(s.recentCount - n + k) % 50];
         char line[160];
         std::snprintf(line, sizeof line, "  %llu.%03llu ms %p msg 0x%04x w 0x%llx l 0x%llx%s\r\n",
-                      (unsigned long long)(e.micros / 1000), (unsigned long long)(e.micros % 1000), (void*)e.hwnd,
-                      e.message, (unsigned long long)e.wParam, (unsigned long long)e.lParam,
+                      (unsigned long long)(e.micros / 1000), (unsigned long long)(e.micros % 1000),
+                      (void*)e.hwnd, e.message, (unsigned long long)e.wParam, (unsigned long long)e.lParam,
                       e.posted ? " (queued)" : "");
         out += line;
     }
@@ -250,7 +250,7 @@ void StopRun(const char* why)
 
 void ResetMessages()
 {
-    auto& s = State();
+    auto& s = MessageData();
     s.queue.clear();
     s.quitPending = false;
     s.quitCode = 0;
@@ -273,22 +273,22 @@ namespace Headless {
 
 void TraceMessages(HWND hwnd)
 {
-    State().tracedWindows.push_back(hwnd);
+    MessageData().tracedWindows.push_back(hwnd);
 }
 
 void TraceMessages(const char* className)
 {
-    if (className) State().tracedClasses.push_back(className);
+    if (className) MessageData().tracedClasses.push_back(className);
 }
 
 std::vector<TracedMessage> TracedMessages()
 {
-    return State().trace;
+    return MessageData().trace;
 }
 
 void ClearTrace()
 {
-    State().trace.clear();
+    MessageData().trace.clear();
 }
 
 std::string RecentMessages()
@@ -318,19 +318,19 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (hwnd == HWND_BROADCAST) {
         for (HWND top : TopLevelWindows()) {
             m.hwnd = top;
-            State().queue.push_back(Queued{m, false, 0});
+            MessageData().queue.push_back(Queued{m, false, 0});
         }
         return TRUE;
     }
     if (hwnd && !FindOrFail(hwnd)) return FALSE;
-    State().queue.push_back(Queued{m, false, 0});
+    MessageData().queue.push_back(Queued{m, false, 0});
     return TRUE;
 }
 
 void PostQuitMessage(int exitCode)
 {
-    State().quitPending = true;
-    State().quitCode = exitCode;
+    MessageData().quitPending = true;
+    MessageData().quitCode = exitCode;
 }
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last)
@@ -398,11 +398,11 @@ LRESULT DispatchMessage(const MSG* msg)
     Window* w = FindOrFail(msg->hwnd);
     if (!w) return 0;
     HWND hwnd = msg->hwnd;
-    State().dispatching = true;
+    MessageData().dispatching = true;
     LRESULT r = CallProc(hwnd, w->proc, msg->message, msg->wParam, msg->lParam);
-    State().dispatching = false;
-    if (msg->message == WM_PAINT && State().synthPaint == hwnd) {
-        State().synthPaint = nullptr;
+    MessageData().dispatching = false;
+    if (msg->message == WM_PAINT && MessageData().synthPaint == hwnd) {
+        MessageData().synthPaint = nullptr;
         Window* again = Find(hwnd);
         if (again && NeedsPaint(again)) {
             // A procedure that neither painted nor validated would get
@@ -427,12 +427,12 @@ BOOL InSendMessage(void)
 
 DWORD GetMessageTime(void)
 {
-    return State().last.time;
+    return MessageData().last.time;
 }
 
 DWORD GetMessagePos(void)
 {
-    const POINT& p = State().last.pt;
+    const POINT& p = MessageData().last.pt;
     return DWORD(MAKELONG(p.x, p.y));
 }
 

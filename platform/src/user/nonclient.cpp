@@ -34,11 +34,6 @@ void RunCaptureLoop(HWND hwnd, const std::function<bool(const MSG& m, UINT msg, 
     if (GetCapture() == hwnd) ReleaseCapture();
 }
 
-bool In(const RECT& r, POINT p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 int FrameWidth(DWORD style, DWORD exStyle)
 {
     if (style & WS_THICKFRAME) return kThickFrame;
@@ -141,7 +136,8 @@ RECT StandardClient(DWORD style, DWORD exStyle, bool hasMenu, const RECT& window
 LRESULT DefaultNcCalcSize(Window* w, bool calcValid, LPARAM lParam)
 {
     if (!lParam) return 0;
-    RECT* r = calcValid ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+    RECT* r =
+        calcValid ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
     *r = StandardClient(w->style, w->exStyle, HasMenuBar(w), *r);
     return 0;
 }
@@ -155,7 +151,8 @@ LRESULT DefaultHitTest(Window* w, POINT p)
     if (f > 0) {
         RECT inner{wr.left + f, wr.top + f, wr.right - f, wr.bottom - f};
         if (!In(inner, p)) {
-            if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) return SizeHit(wr, p, f);
+            if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
+                return SizeHit(wr, p, f);
             return HTBORDER;
         }
         wr = inner;
@@ -214,7 +211,8 @@ void MoveSizeLoop(HWND hwnd, UINT command, POINT start)
     Window* w = Find(hwnd);
     if (!w) return;
     bool sizing = (command & 0xFFF0) == SC_SIZE;
-    int edge = int(command & 0x000F);  // WMSZ_: 1 left, 2 right, 3 top, 4-5 top corners, 6 bottom, 7-8 bottom corners
+    int edge = int(command &
+                   0x000F);  // WMSZ_: 1 left, 2 right, 3 top, 4-5 top corners, 6 bottom, 7-8 bottom corners
     RECT orig = w->window;
     MINMAXINFO mmi{};
     mmi.ptMinTrackSize = POINT{112, 27};
@@ -256,20 +254,22 @@ void MoveSizeLoop(HWND hwnd, UINT command, POINT start)
 
     RunCaptureLoop(hwnd, [&](const MSG& m, UINT msg, bool& ended) {
         switch (msg) {
-        case WM_MOUSEMOVE: place(m.pt); return true;
-        case WM_LBUTTONUP:
-            place(m.pt);
-            ended = true;
-            return true;
-        case WM_KEYDOWN:
-            if (m.wParam == VK_ESCAPE) {
-                SetWindowPos(hwnd, nullptr, orig.left, orig.top, orig.right - orig.left, orig.bottom - orig.top,
-                             SWP_NOZORDER | SWP_NOACTIVATE);
+            case WM_MOUSEMOVE:
+                place(m.pt);
+                return true;
+            case WM_LBUTTONUP:
+                place(m.pt);
                 ended = true;
-            } else if (m.wParam == VK_RETURN) {
-                ended = true;
-            }
-            return true;
+                return true;
+            case WM_KEYDOWN:
+                if (m.wParam == VK_ESCAPE) {
+                    SetWindowPos(hwnd, nullptr, orig.left, orig.top, orig.right - orig.left,
+                                 orig.bottom - orig.top, SWP_NOZORDER | SWP_NOACTIVATE);
+                    ended = true;
+                } else if (m.wParam == VK_RETURN) {
+                    ended = true;
+                }
+                return true;
         }
         return false;
     });
@@ -298,7 +298,10 @@ void TrackFrameButton(HWND hwnd, int hit)
     // Only a release over the same button counts.
     LRESULT over = SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(releasedAt.x, releasedAt.y));
     if (over != hit) return;
-    UINT cmd = hit == HTCLOSE ? SC_CLOSE : hit == HTMINBUTTON ? SC_MINIMIZE : IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE;
+    UINT cmd = hit == HTCLOSE       ? SC_CLOSE
+               : hit == HTMINBUTTON ? SC_MINIMIZE
+               : IsZoomed(hwnd)     ? SC_RESTORE
+                                    : SC_MAXIMIZE;
     SendMessage(hwnd, WM_SYSCOMMAND, cmd, MAKELPARAM(releasedAt.x, releasedAt.y));
 }
 

@@ -29,7 +29,7 @@ struct TimerState {
     std::set<LPARAM> procs;  // every procedure ever given to SetTimer
 };
 
-TimerState& State()
+TimerState& TimerData()
 {
     static TimerState* s = new TimerState;
     return *s;
@@ -43,7 +43,7 @@ bool Matches(const Timer& t, HWND filter)
 
 Timer* FindTimer(HWND hwnd, UINT_PTR id)
 {
-    for (auto& t : State().timers)
+    for (auto& t : TimerData().timers)
         if (t.hwnd == hwnd && t.id == id) return &t;
     return nullptr;
 }
@@ -53,7 +53,7 @@ Timer* FindTimer(HWND hwnd, UINT_PTR id)
 uint64_t NextTimerDue(HWND filter)
 {
     uint64_t next = kNever;
-    for (const auto& t : State().timers)
+    for (const auto& t : TimerData().timers)
         if (Matches(t, filter) && t.due < next) next = t.due;
     return next;
 }
@@ -62,7 +62,7 @@ bool TakeDueTimer(HWND filter, bool remove, MSG* out)
 {
     uint64_t now = CurrentBackend().NowMicros();
     Timer* best = nullptr;
-    for (auto& t : State().timers) {
+    for (auto& t : TimerData().timers) {
         if (t.due > now || !Matches(t, filter)) continue;
         if (!best || t.due < best->due || (t.due == best->due && t.order < best->order)) best = &t;
     }
@@ -77,18 +77,18 @@ bool TakeDueTimer(HWND filter, bool remove, MSG* out)
 
 bool IsTimerProc(LPARAM proc)
 {
-    return State().procs.count(proc) != 0;
+    return TimerData().procs.count(proc) != 0;
 }
 
 void KillTimersOf(HWND hwnd)
 {
-    auto& v = State().timers;
+    auto& v = TimerData().timers;
     for (auto it = v.begin(); it != v.end();) it = it->hwnd == hwnd ? v.erase(it) : it + 1;
 }
 
 void ResetTimers()
 {
-    State().timers.clear();
+    TimerData().timers.clear();
 }
 
 }  // namespace plat::user
@@ -100,7 +100,7 @@ extern "C" {
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT ms, TIMERPROC proc)
 {
     if (hwnd && !FindOrFail(hwnd)) return 0;
-    auto& s = State();
+    auto& s = TimerData();
     uint64_t period = uint64_t(ms) * 1000;
     if (period < kMinPeriodMicros) period = kMinPeriodMicros;
     uint64_t now = plat::CurrentBackend().NowMicros();
@@ -123,7 +123,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT ms, TIMERPROC proc)
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id)
 {
-    auto& v = State().timers;
+    auto& v = TimerData().timers;
     for (auto it = v.begin(); it != v.end(); ++it)
         if (it->hwnd == hwnd && it->id == id) {
             v.erase(it);

@@ -23,7 +23,7 @@ void Init()
     script::LoadFromEnvironment();
 }
 
-const bool registered = (RegisterResetHook(ResetAll), RegisterInitHook(Init), true);
+const bool userRegistered = (RegisterResetHook(ResetAll), RegisterInitHook(Init), true);
 
 }  // namespace
 

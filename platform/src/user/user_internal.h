@@ -31,6 +31,16 @@ constexpr int kDoubleClickSlop = 4;
 constexpr UINT SWP_NOCLIENTSIZE = 0x0800;
 constexpr UINT SWP_NOCLIENTMOVE = 0x1000;
 
+// The clock of messages and input, in milliseconds.
+DWORD NowMs();
+
+// Whether the point lies inside the rectangle (its right and bottom edges
+// outside).
+inline bool In(const RECT& r, POINT p)
+{
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
 // The key a resource loaded by instance and name is shared under: system
 // ones by number, the others by instance and upper-cased name.
 std::string SharedResourceKey(HINSTANCE inst, LPCSTR name);
@@ -70,11 +80,11 @@ struct Window {
     std::string text;
     HINSTANCE inst = nullptr;
     UINT_PTR id = 0;
-    HMENU menu = nullptr;  // the menu bar of a top-level window
+    HMENU menu = nullptr;   // the menu bar of a top-level window
     HWND parent = nullptr;  // the desktop for top-level windows
     HWND owner = nullptr;
     std::vector<HWND> children;  // z-order, top first
-    RECT window{};  // both in the parent's client coordinates
+    RECT window{};               // both in the parent's client coordinates
     RECT client{};
     std::vector<BYTE> extra;
     LONG_PTR userData = 0;
@@ -85,7 +95,7 @@ struct Window {
     bool internalPaint = false;
     bool frameDirty = false;
     bool ncActive = false;
-    RECT restore{};  // the normal rectangle while minimised or maximised
+    RECT restore{};                // the normal rectangle while minimised or maximised
     bool hiddenWithOwner = false;  // hidden because its owner was minimised
 
     bool destroying = false;
@@ -104,7 +114,7 @@ Window* TopLevelOf(Window* w);
 std::vector<HWND> AllWindows();  // every window, parents before children, in z-order
 std::vector<HWND> TopLevelWindows();
 bool IsDescendant(HWND ancestor, HWND hwnd);  // true also when equal
-bool Visible(const Window* w);  // the window and all its ancestors are visible
+bool Visible(const Window* w);                // the window and all its ancestors are visible
 void DestroyAllSilently();
 std::string DescribeWindow(const Window* w);
 
@@ -220,7 +230,7 @@ void DropWindow(HWND hwnd);    // the same without messages, as the window is fr
 UINT CharFromKey(UINT vk, bool shift, bool caps, bool ctrl);
 bool KeyFromChar(unsigned char ch, UINT* vk, bool* shift);
 UINT ParseVirtualKey(const std::string& name);  // 0 when unknown
-bool ProcessTakenInput(MSG& msg, UINT hit);  // false when the message is swallowed
+bool ProcessTakenInput(MSG& msg, UINT hit);     // false when the message is swallowed
 void UpdateKeyState(const MSG& msg);
 POINT CursorPos();
 bool CallMouseHook(const MSG& msg, UINT hit, HWND target, bool remove);

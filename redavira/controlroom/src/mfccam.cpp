@@ -16,8 +16,6 @@
 namespace {
 
 constexpr int kCallbackDepth = 0x7FFF;
-constexpr int kFirstColour = 10;
-constexpr int kLastColour = 245;
 
 // Views whose pair was made and installed.
 int gPreparedViews = 0;

@@ -6,6 +6,11 @@
 #include "shell.h"
 #include "skin.h"
 
+// The game's own entries of the master palette; the system's colours lie
+// round them.
+constexpr int kFirstColour = 10;
+constexpr int kLastColour = 245;
+
 // The colour messages of windows that give their children the palette and
 // no brush.
 inline HBRUSH PaletteOnlyCtlColor(CDC* dc)

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kTextY = 8;
 constexpr int kScoreBarPicture = 9908;
-constexpr int kShortNameBytes = 32;
 
 enum : int {
     kVisitorMarkX = 8,
@@ -51,7 +50,8 @@ void Text(HDC dc, int x, const char* text)
 void Name(HDC dc, int x, const TeamTextChunk* team)
 {
     if (team)
-        TextOut(dc, x, kTextY, team->shortSchoolName, int(strnlen(team->shortSchoolName, kShortNameBytes)));
+        TextOut(dc, x, kTextY, team->shortSchoolName,
+                int(strnlen(team->shortSchoolName, sizeof team->shortSchoolName)));
 }
 
 }  // namespace

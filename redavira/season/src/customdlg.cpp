@@ -70,7 +70,7 @@ struct Customisation {
     MCIDEVICEID device = 0;
 };
 Customisation c;
-HWND opener = nullptr;
+HWND customOpener = nullptr;
 
 RGBQUAD* SharedTable()
 {
@@ -394,8 +394,8 @@ void Destroy(HWND dialog)
     if (c.logo) GlobalFree(c.logo);
     if (c.artwork) GlobalFree(c.artwork);
     c = Customisation{};
-    if (HWND shown = opener) {
-        opener = nullptr;
+    if (HWND shown = customOpener) {
+        customOpener = nullptr;
         ShowWindow(shown, SW_SHOW);
         InvalidateRect(shown, nullptr, TRUE);
     }
@@ -445,10 +445,10 @@ HWND OpenCustomiseDialog(HWND owner, EditedTeam* team, HWND openerWindow)
     }
     // One dialog at a time: it works on the one shared colour table.
     if (c.dialog && IsWindow(c.dialog)) return nullptr;
-    opener = openerWindow;
+    customOpener = openerWindow;
     HWND dialog = CreateDialogParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_CUSTOMISE), owner,
                                     CustomiseDlgProc, LPARAM(team));
-    if (!dialog) opener = nullptr;
+    if (!dialog) customOpener = nullptr;
     return dialog;
 }
 

@@ -21,9 +21,9 @@ namespace {
 EditedTeam team = {nullptr, 0,  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                    nullptr, -1, {},      {},      255,     {},      {}};
 
-constexpr const char* kAppCaption = "Vosklund!";
+constexpr const char* kEditorCaption = "Vosklund!";
 constexpr int kDividers[TEAM_GRID_COLUMNS - 1] = {30, 140, 190, 235, 270, 310, 350};
-constexpr int kLogoX = 444, kLogoY = 15;
+constexpr int kEditorLogoX = 444, kEditorLogoY = 15;
 
 // The team's chunks in the order they are saved.
 struct ChunkSlot {
@@ -40,12 +40,12 @@ int Ask(HWND owner, const char* format, const char* name)
 {
     char text[WSPRINTF_LIMIT + 1];
     wsprintf(text, format, name);
-    return MessageBox(owner, text, kAppCaption, MB_YESNO | MB_ICONQUESTION);
+    return MessageBox(owner, text, kEditorCaption, MB_YESNO | MB_ICONQUESTION);
 }
 
 void Warn(HWND owner, const char* text)
 {
-    MessageBox(owner, text, kAppCaption, MB_OK | MB_ICONWARNING);
+    MessageBox(owner, text, kEditorCaption, MB_OK | MB_ICONWARNING);
 }
 
 // The sub-editors work on the loaded blocks; a team that did not load has
@@ -380,7 +380,7 @@ void SetRosterGridRowCount(HWND grid)
 
 void PaintTeamLogo(HDC dc)
 {
-    if (team.logo) DrawGlobalDIBRGB(dc, kLogoX, kLogoY, SMLG_WIDTH, SMLG_HEIGHT, 0, 0, team.logo);
+    if (team.logo) DrawGlobalDIBRGB(dc, kEditorLogoX, kEditorLogoY, SMLG_WIDTH, SMLG_HEIGHT, 0, 0, team.logo);
 }
 
 int GetPositionFilter(HWND dialog, int* mask)
@@ -482,7 +482,7 @@ void SayPlaybookEditorIsNotIncluded(HWND owner)
     MessageBox(owner,
                "The playbook editor is an outside program that Vosklund does not include, so playbooks "
                "cannot be edited here.\nNothing was started.",
-               kAppCaption, MB_OK | MB_ICONINFORMATION);
+               kEditorCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 INT_PTR CALLBACK TeamEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -60,6 +60,20 @@ struct PlayCallSide {
     int32_t selectedSlot;    // his depth-chart slot, -1 when he is not in it
 };
 
+// The side a play-calling window (the pane, the dialog) was made for, kept
+// in its user data.
+inline PlayCallSide* SideOf(HWND window)
+{
+    return reinterpret_cast<PlayCallSide*>(GetWindowLongPtr(window, GWLP_USERDATA));
+}
+
+// A movable block's memory as a T, or null for no block.
+template <typename T>
+T* Lock(HGLOBAL block)
+{
+    return block ? static_cast<T*>(GlobalLock(block)) : nullptr;
+}
+
 // The visitor first, then the home side.
 struct PlayCalling {
     PlayCallSide side[2];

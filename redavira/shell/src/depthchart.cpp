@@ -45,12 +45,6 @@ void ShowNone(HWND dialog)
     for (int d = 0; d < DEPTH_BUTTONS; ++d) EnableWindow(GetDlgItem(dialog, IDC_DEPTH_FIRST + d), FALSE);
 }
 
-template <typename T>
-T* Lock(HGLOBAL block)
-{
-    return block ? static_cast<T*>(GlobalLock(block)) : nullptr;
-}
-
 int GroupEnd(int group)
 {
     return DepthGroupStarts[group] + DepthGroupSize(group);

@@ -17,12 +17,6 @@
 
 namespace {
 
-template <typename T>
-T* Lock(HGLOBAL block)
-{
-    return block ? static_cast<T*>(GlobalLock(block)) : nullptr;
-}
-
 void FreeBlock(HGLOBAL& block)
 {
     if (!block) return;

@@ -26,11 +26,6 @@ const DLGPROC kPaneProcs[PLAYCALL_PANES] = {PlaySelectDlgProc,  RosterPaneProc, 
                                             TextPaneProc,       TextPaneProc,      TextPaneProc,
                                             DepthChartPaneProc, AttributesPaneProc};
 
-PlayCallSide* SideOf(HWND window)
-{
-    return reinterpret_cast<PlayCallSide*>(GetWindowLongPtr(window, GWLP_USERDATA));
-}
-
 HWND ControlRoomFrame()
 {
     return GetControlRoomWindow(CRPART_FRAME);

@@ -25,11 +25,6 @@ constexpr UINT_PTR kDemoTimer = 1;
 constexpr UINT kDemoTick = 1000;
 constexpr int kViewsDown = 3;  // views in a column of the pane
 
-PlayCallSide* SideOf(HWND dialog)
-{
-    return reinterpret_cast<PlayCallSide*>(GetWindowLongPtr(dialog, GWLP_USERDATA));
-}
-
 int YardageBit(uint32_t yards)
 {
     if (yards >= 15) return 0x4000;

@@ -13,11 +13,6 @@ namespace {
 
 constexpr int kColumnX[8] = {30, 140, 190, 230, 270, 310, 350, 390};
 
-PlayCallSide* SideOf(HWND pane)
-{
-    return reinterpret_cast<PlayCallSide*>(GetWindowLongPtr(pane, GWLP_USERDATA));
-}
-
 HWND Grid(HWND pane)
 {
     return GetDlgItem(pane, IDC_ROSTER_GRID);

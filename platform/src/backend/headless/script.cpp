@@ -766,17 +766,17 @@ bool ParseLine(const std::string& raw, Line& l, std::string& error)
     return Tokenize(raw, t, error) && ParseTokens(t, l, error);
 }
 
-const bool registered = (RegisterEventSource(EventSource{NextDue, Fire}), RegisterResetHook([] {
-                             auto& s = State();
-                             s.lines.clear();
-                             s.boxAnswers.clear();
-                             s.dialogAnswers.clear();
-                             s.rules.clear();
-                             s.base = 0;
-                             s.lineCount = 0;
-                             s.fromEnvironment = false;
-                         }),
-                         true);
+const bool scriptRegistered = (RegisterEventSource(EventSource{NextDue, Fire}), RegisterResetHook([] {
+                                   auto& s = State();
+                                   s.lines.clear();
+                                   s.boxAnswers.clear();
+                                   s.dialogAnswers.clear();
+                                   s.rules.clear();
+                                   s.base = 0;
+                                   s.lineCount = 0;
+                                   s.fromEnvironment = false;
+                               }),
+                               true);
 
 bool NextLineIs(Action a)
 {
