@@ -119,15 +119,13 @@ function(vosk_library target name)
   target_link_libraries(${target} PUBLIC platform ${L_LINKS})
 endfunction()
 
-# vosk_tests(<name> [CASE_PER_PROCESS] SOURCES ... [LINKS ...] [RC <resource script>])
-# A GoogleTest program run headless by CTest. CASE_PER_PROCESS: its cases
-# pass only each in a process of its own, in every build (see
-# vosk_test_cases).
+# vosk_tests(<name> SOURCES ... [LINKS ...] [RC <resource script>])
+# A GoogleTest program run headless by CTest (see vosk_test_cases).
 function(vosk_tests name)
   if(NOT VOSK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "CASE_PER_PROCESS" "RC" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(T "" "RC" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE platform plat_test_main GTest::gtest ${T_LINKS})
   if(T_RC)
@@ -135,25 +133,19 @@ function(vosk_tests name)
   else()
     vosk_module(${name} NAME ${name} PROGRAM)
   endif()
-  set(per_case "")
-  if(T_CASE_PER_PROCESS)
-    set(per_case CASE_PER_PROCESS)
-  endif()
-  vosk_test_cases(${name} ${per_case} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  vosk_test_cases(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
-# vosk_test_cases(<program> WORKING_DIRECTORY <dir> [TEST_PREFIX <prefix>]
-#                 [CASE_PER_PROCESS])
+# vosk_test_cases(<program> WORKING_DIRECTORY <dir> [TEST_PREFIX <prefix>])
 # Hands a GoogleTest program's cases to CTest, headless. The plain build
 # lists each case as a test of its own. The sanitizer build runs each
 # program as one test: most cases take a fraction of a second, and starting
 # a process with the sanitizers' run-time for each of them cost more than
 # the cases themselves. GoogleTest's output names a failing case, and
-# `--gtest_filter` runs it alone. CASE_PER_PROCESS keeps a case a test in
-# every build, for programs whose cases leave state behind for the next.
+# `--gtest_filter` runs it alone.
 function(vosk_test_cases name)
-  cmake_parse_arguments(C "CASE_PER_PROCESS" "WORKING_DIRECTORY;TEST_PREFIX" "" ${ARGN})
-  if(VOSK_SANITIZE AND NOT C_CASE_PER_PROCESS)
+  cmake_parse_arguments(C "" "WORKING_DIRECTORY;TEST_PREFIX" "" ${ARGN})
+  if(VOSK_SANITIZE)
     add_test(NAME ${C_TEST_PREFIX}${name} COMMAND ${name} --gtest_brief=1
              WORKING_DIRECTORY ${C_WORKING_DIRECTORY})
     set_tests_properties(${C_TEST_PREFIX}${name} PROPERTIES

@@ -46,6 +46,9 @@ TEST_F(Sound, TheWaveReaderNamesWhatIsWrongWithAFile)
     // A data chunk that claims 2 GB in a 60-byte file is refused before
     // anything is allocated for it.
     WriteFile("huge_claim.wav", Wave(16, WAVE_FORMAT_PCM, 0x7ffffff0, 16));
+    // Blocks the process holds for good (an earlier test's camera manager,
+    // master palette) are not the reader's.
+    const size_t blocks = Headless::LiveBlocks().size();
     Headless::RefuseAllocationsAbove(1 << 20);
     struct Case {
         const char* file;
@@ -78,7 +81,7 @@ TEST_F(Sound, TheWaveReaderNamesWhatIsWrongWithAFile)
         FreeWaveBlock(data);
     }
     Headless::RefuseAllocationsAbove(0);
-    EXPECT_TRUE(Headless::LiveBlocks().empty());
+    EXPECT_EQ(Headless::LiveBlocks().size(), blocks);
 }
 
 TEST_F(Sound, ANonPcmFormatKeepsItsExtraBytes)
@@ -116,6 +119,7 @@ TEST_F(Sound, EffectKeysNameTheirFiles)
 TEST_F(Sound, EightEffectsLoadAndANinthIsRefused)
 {
     WriteFile("a.wav", Wave(16, WAVE_FORMAT_PCM, 4410, 4410));
+    const size_t blocks = Headless::LiveBlocks().size();  // the process's own, as above
     {
         SoundSystem sound;
         ASSERT_EQ(sound.Init(), 1);
@@ -130,7 +134,7 @@ TEST_F(Sound, EightEffectsLoadAndANinthIsRefused)
         EXPECT_EQ(sound.LoadEffect("a.wav", 4, 300), 0);
     }
     // Every format block is freed once, each buffer its own.
-    EXPECT_TRUE(Headless::LiveBlocks().empty());
+    EXPECT_EQ(Headless::LiveBlocks().size(), blocks);
 }
 
 TEST_F(Sound, AMissingFileOrABufferThatCannotBeMadeLeavesTheSlotFree)

@@ -313,6 +313,11 @@ constexpr double kDefaultZoom = 1.5;
 
 int RegisterCameraBehaviours()
 {
+    // Registered behaviours start from rest; from then on their state carries
+    // over from play to play and from game to game.
+    gRaise = 0;
+    gZoomCounter = 0;
+    gBestViewPhase = CAMPHASE_IDLE;
     int failures = 0;
     for (const PointBehaviour& b : kPointBehaviours)
         if (AddCameraBehaviour(b.kind, b.name, b.proc) != CAMMGR_OK) ++failures;

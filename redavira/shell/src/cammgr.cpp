@@ -253,9 +253,13 @@ int InitCameraManager(int maxCameras, int maxBehaviours)
         return 0;
     }
     gM.camera->RenderRect = RECT{0, 0, 399, 299};
+    // The smoothing and, on registration, the behaviours' raise and zoom
+    // counter start from rest too: a start-up after frames of an earlier one
+    // moves the camera as the program's first does.
     std::fill(std::begin(gM.target), std::end(gM.target), 0.0);
-    gM.smooth.primed = false;
+    gM.smooth = Smoothing{};
     gM.phase = CAMPHASE_IDLE;
+    gM.direction = 1;
     if (!Allocate(gM.cameras, maxCameras) || !Allocate(gM.behaviours, maxBehaviours)) {
         Release(gM.cameras);
         Release(gM.behaviours);

@@ -25,8 +25,9 @@ namespace {
 HGLOBAL gPaletteBitmap = nullptr;
 LPRGBQUAD gColorTable = nullptr;
 bool gFirstPalette = true;
-// The title picture's colours, taken once: drawing the picture turns its
-// colour table into palette indices.
+// The title picture's colours, taken once for the process: drawing the
+// picture turns its colour table into palette indices for good, so the end of
+// a run keeps them for the next start.
 RGBQUAD gTitleColours[256];
 bool gTitleColoursSaved = false;
 
@@ -322,8 +323,10 @@ HPALETTE LoadMainPalette(int bitmapId)
     gColorTable = CopySystemPalette(screen, 256);
     ReleaseDC(nullptr, screen);
     if (!gColorTable) return nullptr;
+    // The chart is read for its colours and never drawn: its colour table is
+    // left as compiled (not made palette indices, a change that would stay
+    // in the program's data), so a second start reads the same colours.
     GetColorsFromPDIB(header, gColorTable, 10, 245);
-    NormalizeColorTableRes(header);
     return BuildCustomPalette(gColorTable, 10, 245);
 }
 
@@ -359,7 +362,6 @@ void ReleaseMainPalette()
     if (!gFirstPalette && *master) DeleteObject(*master);
     *master = nullptr;
     gFirstPalette = true;
-    gTitleColoursSaved = false;
 }
 
 LPRGBQUAD GetColorTable()

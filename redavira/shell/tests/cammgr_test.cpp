@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cambehav.h"
 #include "cammgr.h"
@@ -201,6 +202,46 @@ TEST_F(CameraManager, RaiseClimbsAndHoldsAndOnlyOffenseLowersIt)
     EXPECT_EQ(x, 77.0);
     EXPECT_EQ(y, -123.0);
     EXPECT_EQ(z, 100.0);
+}
+
+// The behaviours' shared raise and zoom counter and the smoothing rings
+// carry over from play to play; a start-up of the manager begins them from
+// rest, so what the game camera shows after it does not depend on the frames
+// before it.
+TEST_F(CameraManager, AStartUpForgetsTheFramesBeforeIt)
+{
+    // The first frames of a play from start-up: the game camera, a snap, the
+    // ball carried upfield.
+    auto play = [this] {
+        EXPECT_EQ(InitCameraManager(0, 0), 0);
+        std::vector<double> seen;
+        e.s.bSnap = 1;
+        e.Event(EV_PLAY_START);
+        for (int i = 0; i < 30; ++i) {
+            e.ball.nX = 10 * i, e.ball.nY = -200 + 30 * i, e.ball.nZ = 40;
+            const CAMERA& cam = Frame();
+            seen.insert(seen.end(), {cam.Xcamera, cam.Ycamera, cam.Zcamera, cam.Xtarget, cam.Ytarget,
+                                     cam.Ztarget, cam.Magnification});
+        }
+        return seen;
+    };
+    // Before it, one time a long play on the game camera (raise and zoom
+    // counter up to 100), the other time a wait before the snap on the
+    // offense camera (both back to 0), each with the ball elsewhere.
+    auto before = [this](const char* camera, int snap, int ballY) {
+        EXPECT_EQ(InitCameraManager(0, 0), 0);
+        ASSERT_EQ(SelectGameCamera(camera), 0);
+        e.s.bSnap = snap;
+        e.s.nEvents = 0;
+        if (snap) e.Event(EV_PLAY_START);
+        e.ball.nX = 500, e.ball.nY = ballY, e.ball.nZ = 0;
+        for (int i = 0; i < 80; ++i) Frame();
+    };
+    before("BESTVIEW", 1, 2000);
+    const std::vector<double> afterALongPlay = play();
+    before("OFFENSE", 0, -2000);
+    const std::vector<double> afterAWait = play();
+    EXPECT_EQ(afterALongPlay, afterAWait);
 }
 
 TEST_F(CameraManager, OffenseZoomHalvesTheRemainingDistance)

@@ -28,6 +28,12 @@ namespace {
 HWND gGameView = nullptr;
 }
 
+// The running and huddle animations' first frames come from one table that
+// every display of the process steps through (the display's own tests
+// reset it the same way); the hashes are of the pictures a process draws
+// first.
+extern "C" void ResetStartFrames(void);
+
 namespace {
 
 using namespace brennic::testkit;
@@ -57,6 +63,7 @@ class GamePicture : public ::testing::Test {
         TheFakeControlRoom().gameView = gGameView;  // the feed paints into the room's game view
         ASSERT_NE(gGameView, nullptr);
         InitCameraManager(0, 0);
+        ResetStartFrames();
         display_ = InitDisp(kWidth, kHeight, DISPBG_FIELD, DISPMODE_DRAWING);
         ASSERT_NE(display_, nullptr);
         ASSERT_EQ(InitDispObjects(display_, DISPLAY_OBJECT_COUNT, DREQ_DISP_SHOW | DREQ_DISP_SHADOW_ON), 1);

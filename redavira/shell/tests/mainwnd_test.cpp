@@ -171,6 +171,46 @@ TEST_F(MainWindow, EachRunFreesItsMasterPaletteAtTheEnd)
     }
 }
 
+// The palette chart and the title art are compiled into the program, and
+// what is drawn of them by index has its colour table made palette indices
+// for the rest of the process. A second start in the same process still
+// gets the master palette's colours (58 is the control room's clock text,
+// 186 its box), at start-up and with the title shown.
+TEST_F(MainWindow, ASecondStartHasTheColoursOfTheFirst)
+{
+    struct Entry {
+        int index;
+        BYTE red, green, blue;
+    };
+    const Entry entries[] = {{58, 200, 200, 200}, {186, 10, 10, 10}};
+    auto expectColours = [&](const char* when, int run) {
+        const RGBQUAD* table = GetColorTable();
+        ASSERT_NE(table, nullptr) << when << ", run " << run;
+        PALETTEENTRY palette[256] = {};
+        ASSERT_EQ(GetPaletteEntries(*GetMasterPaletteSlot(), 0, 256, palette), 256u) << when << ", run " << run;
+        for (const Entry& e : entries) {
+            const RGBQUAD& t = table[e.index];
+            const PALETTEENTRY& p = palette[e.index];
+            EXPECT_TRUE(t.rgbRed == e.red && t.rgbGreen == e.green && t.rgbBlue == e.blue)
+                << when << ", run " << run << ": table entry " << e.index << " " << int(t.rgbRed) << ","
+                << int(t.rgbGreen) << "," << int(t.rgbBlue);
+            EXPECT_TRUE(p.peRed == e.red && p.peGreen == e.green && p.peBlue == e.blue)
+                << when << ", run " << run << ": palette entry " << e.index << " " << int(p.peRed) << ","
+                << int(p.peGreen) << "," << int(p.peBlue);
+        }
+    };
+    for (int run = 0; run < 2; ++run) {
+        Start();
+        expectColours("at start-up", run);
+        SendMessage(GetMainWindow(), WM_MAIN_SHOW_SCREEN, SCREEN_TITLE, SCREEN_PUSH);
+        HWND title = GetScreenDialog();
+        ASSERT_TRUE(IsWindow(title));
+        UpdateWindow(title);  // the title art drawn by index
+        expectColours("with the title", run);
+        End();
+    }
+}
+
 TEST_F(MainWindow, StackHoldsElevenScreensAndPopsToTheEnd)
 {
     Start();
