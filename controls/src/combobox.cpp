@@ -63,9 +63,18 @@ bool ListKey(HWND combo, UINT msg, WPARAM key)
     return key == VK_RETURN || key == VK_ESCAPE || key == VK_F4 || Arrow(key);
 }
 
+void OnEditKillFocus(HWND combo, HWND next);
+
+// Tab, which leaves a dropped list as it leaves a closed one.
+bool TabKey(LPARAM lParam)
+{
+    const auto* m = reinterpret_cast<const MSG*>(lParam);
+    return m && m->message == WM_KEYDOWN && m->wParam == VK_TAB;
+}
+
 // The edit hands the keys that work the list to its combo box. While the
-// list is dropped it claims every key, so a dialog's keyboard leaves Return
-// and Escape to the list, as a dropped list has the keyboard on Win32.
+// list is dropped it claims every key but Tab, so a dialog's keyboard leaves
+// Return and Escape to the list, as a dropped list has the keyboard on Win32.
 LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     HWND combo = GetParent(hwnd);
@@ -80,7 +89,9 @@ LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     LRESULT r = CallWindowProc(EditClassProc(), hwnd, msg, wParam, lParam);
-    if (msg == WM_GETDLGCODE) r |= DLGC_WANTARROWS | (Dropped(combo) ? DLGC_WANTALLKEYS : 0);
+    if (msg == WM_GETDLGCODE)
+        r |= DLGC_WANTARROWS | (Dropped(combo) && !TabKey(lParam) ? DLGC_WANTALLKEYS : 0);
+    if (msg == WM_KILLFOCUS) OnEditKillFocus(combo, reinterpret_cast<HWND>(wParam));
     return r;
 }
 
@@ -182,6 +193,22 @@ void Close(HWND combo)
         SetSlot(combo, 0, kOpenedAt, sel);
     }
     Notify(combo, CBN_CLOSEUP);
+}
+
+// The edit, the drop button and the dropped list are all the combo's.
+bool WithinCombo(HWND combo, HWND window)
+{
+    return window && (window == combo || IsChild(combo, window) || window == Part(combo, kList));
+}
+
+// The focus leaving the combo closes a dropped list (keeping the highlight
+// it was moved to, as a click elsewhere does), so Tab never leaves it drawn,
+// and the parent hears it go (CBN_KILLFOCUS), as from a desktop combo.
+void OnEditKillFocus(HWND combo, HWND next)
+{
+    if (WithinCombo(combo, next)) return;
+    if (Dropped(combo)) Close(combo);
+    Notify(combo, CBN_KILLFOCUS);
 }
 
 void CopySelection(HWND combo)

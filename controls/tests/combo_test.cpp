@@ -473,4 +473,51 @@ TEST_F(ControlsTest, AFocusedListShowsTheFocusWithoutASelection)
     DestroyWindow(list);
 }
 
+// The focus leaving a combo, by Tab or otherwise, closes its dropped list on
+// the item the keys moved to (a changed choice, as a click elsewhere makes
+// it) and tells the parent CBN_KILLFOCUS; the focus moving inside the combo
+// tells nothing. A dropped list leaves Tab to the dialog and keeps the rest.
+TEST_F(Combo, TheFocusLeavingClosesTheListAndIsTold)
+{
+    HWND c = MakeCombo(100, 100, 100);
+    HWND other = Make("CC20Edit", "", WS_TABSTOP, 300, 300, 80, 20, 61);
+    HWND edit = GetDlgItem(c, 100);
+    SendMessage(c, CB_SETCURSEL, 0, 0);
+    SetFocus(c);
+    RunScript("key F4\nkey DOWN");
+    ASSERT_TRUE(IsWindowVisible(List()));
+    const struct {
+        UINT message;
+        WPARAM key;
+        bool claimed;
+    } asked[] = {{WM_KEYDOWN, VK_TAB, false},
+                 {WM_KEYDOWN, VK_RETURN, true},
+                 {WM_KEYDOWN, VK_ESCAPE, true},
+                 {WM_CHAR, '\t', true}};
+    for (const auto& a : asked) {
+        MSG m{edit, a.message, a.key, 0, 0, {}};
+        const LRESULT code = SendMessage(edit, WM_GETDLGCODE, a.key, reinterpret_cast<LPARAM>(&m));
+        EXPECT_EQ((code & DLGC_WANTALLKEYS) != 0, a.claimed) << a.message << " " << a.key;
+    }
+    SetFocus(GetDlgItem(c, 30030));  // the drop button is the combo's own
+    SetFocus(edit);
+    Drain();
+    EXPECT_TRUE(IsWindowVisible(List()));
+    Notes().clear();
+    SetFocus(other);
+    Drain();
+    EXPECT_FALSE(IsWindowVisible(List()));
+    EXPECT_EQ(EditText(c), "Beta");
+    EXPECT_EQ(Codes(60), (std::vector<int>{CBN_SELCHANGE, CBN_CLOSEUP, CBN_KILLFOCUS}));
+    // Closed, the focus going is told alone.
+    SetFocus(c);
+    Drain();
+    Notes().clear();
+    SetFocus(other);
+    Drain();
+    EXPECT_EQ(Codes(60), std::vector<int>{CBN_KILLFOCUS});
+    DestroyWindow(other);
+    DestroyWindow(c);
+}
+
 }  // namespace

@@ -117,8 +117,14 @@ BOOL PaintStatic(HWND hwnd, HDC dc, DWORD style, LPCSTR text)
     return 1;
 }
 
-BOOL GreyRectangle(HDC dc, int left, int top, int right, int bottom)
+// A page area is given inclusive, and a rectangle without a pen leaves out
+// its right column and bottom row: two more make the whole area. (With one,
+// the column left of a horizontal thumb was never painted and kept the old
+// thumb after it moved.)
+BOOL GreyArea(HDC dc, int left, int top, int right, int bottom)
 {
+    right += 2;
+    bottom += 2;
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(GRAY_BRUSH));
     SelectObject(dc, GetStockObject(NULL_PEN));
     Rectangle(dc, left, top, right, bottom);
@@ -189,12 +195,12 @@ BOOL OnBitBtnPaint(HWND button, WORD state, LPPAINTSTRUCT paint, LPBYTE picture)
 
 BOOL DrawBarTop(HWND, HDC dc, int, int left, int top, int right, int bottom, LPBYTE)
 {
-    return GreyRectangle(dc, left, top, right + 1, bottom + 1);
+    return GreyArea(dc, left, top, right, bottom);
 }
 
 BOOL DrawBarBottom(HWND, HDC dc, int, int left, int top, int right, int bottom, LPBYTE)
 {
-    return GreyRectangle(dc, left, top, right + 1, bottom + 1);
+    return GreyArea(dc, left, top, right, bottom);
 }
 
 BOOL DrawScrollRect(HDC dc, LPRECT rect)

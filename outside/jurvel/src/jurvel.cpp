@@ -19,6 +19,9 @@ constexpr int kTextIndent = 3;  // less when that lets a text fit its column
 constexpr int kDibIndent = 2;
 constexpr int kLinePadding = 2;  // added to the font's cell height
 constexpr int kMaxDibSide = 1024;
+// Posted to itself, past the grid's own messages: an editor's notice found
+// the focus gone from the grid.
+constexpr UINT kFocusLeft = WM_USER + 0x200;
 
 struct Colours {
     COLORREF text = RGB(0, 0, 0);
@@ -47,6 +50,7 @@ struct Grid {
     bool columnLines = false;
     bool rowSelect = false;
     bool cellKeys = false;  // Left or Right chose the current cell: the focus frames it
+    bool focusInside = false;  // the grid or one of its editors has the keyboard
     HFONT font = nullptr;
     int busy = 0;  // messages of ours under way that may send to the parent
     bool dead = false;
@@ -561,11 +565,36 @@ void OnChildNotice(HWND hwnd, WPARAM w, LPARAM l)
         SetFocus(hwnd);
 }
 
+bool Within(HWND hwnd, HWND window)
+{
+    return window && (window == hwnd || IsChild(hwnd, window));
+}
+
 void OnKillFocus(HWND hwnd, Grid& g, HWND next)
 {
     // The in-place editors are our children: focus going to them is not lost.
-    if (next && (next == hwnd || IsChild(hwnd, next))) return;
+    if (Within(hwnd, next)) return;
+    g.focusInside = false;
     Notify(hwnd, g, JN_KILLFOCUS);
+}
+
+// The grid never hears an editor lose the focus, only the notices it sends
+// on (its kill-focus among them); one that finds the focus gone from the
+// grid and its editors means Tab or a click took it from an editor, which is
+// the grid's loss as much as its own. The parent is told once the editor's
+// message is over, since it ends the editor then.
+void OnChildCommand(HWND hwnd, Grid& g, WPARAM w, LPARAM l)
+{
+    SendMessage(GetParent(hwnd), WM_COMMAND, w, l);
+    if (g.dead) return;
+    const bool inside = Within(hwnd, GetFocus());
+    if (g.focusInside && !inside) PostMessage(hwnd, kFocusLeft, 0, 0);
+    g.focusInside = inside;
+}
+
+void OnFocusLeft(HWND hwnd, Grid& g)
+{
+    if (!Within(hwnd, GetFocus())) Notify(hwnd, g, JN_KILLFOCUS);
 }
 
 // ---- The grid's own messages ---------------------------------------------------
@@ -767,6 +796,7 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
             OnKey(hwnd, *g, w);
             return 0;
         case WM_SETFOCUS:
+            g->focusInside = true;
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         case WM_KILLFOCUS:
@@ -785,10 +815,15 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
             return 0;
         case WM_GETFONT:
             return (LRESULT)g->font;
+        case WM_COMMAND:
+            OnChildCommand(hwnd, *g, w, l);
+            return 0;
+        case kFocusLeft:
+            OnFocusLeft(hwnd, *g);
+            return 0;
         // The in-place editors are our children; their parent is the dialog's,
         // which also answers their colour messages (realising its palette in
         // their DCs, as it does in ours).
-        case WM_COMMAND:
         case WM_CTLCOLORMSGBOX:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:

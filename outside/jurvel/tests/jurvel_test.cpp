@@ -378,6 +378,37 @@ TEST_F(Grid, AnInPlaceEditorHasTheKeyboardWhileItLasts)
     EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IDC_OTHER));
 }
 
+// Tab out of an in-place editor takes the focus from the grid as surely as
+// Tab from the grid itself: the parent hears JN_KILLFOCUS once, after the
+// editor's own notice, so it can end the editor; the editor's notices with
+// the focus elsewhere tell nothing more, and an editor the focus came back
+// to tells its leaving again.
+TEST_F(Grid, TheFocusLeavingAnEditorIsTheGridsLoss)
+{
+    Send(JM_SETROWS, 10, MAKELONG(3, 1));
+    SetFocus(grid);
+    HWND editor = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 100, 80, 150, 20, grid,
+                                 (HMENU)1965, nullptr, nullptr);
+    ASSERT_EQ(GetFocus(), editor);
+    Drain();
+    p.codes.clear();
+    p.commands.clear();
+    Play({"key TAB"});
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IDC_OTHER));
+    EXPECT_EQ(p.codes, std::vector<int>{JN_KILLFOCUS});
+    EXPECT_EQ(p.commands, (std::vector<std::pair<int, int>>{{1965, EN_KILLFOCUS}}));
+    p.codes.clear();
+    SetWindowText(editor, "3");
+    Drain();
+    EXPECT_TRUE(p.codes.empty());
+    SetFocus(editor);
+    Drain();
+    EXPECT_TRUE(p.codes.empty());
+    SetFocus(GetDlgItem(dlg, IDC_OTHER));
+    Drain();
+    EXPECT_EQ(p.codes, std::vector<int>{JN_KILLFOCUS});
+}
+
 TEST_F(Grid, SelectionChecksAndHeightsReadBack)
 {
     Send(JM_SETROWS, 8, MAKELONG(1, 1));

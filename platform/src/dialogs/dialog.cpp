@@ -266,6 +266,41 @@ bool Usable(HWND c)
     return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
+bool ControlParent(HWND c)
+{
+    return (GetWindowLong(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0;
+}
+
+// The controls in Tab's order: the dialog's children, with the controls of
+// a child marked WS_EX_CONTROLPARENT (a pane of controls) in its place
+// rather than the pane itself, as Win32 walks them.
+void AddTabOrder(HWND parent, std::vector<HWND>& out, int depth)
+{
+    constexpr int kDeepestPane = 16;
+    for (HWND c : Children(parent)) {
+        if (!ControlParent(c))
+            out.push_back(c);
+        else if (Usable(c) && depth < kDeepestPane)
+            AddTabOrder(c, out, depth + 1);
+    }
+}
+
+std::vector<HWND> TabOrder(HWND dlg)
+{
+    std::vector<HWND> out;
+    AddTabOrder(dlg, out, 0);
+    return out;
+}
+
+// The control of Tab's order that holds `hwnd`: the dialog's child that
+// holds it, or inside a pane the pane's child that does.
+HWND TabItem(HWND dlg, HWND hwnd)
+{
+    HWND item = DirectChild(dlg, hwnd);
+    while (item && item != hwnd && ControlParent(item)) item = DirectChild(item, hwnd);
+    return item;
+}
+
 void FocusControl(HWND ctl)
 {
     if (!ctl) return;
@@ -373,7 +408,7 @@ HWND CheckedInGroup(HWND dlg, HWND radio)
 // button, whichever of its buttons carry WS_TABSTOP in the template.
 HWND NextTabStop(HWND dlg, HWND from, bool back)
 {
-    HWND at = from ? DirectChild(dlg, from) : nullptr;
+    HWND at = from ? TabItem(dlg, from) : nullptr;
     HWND next = GetNextDlgTabItem(dlg, at, back);
     if (IsRadio(at)) {
         HWND group = GroupStart(dlg, at);
@@ -428,26 +463,30 @@ bool PressMnemonic(HWND dlg, char letter)
 
 // Return: the focused push button, else the default one. A modal dialog
 // gets IDOK when it has no default, as on Win32; a modeless screen, built
-// without a keyboard in mind, only a button it really has.
+// without a keyboard in mind, only a button it really has. With the focus
+// in a pane (WS_EX_CONTROLPARENT) the pane answers for its default and
+// hears its buttons, as the dialog does for its own controls.
 bool PressDefault(HWND dlg, bool modeless)
 {
     HWND focus = GetFocus();
+    HWND owner = dlg;
+    if (HWND item = focus && IsChild(dlg, focus) ? TabItem(dlg, focus) : nullptr) owner = GetParent(item);
     int id = IDOK;
     bool found = false;
     if (focus && IsChild(dlg, focus) && IsPushButton(DialogCode(focus))) {
         id = GetDlgCtrlID(focus);
         found = true;
-    } else if (LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0); HIWORD(def) == DC_HASDEFID) {
+    } else if (LRESULT def = SendMessage(owner, DM_GETDEFID, 0, 0); HIWORD(def) == DC_HASDEFID) {
         id = LOWORD(def);
         found = true;
     }
-    HWND button = GetDlgItem(dlg, id);
+    HWND button = GetDlgItem(owner, id);
     if (modeless && (!found || !button || !Usable(button))) return false;
     if (button && !IsWindowEnabled(button)) {
         MessageBeep(0);
         return true;
     }
-    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)button);
+    SendMessage(owner, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)button);
     return true;
 }
 
@@ -975,16 +1014,16 @@ LRESULT SendDlgItemMessage(HWND dlg, int id, UINT msg, WPARAM wParam, LPARAM lPa
 HWND GetNextDlgTabItem(HWND dlg, HWND ctl, BOOL previous)
 {
     if (!IsWindow(dlg)) return nullptr;
+    std::vector<HWND> all = TabOrder(dlg);
     std::vector<HWND> stops;
-    for (HWND c : Children(dlg))
+    for (HWND c : all)
         if ((GetWindowLong(c, GWL_STYLE) & WS_TABSTOP) && Usable(c)) stops.push_back(c);
     if (stops.empty()) return nullptr;
-    HWND at = ctl ? DirectChild(dlg, ctl) : nullptr;
+    HWND at = ctl ? TabItem(dlg, ctl) : nullptr;
     auto it = std::find(stops.begin(), stops.end(), at);
     if (it == stops.end()) {
         if (!at) return previous ? stops.back() : stops.front();
         // A control without a tab stop: the next stop after it in order.
-        std::vector<HWND> all = Children(dlg);
         auto pos = std::find(all.begin(), all.end(), at);
         if (pos == all.end()) return stops.front();
         size_t n = all.size();

@@ -68,6 +68,13 @@ LRESULT NcButtonDown(HWND hwnd, Window* w, WPARAM hit, LPARAM lParam)
     return 0;
 }
 
+// Shift+F10 and the menu key ask for the focused window's context menu, at
+// no point of the mouse's (-1, -1: the window places it itself).
+void KeyboardContextMenu(HWND hwnd)
+{
+    SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), MAKELPARAM(-1, -1));
+}
+
 }  // namespace
 
 }  // namespace plat::user
@@ -115,6 +122,14 @@ extern "C" LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
             Window* top = TopLevelOf(w);
             if (top) PostMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) KeyboardContextMenu(hwnd);
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_APPS) KeyboardContextMenu(hwnd);
+        return 0;
+    case WM_CONTEXTMENU:
+        // A child without a menu of its own leaves it to its parent.
+        if ((w->style & WS_CHILD) && w->parent) return SendMessage(w->parent, msg, wParam, lParam);
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -487,6 +488,64 @@ TEST_F(Gdi, ShapesStayInsideTheirRectangle)
     EXPECT_EQ(Headless::ScreenIndex(100, 10), 0);  // an ellipse leaves its corners
     DeleteObject(brush);
     DeleteObject(pen);
+}
+
+// With no pen the outline that would have covered the right and bottom
+// edges is gone, and the interior alone is one pixel shorter each way;
+// callers that want a filled rectangle with a null pen add one to make up.
+TEST_F(Gdi, RectangleWithANullPenFillsOnePixelLessRightAndBottom)
+{
+    struct Case {
+        bool pen;
+        RECT shape;
+        RECT covered;
+    };
+    const Case cases[] = {
+        {true, {10, 10, 30, 20}, {10, 10, 30, 20}},
+        {false, {10, 10, 30, 20}, {10, 10, 29, 19}},
+        {true, {40, 10, 43, 13}, {40, 10, 43, 13}},
+        {false, {40, 10, 43, 13}, {40, 10, 42, 12}},
+        {true, {50, 10, 51, 11}, {50, 10, 51, 11}},
+        {false, {50, 10, 51, 11}, {50, 10, 50, 10}},
+        {false, {60, 10, 62, 11}, {60, 10, 60, 10}},
+        // Corners given the other way round are put in order first.
+        {false, {90, 30, 70, 10}, {70, 10, 89, 29}},
+    };
+    HBRUSH brush = CreateSolidBrush(PALETTEINDEX(60)), blank = CreateSolidBrush(PALETTEINDEX(0));
+    HPEN solid = CreatePen(PS_SOLID, 1, PALETTEINDEX(61));
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    for (const Case& c : cases) {
+        RECT wipe{0, 0, 100, 40};
+        FillRect(dc, &wipe, blank);
+        HGDIOBJ oldPen = SelectObject(dc, c.pen ? solid : GetStockObject(NULL_PEN));
+        Rectangle(dc, c.shape.left, c.shape.top, c.shape.right, c.shape.bottom);
+        SelectObject(dc, oldPen);
+        RECT found{100, 40, 0, 0};
+        int lit = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (Headless::ScreenIndex(x, y) != 0) {
+                    found = RECT{std::min(found.left, LONG(x)), std::min(found.top, LONG(y)),
+                                 std::max(found.right, LONG(x + 1)), std::max(found.bottom, LONG(y + 1))};
+                    ++lit;
+                }
+        const RECT& want = c.covered;
+        int area = (want.right - want.left) * (want.bottom - want.top);
+        std::string name = std::string(c.pen ? "pen " : "null pen ") + std::to_string(c.shape.left) + "," +
+                           std::to_string(c.shape.top) + "," + std::to_string(c.shape.right) + "," +
+                           std::to_string(c.shape.bottom);
+        EXPECT_EQ(lit, area) << name;
+        if (area > 0) {
+            EXPECT_EQ(found.left, want.left) << name;
+            EXPECT_EQ(found.top, want.top) << name;
+            EXPECT_EQ(found.right, want.right) << name;
+            EXPECT_EQ(found.bottom, want.bottom) << name;
+        }
+    }
+    SelectObject(dc, oldBrush);
+    DeleteObject(brush);
+    DeleteObject(blank);
+    DeleteObject(solid);
 }
 
 TEST_F(Gdi, ScreenshotBytesAreReproducible)

@@ -22,6 +22,11 @@ HWND GetControlRoomWindow(int part)
     return part == CRPART_GAME ? gRoom.gameView : nullptr;
 }
 
+int TranslateControlRoomKey(MSG*)
+{
+    return 0;
+}
+
 int ControlRoomCommand(int, int, WPARAM, LPARAM)
 {
     return 0;

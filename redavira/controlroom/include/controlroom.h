@@ -70,6 +70,9 @@ enum PanelType {
 #define WM_CONTROLROOM_MOVE (WM_USER + 101)
 
 HWND GetControlRoomWindow(int part);
+// The shell's loops offer the room each key first: F6 among the panels and
+// the dialog keyboard inside them. 1 when the room took it.
+int TranslateControlRoomKey(MSG* msg);
 int ControlRoomCommand(int target, int code, WPARAM a, LPARAM b);
 void UpdateRadarPanels(GameEngineState* state);
 void PlayStadiumVision(LPCSTR file);

@@ -2,6 +2,8 @@
 // score bar, the command bar and the two coach panels.
 #pragma once
 
+#include <vector>
+
 #include "afxwin.h"
 #include "controlroom.h"
 #include "panels.h"
@@ -87,6 +89,7 @@ class CommandBar : public CWnd {
     // Closes a dropped list, so none floats over what the game shows next.
     void CloseLists();
 
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnPaint() override;
@@ -138,6 +141,9 @@ class ControlRoomFrame : public CFrameWnd {
     void EndEnlargedView();
     int ViewMode() const { return m_nViewMode; }
     int CommandBarShown() const { return m_bCommandBarShown; }
+    // The keyboard in the panels (F6 among them, the dialog keyboard inside
+    // them); 1 when the key was taken.
+    int TranslateRoomKey(MSG* msg);
 
     int InitSound();
     int LoadSoundEffect(int key);
@@ -182,6 +188,8 @@ class ControlRoomFrame : public CFrameWnd {
     CBrush m_brush;
     int CreatePanels();
     void PlaceGameWindow(const CRect& rect);
+    std::vector<HWND> KeyboardPanes() const;
+    void NextPane(bool back);
     DECLARE_MESSAGE_MAP()
 };
 

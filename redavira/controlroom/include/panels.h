@@ -54,8 +54,13 @@ class ControlRoomPanel : public CWnd {
     // The predicate of a panel type, 0 for any other number.
     int IsType(int type);
 
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnRButtonDown(UINT flags, CPoint pt) override;
+    LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFocusChange(WPARAM wParam, LPARAM lParam);
+    LRESULT OnChildPressed(WPARAM wParam, LPARAM lParam);
+    LRESULT OnKeysToTheRoom(WPARAM wParam, LPARAM lParam);
     void OnNcPaint() override;
     void OnNcCalcSize(BOOL calcValid, NCCALCSIZE_PARAMS* params) override;
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
@@ -411,6 +416,7 @@ class SetBallPanel : public ControlRoomPanel {
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // Hands the chosen spot, in inches from the field's centre, to the rules.
     void OnApply();
+    LRESULT OnGetDefaultId(WPARAM wParam, LPARAM lParam);
     LPCSTR SideLabel() const { return m_side; }
     LPCSTR LateralLabel() const { return m_lateral; }
 

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int kFrameWidth = 2;
+// Posted by a panel to itself after the mouse pressed one of its buttons.
+constexpr UINT kKeysToTheRoom = WM_USER + 150;
 constexpr int kSmallFontHeight = 14;
 constexpr int kSmallFontWidth = 6;
 constexpr int kModeTypes[][8] = {
@@ -47,8 +49,8 @@ bool PanelTypeAllowed(int mode, int type)
 
 HWND CreatePanelSpinEdit(HWND panel, UINT id, LPCSTR setting, const RECT& rect)
 {
-    return CreateWindow("CC20SpinEdit", setting, WS_CHILD | WS_VISIBLE | CCSES_FORMAT, rect.left, rect.top,
-                        rect.right - rect.left, rect.bottom - rect.top, panel,
+    return CreateWindow("CC20SpinEdit", setting, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CCSES_FORMAT, rect.left,
+                        rect.top, rect.right - rect.left, rect.bottom - rect.top, panel,
                         reinterpret_cast<HMENU>(UINT_PTR(id)), AfxGetInstanceHandle(), nullptr);
 }
 
@@ -91,6 +93,11 @@ ControlRoomPanel* MakePanel(int type)
 
 BEGIN_MESSAGE_MAP(ControlRoomPanel, CWnd)
 ON_WM_RBUTTONDOWN()
+ON_MESSAGE(WM_CONTEXTMENU, OnContextMenu)
+ON_MESSAGE(WM_SETFOCUS, OnFocusChange)
+ON_MESSAGE(WM_KILLFOCUS, OnFocusChange)
+ON_MESSAGE(WM_PARENTNOTIFY, OnChildPressed)
+ON_MESSAGE(kKeysToTheRoom, OnKeysToTheRoom)
 ON_WM_NCPAINT()
 ON_WM_NCCALCSIZE()
 ON_WM_CTLCOLOR()
@@ -165,6 +172,14 @@ int ControlRoomPanel::OnCreate(LPCREATESTRUCT cs)
     return 0;
 }
 
+// The panels are panes of controls: the frame's dialog keyboard takes Tab
+// through their controls in their places (docs/controlroom.md).
+BOOL ControlRoomPanel::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.dwExStyle |= WS_EX_CONTROLPARENT;
+    return CWnd::PreCreateWindow(cs);
+}
+
 void ControlRoomPanel::OnRButtonDown(UINT flags, CPoint pt)
 {
     ClientToScreen(&pt);
@@ -172,15 +187,56 @@ void ControlRoomPanel::OnRButtonDown(UINT flags, CPoint pt)
     CWnd::OnRButtonDown(flags, pt);
 }
 
+// Shift+F10 or the menu key on the panel, or on a button of it: the panel
+// menu at the panel's top-left corner, worked with the arrows and Return.
+// (A right click opens it at the mouse, above.)
+LRESULT ControlRoomPanel::OnContextMenu(WPARAM, LPARAM)
+{
+    CPoint corner(0, 0);
+    ClientToScreen(&corner);
+    if (m_menu.m_hMenu) m_menu.TrackPopupMenu(0, corner.x, corner.y, this);
+    return 0;
+}
+
+// A panel with the keyboard itself (F6 reached it, and it has no controls)
+// shows it in its border.
+LRESULT ControlRoomPanel::OnFocusChange(WPARAM, LPARAM)
+{
+    SendMessage(WM_NCPAINT, 1, 0);
+    return 0;
+}
+
+// A button the mouse pressed (a recorder key, a camera) takes the focus as
+// it is pressed; the keys then go back to the game view once the press is
+// over, so Escape and Space still switch the views and the button keeps its
+// looks (the focus shows only on controls reached by the keyboard, which
+// keep it). Fields keep the focus a click gives them, for typing.
+LRESULT ControlRoomPanel::OnChildPressed(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) != WM_LBUTTONDOWN) return 0;
+    POINT pt{short(LOWORD(lParam)), short(HIWORD(lParam))};
+    HWND child = ::ChildWindowFromPoint(m_hWnd, pt);
+    if (child && child != m_hWnd && (::SendMessage(child, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON))
+        PostMessage(kKeysToTheRoom);
+    return 0;
+}
+
+LRESULT ControlRoomPanel::OnKeysToTheRoom(WPARAM, LPARAM)
+{
+    if (CWnd* frame = GetParent(); frame && (::GetFocus() == m_hWnd || ::IsChild(m_hWnd, ::GetFocus())))
+        frame->SetFocus();
+    return 0;
+}
+
 void ControlRoomPanel::OnNcPaint()
 {
     // Two one-pixel frames, so the green border is two pixels wide on every
-    // side, wholly inside the window.
+    // side, wholly inside the window; yellow while the panel has the keys.
     CWindowDC dc(this);
     CRect rect;
     GetWindowRect(&rect);
     rect.OffsetRect(-rect.left, -rect.top);
-    CBrush green(RGB(0, 255, 0));
+    CBrush green(::GetFocus() == m_hWnd ? RGB(255, 255, 0) : RGB(0, 255, 0));
     for (int i = 0; i < kFrameWidth; ++i) {
         ::FrameRect(dc.m_hDC, rect, (HBRUSH)green.m_hObject);
         rect.DeflateRect(1, 1);

@@ -112,7 +112,8 @@ int CameraDefinitionPanel::OnCreate(LPCREATESTRUCT cs)
     if (!m_preview.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER, kPreviewRect, this, kPreview))
         PanelWarning(m_hWnd, "CAMDEF Camera View Creation Failed");
     for (int i = 0; i < 4; ++i)
-        if (!m_rotate[i].Create("CC20Button", "", WS_CHILD | WS_VISIBLE | CCBS_BITMAP | CCBS_AUTOREPEAT,
+        if (!m_rotate[i].Create("CC20Button", "",
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | CCBS_BITMAP | CCBS_AUTOREPEAT,
                                 kRotateRects[i], this, kFirstRotate + UINT(i)))
             PanelWarning(m_hWnd, "CAMDEF Camera View Motion Creation Failed");
     ApplyCameraSettings();
@@ -125,7 +126,8 @@ int CameraDefinitionPanel::OnCreate(LPCREATESTRUCT cs)
     if (!m_spinEdits[2]) PanelWarning(m_hWnd, "CAMDEF Spin Edit for Radius Creation Failed");
 
     // A choice list: its edit shows the choice and takes no typing.
-    constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST;
+    constexpr DWORD kListStyle =
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST;
     const UINT listIds[] = {kTargetList, kPositionList};
     for (int i = 0; i < 2; ++i) {
         if (!m_lists[i].Create("CC20ComboBox", "", kListStyle, kListRects[i], this, listIds[i])) {
@@ -136,12 +138,14 @@ int CameraDefinitionPanel::OnCreate(LPCREATESTRUCT cs)
         m_lists[i].SendMessage(CB_SETCURSEL, 0);
     }
 
-    if (!m_liveCam.Create("LiveCam", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, kLiveCamRect, this, kLiveCam))
+    if (!m_liveCam.Create("LiveCam", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, kLiveCamRect, this,
+                          kLiveCam))
         PanelWarning(m_hWnd, "Cannot create OK button");
-    if (!m_liveInput.Create("LiveInp", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, kLiveInputRect, this,
-                            kLiveInput))
+    if (!m_liveInput.Create("LiveInp", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, kLiveInputRect,
+                            this, kLiveInput))
         PanelWarning(m_hWnd, "Cannot create OK button");
-    if (!m_apply.Create("Apply", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, kApplyRect, this, kApply))
+    if (!m_apply.Create("Apply", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kApplyRect, this,
+                        kApply))
         PanelWarning(m_hWnd, "Cannot create OK button");
     // The captions fit beside their boxes only in the narrow face.
     if (CreatePanelSmallFont(m_buttonFont))

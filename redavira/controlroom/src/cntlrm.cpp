@@ -122,6 +122,12 @@ DISPLAY* DisplayOf(HWND window)
 
 // ---- the window getter and the dispatcher -------------------------------------------
 
+int TranslateControlRoomKey(MSG* msg)
+{
+    ControlRoomFrame* frame = gControlRoomFrame;
+    return frame && msg ? frame->TranslateRoomKey(msg) : 0;
+}
+
 HWND GetControlRoomWindow(int part)
 {
     ControlRoomFrame* frame = gControlRoomFrame;

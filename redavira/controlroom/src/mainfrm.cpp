@@ -394,7 +394,63 @@ BOOL ControlRoomFrame::OnCommand(WPARAM wParam, LPARAM lParam)
         SwitchBars();
         SetFocus();
     }
+    // Escape in a panel (the dialog keyboard's Cancel): the keys go back to
+    // the game view.
+    if (LOWORD(wParam) == IDCANCEL) SetFocus();
     return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+// ---- the keyboard in the panels ---------------------------------------------------
+
+// The panes F6 goes round after the game view: the panel slots shown, and
+// the command bar (whose lists choose the panels) while it shows.
+std::vector<HWND> ControlRoomFrame::KeyboardPanes() const
+{
+    std::vector<HWND> panes;
+    for (ControlRoomPanel* panel : m_pPanels)
+        if (panel && panel->m_hWnd && panel->IsWindowVisible()) panes.push_back(panel->m_hWnd);
+    if (m_pCommandBar && m_pCommandBar->m_hWnd && m_pCommandBar->IsWindowVisible())
+        panes.push_back(m_pCommandBar->m_hWnd);
+    return panes;
+}
+
+// F6 and Shift+F6 go from pane to pane, round through the game view (the
+// frame, which has the game's keys): a pane with controls is entered at its
+// first, one without takes the keyboard itself and shows it in its border.
+void ControlRoomFrame::NextPane(bool back)
+{
+    std::vector<HWND> ring{m_hWnd};
+    for (HWND pane : KeyboardPanes()) ring.push_back(pane);
+    HWND focus = ::GetFocus();
+    size_t at = 0;
+    for (size_t i = 1; i < ring.size(); ++i)
+        if (focus == ring[i] || ::IsChild(ring[i], focus)) at = i;
+    HWND next = ring[(at + (back ? ring.size() - 1 : 1)) % ring.size()];
+    if (next == m_hWnd) {
+        SetFocus();
+        return;
+    }
+    HWND first = ::GetNextDlgTabItem(next, nullptr, FALSE);
+    ::SetFocus(first ? first : next);
+}
+
+// The game view keeps its keys (Escape and Space switch the views); with the
+// focus in a panel the frame's dialog keyboard works the panels' controls as
+// a desktop dialog's: Tab and Shift+Tab go round them (the panels are
+// control parents), Return presses the focused button or the panel's
+// default, Escape gives the keys back to the game view.
+int ControlRoomFrame::TranslateRoomKey(MSG* msg)
+{
+    if (!m_hWnd || !IsWindowVisible() || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+        return 0;
+    if (!msg->hwnd || (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd))) return 0;
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_F6) {
+        NextPane(::GetKeyState(VK_SHIFT) < 0);
+        return 1;
+    }
+    for (HWND pane : KeyboardPanes())
+        if (msg->hwnd == pane || ::IsChild(pane, msg->hwnd)) return ::IsDialogMessage(m_hWnd, msg);
+    return 0;
 }
 
 void ControlRoomFrame::OnLButtonDblClk(UINT flags, CPoint pt)

@@ -59,8 +59,8 @@ int QuickCameraPanel::OnCreate(LPCREATESTRUCT cs)
                         "VCRCAM Field Bitmap Loading Failed:0:1", "VCRCAM Field Bitmap Loading Failed:0:2");
     for (int i = 0; i < kButtons; ++i) {
         const CameraButton& b = kCameraButtons[i];
-        m_buttons[i] = CreateWindow("CC20Button", "", WS_CHILD | WS_VISIBLE | kPictureButton, b.x, b.y,
-                                    kButtonWidth, kButtonHeight, m_hWnd,
+        m_buttons[i] = CreateWindow("CC20Button", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | kPictureButton,
+                                    b.x, b.y, kButtonWidth, kButtonHeight, m_hWnd,
                                     reinterpret_cast<HMENU>(UINT_PTR(b.id)), AfxGetInstanceHandle(), nullptr);
         if (!m_buttons[i]) {
             char text[64];

@@ -88,6 +88,7 @@ BEGIN_MESSAGE_MAP(SetBallPanel, ControlRoomPanel)
 ON_WM_PAINT()
 ON_WM_CREATE()
 ON_COMMAND(kApply, OnApply)
+ON_MESSAGE(DM_GETDEFID, OnGetDefaultId)
 END_MESSAGE_MAP()
 
 SetBallPanel::~SetBallPanel()
@@ -103,7 +104,7 @@ int SetBallPanel::OnCreate(LPCREATESTRUCT cs)
         MessageBox(m_hWnd, "Cannot show field", "SETBALL", MB_OK);
     else if (auto* picture = static_cast<LPBITMAPINFOHEADER>(LockResource(m_hBackground)))
         NormalizeColorTableRes(picture);
-    if (!m_apply.Create("Apply", WS_CHILD | WS_VISIBLE, CRect(10, 120, 50, 140), this, kApply))
+    if (!m_apply.Create("Apply", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 120, 50, 140), this, kApply))
         PanelWarning(m_hWnd, "Cannot create OK button");
     m_yardEdit = CreatePanelSpinEdit(m_hWnd, kYardEdit, "0:100:50:1", RECT{55, 75, 95, 100});
     if (!m_yardEdit) PanelWarning(m_hWnd, "SETBALL Spin Edit for Y Creation Failed");
@@ -111,7 +112,16 @@ int SetBallPanel::OnCreate(LPCREATESTRUCT cs)
     if (!m_feetEdit) PanelWarning(m_hWnd, "VCR Spin Edit for FRAME Creation Failed");
     TakeDigits(m_yardEdit);
     TakeDigits(m_feetEdit);
+    // Tab goes from the yard line to the feet and then to Apply.
+    if (m_apply.m_hWnd)
+        ::SetWindowPos(m_apply.m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return 0;
+}
+
+// Return in the fields applies the spot, as the panel's default button.
+LRESULT SetBallPanel::OnGetDefaultId(WPARAM, LPARAM)
+{
+    return MAKELONG(kApply, DC_HASDEFID);
 }
 
 void SetBallPanel::OnPaint()

@@ -68,6 +68,13 @@ CommandBar::CommandBar()
         m_names.SetAt(type - PANEL_TYPE_FIRST, PanelTypeCaption(type));
 }
 
+// The bar is a pane of controls, as the panels are: Tab reaches its lists.
+BOOL CommandBar::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.dwExStyle |= WS_EX_CONTROLPARENT;
+    return CWnd::PreCreateWindow(cs);
+}
+
 int CommandBar::OnCreate(LPCREATESTRUCT cs)
 {
     if (CWnd::OnCreate(cs) == -1) return -1;
@@ -85,7 +92,8 @@ int CommandBar::OnCreate(LPCREATESTRUCT cs)
                                  AfxGetInstanceHandle(), nullptr, 0, 0, 0, &list);
     m_listFont.CreateFont(16, 6, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "System");
     for (int i = 0; i < m_nLists; ++i) {
-        if (!m_lists[i].Create("CC20ComboBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
+        if (!m_lists[i].Create("CC20ComboBox", "",
+                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
                                m_rcLists[i], this, UINT(IDC_PANEL_LIST0 + i)))
             continue;
         // The longest panel names fit the 109-pixel lists, the dropped list

@@ -59,8 +59,8 @@ int VcrPanel::OnCreate(LPCREATESTRUCT cs)
     if (ControlRoomPanel::OnCreate(cs) == -1) return -1;
     for (int i = 0; i < kKeys; ++i) {
         const CRect rect(i * kKeyWidth, 1, (i + 1) * kKeyWidth, 21);
-        if (!m_buttons[i].Create("CC20Button", "", WS_CHILD | WS_VISIBLE | CCBS_BITMAP, rect, this,
-                                 kFirstKey + UINT(i)))
+        if (!m_buttons[i].Create("CC20Button", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CCBS_BITMAP, rect,
+                                 this, kFirstKey + UINT(i)))
             PanelWarning(m_hWnd, "VCR Button Creation Failed");
     }
     m_spinEdits[0] = CreatePanelSpinEdit(m_hWnd, kTimeEdit, kSpinSetting, kTimeRect);

@@ -7,6 +7,7 @@
 
 #include "cammgr.h"
 #include "cntlbar.h"
+#include "controlroom.h"
 #include "datachange.h"
 #include "debugout.h"
 #include "gameopts.h"
@@ -359,10 +360,13 @@ void SetAccelerators(HWND window, int tableId)
     g.hAccelWnd = window;
 }
 
+// The accelerators first (Ctrl+L leaves the room from a panel too), then the
+// control room's keyboard in its panels.
 int TranslateShellAccelerator(MSG* msg)
 {
     ShellGlobals& g = ShellState();
-    return g.hAccel && TranslateAccelerator(g.hAccelWnd, g.hAccel, msg) ? 1 : 0;
+    if (g.hAccel && TranslateAccelerator(g.hAccelWnd, g.hAccel, msg)) return 1;
+    return TranslateControlRoomKey(msg);
 }
 
 int ShellMessageLoop()
