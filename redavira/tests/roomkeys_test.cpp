@@ -17,11 +17,11 @@ using session::Session;
 // The radar's slot (its border the top two rows), the third slot's client,
 // the ball placer's yard-line field and Apply there, and the radar's view.
 constexpr Area kRadarBorder{480, 0, 640, 2};
-constexpr Area kSlot3{482, 300, 638, 446};
+constexpr Area kPlacerSlot{482, 300, 638, 446};
 constexpr Area kYardField{482 + 55, 300 + 75, 482 + 95, 300 + 100};
 constexpr Area kApply{482 + 10, 300 + 120, 482 + 50, 300 + 140};
-constexpr Area kRadar{482, 2, 638, 147};
-constexpr uint32_t kYellow = 0xFFFF00, kEndZoneGold = 0xDCAA1E;
+constexpr Area kRadarView{482, 2, 638, 147};
+constexpr uint32_t kYellow = 0xFFFF00, kEndZone = 0xDCAA1E;
 
 // Practice from the title by keys (Down twice and Return on the title, five
 // Shift+Tabs back to GO! on the set-up, Return at the play pane). In the
@@ -83,18 +83,18 @@ TEST(Sessions, ThePanelsWorkWithTheKeyboardAlone)
     EXPECT_EQ(session::PixelsOf(play1, kRadarBorder, kYellow), 0);
     EXPECT_GT(session::PixelsOf(radar, kRadarBorder, kYellow), 200);
     EXPECT_EQ(session::PixelsOf(camera, kRadarBorder, kYellow), 0);
-    EXPECT_GT(session::Differences(menu, camera, kSlot3), 2000);  // the menu over the quick camera
-    EXPECT_GT(session::Differences(placer, play1, kSlot3), 5000);
+    EXPECT_GT(session::Differences(menu, camera, kPlacerSlot), 2000);  // the menu over the quick camera
+    EXPECT_GT(session::Differences(placer, play1, kPlacerSlot), 5000);
     EXPECT_GT(session::Differences(feet, placer, kYardField), 0);  // 50 became 5
     EXPECT_GT(session::Differences(apply, feet, kApply), 20);      // Apply's focus frame
     // Escape in the panel only gave the keys back; the game view's own
     // Escape enlarged the view over the panels.
     EXPECT_EQ(session::PixelsOf(back, kRadarBorder, kYellow), 0);
-    EXPECT_GT(session::Differences(back, play1, kSlot3), 5000);
-    EXPECT_GT(session::Differences(enlarged, back, kSlot3), 5000);
+    EXPECT_GT(session::Differences(back, play1, kPlacerSlot), 5000);
+    EXPECT_GT(session::Differences(enlarged, back, kPlacerSlot), 5000);
     // The next play on the offense's 5: the end zone in the radar's sight.
-    EXPECT_EQ(session::PixelsOf(play1, kRadar, kEndZoneGold), 0);
-    EXPECT_GT(session::PixelsOf(play2, kRadar, kEndZoneGold), 3000);
+    EXPECT_EQ(session::PixelsOf(play1, kRadarView, kEndZone), 0);
+    EXPECT_GT(session::PixelsOf(play2, kRadarView, kEndZone), 3000);
 }
 
 }  // namespace
