@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -535,11 +536,10 @@ TEST_F(Gdi, RectangleWithANullPenFillsOnePixelLessRightAndBottom)
                            std::to_string(c.shape.top) + "," + std::to_string(c.shape.right) + "," +
                            std::to_string(c.shape.bottom);
         EXPECT_EQ(lit, area) << name;
+        // By value: a RECT is packed, and the checks take references.
+        auto edges = [](const RECT& r) { return std::array<LONG, 4>{r.left, r.top, r.right, r.bottom}; };
         if (area > 0) {
-            EXPECT_EQ(found.left, want.left) << name;
-            EXPECT_EQ(found.top, want.top) << name;
-            EXPECT_EQ(found.right, want.right) << name;
-            EXPECT_EQ(found.bottom, want.bottom) << name;
+            EXPECT_EQ(edges(found), edges(want)) << name;
         }
     }
     SelectObject(dc, oldBrush);
