@@ -30,6 +30,18 @@ LRESULT CALLBACK SuperButtonProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
     return CallWindowProc(baseButtonProc, hwnd, msg, w, l);
 }
 
+// Every dialog but the owner ends with the id of the button pressed in it.
+void EndDialogsWithTheirButtons(HWND owner)
+{
+    DlgAnswers() = [owner](HWND h, UINT m, WPARAM w, LPARAM) -> std::optional<INT_PTR> {
+        if (m == WM_COMMAND && h != owner && HIWORD(w) == BN_CLICKED) {
+            EndDialog(h, LOWORD(w));
+            return TRUE;
+        }
+        return std::nullopt;
+    };
+}
+
 LRESULT CALLBACK NamedProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
 {
     if (msg == WM_NCCREATE) {
@@ -212,13 +224,7 @@ TEST_F(Dialogs, EnterAndEscapeInAModalDialog)
         Headless::Reset();
         Commands().clear();
         HWND owner = Owner();
-        DlgAnswers() = [&](HWND h, UINT m, WPARAM w, LPARAM) -> std::optional<INT_PTR> {
-            if (m == WM_COMMAND && h != owner && HIWORD(w) == BN_CLICKED) {
-                EndDialog(h, LOWORD(w));
-                return TRUE;
-            }
-            return std::nullopt;
-        };
+        EndDialogsWithTheirButtons(owner);
         ASSERT_TRUE(Headless::Script(std::string("after 10 key ") + c.key));
         EXPECT_EQ(DialogBoxParam(nullptr, "MODAL", owner, TestDlgProc, 0), c.result) << c.key;
         // The keystroke never became a character in the focused edit.
@@ -436,13 +442,7 @@ TEST_F(Dialogs, TheDefaultButtonFollowsTheFocusAndComesBack)
     // IsDialogMessage does, whatever button Tab went over on the way.
     Headless::Reset();
     HWND owner = Owner();
-    DlgAnswers() = [&](HWND h, UINT m, WPARAM w, LPARAM) -> std::optional<INT_PTR> {
-        if (m == WM_COMMAND && h != owner && HIWORD(w) == BN_CLICKED) {
-            EndDialog(h, LOWORD(w));
-            return TRUE;
-        }
-        return std::nullopt;
-    };
+    EndDialogsWithTheirButtons(owner);
     ASSERT_TRUE(Headless::Script("after 10 key TAB\nkey TAB\nkey TAB\nkey TAB\ntype \"log\"\nkey RETURN"));
     EXPECT_EQ(DialogBoxParam(nullptr, "NODEFAULT", owner, TestDlgProc, 0), IDOK);
 }
