@@ -150,6 +150,12 @@ std::string Repeat(const std::string& line, int times)
     return lines;
 }
 
+std::string Press(int x, int y, int ms)
+{
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    return "down " + at + "\nafter " + std::to_string(ms) + " up " + at + "\n";
+}
+
 std::string ShotLines(const std::string& prefix, int count, int every)
 {
     std::string lines;

@@ -88,6 +88,9 @@ inline constexpr const char* kTossBoxes[] = {
 
 // Script lines: the line `times` times over.
 std::string Repeat(const std::string& line, int times);
+// Script lines of a person's press of the left button at the screen point:
+// down, held `ms` milliseconds (150 by default), and up, where it went down.
+std::string Press(int x, int y, int ms = 150);
 // Script lines taking `count` screenshots "<prefix>01", "<prefix>02", ...,
 // one every `every` milliseconds.
 std::string ShotLines(const std::string& prefix, int count, int every);

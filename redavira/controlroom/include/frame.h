@@ -144,6 +144,10 @@ class ControlRoomFrame : public CFrameWnd {
     // The keyboard in the panels (F6 among them, the dialog keyboard inside
     // them); 1 when the key was taken.
     int TranslateRoomKey(MSG* msg);
+    // The mouse's presses and releases as they are taken from the queue: a
+    // press on a pane's button gives the keys back to the game view once
+    // it is over (docs/controlroom.md).
+    void WatchPress(UINT message, HWND target);
 
     int InitSound();
     int LoadSoundEffect(int key);
@@ -169,6 +173,8 @@ class ControlRoomFrame : public CFrameWnd {
     void OnPaint() override;
     LRESULT OnMoveTo(WPARAM wParam, LPARAM lParam);
     LRESULT OnCloseFrame(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPressOver(WPARAM wParam, LPARAM lParam);
+    void OnDestroy() override;
     void OnMove(int x, int y) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
@@ -185,6 +191,8 @@ class ControlRoomFrame : public CFrameWnd {
     CWnd m_switchButton;
     CRect m_rcSwitch;
     int m_nViewMode = 0;
+    // The pane whose button the left mouse button holds down.
+    HWND m_hPressedPane = nullptr;
     CBrush m_brush;
     int CreatePanels();
     void PlaceGameWindow(const CRect& rect);

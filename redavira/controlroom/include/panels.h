@@ -59,8 +59,6 @@ class ControlRoomPanel : public CWnd {
     void OnRButtonDown(UINT flags, CPoint pt) override;
     LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
     LRESULT OnFocusChange(WPARAM wParam, LPARAM lParam);
-    LRESULT OnChildPressed(WPARAM wParam, LPARAM lParam);
-    LRESULT OnKeysToTheRoom(WPARAM wParam, LPARAM lParam);
     void OnNcPaint() override;
     void OnNcCalcSize(BOOL calcValid, NCCALCSIZE_PARAMS* params) override;
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;

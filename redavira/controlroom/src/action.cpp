@@ -8,8 +8,6 @@
 namespace {
 
 constexpr int kFrameWidth = 2;
-// Posted by a panel to itself after the mouse pressed one of its buttons.
-constexpr UINT kKeysToTheRoom = WM_USER + 150;
 constexpr int kSmallFontHeight = 14;
 constexpr int kSmallFontWidth = 6;
 constexpr int kModeTypes[][8] = {
@@ -96,8 +94,6 @@ ON_WM_RBUTTONDOWN()
 ON_MESSAGE(WM_CONTEXTMENU, OnContextMenu)
 ON_MESSAGE(WM_SETFOCUS, OnFocusChange)
 ON_MESSAGE(WM_KILLFOCUS, OnFocusChange)
-ON_MESSAGE(WM_PARENTNOTIFY, OnChildPressed)
-ON_MESSAGE(kKeysToTheRoom, OnKeysToTheRoom)
 ON_WM_NCPAINT()
 ON_WM_NCCALCSIZE()
 ON_WM_CTLCOLOR()
@@ -203,28 +199,6 @@ LRESULT ControlRoomPanel::OnContextMenu(WPARAM, LPARAM)
 LRESULT ControlRoomPanel::OnFocusChange(WPARAM, LPARAM)
 {
     SendMessage(WM_NCPAINT, 1, 0);
-    return 0;
-}
-
-// A button the mouse pressed (a recorder key, a camera) takes the focus as
-// it is pressed; the keys then go back to the game view once the press is
-// over, so Escape and Space still switch the views and the button keeps its
-// looks (the focus shows only on controls reached by the keyboard, which
-// keep it). Fields keep the focus a click gives them, for typing.
-LRESULT ControlRoomPanel::OnChildPressed(WPARAM wParam, LPARAM lParam)
-{
-    if (LOWORD(wParam) != WM_LBUTTONDOWN) return 0;
-    POINT pt{short(LOWORD(lParam)), short(HIWORD(lParam))};
-    HWND child = ::ChildWindowFromPoint(m_hWnd, pt);
-    if (child && child != m_hWnd && (::SendMessage(child, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON))
-        PostMessage(kKeysToTheRoom);
-    return 0;
-}
-
-LRESULT ControlRoomPanel::OnKeysToTheRoom(WPARAM, LPARAM)
-{
-    if (CWnd* frame = GetParent(); frame && (::GetFocus() == m_hWnd || ::IsChild(m_hWnd, ::GetFocus())))
-        frame->SetFocus();
     return 0;
 }
 

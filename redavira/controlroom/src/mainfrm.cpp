@@ -65,6 +65,21 @@ DISPLAY* GameDisplay(HWND game)
     return game ? reinterpret_cast<DISPLAY*>(GetGameWindowSlot(game, GAMESLOT_DISPLAY)) : nullptr;
 }
 
+// Posted to the frame when a mouse press on a pane's button is over; wParam
+// is the pane.
+constexpr UINT kPressOver = WM_USER + 150;
+
+// The frame whose panes' buttons the mouse hook watches, and the hook.
+ControlRoomFrame* gWatchingFrame = nullptr;
+HHOOK gPressHook = nullptr;
+
+LRESULT CALLBACK PressHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION && gWatchingFrame && lParam)
+        gWatchingFrame->WatchPress(UINT(wParam), reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->hwnd);
+    return CallNextHookEx(gPressHook, code, wParam, lParam);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(ControlRoomFrame, CFrameWnd)
@@ -76,6 +91,8 @@ ON_WM_NCCALCSIZE()
 ON_WM_PAINT()
 ON_MESSAGE(WM_CONTROLROOM_MOVE, OnMoveTo)
 ON_MESSAGE(WM_CLOSE, OnCloseFrame)
+ON_MESSAGE(kPressOver, OnPressOver)
+ON_WM_DESTROY()
 ON_WM_MOVE()
 ON_WM_SIZE()
 ON_WM_KEYDOWN()
@@ -169,7 +186,21 @@ int ControlRoomFrame::OnCreate(LPCREATESTRUCT cs)
     }
     if (!m_brush.m_hObject) m_brush.CreateSolidBrush(PALETTEINDEX(6));
     InitSound();
+    if (!gPressHook) {
+        gPressHook = ::SetWindowsHookEx(WH_MOUSE, PressHook, nullptr, ::GetCurrentThreadId());
+        if (gPressHook) gWatchingFrame = this;
+    }
     return 0;
+}
+
+void ControlRoomFrame::OnDestroy()
+{
+    if (gWatchingFrame == this) {
+        ::UnhookWindowsHookEx(gPressHook);
+        gPressHook = nullptr;
+        gWatchingFrame = nullptr;
+    }
+    CFrameWnd::OnDestroy();
 }
 
 // ---- children ----------------------------------------------------------------
@@ -450,6 +481,35 @@ int ControlRoomFrame::TranslateRoomKey(MSG* msg)
     }
     for (HWND pane : KeyboardPanes())
         if (msg->hwnd == pane || ::IsChild(pane, msg->hwnd)) return ::IsDialogMessage(m_hWnd, msg);
+    return 0;
+}
+
+// A button the mouse presses in a pane (a recorder key, a camera, a rotate
+// strip, a box, Apply) takes the focus with the press, as
+// a button does, and must keep it while the press lasts: a button that loses
+// the focus ends its press with no click and no repeat. Once the left button
+// is let go (over the button or not), the keys go back to the game view, so
+// Escape and Space switch the views again. The mouse hook sees the press and
+// the release as they are taken from the queue; what it posts at the release
+// comes after the release has been handled, click and all.
+void ControlRoomFrame::WatchPress(UINT message, HWND target)
+{
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+        m_hPressedPane = nullptr;
+        if (!target || !::IsWindow(target) || !(::SendMessage(target, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON))
+            return;
+        for (HWND pane : KeyboardPanes())
+            if (::IsChild(pane, target)) m_hPressedPane = pane;
+    } else if ((message == WM_LBUTTONUP || message == WM_NCLBUTTONUP) && m_hPressedPane) {
+        PostMessage(kPressOver, reinterpret_cast<WPARAM>(m_hPressedPane));
+        m_hPressedPane = nullptr;
+    }
+}
+
+LRESULT ControlRoomFrame::OnPressOver(WPARAM wParam, LPARAM)
+{
+    const HWND pane = reinterpret_cast<HWND>(wParam), focus = ::GetFocus();
+    if (focus && ::IsWindow(pane) && (focus == pane || ::IsChild(pane, focus))) SetFocus();
     return 0;
 }
 
