@@ -1,8 +1,9 @@
 // The control room's panels with the keyboard alone: F6 goes from the game
-// view to each panel, Shift+F10 opens a panel's menu, and Tab, Return and
-// Escape work the panels' controls as a desktop dialog's.
+// view to each panel and coach panel, Shift+F10 opens a panel's menu, and
+// Tab, Return and Escape work the panels' controls as a desktop dialog's.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,105 @@ TEST(Sessions, ThePanelsWorkWithTheKeyboardAlone)
     // The next play on the offense's 5: the end zone in the radar's sight.
     EXPECT_EQ(session::PixelsOf(play1, kRadarView, kEndZone), 0);
     EXPECT_GT(session::PixelsOf(play2, kRadarView, kEndZone), 3000);
+}
+
+}  // namespace
+
+namespace {
+
+// The coach panels under the game view: the home panel's TIMEOUT and AUDIBLE
+// (client from (0, 336), 250 x 112), the visitor's (from (251, 337) inside
+// its border).
+constexpr Area kHomeTimeOut{0 + 8, 336 + 50, 0 + 94, 336 + 82},
+    kHomeAudible{158 - 2, 336 + 50, 240 + 2, 336 + 82};
+constexpr Area kVisitorTimeOut{251 + 8, 337 + 49, 251 + 94, 337 + 81},
+    kVisitorAudible{251 + 136 - 2, 337 + 49, 251 + 218 + 2, 337 + 81};
+constexpr Area kCoachPanels{0, 336, 480, 448};
+constexpr Area kPanelSlots{482, 2, 638, 446};
+
+// An exhibition, the home side the person's: the first play called with
+// Return at its pane. During the play F6 goes round the radar, the recorder
+// and the quick camera to the home coach panel, whose TIMEOUT shows the
+// focus; Space presses it, Tab goes on to AUDIBLE and Space presses that;
+// F6 goes to the visitor's TIMEOUT, Tab to its AUDIBLE, and F6 back to the
+// game view, whose Escape enlarges it; Shift+F6 from there comes back to the
+// visitor's panel. A press of the mouse on the home AUDIBLE gives the keys
+// back to the game view once it is over: Space shows the game on the whole
+// screen. (The two buttons have no action of their own: pressing them
+// changes nothing in the game, which goes on.)
+TEST(Sessions, TheCoachPanelsAreStopsOfTheKeysInTheRoom)
+{
+    Session s("keys_room_coaches");
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    const session::Result r =
+        s.Run(session::room::kTossRules + "at 2000 " + session::Press(539, 192) + "after 500 " +
+                  session::Press(71, 444) +
+                  "when \"Call * Play\" key RETURN\n"
+                  "after 500 screenshot \"{shots}/play\"\n" +
+                  session::Repeat("key F6", 4) +
+                  "after 100 screenshot \"{shots}/home_timeout\"\n"
+                  "key SPACE\n"
+                  "after 100 screenshot \"{shots}/home_timeout_pressed\"\n"
+                  "key TAB\n"
+                  "after 100 screenshot \"{shots}/home_audible\"\n"
+                  "key SPACE\n"
+                  "key F6\n"
+                  "after 100 screenshot \"{shots}/visitor_timeout\"\n"
+                  "key TAB\n"
+                  "after 100 screenshot \"{shots}/visitor_audible\"\n"
+                  "key SPACE\n"
+                  "key F6\n"
+                  "after 100 screenshot \"{shots}/game\"\n"
+                  "key ESCAPE\n"
+                  "after 100 screenshot \"{shots}/enlarged\"\n"
+                  "key ESCAPE\n"
+                  "key F6 shift\n"
+                  "after 100 screenshot \"{shots}/back\"\n" +
+                  session::Press(200, 402) + "after 300 screenshot \"{shots}/pressed\"\n" +
+                  "key SPACE\n"
+                  "after 300 screenshot \"{shots}/whole\"\n"
+                  "key SPACE\n"
+                  "quit\n",
+              {}, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const char* names[] = {"play",
+                           "home_timeout",
+                           "home_timeout_pressed",
+                           "home_audible",
+                           "visitor_timeout",
+                           "visitor_audible",
+                           "game",
+                           "enlarged",
+                           "back",
+                           "pressed",
+                           "whole"};
+    std::map<std::string, Picture> shot;
+    for (const char* name : names) {
+        shot[name] = s.Shot(name);
+        ASSERT_TRUE(shot[name].Loaded()) << name;
+    }
+    // Where the focus is shows in the button's frame of dots, and nowhere
+    // else in the coach panels.
+    struct Stop {
+        const char* shot;
+        Area focused;
+    };
+    const Stop stops[] = {{"home_timeout", kHomeTimeOut},       {"home_timeout_pressed", kHomeTimeOut},
+                          {"home_audible", kHomeAudible},       {"visitor_timeout", kVisitorTimeOut},
+                          {"visitor_audible", kVisitorAudible}, {"back", kVisitorTimeOut}};
+    const Picture& play = shot["play"];
+    for (const Stop& stop : stops) {
+        const Picture& p = shot[stop.shot];
+        EXPECT_GT(session::Differences(p, play, stop.focused), 40) << stop.shot;
+        EXPECT_EQ(session::Differences(p, play, kCoachPanels) - session::Differences(p, play, stop.focused),
+                  0)
+            << stop.shot;
+    }
+    EXPECT_EQ(session::Differences(shot["game"], play, kCoachPanels), 0) << "no focus left in them";
+    EXPECT_GT(session::Differences(shot["enlarged"], shot["game"], kPanelSlots), 5000);
+    EXPECT_EQ(session::Differences(shot["pressed"], play, kCoachPanels), 0) << "the press over, no focus";
+    EXPECT_GT(session::Differences(shot["whole"], shot["pressed"], kCoachPanels), 5000);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ class ScoreBar : public CWnd {
 // The coach panels are twins: their id, style, picture and caption differ.
 class CoachPanel : public CWnd {
    public:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnPaint() override;
     void OnDestroy() override;

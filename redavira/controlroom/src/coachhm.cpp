@@ -18,6 +18,14 @@ ON_WM_DESTROY()
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
+// A coach panel is a pane of the room's keyboard, as the switchable panels
+// are: F6 enters it at TimeOut, Tab goes on to Audible (docs/controlroom.md).
+BOOL CoachPanel::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.dwExStyle |= WS_EX_CONTROLPARENT;
+    return CWnd::PreCreateWindow(cs);
+}
+
 int CoachPanel::OnCreate(LPCREATESTRUCT cs)
 {
     if (CWnd::OnCreate(cs) == -1) return -1;
@@ -30,7 +38,7 @@ int CoachPanel::OnCreate(LPCREATESTRUCT cs)
     int top = client.Height() / 2 - 4;
     m_rcTimeOut.SetRect(10, top, 10 + kButtonWidth, top + kButtonHeight);
     m_rcAudible.SetRect(client.Width() - 92, top, client.Width() - 92 + kButtonWidth, top + kButtonHeight);
-    constexpr DWORD style = WS_CHILD | WS_VISIBLE | 0x400;
+    constexpr DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | 0x400;
     if (!m_timeOut.Create("CC20Button", "", style, m_rcTimeOut, this, IDC_TIMEOUT))
         MessageBox(m_hWnd, "TimeOut Button Creation Failed: 0:3", caption_, MB_ICONEXCLAMATION);
     if (!m_audible.Create("CC20Button", "", style, m_rcAudible, this, IDC_AUDIBLE))

@@ -433,13 +433,17 @@ BOOL ControlRoomFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 
 // ---- the keyboard in the panels ---------------------------------------------------
 
-// The panes F6 goes round after the game view: the panel slots shown, and
-// the command bar (whose lists choose the panels) while it shows.
+// The panes F6 goes round after the game view: the panel slots shown, the
+// home and the visitor coach panels, and the command bar (whose lists choose
+// the panels) while it shows.
 std::vector<HWND> ControlRoomFrame::KeyboardPanes() const
 {
     std::vector<HWND> panes;
     for (ControlRoomPanel* panel : m_pPanels)
         if (panel && panel->m_hWnd && panel->IsWindowVisible()) panes.push_back(panel->m_hWnd);
+    for (const CWnd* coach :
+         {static_cast<const CWnd*>(m_pHomeCoach), static_cast<const CWnd*>(m_pVisitorCoach)})
+        if (coach && coach->m_hWnd && coach->IsWindowVisible()) panes.push_back(coach->m_hWnd);
     if (m_pCommandBar && m_pCommandBar->m_hWnd && m_pCommandBar->IsWindowVisible())
         panes.push_back(m_pCommandBar->m_hWnd);
     return panes;
@@ -485,7 +489,7 @@ int ControlRoomFrame::TranslateRoomKey(MSG* msg)
 }
 
 // A button the mouse presses in a pane (a recorder key, a camera, a rotate
-// strip, a box, Apply) takes the focus with the press, as
+// strip, a box, Apply, a coach's button) takes the focus with the press, as
 // a button does, and must keep it while the press lasts: a button that loses
 // the focus ends its press with no click and no repeat. Once the left button
 // is let go (over the button or not), the keys go back to the game view, so
