@@ -500,10 +500,10 @@ void ControlRoomFrame::WatchPress(UINT message, HWND target)
 {
     if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
         m_hPressedPane = nullptr;
-        if (!target || !::IsWindow(target) || !(::SendMessage(target, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON))
-            return;
+        if (!target || !::IsWindow(target)) return;
         for (HWND pane : KeyboardPanes())
-            if (::IsChild(pane, target)) m_hPressedPane = pane;
+            if (::IsChild(pane, target) && (::SendMessage(target, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON))
+                m_hPressedPane = pane;
     } else if ((message == WM_LBUTTONUP || message == WM_NCLBUTTONUP) && m_hPressedPane) {
         PostMessage(kPressOver, reinterpret_cast<WPARAM>(m_hPressedPane));
         m_hPressedPane = nullptr;
