@@ -445,22 +445,26 @@ int LoadEditedTeam(HWND dialog)
 int SaveEditedTeam()
 {
     if (!team.roster) return 0;
-    HMMIO h = mmioOpen(team.dataFile, nullptr, MMIO_READWRITE);
-    if (!h) {
-        SeasonMessage("Save Team", "Could not open the team data file %s.\nThe changes were not saved.",
-                      team.dataFile);
+    // Each failure says why (a full disk, a read-only folder): the system's
+    // error of the call that failed.
+    auto fail = [](const char* what) {
+        const std::string reason = FileErrorReason(GetLastError());
+        SeasonMessage("Save Team", "Could not %s the team data file %s: %s.\nThe changes were not saved.",
+                      what, ShownPath(team.dataFile).c_str(), reason.c_str());
         return 0;
-    }
+    };
+    HMMIO h = mmioOpen(team.dataFile, nullptr, MMIO_READWRITE);
+    if (!h) return fail("open");
     bool ok = true;
     auto* roster = static_cast<RosterPlayer*>(GlobalLock(team.roster));
     for (int i = 0; i < team.count && ok; ++i) ok = TeamModifyPlayer(h, nullptr, &roster[i]);
     GlobalUnlock(team.roster);
     for (const ChunkSlot& c : kChunks)
         if (ok) ok = TeamModifyResource(h, nullptr, c.type, team.*c.block);
-    ok = mmioClose(h, 0) == 0 && ok;
+    if (mmioClose(h, 0) != 0) return fail("write");
     if (!ok) {
         SeasonMessage("Save Team", "Could not write the team data file %s.\nThe changes were not saved.",
-                      team.dataFile);
+                      ShownPath(team.dataFile).c_str());
         return 0;
     }
     // The coach and playbook are the catalogue's, not the data file's; its
