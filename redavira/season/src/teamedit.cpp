@@ -209,12 +209,14 @@ void EditPlayer(HWND dialog, int row)
     InvalidateRect(grid, nullptr, TRUE);
 }
 
-// Asks whether to save a changed team and saves it on Yes. False only when
-// the save was wanted and failed.
+// Asks whether to save a changed team and saves it on Yes. False when the
+// save was wanted and failed, or when the box got no answer (the session
+// ended at it): what was to follow the question is not done either.
 bool OfferSave(HWND dialog)
 {
     if (!TeamEditorChanged || team.loaded < 0) return true;
-    if (Ask(dialog, "Save changes to %s?", team.setupName) != IDYES) return true;
+    const int answer = Ask(dialog, "Save changes to %s?", team.setupName);
+    if (answer != IDYES) return answer == IDNO;
     HCURSOR arrow = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     int saved = SaveEditedTeam();
     SetCursor(arrow);
