@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -79,7 +80,8 @@ after 500 click 539 401
 struct Question {
     const char* name;
     std::function<void(Session&)> prepare;  // before the run that reaches it
-    std::string script;                     // "{scratch}" the session's folder, "{data}" its data
+    std::string script;                     // "{scratch}" the session's folder, "{data}" its data,
+                                            // "{ending}" where the ending's rule is set (else first)
     const char* window;                     // the box's caption (or class), for the script's rule
     const char* box;                        // the box's text, as the script's patterns take it
     std::vector<std::string> before;        // boxes shown on the way
@@ -105,6 +107,19 @@ std::vector<Question> Questions()
          kEditAPlayer + "after 300 click control 10100 in \"CW20DialogClass\"\n",
          "MessageBox",
          "Cancel changes to Korvenda University?",
+         {}},
+        // Delete with edits: Remove answered, then the save offered first.
+        // The ending's rule is set once the Remove box has gone and the
+        // next box is up, so only that one is ended.
+        {"remove_unsaved",
+         nullptr,
+         kEditAPlayer + "after 300 answer box \"Remove Korvenda University*\" IDYES\n"
+                        "click control 1192 in \"CW20DialogClass\"\n"
+                        "when \"MessageBox\" move 320 240\n"
+                        "when new \"MessageBox\" move 320 240\n"
+                        "{ending}",
+         "MessageBox",
+         "Save changes to Korvenda University?",
          {}},
         {"remove_team",
          nullptr,
@@ -177,10 +192,28 @@ std::vector<Question> Questions()
 
 class EndedSession : public testing::TestWithParam<Question> {};
 
+// The answer the platform's record gives the last message box of a run: its
+// "answer" field, -1 when the record holds no box.
+int LastBoxAnswer(const fs::path& record)
+{
+    std::ifstream in(record);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (line.find("\"kind\":\"messagebox\"") != std::string::npos) last = line;
+    const std::string field = "\"answer\":";
+    const size_t at = last.find(field);
+    return at == std::string::npos ? -1 : std::atoi(last.c_str() + at + field.size());
+}
+
 // The window's close, or a signal, at a question ends the program (exit
-// status 0) and leaves every file of the data directory byte for byte as it
-// was: nobody answered, so nothing is overwritten, removed, replaced or
-// saved, whatever the box's default button.
+// status 0), the box answered with no button, and leaves every file of the
+// data directory byte for byte as it was: nobody answered, so nothing is
+// overwritten, removed, replaced or saved, whatever the box's default
+// button. The files tell where a question's confirming answer writes
+// (save_changes, remove_unsaved, remove_team, import_overwrite,
+// export_replace); the others' confirming answers change only what the
+// program holds (an editor closed, a schedule dropped, a game left), so
+// there the box's recorded answer tells.
 TEST_P(EndedSession, AtAQuestionChangesNoStoredFile)
 {
     const Question& q = GetParam();
@@ -191,9 +224,16 @@ TEST_P(EndedSession, AtAQuestionChangesNoStoredFile)
         if (HasFatalFailure()) return;
         for (const std::string& box : q.before) s.ExpectBox(box);
         const session::Files before = session::ReadFiles(s.Data());
-        std::string script = std::string("on \"") + q.window + "\" " + ending + "\n" + q.script +
-                             // Held back: a box the ending left standing waits for it.
-                             "after 600000 answer box \"*\" IDCANCEL\n";
+        const fs::path record = s.Shots() / "record.jsonl";
+        s.SetEnvironment("PLATFORM_RECORD", record.string());
+        // The rule that ends the session, at the start or where the script
+        // says (after the boxes it answers).
+        const std::string rule = std::string("on \"") + q.window + "\" " + ending + "\n";
+        std::string script =
+            (q.script.find("{ending}") == std::string::npos ? rule + q.script
+                                                            : Replaced(q.script, "{ending}", rule)) +
+            // Held back: a box the ending left standing waits for it.
+            "after 600000 answer box \"*\" IDCANCEL\n";
         script = Replaced(Replaced(script, "{scratch}", s.Data().parent_path().string()), "{data}",
                           s.Data().string());
         const session::Result r = s.Run(script, {}, 120);
@@ -201,6 +241,7 @@ TEST_P(EndedSession, AtAQuestionChangesNoStoredFile)
         EXPECT_EQ(r.unexpected, std::vector<std::string>{});
         ASSERT_FALSE(r.boxes.empty());
         EXPECT_TRUE(session::BoxMatches(q.box, r.boxes.back())) << r.boxes.back();
+        EXPECT_EQ(LastBoxAnswer(record), 0);
         EXPECT_EQ(session::Changes(before, session::ReadFiles(s.Data())), std::vector<std::string>{});
     }
 }

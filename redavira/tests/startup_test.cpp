@@ -73,6 +73,11 @@ TEST(Sessions, WithoutADisplayThePlayerIsToldHowToRunHeadless)
         {"DISPLAY empty", "-u WAYLAND_DISPLAY DISPLAY="},
         {"WAYLAND_DISPLAY with no compositor",
          "-u DISPLAY WAYLAND_DISPLAY=vosklund-none XDG_RUNTIME_DIR='" + runtime + "'"},
+        // The window system's library would say first that it has no
+        // runtime folder to look in.
+        {"WAYLAND_DISPLAY with no runtime folder", "-u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0"},
+        {"WAYLAND_DISPLAY with a relative runtime folder",
+         "-u DISPLAY XDG_RUNTIME_DIR=run WAYLAND_DISPLAY=wayland-0"},
         {"a real window asked for", "-u DISPLAY -u WAYLAND_DISPLAY PLATFORM_BACKEND=sdl2"},
     };
     const struct {

@@ -66,7 +66,10 @@ bool LoadImage(const std::string& name, std::vector<char>& out)
     }
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= 0x7FFFFFFF;
-    if (ok) {
+    if (!ok) {
+        // A folder, a FIFO or a device of the name is no file to open.
+        SetLastError(S_ISREG(st.st_mode) ? ERROR_NOT_ENOUGH_MEMORY : ERROR_ACCESS_DENIED);
+    } else {
         out.resize(size_t(st.st_size));
         size_t done = 0;
         while (done < out.size()) {
@@ -76,6 +79,7 @@ bool LoadImage(const std::string& name, std::vector<char>& out)
             done += size_t(n);
         }
         ok = done == out.size();
+        if (!ok) SetLastError(ERROR_READ_FAULT);
     }
     ::close(fd);
     return ok;

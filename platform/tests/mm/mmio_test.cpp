@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "plat/headless.h"
 #include "plat/mmsystem.h"
 
 namespace fs = std::filesystem;
@@ -203,6 +204,36 @@ TEST_F(Mmio, RefusesWhatItCannotDo)
 
     EXPECT_EQ(mmioRead(h, info.pchBuffer, 0), -1);  // closed handle
     EXPECT_EQ(mmioClose(HMMIO(0x1234), 0), UINT(MMIOERR_CANNOTCLOSE));
+}
+
+// A failed open or close leaves the system's reason as the last error, for
+// the caller to tell: a folder of the name, a missing file, a full disk.
+TEST_F(Mmio, AFailedOpenOrCloseSaysWhy)
+{
+    fs::create_directories(dir_ / "folder.bin");
+    const struct {
+        const char* name;
+        DWORD error;
+    } opens[] = {{"folder.bin", ERROR_ACCESS_DENIED}, {"missing.bin", ERROR_FILE_NOT_FOUND}};
+    for (const auto& c : opens) {
+        std::string path = Path(c.name);
+        SetLastError(NO_ERROR);
+        EXPECT_EQ(mmioOpen(path.data(), nullptr, MMIO_READWRITE), nullptr) << c.name;
+        EXPECT_EQ(GetLastError(), c.error) << c.name;
+    }
+
+    Put("data.bin", "old");
+    std::string path = Path("data.bin");
+    HMMIO h = mmioOpen(path.data(), nullptr, MMIO_READWRITE);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(mmioWrite(h, "new and longer", 14), 14);
+    Headless::LimitFileSize(4);
+    SetLastError(NO_ERROR);
+    EXPECT_EQ(mmioClose(h, 0), UINT(MMIOERR_CANNOTWRITE));
+    const DWORD error = GetLastError();
+    Headless::LimitFileSize(0);
+    EXPECT_EQ(error, DWORD(ERROR_DISK_FULL));
+    EXPECT_EQ(std::string(Bytes("data.bin").data(), 3), "old");
 }
 
 }  // namespace

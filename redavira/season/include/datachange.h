@@ -56,7 +56,8 @@ class DataChange {
     void Abandon();
     // Makes the change: true when it is made. Every staged file, and the
     // folder, is flushed before the journal is written. False with nothing
-    // changed when a flush fails or the journal cannot be written; false
+    // changed when a flush fails, a target is a folder or the journal
+    // cannot be written; false
     // with the journal kept (the next start finishes the change) when a
     // move fails. The last error says why.
     bool Commit();
@@ -82,11 +83,26 @@ enum class UnfinishedChange {
     PartMade,  // it cannot be carried out, and some of its moves are made (or it cannot be read)
 };
 
+// Why a change a journal records cannot be carried out.
+struct DataChangeFault {
+    enum class Kind {
+        System,            // a move failed, or the journal could not be read: `error` says why
+        StagedIsNotAFile,  // the move's temporary file is a folder (`folder`), FIFO, socket or device
+        TargetIsAFolder,   // the move's target is a folder
+    };
+    Kind kind = Kind::System;
+    DWORD error = NO_ERROR;
+    DataMove move;  // the move at fault, but for System
+    bool folder = false;
+};
+
 // At start-up, before anything reads the data directory's files: finishes a
 // change a journal records, then removes the temporary files of changes
 // that never reached their journal, and a "season.new" left by earlier
 // builds. A journal that is not whole is dropped with them. A journal that
-// cannot be carried out is kept with its files (the error says why); a
-// "vosklund.jnl" that is not a file (a FIFO) is none of the program's and
-// is neither read nor removed.
-UnfinishedChange FinishDataChanges(DWORD* error = nullptr);
+// cannot be carried out is kept with its files (the fault says why); when a
+// move's files stand in its way (its temporary file is not a file, its
+// target is a folder) none of its moves is made. A "vosklund.jnl" that is
+// not a file (a FIFO) is none of the program's and is neither read nor
+// removed.
+UnfinishedChange FinishDataChanges(DataChangeFault* fault = nullptr);

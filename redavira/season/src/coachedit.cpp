@@ -1,6 +1,7 @@
 #include "coachedit.h"
 
 #include <cstring>
+#include <string>
 
 #include "seasonenv.h"
 #include "skin.h"
@@ -9,7 +10,10 @@
 namespace {
 
 t_coach coach;
-HANDLE file = INVALID_HANDLE_VALUE;
+// The file the record was read from, written back by Save; empty for a new
+// coach. It is opened only to read it and to save: reading needs no write
+// access, so a coach in a read-only folder is shown as it is.
+std::string file;
 HWND opener = nullptr;
 
 // Personality bytes with a scroll bar; byte 10 is the only one without a
@@ -27,18 +31,35 @@ void ShowValue(HWND dialog, int k, int value)
     if (k != kRunVsPass) SetDlgItemInt(dialog, IDC_COACH_FIRST_STATIC + k, UINT(value), FALSE);
 }
 
-void CloseCoachFile()
+// The whole record from the file's start: true when it was all there.
+bool ReadCoach(const char* path, t_coach* out)
 {
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    file = INVALID_HANDLE_VALUE;
+    HANDLE f = CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                          nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD got = 0;
+    const bool ok = ReadFile(f, out, sizeof *out, &got, nullptr) && got == sizeof *out;
+    CloseHandle(f);
+    return ok;
 }
 
-// The 76 bytes over the file's start: true when all were written.
+// The 76 bytes over the file's start: true when all were written, else the
+// last error says why.
 bool WriteCoach()
 {
+    HANDLE f = CreateFile(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
     DWORD done = 0;
-    return SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 &&
-           WriteFile(file, &coach, sizeof coach, &done, nullptr) && done == sizeof coach;
+    bool ok =
+        SetFilePointer(f, 0, nullptr, FILE_BEGIN) == 0 && WriteFile(f, &coach, sizeof coach, &done, nullptr);
+    if (ok && done != sizeof coach) {
+        ok = false;
+        SetLastError(ERROR_DISK_FULL);
+    }
+    const DWORD error = GetLastError();
+    const bool closed = CloseHandle(f);
+    if (!ok) SetLastError(error);
+    return closed && ok;
 }
 
 void Save(HWND dialog)
@@ -55,12 +76,14 @@ void Save(HWND dialog)
         std::memset(coach.szName, 0, sizeof coach.szName);
         lstrcpyn(coach.szName, name, sizeof coach.szName);
     }
-    if (file == INVALID_HANDLE_VALUE) {
+    if (file.empty()) {
         MessageBox(dialog, "This coach has no personality file, so nothing was saved.", "Vosklund!",
                    MB_OK | MB_ICONWARNING);
     } else if (!WriteCoach()) {
-        MessageBox(dialog, "The coaching personality file could not be written. Nothing was saved.",
-                   "Vosklund!", MB_OK | MB_ICONWARNING);
+        const std::string text = "The coaching personality file " + ShownPath(file.c_str()) +
+                                 " could not be written: " + FileErrorReason(GetLastError()) +
+                                 ".\nNothing was saved.";
+        MessageBox(dialog, text.c_str(), "Vosklund!", MB_OK | MB_ICONWARNING);
         return;  // the editor stays open with the edits
     }
     DestroyWindow(dialog);
@@ -82,19 +105,16 @@ void NewCoach(t_coach* c)
 
 HWND OpenCoachEditor(HWND owner, const char* path, HWND openerWindow)
 {
-    CloseCoachFile();
+    file.clear();
     NewCoach(&coach);
     if (path) {
-        file = CreateFile(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         t_coach read;
-        DWORD got = 0;
-        if (file != INVALID_HANDLE_VALUE && ReadFile(file, &read, sizeof read, &got, nullptr) &&
-            got == sizeof read) {
+        if (ReadCoach(path, &read)) {
             coach = read;
+            file = path;
         } else {
             // Missing, unreadable or shorter than a record: a new coach, and
             // no file to write it over.
-            CloseCoachFile();
             SeasonMessage("Bad file open", "Unable to open coaching personality file");
         }
     }
@@ -102,7 +122,7 @@ HWND OpenCoachEditor(HWND owner, const char* path, HWND openerWindow)
     HWND dialog = CreateDialogParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_COACH_EDITOR), owner,
                                     CoachDlgProc, 0);
     if (!dialog) {
-        CloseCoachFile();
+        file.clear();
         if (opener) ShowWindow(opener, SW_SHOW);
         opener = nullptr;
     }
@@ -188,7 +208,7 @@ INT_PTR CALLBACK CoachDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
             }
             break;
         case WM_DESTROY:
-            CloseCoachFile();
+            file.clear();
             if (opener) ShowWindow(opener, SW_SHOW);
             opener = nullptr;
             return TRUE;

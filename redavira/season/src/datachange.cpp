@@ -97,11 +97,38 @@ bool IsDataFile(const std::string& name)
            !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
-// Each move whose temporary file is still there; one already made is
-// passed over. False when a move fails, with the last error of the first
-// that did.
-bool CarryOut(const std::vector<DataMove>& moves)
+// What stands in the way of a move still to make (its temporary file is
+// there): that file is not a regular file (the program only ever stages
+// files; a FIFO, a socket, a device or a folder of the name is somebody
+// else's), or the target is a folder. False, with the fault, for the first
+// such move.
+bool MovesCanBeMade(const std::vector<DataMove>& moves, DataChangeFault* fault)
 {
+    for (const DataMove& m : moves) {
+        const DWORD staged = GetFileAttributes(DataPath(m.temp).c_str());
+        if (staged == INVALID_FILE_ATTRIBUTES) continue;  // made already
+        const DWORD target = GetFileAttributes(DataPath(m.target).c_str());
+        DataChangeFault found;
+        if (staged & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+            found = {DataChangeFault::Kind::StagedIsNotAFile, ERROR_ACCESS_DENIED, m,
+                     (staged & FILE_ATTRIBUTE_DIRECTORY) != 0};
+        else if (target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_DIRECTORY))
+            found = {DataChangeFault::Kind::TargetIsAFolder, ERROR_ACCESS_DENIED, m, true};
+        else
+            continue;
+        if (fault) *fault = found;
+        SetLastError(found.error);
+        return false;
+    }
+    return true;
+}
+
+// Each move whose temporary file is still there; one already made is
+// passed over. None is made when one of them cannot be (MovesCanBeMade).
+// False when a move fails, with the last error of the first that did.
+bool CarryOut(const std::vector<DataMove>& moves, DataChangeFault* fault = nullptr)
+{
+    if (!MovesCanBeMade(moves, fault)) return false;
     bool ok = true;
     DWORD error = NO_ERROR;
     for (const DataMove& m : moves) {
@@ -110,7 +137,10 @@ bool CarryOut(const std::vector<DataMove>& moves)
         if (ok) error = GetLastError();
         ok = false;
     }
-    if (!ok) SetLastError(error);
+    if (!ok) {
+        SetLastError(error);
+        if (fault) *fault = {DataChangeFault::Kind::System, error, {}, false};
+    }
     return ok;
 }
 
@@ -209,7 +239,8 @@ bool DataChange::Commit()
 {
     if (handedOver_) return false;
     if (moves_.empty()) return true;
-    if (!FlushStaged(moves_)) return false;
+    // A journal whose moves could not be made is never written.
+    if (!MovesCanBeMade(moves_, nullptr) || !FlushStaged(moves_)) return false;
     const std::string journal = NewTemp();
     if (journal.empty()) return false;
     if (!WriteWhole(journal, WriteJournalText(moves_)) ||
@@ -239,9 +270,9 @@ bool ReadDataFile(const char* name, std::string& bytes, size_t limit)
     return ok;
 }
 
-UnfinishedChange FinishDataChanges(DWORD* error)
+UnfinishedChange FinishDataChanges(DataChangeFault* fault)
 {
-    if (error) *error = NO_ERROR;
+    if (fault) *fault = {};
     if (IsDataFile(DATA_JOURNAL_FILE)) {
         std::string text;
         std::vector<DataMove> moves;
@@ -250,11 +281,10 @@ UnfinishedChange FinishDataChanges(DWORD* error)
         // never is, as it arrives by a rename) is dropped. What cannot be
         // read may have been carried out part way.
         if (!ReadDataFile(DATA_JOURNAL_FILE, text, DATA_JOURNAL_LIMIT)) {
-            if (error) *error = GetLastError();
+            if (fault) fault->error = GetLastError();
             return UnfinishedChange::PartMade;
         }
-        if (ReadJournalText(text, moves) && !CarryOut(moves)) {
-            if (error) *error = GetLastError();
+        if (ReadJournalText(text, moves) && !CarryOut(moves, fault)) {
             // A move is made when its temporary file is gone.
             for (const DataMove& m : moves)
                 if (!DataFileExists(m.temp.c_str())) return UnfinishedChange::PartMade;

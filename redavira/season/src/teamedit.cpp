@@ -209,12 +209,14 @@ void EditPlayer(HWND dialog, int row)
     InvalidateRect(grid, nullptr, TRUE);
 }
 
-// Asks whether to save a changed team and saves it on Yes. False only when
-// the save was wanted and failed.
+// Asks whether to save a changed team and saves it on Yes. False when the
+// save was wanted and failed, or when the box got no answer (the session
+// ended at it): what was to follow the question is not done either.
 bool OfferSave(HWND dialog)
 {
     if (!TeamEditorChanged || team.loaded < 0) return true;
-    if (Ask(dialog, "Save changes to %s?", team.setupName) != IDYES) return true;
+    const int answer = Ask(dialog, "Save changes to %s?", team.setupName);
+    if (answer != IDYES) return answer == IDNO;
     HCURSOR arrow = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     int saved = SaveEditedTeam();
     SetCursor(arrow);
@@ -445,22 +447,26 @@ int LoadEditedTeam(HWND dialog)
 int SaveEditedTeam()
 {
     if (!team.roster) return 0;
-    HMMIO h = mmioOpen(team.dataFile, nullptr, MMIO_READWRITE);
-    if (!h) {
-        SeasonMessage("Save Team", "Could not open the team data file %s.\nThe changes were not saved.",
-                      team.dataFile);
+    // Each failure says why (a full disk, a read-only folder): the system's
+    // error of the call that failed.
+    auto fail = [](const char* what) {
+        const std::string reason = FileErrorReason(GetLastError());
+        SeasonMessage("Save Team", "Could not %s the team data file %s: %s.\nThe changes were not saved.",
+                      what, ShownPath(team.dataFile).c_str(), reason.c_str());
         return 0;
-    }
+    };
+    HMMIO h = mmioOpen(team.dataFile, nullptr, MMIO_READWRITE);
+    if (!h) return fail("open");
     bool ok = true;
     auto* roster = static_cast<RosterPlayer*>(GlobalLock(team.roster));
     for (int i = 0; i < team.count && ok; ++i) ok = TeamModifyPlayer(h, nullptr, &roster[i]);
     GlobalUnlock(team.roster);
     for (const ChunkSlot& c : kChunks)
         if (ok) ok = TeamModifyResource(h, nullptr, c.type, team.*c.block);
-    ok = mmioClose(h, 0) == 0 && ok;
+    if (mmioClose(h, 0) != 0) return fail("write");
     if (!ok) {
         SeasonMessage("Save Team", "Could not write the team data file %s.\nThe changes were not saved.",
-                      team.dataFile);
+                      ShownPath(team.dataFile).c_str());
         return 0;
     }
     // The coach and playbook are the catalogue's, not the data file's; its

@@ -258,4 +258,27 @@ TEST_F(Catalog, ARewriteKeepsTheLinesItKeepsByteForByte)
     EXPECT_STREQ(after, "A.CPF");
 }
 
+// A change one of whose targets is a folder could never be carried out
+// whole: it is refused before its journal is written, with nothing changed
+// and nothing left behind, instead of making its other moves and leaving a
+// journal that every later start would find part made.
+TEST_F(Catalog, AChangeWithAFolderForATargetChangesNothing)
+{
+    Write("teams.inf", kTeams);
+    fs::create_directories(dir_ / "teamdata.inf");
+    {
+        DataChange change;
+        ASSERT_TRUE(change.Stage("teams.inf", "[Teams]\n"));
+        ASSERT_TRUE(change.Stage("teamdata.inf", "ALPHA.TDF,Alpha University"));
+        SetLastError(NO_ERROR);
+        EXPECT_FALSE(change.Commit());
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    }
+    EXPECT_EQ(Read("teams.inf"), kTeams);
+    EXPECT_TRUE(fs::is_directory(dir_ / "teamdata.inf"));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left.size(), 2u);  // "teams.inf" and the folder: no journal, no staged file
+}
+
 }  // namespace

@@ -54,6 +54,7 @@ class CoachEditor : public ::testing::Test {
         if (dialog_ && IsWindow(dialog_)) DestroyWindow(dialog_);
         DestroyWindow(opener_);
         SetSeasonMessageSink(nullptr);
+        Headless::Reset();  // a folder made read-only can be written again
         fs::remove_all(dir_);
     }
     Bytes ReadFile() const
@@ -155,6 +156,30 @@ TEST_F(CoachEditor, ANewCoachWithoutAFileSaysNothingWasSaved)
         EXPECT_NE(boxes[0].text.find("nothing was saved"), std::string::npos);
         EXPECT_FALSE(fs::exists(gone));
     }
+}
+
+// A coach in a folder that cannot be written is shown as its file holds it:
+// reading needs no write access. Its Save says why nothing was saved and
+// keeps the editor open with the edits; the file stays as it was.
+TEST_F(CoachEditor, ACoachInAReadOnlyFolderIsShownAndItsSaveSaysWhyItFails)
+{
+    if (!Headless::MakeReadOnly(dir_.string())) GTEST_SKIP() << "no read-only folder can be made here";
+    dialog_ = OpenCoachEditor(nullptr, path_.c_str(), opener_);
+    ASSERT_NE(dialog_, nullptr);
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    EXPECT_EQ(Text(IDC_COACH_NAME), "Genius");
+    EXPECT_EQ(Value(0), 8);
+    Scroll(0, SB_LINELEFT);
+    SendMessage(dialog_, WM_COMMAND, IDC_COACH_SAVE, 0);
+    auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The coaching personality file " + path_ +
+                                 " could not be written: the folder is read-only.\nNothing was saved.");
+    EXPECT_TRUE(IsWindow(dialog_));
+    EXPECT_EQ(Value(0), 7);
+    EXPECT_EQ(ReadFile(), file_);
+    SendMessage(dialog_, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(IsWindow(dialog_));
 }
 
 TEST_F(CoachEditor, AShortFileIsANewCoachAndIsNotWrittenOver)

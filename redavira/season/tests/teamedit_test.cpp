@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,6 +84,7 @@ class TeamEditor : public ::testing::Test {
         FreeEditedTeam();
         SetSeasonMessageSink(nullptr);
         SetSeasonDataDir(nullptr);
+        Headless::Reset();  // a folder made read-only can be written again
         fs::remove_all(dir_);
     }
     void Write(const char* name, const std::string& s) const { std::ofstream(dir_ / name) << s; }
@@ -280,6 +285,64 @@ TEST_F(TeamEditor, SaveWritesEveryPlayerAndTheArtworkAndKeepsTheFlagOnFailure)
     EXPECT_TRUE(TeamEditorChanged);
     ASSERT_EQ(teamtest::Messages().size(), 1u);
     EXPECT_NE(teamtest::Messages()[0].find("not saved"), std::string::npos);
+}
+
+// A save that fails says why, naming the file: a full disk and a read-only
+// folder as the write fails, a file gone as it is opened. The file stays as
+// it was and the edits stay marked for a later save.
+TEST_F(TeamEditor, ASaveThatFailsSaysWhy)
+{
+    Open();
+    const std::string alpha = (dir_ / "ALPHA.TDF").string();
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto listing = [this] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::string before = bytes(alpha);
+    const std::vector<std::string> files = listing();
+    bool canMakeReadOnly = true;
+    const struct {
+        const char* what;
+        std::function<void()> cause;
+        std::string said;
+    } cases[] = {
+        {"full disk", [] { Headless::LimitFileSize(50); },
+         "Save Team|Could not write the team data file " + alpha +
+             ": the disk is full.\nThe changes were not saved."},
+        {"file gone", [&] { fs::rename(alpha, dir_ / "ALPHA.OLD"); },
+         "Save Team|Could not open the team data file " + alpha +
+             ": the file or its folder is missing.\nThe changes were not saved."},
+        // Last: the folder stays read-only until the test ends.
+        {"read-only folder", [&] { canMakeReadOnly = Headless::MakeReadOnly(dir_.string()); },
+         "Save Team|Could not write the team data file " + alpha +
+             ": the folder is read-only.\nThe changes were not saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        teamtest::Messages().clear();
+        TeamEditorChanged = true;
+        c.cause();
+        if (!canMakeReadOnly) {
+            canMakeReadOnly = true;
+            std::printf("skipped (no read-only folder can be made here): %s\n", c.what);
+            continue;
+        }
+        ASSERT_TRUE(Headless::Script("answer box \"Save changes to Alpha U?\" IDYES"));
+        SendMessage(dialog_, WM_COMMAND, IDC_TEAM_SAVE, 0);
+        Headless::LimitFileSize(0);
+        EXPECT_TRUE(TeamEditorChanged);
+        ASSERT_EQ(teamtest::Messages().size(), 1u);
+        EXPECT_EQ(teamtest::Messages()[0], c.said);
+        if (fs::exists(dir_ / "ALPHA.OLD")) fs::rename(dir_ / "ALPHA.OLD", alpha);
+        EXPECT_EQ(bytes(alpha), before);
+        EXPECT_EQ(listing(), files);  // nothing left beside it
+    }
 }
 
 TEST_F(TeamEditor, OnlyANewTeamChoiceAsksToSaveTheOldTeam)

@@ -69,29 +69,52 @@ void RemoveLeftoverSaveFiles()
     for (const char* pattern : patterns) RemoveDataFiles(pattern);
 }
 
-// A change cut short that cannot be finished now (a read-only folder) is
-// told: with none of it made the old files are whole and the game goes on
-// on them; with part of it made the lists and the saved season may not
-// match, so the program ends with nothing changed. The journal and its
-// files stay either way, and a later start finishes the change. False to
-// end.
+// A change cut short that cannot be finished now is told: why, and what a
+// person can do. With none of it made the old files are whole and the game
+// goes on on them; with part of it made the lists and the saved season may
+// not match, so the program ends with nothing changed. The journal and its
+// files stay either way (nothing is set aside or removed: what is in the
+// way is a person's), and a later start finishes the change once the
+// folder can be written or what stands in the way is gone. False to end.
 bool FinishDataChangesOrSay()
 {
-    DWORD error = NO_ERROR;
-    const UnfinishedChange left = FinishDataChanges(&error);
+    DataChangeFault fault;
+    const UnfinishedChange left = FinishDataChanges(&fault);
     if (left == UnfinishedChange::None) return true;
     const bool partMade = left == UnfinishedChange::PartMade;
-    char text[WSPRINTF_LIMIT + 1];
-    wsprintf(text,
-             "The last change of the team lists or the saved season could not be finished in the folder "
-             "%.300s: %s.\n%s",
-             GetDataDir(), FileErrorReason(error).c_str(),
-             partMade ? "Part of it is made, so the teams and the saved season may not match. The program "
-                        "ends and changes nothing; the change is finished at a start when the folder can be "
-                        "written."
-                      : "The game goes on with them as they were before it; the change is finished at a "
-                        "start when the folder can be written.");
-    MessageBox(nullptr, text, LoadShellCaption(IDS_ERROR), MB_OK | (partMade ? MB_ICONSTOP : MB_ICONWARNING));
+    const std::string& staged = fault.move.temp;
+    const std::string& target = fault.move.target;
+    std::string why, remedy;
+    switch (fault.kind) {
+        case DataChangeFault::Kind::StagedIsNotAFile:
+            why = staged + " there, which the journal " DATA_JOURNAL_FILE " names as the new " + target +
+                  (fault.folder ? ", is a folder, not a file"
+                                : ", is not a file but a FIFO, a socket or a device");
+            remedy = partMade
+                         ? "Removing " + staged + " lets the next start finish the rest of the change, " +
+                               target + " staying as it was."
+                         : "Removing " DATA_JOURNAL_FILE " drops the change for good.";
+            break;
+        case DataChangeFault::Kind::TargetIsAFolder:
+            why = target + " there is a folder, so the journal " DATA_JOURNAL_FILE " cannot put the new " +
+                  target + " in its place";
+            remedy = "Once that folder is moved or renamed, the next start finishes the change.";
+            break;
+        case DataChangeFault::Kind::System:
+            why = FileErrorReason(fault.error);
+            remedy = "The change is finished at a start when the folder can be written.";
+            break;
+    }
+    const std::string text =
+        "The last change of the team lists or the saved season could not be finished in the folder " +
+        std::string(GetDataDir()) + ": " + why + ".\n" +
+        (partMade
+             ? "Part of it is made, so the teams and the saved season may not match. The program ends and "
+               "changes nothing. "
+             : "The game goes on with them as they were before it. ") +
+        remedy;
+    MessageBox(nullptr, text.c_str(), LoadShellCaption(IDS_ERROR),
+               MB_OK | (partMade ? MB_ICONSTOP : MB_ICONWARNING));
     return !partMade;
 }
 

@@ -1,10 +1,16 @@
 #include "shell.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "datachange.h"
@@ -240,6 +246,153 @@ TEST_F(StartupIn, AChangeThatCannotBeFinishedIsToldAndAPartMadeOneEndsTheStart)
         EXPECT_EQ(ReadFile("season.bin"), "new season");
         for (const char* gone : {"vosklund.jnl", "~vk00A1.tmp", "~vk00A2.tmp"})
             EXPECT_FALSE(std::filesystem::exists(Path(gone))) << gone;
+    }
+}
+
+// A socket of the path (made aside, where the path is short enough for
+// one, and moved there).
+bool MakeSocket(const std::string& path)
+{
+    const std::string aside = "/tmp/vk_" + std::to_string(::getpid()) + ".sock";
+    ::unlink(aside.c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, aside.c_str(), sizeof address.sun_path - 1);
+    const bool made = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                      ::rename(aside.c_str(), path.c_str()) == 0;
+    if (fd >= 0) ::close(fd);
+    return made;
+}
+
+// A change whose files stand in its way: a temporary file the journal names
+// that is not a file (a FIFO, a socket, a link to a folder), or a target
+// that is a folder. The box says what is wrong and what a person can do,
+// naming the file and the journal; none of the change is made when any of
+// it cannot be, so the game goes on with the old files unless an earlier
+// run made part of it; nothing is removed or set aside. Done as the box
+// says, the next start runs without a box.
+TEST_F(StartupIn, AChangeItsOwnFilesStandInTheWayOfSaysWhatAndWhatToDo)
+{
+    namespace fs = std::filesystem;
+    const std::string lead =
+        "The last change of the team lists or the saved season could not be finished in "
+        "the folder " +
+        Dir() + ": ";
+    const std::string goesOn = "\nThe game goes on with them as they were before it. ";
+    const std::string ends =
+        "\nPart of it is made, so the teams and the saved season may not match. The program ends and changes "
+        "nothing. ";
+    const std::string notAFile =
+        "~vk00A2.tmp there, which the journal vosklund.jnl names as the new season.bin, ";
+    const std::string folderInTheWay =
+        "season.bin there is a folder, so the journal vosklund.jnl cannot put the new season.bin in its "
+        "place.";
+    const std::string moveTheFolder =
+        "Once that folder is moved or renamed, the next start finishes the change.";
+    const struct {
+        const char* what;
+        bool partMade;
+        std::function<bool()> block;  // false when it cannot be made here
+        std::string said;
+        std::function<void()> mend;  // what the person does as told
+        const char* teams;           // then, "teams.inf" and "season.bin"
+        const char* season;
+    } cases[] = {
+        {"staged FIFO", false, [&] { return mkfifo(Path("~vk00A2.tmp").c_str(), 0600) == 0; },
+         lead + notAFile + "is not a file but a FIFO, a socket or a device." + goesOn +
+             "Removing vosklund.jnl drops the change for good.",
+         [&] { fs::remove(Path("vosklund.jnl")); }, "old", "old season"},
+        {"staged socket", false, [&] { return MakeSocket(Path("~vk00A2.tmp")); },
+         lead + notAFile + "is not a file but a FIFO, a socket or a device." + goesOn +
+             "Removing vosklund.jnl drops the change for good.",
+         [&] { fs::remove(Path("vosklund.jnl")); }, "old", "old season"},
+        {"staged link to a folder", false,
+         [&] {
+             fs::create_directories(Path("elsewhere"));
+             fs::create_directory_symlink(Path("elsewhere"), Path("~vk00A2.tmp"));
+             return true;
+         },
+         lead + notAFile + "is a folder, not a file." + goesOn +
+             "Removing vosklund.jnl drops the change for good.",
+         [&] { fs::remove(Path("vosklund.jnl")); }, "old", "old season"},
+        {"target folder", false,
+         [&] {
+             WriteFile("~vk00A2.tmp", "new season");
+             fs::remove(Path("season.bin"));
+             fs::create_directories(Path("season.bin"));
+             WriteFile("season.bin/mine", "mine");
+             return true;
+         },
+         lead + folderInTheWay + goesOn + moveTheFolder,
+         [&] { fs::rename(Path("season.bin"), Path("my season.bin")); }, "[Teams]\n0=new\n", "new season"},
+        {"target folder, part made", true,
+         [&] {
+             WriteFile("~vk00A2.tmp", "new season");
+             fs::rename(Path("~vk00A1.tmp"), Path("teams.inf"));
+             fs::remove(Path("season.bin"));
+             fs::create_directories(Path("season.bin"));
+             return true;
+         },
+         lead + folderInTheWay + ends + moveTheFolder,
+         [&] { fs::rename(Path("season.bin"), Path("my season.bin")); }, "[Teams]\n0=new\n", "new season"},
+        {"staged FIFO, part made", true,
+         [&] {
+             fs::rename(Path("~vk00A1.tmp"), Path("teams.inf"));
+             return mkfifo(Path("~vk00A2.tmp").c_str(), 0600) == 0;
+         },
+         lead + notAFile + "is not a file but a FIFO, a socket or a device." + ends +
+             "Removing ~vk00A2.tmp lets the next start finish the rest of the change, season.bin staying as "
+             "it "
+             "was.",
+         [&] { fs::remove(Path("~vk00A2.tmp")); }, "[Teams]\n0=new\n", "old season"},
+    };
+    // Every entry of the folder, what it is and holds.
+    auto state = [this] {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(dir_)) {
+            const std::string name = fs::relative(e.path(), dir_).string();
+            out[name] = e.is_symlink()        ? "link"
+                        : e.is_directory()    ? "folder"
+                        : e.is_regular_file() ? ReadFile(name)
+                                              : "other";
+        }
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        End();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        WriteFile("teams.inf", "old");
+        WriteFile("season.bin", "old season");
+        WriteFile("~vk00A1.tmp", "[Teams]\n0=new\n");
+        WriteFile("vosklund.jnl",
+                  WriteJournalText({{"~vk00A1.tmp", "teams.inf"}, {"~vk00A2.tmp", "season.bin"}}));
+        if (!c.block()) {
+            std::printf("skipped (cannot be made here): %s\n", c.what);
+            continue;
+        }
+        const auto before = state();
+        alarm(60);
+        EXPECT_EQ(Start(), c.partMade ? 0 : 1);
+        alarm(0);
+        const auto boxes = Headless::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.said);
+        EXPECT_EQ(boxes[0].flags & MB_ICONMASK, UINT(c.partMade ? MB_ICONSTOP : MB_ICONWARNING));
+        auto after = state();
+        for (auto it = after.begin(); it != after.end();)  // what the started game itself wrote
+            it = before.count(it->first) ? std::next(it) : after.erase(it);
+        EXPECT_EQ(after, before);
+
+        End();
+        c.mend();
+        EXPECT_EQ(Start(), 1);
+        EXPECT_EQ(Headless::MessageBoxes().size(), 0u);
+        EXPECT_EQ(ReadFile("teams.inf"), c.teams);
+        EXPECT_EQ(ReadFile("season.bin"), c.season);
+        for (const char* gone : {"vosklund.jnl", "~vk00A1.tmp"}) EXPECT_FALSE(fs::exists(Path(gone))) << gone;
     }
 }
 

@@ -2,12 +2,14 @@
 // palette in a window scaled by a whole factor, real mouse, keyboard and
 // joysticks, and the mixer's stream on the audio device.
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -89,6 +91,24 @@ unsigned VirtualKey(SDL_Keycode k)
     return 0;
 }
 
+// Whether a Wayland compositor's socket is where the library would look
+// for it: the display's name as a path, or under the runtime folder, which
+// must be given as a full path. Without that folder the library only
+// writes "XDG_RUNTIME_DIR is invalid or not set in the environment." to the
+// terminal, ahead of the program's own message that no window can open.
+bool WaylandSocketThere(const char* display)
+{
+    if (const char* socket = std::getenv("WAYLAND_SOCKET"); socket && *socket) return true;  // handed over
+    std::string path = display;
+    if (path[0] != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (!runtime || runtime[0] != '/') return false;
+        path = std::string(runtime) + "/" + path;
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 bool ShowsAWindow(const char* videoDriver)
 {
     return videoDriver && (std::strcmp(videoDriver, "x11") == 0 || std::strcmp(videoDriver, "wayland") == 0);
@@ -154,6 +174,7 @@ class SdlBackend : public Backend {
         for (const auto& system : systems) {
             const char* display = std::getenv(system.variable);
             if (!display || !*display) continue;
+            if (std::strcmp(system.driver, "wayland") == 0 && !WaylandSocketThere(display)) continue;
             SDL_SetHint(SDL_HINT_VIDEODRIVER, system.driver);
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return ShowsAWindow(SDL_GetCurrentVideoDriver());
         }
