@@ -5,7 +5,9 @@
 // for another description's mark in the regions that clash with them. The
 // system keeps the locks per description, in this process and across
 // processes alike, and drops them when the description is closed or its
-// process ends, however it ends.
+// process ends, however it ends. As the look follows the marking, two
+// clashing opens made at the same moment may both be refused, never both
+// let through.
 #include "kernel/share.h"
 
 #include <fcntl.h>

@@ -5,8 +5,6 @@
 // count too.
 #pragma once
 
-#include <string>
-
 #include "plat/wintypes.h"
 
 namespace plat {
