@@ -83,8 +83,14 @@ typedef struct _OFSTRUCT {
 
 #define GENERIC_READ 0x80000000u
 #define GENERIC_WRITE 0x40000000u
+#define DELETE 0x00010000u
+// What later opens of the file may do while this one is open; an open
+// asking what an earlier one does not share, or not sharing what an
+// earlier one does, fails with ERROR_SHARING_VIOLATION. An open asking no
+// access (0: its attributes only) neither meets nor sets a share mode.
 #define FILE_SHARE_READ 0x00000001
 #define FILE_SHARE_WRITE 0x00000002
+#define FILE_SHARE_DELETE 0x00000004
 #define CREATE_NEW 1
 #define CREATE_ALWAYS 2
 #define OPEN_EXISTING 3
@@ -97,7 +103,6 @@ typedef struct _OFSTRUCT {
 // socket, a device).
 #define FILE_ATTRIBUTE_DEVICE 0x00000040
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
-#define FILE_FLAG_BACKUP_SEMANTICS 0x02000000
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
 #define MOVEFILE_WRITE_THROUGH 0x00000008
 // CreateFile opens a folder too (for FlushFileBuffers).

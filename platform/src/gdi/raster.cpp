@@ -202,13 +202,13 @@ RECT Inset(const RECT& r, int d)
 
 // Rectangle, Ellipse and RoundRect share this: the pen is centred on the
 // edge unless it is an inside-frame pen, and it always lies within
-// [l, r) x [t, b) for a one-pixel pen. A rectangle without a pen is only
-// its interior, one pixel short on the right and at the bottom where the
-// pen would have been: callers filling with a null pen add one for it.
-enum class NoPen { SameSize, OneShorter };
-
+// [l, r) x [t, b) for a one-pixel pen. A shape without a pen is only its
+// interior, the shape of [l, r - 1) x [t, b - 1): one pixel short on the
+// right and at the bottom where the pen would have been, as on Win32
+// (callers filling with a null pen add one for it). A polygon's fill needs
+// no such rule: its right and bottom edges are outside it anyway.
 template <class RowsFn>
-BOOL Shape(HDC handle, int l, int t, int r, int b, NoPen noPen, RowsFn rowsOf)
+BOOL Shape(HDC handle, int l, int t, int r, int b, RowsFn rowsOf)
 {
     DC* dc = FindDC(handle);
     if (!dc) return FALSE;
@@ -218,7 +218,7 @@ BOOL Shape(HDC handle, int l, int t, int r, int b, NoPen noPen, RowsFn rowsOf)
     bool fill = CurrentBrush(*dc, dc->state.brush, &brush);
     Painter paint(*dc);
     if (pen.draw && pen.width > 1 && !pen.insideFrame) box = Inset(box, -(pen.width / 2));
-    if (!pen.draw && noPen == NoPen::OneShorter) {
+    if (!pen.draw) {
         --box.right;
         --box.bottom;
     }
@@ -294,14 +294,14 @@ BOOL Polygon(HDC handle, const POINT* points, int count)
 
 BOOL Rectangle(HDC dc, int l, int t, int r, int b)
 {
-    return Shape(dc, l, t, r, b, NoPen::OneShorter, [](const RECT& box) {
+    return Shape(dc, l, t, r, b, [](const RECT& box) {
         return std::vector<RowRange>(size_t(box.bottom - box.top), RowRange{box.left, box.right});
     });
 }
 
 BOOL Ellipse(HDC dc, int l, int t, int r, int b)
 {
-    return Shape(dc, l, t, r, b, NoPen::SameSize, [](const RECT& box) { return EllipseRows(box); });
+    return Shape(dc, l, t, r, b, [](const RECT& box) { return EllipseRows(box); });
 }
 
 BOOL RoundRect(HDC handle, int l, int t, int r, int b, int ew, int eh)
@@ -311,8 +311,7 @@ BOOL RoundRect(HDC handle, int l, int t, int r, int b, int ew, int eh)
     int dw = ScaleWidth(*dc, ew);
     POINT e0 = ToDevice(*dc, {0, 0}), e1 = ToDevice(*dc, {0, eh});
     int dh = std::abs(int(e1.y - e0.y));
-    return Shape(handle, l, t, r, b, NoPen::SameSize,
-                 [&](const RECT& box) { return RoundRectRows(box, dw, dh); });
+    return Shape(handle, l, t, r, b, [&](const RECT& box) { return RoundRectRows(box, dw, dh); });
 }
 
 COLORREF SetPixel(HDC handle, int x, int y, COLORREF colour)

@@ -20,6 +20,7 @@
 
 #include "backend/backend.h"
 #include "kernel/path.h"
+#include "kernel/share.h"
 #include "plat/headless.h"
 
 namespace {
@@ -138,13 +139,29 @@ FILE* plat_fopen(const char* name, const char* mode)
     // Opened without waiting, and only a file: a FIFO opened for reading
     // would wait for a writer that may never come. Spawned programs get none
     // of our files.
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    int fd = ::open(path.c_str(), (flags & ~O_TRUNC) | O_CLOEXEC | O_NONBLOCK, 0666);
     struct stat st;
     if (fd >= 0 && ::fstat(fd, &st) == 0 &&
         (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
         ::close(fd);
         fd = -1;
         errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+    }
+    // A stream shares reads and writes with other opens, as the run-time
+    // library's does; the file is cut only once the open is let through.
+    const DWORD access = flags & O_RDWR     ? GENERIC_READ | GENERIC_WRITE
+                         : flags & O_WRONLY ? GENERIC_WRITE
+                                            : GENERIC_READ;
+    if (fd >= 0 && !plat::ClaimShare(fd, access, FILE_SHARE_READ | FILE_SHARE_WRITE)) {
+        ::close(fd);
+        errno = EACCES;  // as the run-time library says it; the last error tells more
+        return nullptr;
+    }
+    if (fd >= 0 && (flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) {
+        const int failure = errno;
+        ::close(fd);
+        fd = -1;
+        errno = failure;
     }
     FILE* f = nullptr;
     if (fd >= 0) {

@@ -2,7 +2,6 @@
 // share one table, so a handle from either may be closed by either, as the
 // system's code mixes them. Binary only: bytes are never translated.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <string>
 
 #include "kernel/path.h"
+#include "kernel/share.h"
 #include "plat/kernel.h"
 
 namespace {
@@ -106,6 +106,34 @@ int OpenHost(const std::string& path, int flags)
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+// OpenHost for an open that keeps a share mode: the file is cut (O_TRUNC)
+// only once the open is let through, so a refused open changes nothing.
+int OpenShared(const std::string& path, int flags, DWORD access, DWORD share)
+{
+    int fd = OpenHost(path, flags & ~O_TRUNC);
+    if (fd < 0) return -1;
+    bool ok = plat::ClaimShare(fd, access, share);
+    if (ok && (flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) {
+        FailErrno();
+        ok = false;
+    }
+    if (!ok) ::close(fd);
+    return ok ? fd : -1;
+}
+
+// The access an OpenFile or _lopen style asks for.
+DWORD AccessOfStyle(int mode)
+{
+    switch (mode & 3) {
+        case OF_WRITE:
+            return GENERIC_WRITE;
+        case OF_READWRITE:
+            return GENERIC_READ | GENERIC_WRITE;
+        default:
+            return GENERIC_READ;
+    }
 }
 
 int AccessFlags(int mode)
@@ -248,11 +276,8 @@ FileCallTrace& Trace()
 }
 
 // A directory's handle, which Win32 gives only with backup semantics, for
-// reading. Opened with no sharing it is held against every other such open
-// of the directory, by this process or another, until it is closed: an
-// exclusive lock the system drops with the process, however it ends, so a
-// killed program never holds the directory after it. (The share modes of
-// files are not enforced.)
+// reading. Its share mode holds against other opens of the directory as a
+// file's does (the files in it are not affected).
 HANDLE OpenDirectory(const std::string& path, DWORD access, DWORD share, DWORD disposition)
 {
     if ((access & GENERIC_WRITE) || disposition != OPEN_EXISTING) {
@@ -264,10 +289,8 @@ HANDLE OpenDirectory(const std::string& path, DWORD access, DWORD share, DWORD d
         FailErrno();
         return INVALID_HANDLE_VALUE;
     }
-    if ((share & (FILE_SHARE_READ | FILE_SHARE_WRITE)) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
+    if (!plat::ClaimShare(fd, access, share)) {
         ::close(fd);
-        SetLastError(error == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : plat::ErrorFromErrno(error));
         return INVALID_HANDLE_VALUE;
     }
     SetLastError(NO_ERROR);
@@ -345,7 +368,8 @@ HFILE OpenFile(LPCSTR name, LPOFSTRUCT of, UINT style)
         return 1;
     }
     int flags = create ? (O_RDWR | O_CREAT | O_TRUNC) : AccessFlags(int(style));
-    int fd = OpenHost(path, flags);
+    DWORD access = create ? GENERIC_READ | GENERIC_WRITE : AccessOfStyle(int(style));
+    int fd = OpenShared(path, flags, access, plat::ShareOfStyle(style));
     if (fd < 0) return fail();
     FillOfStruct(of, path, 0);
     int h = Register(fd);
@@ -358,7 +382,7 @@ HFILE _lopen(LPCSTR name, int mode)
 {
     std::string path = plat::ResolvePath(name, false);
     if (path.empty()) return HFILE_ERROR;
-    int fd = OpenHost(path, AccessFlags(mode));
+    int fd = OpenShared(path, AccessFlags(mode), AccessOfStyle(mode), plat::ShareOfStyle(unsigned(mode)));
     return fd < 0 ? HFILE_ERROR : Register(fd);
 }
 
@@ -366,7 +390,8 @@ HFILE _lcreat(LPCSTR name, int attributes)
 {
     std::string path = plat::ResolvePath(name, true);
     if (path.empty()) return HFILE_ERROR;
-    int fd = OpenHost(path, O_RDWR | O_CREAT | O_TRUNC);
+    int fd = OpenShared(path, O_RDWR | O_CREAT | O_TRUNC, GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE);
     return fd < 0 ? HFILE_ERROR : Register(fd);
 }
 
@@ -489,7 +514,7 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD
     bool existed = ::stat(path.c_str(), &st) == 0;
     if (truncate && (oflags & O_ACCMODE) == O_RDONLY) oflags = (oflags & ~O_ACCMODE) | O_RDWR;
     if (truncate) oflags |= O_TRUNC;
-    int fd = OpenHost(path, oflags);
+    int fd = OpenShared(path, oflags, access, share);
     if (fd < 0) {
         if (GetLastError() == ERROR_FILE_EXISTS && disposition == CREATE_NEW) SetLastError(ERROR_FILE_EXISTS);
         return INVALID_HANDLE_VALUE;
@@ -606,7 +631,8 @@ BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists)
             return FALSE;
         }
     }
-    int in = OpenHost(src, O_RDONLY);
+    // Read as an open that lets others only read.
+    int in = OpenShared(src, O_RDONLY, GENERIC_READ, FILE_SHARE_READ);
     if (in < 0) return FALSE;
     // Written beside the target and renamed over it, so a failed copy never
     // leaves a damaged target behind.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -546,6 +547,76 @@ TEST_F(Gdi, RectangleWithANullPenFillsOnePixelLessRightAndBottom)
     DeleteObject(brush);
     DeleteObject(blank);
     DeleteObject(solid);
+}
+
+// Every closed shape without a pen is only its interior, the shape of
+// [l, r - 1) x [t, b - 1): exactly what a pen of the brush's colour draws
+// for the rectangle one pixel smaller on the right and at the bottom. A
+// polygon's fill leaves out its right and bottom edges by itself and keeps
+// its size.
+TEST_F(Gdi, ShapesWithANullPenFillOnePixelLessRightAndBottom)
+{
+    HBRUSH brush = CreateSolidBrush(PALETTEINDEX(60)), blank = CreateSolidBrush(PALETTEINDEX(0));
+    HPEN same = CreatePen(PS_SOLID, 1, PALETTEINDEX(60));
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    const RECT area{0, 0, 40, 24};
+    auto picture = [&](HGDIOBJ pen, const std::function<void()>& draw) {
+        FillRect(dc, &area, blank);
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        draw();
+        SelectObject(dc, oldPen);
+        std::vector<std::string> rows;
+        for (int y = area.top; y < area.bottom; ++y) {
+            std::string row;
+            for (int x = area.left; x < area.right; ++x) row += Headless::ScreenIndex(x, y) ? '#' : '.';
+            // Trailing blanks and blank rows at the end are left out.
+            row.erase(row.find_last_not_of('.') + 1);
+            rows.push_back(row);
+        }
+        while (!rows.empty() && rows.back().empty()) rows.pop_back();
+        return rows;
+    };
+    const struct {
+        const char* name;
+        std::function<void(int, int, int, int)> draw;
+    } shapes[] = {
+        {"Rectangle", [&](int l, int t, int r, int b) { Rectangle(dc, l, t, r, b); }},
+        {"Ellipse", [&](int l, int t, int r, int b) { Ellipse(dc, l, t, r, b); }},
+        {"RoundRect", [&](int l, int t, int r, int b) { RoundRect(dc, l, t, r, b, 6, 4); }},
+    };
+    const RECT boxes[] = {{2, 2, 30, 20}, {5, 3, 12, 9}, {1, 1, 4, 3}, {3, 3, 5, 5}};
+    for (const auto& shape : shapes)
+        for (const RECT& box : boxes) {
+            const std::string name = std::string(shape.name) + " " + std::to_string(box.left) + "," +
+                                     std::to_string(box.top) + "," + std::to_string(box.right) + "," +
+                                     std::to_string(box.bottom);
+            const auto bare = picture(GetStockObject(NULL_PEN),
+                                      [&] { shape.draw(box.left, box.top, box.right, box.bottom); });
+            const auto outlined =
+                picture(same, [&] { shape.draw(box.left, box.top, box.right - 1, box.bottom - 1); });
+            EXPECT_EQ(bare, outlined) << name;
+            EXPECT_FALSE(bare.empty()) << name;
+        }
+
+    // Small pictures of the rule.
+    using Rows = std::vector<std::string>;
+    EXPECT_EQ(picture(GetStockObject(NULL_PEN), [&] { Rectangle(dc, 1, 1, 6, 5); }),
+              (Rows{"", ".####", ".####", ".####"}));
+    EXPECT_EQ(picture(GetStockObject(NULL_PEN), [&] { Ellipse(dc, 1, 1, 8, 7); }),
+              (Rows{"", "..####", ".######", ".######", ".######", "..####"}));
+    EXPECT_EQ(picture(same, [&] { Ellipse(dc, 1, 1, 8, 7); }),
+              (Rows{"", "...###", ".#######", ".#######", ".#######", ".#######", "...###"}));
+    EXPECT_EQ(picture(GetStockObject(NULL_PEN), [&] { RoundRect(dc, 1, 1, 9, 7, 4, 4); }),
+              (Rows{"", "..#####", ".#######", ".#######", ".#######", "..#####"}));
+    const POINT square[] = {{1, 1}, {6, 1}, {6, 5}, {1, 5}};
+    EXPECT_EQ(picture(GetStockObject(NULL_PEN), [&] { Polygon(dc, square, 4); }),
+              (Rows{"", ".#####", ".#####", ".#####", ".#####"}));
+    EXPECT_EQ(picture(same, [&] { Polygon(dc, square, 4); }),
+              (Rows{"", ".######", ".######", ".######", ".######", ".######"}));
+    SelectObject(dc, oldBrush);
+    DeleteObject(brush);
+    DeleteObject(blank);
+    DeleteObject(same);
 }
 
 TEST_F(Gdi, ScreenshotBytesAreReproducible)

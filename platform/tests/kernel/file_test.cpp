@@ -541,9 +541,9 @@ TEST_F(Files, AFailedWriteSaysWhy)
 namespace {
 
 // A directory opened with backup semantics and no sharing is held against
-// every other such open, in this process or another, until its handle is
-// closed or its process ends, even by SIGKILL; shared opens, and files in
-// the directory, are not held.
+// every other open of it, in this process or another, until its handle is
+// closed or its process ends, even by SIGKILL; the files in the directory
+// are not held.
 TEST_F(Files, ADirectoryOpenedWithNoSharingIsHeldUntilItsProcessEnds)
 {
     std::filesystem::create_directories("Data");
@@ -556,9 +556,8 @@ TEST_F(Files, ADirectoryOpenedWithNoSharingIsHeldUntilItsProcessEnds)
     ASSERT_NE(first, INVALID_HANDLE_VALUE);
     EXPECT_EQ(hold(0), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
-    HANDLE shared = hold(FILE_SHARE_READ);
-    EXPECT_NE(shared, INVALID_HANDLE_VALUE);
-    CloseHandle(shared);
+    EXPECT_EQ(hold(FILE_SHARE_READ), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
     EXPECT_EQ(ReadByName("Data/teams.inf"), "x");
     // Without backup semantics a directory is no file, and it is never written.
     EXPECT_EQ(CreateFile("Data", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
@@ -590,6 +589,136 @@ TEST_F(Files, ADirectoryOpenedWithNoSharingIsHeldUntilItsProcessEnds)
     HANDLE after = hold(0);
     EXPECT_NE(after, INVALID_HANDLE_VALUE);
     CloseHandle(after);
+}
+
+}  // namespace
+
+namespace {
+
+// Share modes as CreateFile keeps them: a second open of a file or folder
+// is refused when it asks what the first does not share, or does not share
+// what the first does. The rule goes both ways, so each case is tried in
+// both orders; an open asking no access (attributes only) takes no part.
+TEST_F(Files, ASecondOpenMustBeAllowedByTheFirstsShareModeAndAllowItsAccess)
+{
+    constexpr DWORD R = GENERIC_READ, W = GENERIC_WRITE, D = DELETE;
+    constexpr DWORD SR = FILE_SHARE_READ, SW = FILE_SHARE_WRITE, SD = FILE_SHARE_DELETE;
+    struct Open {
+        DWORD access, share;
+    };
+    struct Case {
+        bool folder;
+        Open first, second;
+        bool allowed;
+    } cases[] = {
+        {false, {R, SR}, {R, SR}, true},
+        {false, {R, SR}, {W, SR | SW}, false},  // a write the first does not share
+        {false, {R, SR | SW}, {W, SR}, true},
+        {false, {R, SR | SW}, {W, SW}, false},  // the first's read not shared by the second
+        {false, {W, SR | SW}, {R, SR}, false},  // the first's write not shared by the second
+        {false, {W, SW}, {W, SW}, true},        // two that only write
+        {false, {W, 0}, {R, SR | SW}, false},
+        {false, {R | W, SR | SW}, {R | W, SR | SW}, true},
+        {false, {R, 0}, {R, SR | SW | SD}, false},
+        {false, {0, 0}, {R | W, 0}, true},  // attributes only: no share mode at all
+        {false, {R | W, 0}, {0, 0}, true},
+        {false, {D, SR | SW | SD}, {R, SR | SW}, false},  // a delete the second does not share
+        {false, {R, SR | SW}, {D, SR | SW | SD}, false},
+        {false, {R, SR | SW | SD}, {D, SR}, true},
+        {false, {D, SR}, {D, SR | SW | SD}, false},
+        // Folders, opened with backup semantics.
+        {true, {R, 0}, {R, SR}, false},
+        {true, {R, SR}, {R, SR}, true},
+        {true, {R, 0}, {0, 0}, true},
+        {true, {R, SR | SW}, {R, 0}, false},
+        {true, {R, SR | SW | SD}, {D, SR | SW | SD}, true},
+    };
+    std::filesystem::create_directories("folder");
+    Put("file", "kept");
+    auto open = [](bool folder, Open o) {
+        return CreateFile(folder ? "folder" : "file", o.access, o.share, nullptr, OPEN_EXISTING,
+                          folder ? FILE_FLAG_BACKUP_SEMANTICS : 0, nullptr);
+    };
+    for (const Case& c : cases) {
+        for (bool swapped : {false, true}) {
+            const Open a = swapped ? c.second : c.first, b = swapped ? c.first : c.second;
+            const std::string name = std::string(c.folder ? "folder" : "file") + " " +
+                                     std::to_string(a.access) + "/" + std::to_string(a.share) + " then " +
+                                     std::to_string(b.access) + "/" + std::to_string(b.share);
+            HANDLE first = open(c.folder, a);
+            ASSERT_NE(first, INVALID_HANDLE_VALUE) << name;
+            SetLastError(NO_ERROR);
+            HANDLE second = open(c.folder, b);
+            EXPECT_EQ(second != INVALID_HANDLE_VALUE, c.allowed) << name;
+            if (second == INVALID_HANDLE_VALUE) {
+                EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION)) << name;
+            } else {
+                CloseHandle(second);
+            }
+            // Closed, the first holds nothing more.
+            CloseHandle(first);
+            second = open(c.folder, b);
+            EXPECT_NE(second, INVALID_HANDLE_VALUE) << name;
+            CloseHandle(second);
+        }
+    }
+    EXPECT_EQ(Get("file"), "kept");
+}
+
+// The other opens by name take part as the run-time library's and the old
+// calls' do: streams and the compatibility mode share reads and writes, the
+// OF_SHARE_ bits say the rest. A refused open that would have cut the file
+// leaves it whole.
+TEST_F(Files, EveryOpenByNameKeepsAShareMode)
+{
+    Put("held", "whole");
+    HANDLE held = CreateFile("held", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    OFSTRUCT of{};
+    const struct {
+        const char* what;
+        std::function<bool()> opens;
+    } refused[] = {
+        {"_lopen", [] { return _lopen("held", OF_READ) != HFILE_ERROR; }},
+        {"_lcreat", [] { return _lcreat("held", 0) != HFILE_ERROR; }},
+        {"OpenFile", [&of] { return OpenFile("held", &of, OF_READ | OF_SHARE_DENY_NONE) != HFILE_ERROR; }},
+        {"OpenFile OF_CREATE", [&of] { return OpenFile("held", &of, OF_CREATE) != HFILE_ERROR; }},
+        {"OpenFile OF_EXIST", [&of] { return OpenFile("held", &of, OF_EXIST) != HFILE_ERROR; }},
+        {"plat_fopen rb", [] { return plat_fopen("held", "rb") != nullptr; }},
+        {"plat_fopen wb", [] { return plat_fopen("held", "wb") != nullptr; }},
+        {"CreateFile CREATE_ALWAYS",
+         [] {
+             return CreateFile("held", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               CREATE_ALWAYS, 0, nullptr) != INVALID_HANDLE_VALUE;
+         }},
+        {"CopyFile", [] { return CopyFile("held", "copy", FALSE) != FALSE; }},
+    };
+    for (const auto& r : refused) {
+        SetLastError(NO_ERROR);
+        EXPECT_FALSE(r.opens()) << r.what;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION)) << r.what;
+        EXPECT_EQ(Get("held"), "whole") << r.what;
+    }
+    EXPECT_FALSE(Has("copy"));
+    CloseHandle(held);
+
+    // A compatibility-mode open and a stream share reads and writes...
+    HFILE old = _lopen("held", OF_READWRITE);
+    ASSERT_NE(old, HFILE_ERROR);
+    FILE* stream = plat_fopen("held", "r+b");
+    ASSERT_NE(stream, nullptr);
+    std::fclose(stream);
+    _lclose(old);
+    // ... and an open that denies writes refuses a writer, not a reader.
+    HFILE reader = OpenFile("held", &of, OF_READ | OF_SHARE_DENY_WRITE);
+    ASSERT_NE(reader, HFILE_ERROR);
+    EXPECT_EQ(plat_fopen("held", "ab"), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+    stream = plat_fopen("held", "rb");
+    EXPECT_NE(stream, nullptr);
+    if (stream) std::fclose(stream);
+    _lclose(reader);
+    EXPECT_EQ(Get("held"), "whole");
 }
 
 }  // namespace

@@ -11,7 +11,12 @@ typedef void (*SeasonMessageSink)(const char* caption, const char* text);
 
 // The data directory that catalogue and options paths are built on ("." until set).
 const char* SeasonDataDir();
-void SetSeasonDataDir(const char* dir);
+// held: the program's open handle of the directory, when it holds one (the
+// shell does, shared with nobody, so nothing may open the directory again);
+// INVALID_HANDLE_VALUE when none.
+void SetSeasonDataDir(const char* dir, HANDLE held = INVALID_HANDLE_VALUE);
+// The handle given with the directory, INVALID_HANDLE_VALUE when none.
+HANDLE SeasonDataDirHandle();
 
 // A path that names no root: no leading separator and no drive letter.
 bool IsRelativePath(const char* path);

@@ -80,12 +80,15 @@ bool Flush(const char* path, bool folder)
 
 // Each staged file's contents, and the folder's entries of them, are on the
 // disk before the journal that names them: else a power cut just after the
-// journal could leave it moving empty files over the lists.
+// journal could leave it moving empty files over the lists. The folder is
+// flushed through the program's own handle where it holds one: it shares
+// the folder with nobody, so it could not be opened again.
 bool FlushStaged(const std::vector<DataMove>& moves)
 {
     for (const DataMove& m : moves)
         if (!Flush(DataPath(m.temp).c_str(), false)) return false;
-    return Flush(SeasonDataDir(), true);
+    const HANDLE held = SeasonDataDirHandle();
+    return held != INVALID_HANDLE_VALUE ? FlushFileBuffers(held) : Flush(SeasonDataDir(), true);
 }
 
 // A regular file of that name: what the program stages and journals is

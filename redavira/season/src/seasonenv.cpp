@@ -19,6 +19,7 @@ void DebugSink(const char* caption, const char* text)
 }
 
 SeasonMessageSink sink = DebugSink;
+HANDLE heldDataDir = INVALID_HANDLE_VALUE;
 HWND noticeOwner = nullptr;
 }  // namespace
 
@@ -27,9 +28,15 @@ const char* SeasonDataDir()
     return DataDir().c_str();
 }
 
-void SetSeasonDataDir(const char* dir)
+void SetSeasonDataDir(const char* dir, HANDLE held)
 {
     DataDir() = dir && *dir ? dir : ".";
+    heldDataDir = held;
+}
+
+HANDLE SeasonDataDirHandle()
+{
+    return heldDataDir;
 }
 
 bool IsRelativePath(const char* path)

@@ -544,14 +544,13 @@ TEST_F(TeamFiles, WhatAKilledExportLeftGoesWithTheNextExportThere)
 
 // Every staged file, and the data directory, is flushed before the journal
 // that names them arrives: a power cut just after it could otherwise leave
-// the journal moving empty files over the lists and the saved season.
+// the journal moving empty files over the lists and the saved season. The
+// program holds its data directory shared with nobody, so the folder cannot
+// be opened again for its flush: that goes through the handle the season is
+// given with the directory.
 TEST_F(TeamFiles, EveryStagedFileIsOnTheDiskBeforeTheJournal)
 {
     const std::string ftd = Export(EXPORT_TEAM | EXPORT_PLAYBOOK | EXPORT_COACH | EXPORT_FIGHT_SONG);
-    EmptyDataDir();
-    Write("teamdata.inf", "OTHER.TDF,Other U");
-    Write("playbook.inf", "O.PBK,Other Book");
-    Write("coach.inf", "O.CPF,Other Coach\n");
     const std::string data = dir_.string(), journal = (dir_ / DATA_JOURNAL_FILE).string();
     const struct {
         const char* what;
@@ -565,40 +564,54 @@ TEST_F(TeamFiles, EveryStagedFileIsOnTheDiskBeforeTheJournal)
         {"delete", [] { EXPECT_EQ(RemoveTeamFromLists("Testing University"), TEAM_REMOVED); }},
         {"season save", [] { EXPECT_EQ(SaveSeason(), 1); }},
     };
-    for (const auto& c : changes) {
-        Headless::TraceFileCalls(true);
-        c.change();
-        const std::vector<std::string> calls = Headless::TracedFileCalls();
-        Headless::TraceFileCalls(false);
-        // The journal's arrival, and the staged files it moves after it.
-        size_t arrival = calls.size();
-        std::vector<std::string> staged;
-        for (size_t i = 0; i < calls.size(); ++i) {
-            const std::string& call = calls[i];
-            const size_t arrow = call.find(" -> ");
-            if (call.rfind("move ", 0) != 0 || arrow == std::string::npos) continue;
-            if (call.compare(arrow + 4, std::string::npos, journal) == 0)
-                arrival = i;
-            else if (i > arrival)
-                staged.push_back(call.substr(5, arrow - 5));
+    for (bool held : {false, true}) {
+        EmptyDataDir();
+        Write("teamdata.inf", "OTHER.TDF,Other U");
+        Write("playbook.inf", "O.PBK,Other Book");
+        Write("coach.inf", "O.CPF,Other Coach\n");
+        const HANDLE hold = held ? CreateFile(data.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                              FILE_FLAG_BACKUP_SEMANTICS, nullptr)
+                                 : INVALID_HANDLE_VALUE;
+        ASSERT_EQ(hold != INVALID_HANDLE_VALUE, held);
+        SetSeasonDataDir(data.c_str(), hold);
+        for (const auto& c : changes) {
+            const std::string what = std::string(c.what) + (held ? " (held)" : "");
+            Headless::TraceFileCalls(true);
+            c.change();
+            const std::vector<std::string> calls = Headless::TracedFileCalls();
+            Headless::TraceFileCalls(false);
+            // The journal's arrival, and the staged files it moves after it.
+            size_t arrival = calls.size();
+            std::vector<std::string> staged;
+            for (size_t i = 0; i < calls.size(); ++i) {
+                const std::string& call = calls[i];
+                const size_t arrow = call.find(" -> ");
+                if (call.rfind("move ", 0) != 0 || arrow == std::string::npos) continue;
+                if (call.compare(arrow + 4, std::string::npos, journal) == 0)
+                    arrival = i;
+                else if (i > arrival)
+                    staged.push_back(call.substr(5, arrow - 5));
+            }
+            ASSERT_LT(arrival, calls.size()) << what;
+            ASSERT_FALSE(staged.empty()) << what;
+            auto flushed = [&](const std::string& path) {
+                size_t last = calls.size();
+                for (size_t i = 0; i < arrival; ++i)
+                    if (calls[i] == "flush " + path) last = i;
+                return last;
+            };
+            size_t lastStaged = 0;
+            for (const std::string& temp : staged) {
+                const size_t at = flushed(temp);
+                EXPECT_LT(at, arrival) << what << ": " << temp << " is not flushed before the journal";
+                if (at < arrival) lastStaged = std::max(lastStaged, at);
+            }
+            const size_t folder = flushed(data);
+            EXPECT_LT(folder, arrival) << what << ": the folder is not flushed before the journal";
+            EXPECT_GT(folder, lastStaged) << what;
         }
-        ASSERT_LT(arrival, calls.size()) << c.what;
-        ASSERT_FALSE(staged.empty()) << c.what;
-        auto flushed = [&](const std::string& path) {
-            size_t last = calls.size();
-            for (size_t i = 0; i < arrival; ++i)
-                if (calls[i] == "flush " + path) last = i;
-            return last;
-        };
-        size_t lastStaged = 0;
-        for (const std::string& temp : staged) {
-            const size_t at = flushed(temp);
-            EXPECT_LT(at, arrival) << c.what << ": " << temp << " is not flushed before the journal";
-            if (at < arrival) lastStaged = std::max(lastStaged, at);
-        }
-        const size_t folder = flushed(data);
-        EXPECT_LT(folder, arrival) << c.what << ": the folder is not flushed before the journal";
-        EXPECT_GT(folder, lastStaged) << c.what;
+        SetSeasonDataDir(data.c_str());
+        if (held) CloseHandle(hold);
     }
 }
 

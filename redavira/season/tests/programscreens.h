@@ -44,6 +44,9 @@ class ProgramScreens : public ::testing::Test {
         // The program registers its skinned dialog class; the controls come after.
         ASSERT_EQ(ShellMain(GetModuleHandle(nullptr), nullptr, ("-D" + dir_.string()).c_str(), 1), 1);
         teamtest::PrepareDialogs();
+        // The program holds its data directory, shared with nobody; the
+        // season's changes there go through its handle.
+        held_ = SeasonDataDirHandle();
         SetSeasonDataDir(DATA_DIR);
         SetSeasonMessageSink(teamtest::Record);
         teamtest::Messages().clear();
@@ -69,7 +72,7 @@ class ProgramScreens : public ::testing::Test {
         inf << "[Teams]\n";
         for (int k = 0; k < count; ++k) inf << k << "=Alpha,Alpha,alpha.tdf,alpha.cpf,alpha.pbk\n";
         inf.close();
-        SetSeasonDataDir(dir_.string().c_str());
+        SetSeasonDataDir(dir_.string().c_str(), held_);
     }
     // Leaves the title for the exhibition set-up and answers it.
     HWND OpenExhibition()
@@ -84,4 +87,5 @@ class ProgramScreens : public ::testing::Test {
         ASSERT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/" + name + ".png"));
     }
     std::filesystem::path dir_;
+    HANDLE held_ = INVALID_HANDLE_VALUE;
 };

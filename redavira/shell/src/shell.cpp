@@ -139,17 +139,21 @@ void RefuseLongDataDir()
 // held, shared with nobody, for the rest of the process's life (the system
 // lets go of it when the process ends, however it ends); a start-up again in
 // the same process keeps its hold. False only when another copy holds it: a
-// directory that cannot be opened is for EnterDataDir to report.
+// directory that cannot be opened is for EnterDataDir to report. Nothing
+// else may open the directory while it is held: what needs it (the data
+// changes force its entries to the disk) uses the handle, given to the
+// season screens with the directory.
+HANDLE heldDataDir = INVALID_HANDLE_VALUE;
+
 bool HoldDataDir()
 {
     static std::string heldPath;
-    static HANDLE held = INVALID_HANDLE_VALUE;
-    if (held != INVALID_HANDLE_VALUE && heldPath == GetDataDir()) return true;
-    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
-    held = CreateFile(GetDataDir(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                      nullptr);
+    if (heldDataDir != INVALID_HANDLE_VALUE && heldPath == GetDataDir()) return true;
+    if (heldDataDir != INVALID_HANDLE_VALUE) CloseHandle(heldDataDir);
+    heldDataDir = CreateFile(GetDataDir(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     heldPath = GetDataDir();
-    return held != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION;
+    return heldDataDir != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION;
 }
 
 bool EnterDataDir()
@@ -249,7 +253,7 @@ int InitShell(LPCSTR commandLine)
         return 0;
     }
     if (!EnterDataDir()) return 0;
-    SetSeasonDataDir(GetDataDir());
+    SetSeasonDataDir(GetDataDir(), heldDataDir);
     RemoveLeftoverSaveFiles();
     SetSeasonMessageSink(ShowSeasonMessage);
     // A change of the team lists and the saved season cut short is made
