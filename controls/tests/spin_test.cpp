@@ -210,16 +210,8 @@ LRESULT CALLBACK FieldsOnlyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 // it has the focus.
 TEST_F(Spin, AFormattedFieldIsDrawnAsAFieldAndHidesItsSelectionWithoutTheFocus)
 {
-    static const bool registered = [] {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = FieldsOnlyProc;
-        wc.hInstance = GetModuleHandle(nullptr);
-        wc.lpszClassName = "CtlFieldsOnly";
-        return RegisterClass(&wc) != 0;
-    }();
-    ASSERT_TRUE(registered);
-    HWND dialog = CreateWindowEx(0, "CtlFieldsOnly", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 200, host_,
-                                 nullptr, GetModuleHandle(nullptr), nullptr);
+    HWND dialog = ctltest::ParentOfItsOwn(host_, "CtlFieldsOnly", FieldsOnlyProc, 0, 0, 400, 200);
+    ASSERT_NE(dialog, nullptr);
     auto spin = [&](const char* text, DWORD style, int y, int id) {
         return CreateWindowEx(0, "CC20SpinEdit", text, WS_CHILD | WS_VISIBLE | style, 100, y, 60, 30, dialog,
                               reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandle(nullptr), nullptr);

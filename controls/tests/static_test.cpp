@@ -95,16 +95,8 @@ LRESULT CALLBACK StripedProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 TEST_F(ControlsTest, AnEditShowsOnlyTheTextItHolds)
 {
-    static const bool registered = [] {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = StripedProc;
-        wc.hInstance = GetModuleHandle(nullptr);
-        wc.lpszClassName = "CtlStriped";
-        return RegisterClass(&wc) != 0;
-    }();
-    ASSERT_TRUE(registered);
-    HWND striped = CreateWindowEx(0, "CtlStriped", "", WS_CHILD | WS_VISIBLE, 0, 200, 400, 100, host_,
-                                  nullptr, GetModuleHandle(nullptr), nullptr);
+    HWND striped = ctltest::ParentOfItsOwn(host_, "CtlStriped", StripedProc, 0, 200, 400, 100);
+    ASSERT_NE(striped, nullptr);
     // Each parent: its origin on the screen and what a field shows at a
     // parent's x where no text is.
     const struct {
