@@ -324,6 +324,11 @@ LRESULT CALLBACK SpinEditChildProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lP
 
 LRESULT SpinEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // The field of a formatted spin is read-only only so that nothing is
+    // typed into it; it is asked for in the colours of a field, as every
+    // other spin's is, not of a label (the game's dialogs give fields their
+    // own colours and leave labels to the system's grey).
+    if (msg == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == Edit(hwnd)) msg = WM_CTLCOLOREDIT;
     if (IsColourMessage(msg)) return ForwardColour(GetParent(hwnd), msg, wParam, lParam);
     const int half = HalfSize();
     switch (msg) {

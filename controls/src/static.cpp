@@ -3,6 +3,7 @@
 // edit with its text drawn in the controls' gold and a frame.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "internal.h"
 
@@ -188,28 +189,28 @@ void ClearEdit(HWND hwnd, HDC dc, HBRUSH brush)
 constexpr int kTextMargin = 2;
 constexpr COLORREF kShadow = 0x02370000;
 
-// What the system edit would show of its caret and selection, over the text
-// drawn from its first character: the selection (what typing replaces) in
-// the field's colours reversed, or a steady one-pixel caret, while the field
-// has the focus.
-void ShowCaretAndSelection(HWND hwnd, HDC dc, const char* text, const RECT& r)
+// What the system edit would show of its caret and selection, over the
+// text shown from its first visible character: the selection (what typing
+// replaces) in the field's colours reversed, or a steady one-pixel caret,
+// while the field has the focus.
+void ShowCaretAndSelection(HWND hwnd, HDC dc, const std::string& text, size_t first, const RECT& r)
 {
     if (GetFocus() != hwnd) return;
     DWORD lo = 0, hi = 0;
     SendMessage(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&lo), reinterpret_cast<LPARAM>(&hi));
-    const int n = int(std::strlen(text));
-    lo = std::min<DWORD>(lo, DWORD(n));
-    hi = std::min<DWORD>(hi, DWORD(n));
+    const size_t n = text.size();
+    const size_t from = std::clamp<size_t>(lo, first, n), to = std::clamp<size_t>(hi, first, n);
+    if (hi < first || (lo == hi && lo != from)) return;  // all of it out of sight on the left
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
     const int y = int(r.top + (r.bottom - r.top - tm.tmHeight) / 2);
-    auto xOf = [&](DWORD i) {
+    auto xOf = [&](size_t i) {
         SIZE size{};
-        if (i > 0) GetTextExtentPoint32(dc, text, int(i), &size);
+        if (i > first) GetTextExtentPoint32(dc, text.data() + first, int(i - first), &size);
         return int(r.left + size.cx);
     };
-    const int x0 = xOf(lo), x1 = lo == hi ? x0 + 1 : xOf(hi);
-    if (x0 >= r.right) return;
+    const int x0 = xOf(from), x1 = lo == hi ? x0 + 1 : xOf(to);
+    if (x0 >= r.right || (lo != hi && from == to)) return;
     RECT band{x0, y, std::min<int>(x1, r.right), int(y + tm.tmHeight)};
     HBRUSH gold = CreateSolidBrush(IsWindowEnabled(hwnd) ? kGold : kGrey);
     FillRect(dc, &band, gold);
@@ -219,7 +220,7 @@ void ShowCaretAndSelection(HWND hwnd, HDC dc, const char* text, const RECT& r)
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, band.left, band.top, band.right, band.bottom);
     SetBkMode(dc, TRANSPARENT);
-    TextOut(dc, x0, y, text + lo, int(hi - lo));
+    TextOut(dc, x0, y, text.data() + from, int(to - from));
     RestoreDC(dc, saved);
 }
 
@@ -231,14 +232,23 @@ void PaintEditWindow(HWND hwnd)
     auto brush = reinterpret_cast<HBRUSH>(SendMessage(
         GetParent(hwnd), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
     ClearEdit(hwnd, dc, brush);
-    char text[255];
-    WindowText(hwnd, text, int(sizeof text));
+    // The text in the edit's own face, from the first character the system
+    // edit keeps in sight (it scrolls the line to keep the caret there), so
+    // what shows is what a click or the caret lands on.
+    std::string text(size_t(GetWindowTextLength(hwnd)) + 1, '\0');
+    text.resize(size_t(std::max(0, GetWindowText(hwnd, text.data(), int(text.size())))));
+    const size_t first = std::min(size_t(SendMessage(hwnd, EM_GETFIRSTVISIBLELINE, 0, 0)), text.size());
+    HGDIOBJ face = reinterpret_cast<HGDIOBJ>(SendMessage(hwnd, WM_GETFONT, 0, 0));
+    HGDIOBJ oldFace = face ? SelectObject(dc, face) : nullptr;
     RECT r;
     GetClientRect(hwnd, &r);
     r.left += kTextMargin;
+    r.right -= kTextMargin;
     SetTextColor(dc, IsWindowEnabled(hwnd) ? kGold : kGrey);
-    DrawText(dc, text, -1, &r, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
-    ShowCaretAndSelection(hwnd, dc, text, r);
+    DrawText(dc, text.data() + first, int(text.size() - first), &r, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+    r.right += kTextMargin;  // room for the caret after the last character
+    ShowCaretAndSelection(hwnd, dc, text, first, r);
+    if (oldFace) SelectObject(dc, oldFace);
     EndPaint(hwnd, &ps);
     // Without a border style the frame lies on the client's edge, which the
     // clearing covered.

@@ -133,6 +133,21 @@ inline void PaintStripes(HWND hwnd, HDC dc)
     }
 }
 
+// A child window of the host of a class with its own procedure (registered
+// at its first use), standing in for a parent the test needs.
+inline HWND ParentOfItsOwn(HWND host, const char* cls, WNDPROC proc, int x, int y, int w, int h)
+{
+    WNDCLASS wc{};
+    if (!GetClassInfo(GetModuleHandle(nullptr), cls, &wc)) {
+        wc.lpfnWndProc = proc;
+        wc.hInstance = GetModuleHandle(nullptr);
+        wc.lpszClassName = cls;
+        if (!RegisterClass(&wc)) return nullptr;
+    }
+    return CreateWindowEx(0, cls, "", WS_CHILD | WS_VISIBLE, x, y, w, h, host, nullptr,
+                          GetModuleHandle(nullptr), nullptr);
+}
+
 inline void Drain()
 {
     MSG m;

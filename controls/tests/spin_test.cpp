@@ -193,6 +193,60 @@ TEST_F(Spin, FormattedValuesAreAskedOfTheParentAndCannotBeTyped)
     EXPECT_EQ(std::count(codes.begin(), codes.end(), CWN_CHANGE), 0);
 }
 
+// A parent as the game's dialogs are: it gives its fields a colour of
+// their own (WM_CTLCOLOREDIT) and leaves every other colour message, a
+// read-only edit's WM_CTLCOLORSTATIC among them, to the system's grey.
+LRESULT CALLBACK FieldsOnlyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC && msg != WM_CTLCOLOREDIT)
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    return ctltest::HostProc(hwnd, msg, wParam, lParam);
+}
+
+// A formatted spin's field (read-only, so nothing is typed into it) looks
+// like every other spin's field, in the parent's field colours, not like a
+// grey label that reads as a highlighted selection (the player editor's
+// Height). Its selection, made when it takes the focus, shows only while
+// it has the focus.
+TEST_F(Spin, AFormattedFieldIsDrawnAsAFieldAndHidesItsSelectionWithoutTheFocus)
+{
+    HWND dialog = ctltest::ParentOfItsOwn(host_, "CtlFieldsOnly", FieldsOnlyProc, 0, 0, 400, 200);
+    ASSERT_NE(dialog, nullptr);
+    auto spin = [&](const char* text, DWORD style, int y, int id) {
+        return CreateWindowEx(0, "CC20SpinEdit", text, WS_CHILD | WS_VISIBLE | style, 100, y, 60, 30, dialog,
+                              reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandle(nullptr), nullptr);
+    };
+    HWND formatted = spin("66:84:76:1", CCSES_FORMAT, 20, 51), plain = spin("150:350:225:5", 0, 60, 52);
+    SetFocus(dialog);
+    UpdateWindow(dialog);
+    ctltest::Drain();
+    // The field's pixels, the screen's indices.
+    auto look = [](HWND spinEdit) {
+        HWND field = GetDlgItem(spinEdit, 100);
+        UpdateWindow(field);
+        ctltest::Drain();
+        RECT r;
+        GetWindowRect(field, &r);
+        std::vector<BYTE> out;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) out.push_back(Headless::ScreenIndex(x, y));
+        return out;
+    };
+    auto count = [](const std::vector<BYTE>& v, BYTE i) { return int(std::count(v.begin(), v.end(), i)); };
+    const std::vector<BYTE> unfocused = look(formatted), other = look(plain);
+    const BYTE grey = BYTE(GetNearestPaletteIndex(ctltest::MasterPal(), RGB(192, 192, 192)));
+    EXPECT_EQ(count(unfocused, grey), 0);
+    // Mostly the field colour, as the plain spin's field is.
+    EXPECT_GT(count(unfocused, ctltest::kField), int(unfocused.size()) / 2);
+    EXPECT_GT(count(other, ctltest::kField), int(other.size()) / 2);
+
+    SetFocus(GetDlgItem(formatted, 100));
+    const std::vector<BYTE> focused = look(formatted);
+    EXPECT_NE(focused, unfocused);  // its text shown selected
+    SetFocus(dialog);
+    EXPECT_EQ(look(formatted), unfocused);
+}
+
 TEST_F(Spin, RangeAndValueMessages)
 {
     HWND s = MakeSpin("0:100:50:1");

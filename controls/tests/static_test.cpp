@@ -95,16 +95,8 @@ LRESULT CALLBACK StripedProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 TEST_F(ControlsTest, AnEditShowsOnlyTheTextItHolds)
 {
-    static const bool registered = [] {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = StripedProc;
-        wc.hInstance = GetModuleHandle(nullptr);
-        wc.lpszClassName = "CtlStriped";
-        return RegisterClass(&wc) != 0;
-    }();
-    ASSERT_TRUE(registered);
-    HWND striped = CreateWindowEx(0, "CtlStriped", "", WS_CHILD | WS_VISIBLE, 0, 200, 400, 100, host_,
-                                  nullptr, GetModuleHandle(nullptr), nullptr);
+    HWND striped = ctltest::ParentOfItsOwn(host_, "CtlStriped", StripedProc, 0, 200, 400, 100);
+    ASSERT_NE(striped, nullptr);
     // Each parent: its origin on the screen and what a field shows at a
     // parent's x where no text is.
     const struct {
@@ -205,6 +197,77 @@ TEST_F(ControlsTest, AFocusedEditShowsItsCaretAndWhatTypingReplaces)
 
     SetFocus(other);
     EXPECT_EQ(look(), plain);
+}
+
+// The number of pixels where two looks of a field differ.
+int Unlike(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i] != b[i];
+    return n + int(std::max(a.size(), b.size()) - std::min(a.size(), b.size()));
+}
+
+// A game field scrolls its line as the system edit does and shows it from
+// the first character in sight: typed past its right edge it shows the end
+// of the line with the caret after it; Home, the arrows and BackSpace bring
+// the caret's part into view. Each step leaves the field (unfocused) showing
+// exactly what a fresh field holding the part in sight shows.
+TEST_F(ControlsTest, AFieldScrollsToKeepTheCaretInView)
+{
+    // 8 pixels a character, 2 pixels in: 60 pixels show 7 characters.
+    HWND field = Make("CC20Edit", "", 0, 20, 20, 60, 20, 81);
+    const BYTE gold = BYTE(GetNearestPaletteIndex(ctltest::MasterPal(), RGB(0xE7, 0xD3, 0x07)));
+    RECT r;
+    GetClientRect(field, &r);
+    auto look = [&](HWND w, int top) {
+        UpdateWindow(w);
+        ctltest::Drain();
+        std::vector<BYTE> out;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x) out.push_back(Headless::ScreenIndex(20 + x, top + y));
+        return out;
+    };
+    const struct {
+        const char* script;
+        const char* inSight;
+    } steps[] = {
+        {"type \"ABCDEFGHIJKLMNOPQRST\"", "NOPQRST"},
+        {"key HOME", "ABCDEFGHIJKLMNOPQRST"},
+        {"key END\nkey LEFT\nkey LEFT\nkey LEFT\nkey LEFT\nkey LEFT\nkey LEFT\nkey LEFT\nkey LEFT",
+         "LMNOPQRST"},
+        {"key END\nkey BACK", "MNOPQRS"},
+    };
+    for (const auto& s : steps) {
+        SetFocus(field);
+        ctltest::RunScript(s.script);
+        if (s.script[0] == 't') {
+            // Focused, the caret stands after the last character, inside the
+            // field: the column 2 + 7 x 8 is gold in the text's rows.
+            const std::vector<BYTE> focused = look(field, 20);
+            int caret = 0;
+            for (int y = 0; y < r.bottom; ++y) caret += focused[size_t(y * r.right + 58)] == gold;
+            EXPECT_GE(caret, 8);
+        }
+        SetFocus(host_);
+        HWND fresh = Make("CC20Edit", s.inSight, 0, 20, 60, 60, 20, 82);
+        EXPECT_EQ(Unlike(look(field, 20), look(fresh, 60)), 0) << s.script;
+        DestroyWindow(fresh);
+    }
+    // A selection reaching out of sight on the left is shown from the
+    // field's left: with the whole line selected the field shows what a
+    // field holding only the part in sight, all selected, shows.
+    SetFocus(field);
+    ctltest::RunScript("key END\nkey HOME shift");
+    ASSERT_EQ(SendMessage(field, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    ctltest::RunScript("key END shift");
+    ASSERT_EQ(SendMessage(field, EM_GETFIRSTVISIBLELINE, 0, 0), 12);
+    SendMessage(field, EM_SETSEL, 0, 19);
+    const std::vector<BYTE> selected = look(field, 20);
+    HWND fresh = Make("CC20Edit", "MNOPQRS", 0, 20, 60, 60, 20, 82);
+    SetFocus(fresh);
+    SendMessage(fresh, EM_SETSEL, 0, -1);
+    EXPECT_EQ(Unlike(selected, look(fresh, 60)), 0);
+    EXPECT_GT(std::count(selected.begin(), selected.end(), gold), 150);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ constexpr Area kIntelligenceTrack{306, 110, 518, 128};
 constexpr Area kOffenceTrack{306, 142, 518, 160};
 constexpr Area kDefenceBar{290, 174, 535, 192};
 constexpr Area kCapacity{182, 214, 278, 234};
-constexpr uint32_t kGold = 0xE7D307;
+constexpr uint32_t kGold = 0xE7D307, kDarkBlue = 0x000037;
 // The set-up's home Team, Playbook and Coach boxes' text.
 constexpr Area kHomeTeam{113, 64, 303, 82};
 constexpr Area kHomePlaybook{113, 96, 303, 114};
@@ -123,8 +123,11 @@ after 300 quit
     EXPECT_GT(session::PixelsOf(keyed, kOffenceTrack, kGold), 200);
     EXPECT_EQ(session::PixelsOf(keyed, kIntelligenceTrack, kGold), 0);
     // Capacity, entered by Tab, shows its number selected: a gold band with
-    // the digits in dark blue; typed over, it holds "4" and its caret.
-    EXPECT_GT(session::PixelsOf(capacity, kCapacity, kGold), 3 * session::PixelsOf(custom, kCapacity, kGold));
+    // the digits in dark blue, each pixel of them where it was gold; typed
+    // over, it holds "4" and its caret.
+    const int digits = session::PixelsOf(custom, kCapacity, kGold);
+    EXPECT_EQ(session::PixelsOf(capacity, kCapacity, kDarkBlue), digits);
+    EXPECT_GT(session::PixelsOf(capacity, kCapacity, kGold), digits);
     EXPECT_LT(session::PixelsOf(typed, kCapacity, kGold), session::PixelsOf(custom, kCapacity, kGold));
     EXPECT_GT(session::PixelsOf(typed, kCapacity, kGold), 10);
 }

@@ -105,4 +105,55 @@ after 500 quit
     }
 }
 
+// The player editor's Name field, within its frame.
+constexpr Area kPlayerName{286, 230, 451, 248};
+
+// The player editor's Name as a person edits it: a double click (pressed
+// down, up, down, up) on "Strand" of "L. Strand" takes that word, which
+// "Berg" replaces; typed on past the field's right edge, the line scrolls
+// to keep the caret in sight, and Home brings its start back; OK and SAVE
+// write the whole name to the team file.
+TEST(Sessions, ANameTypedPastTheFieldsEdgeScrollsAndADoubleClickTakesAWord)
+{
+    Session s("edits");
+    const session::Result r = s.Run(R"(
+at 2000 click 539 318
+after 500 down 100 160
+after 100 up 100 160
+after 100 down 100 160
+after 100 up 100 160
+when "Edit Player" screenshot "{shots}/name_opened"
+after 300 down 332 239
+after 100 up 332 239
+after 100 down 332 239
+after 100 up 332 239
+after 100 screenshot "{shots}/name_word"
+after 100 type "Berg"
+after 100 key END
+after 100 type " Junior the Third of Korvenda"
+after 100 screenshot "{shots}/name_end"
+after 100 key HOME
+after 100 screenshot "{shots}/name_home"
+after 100 click control 1 in "Edit Player"
+after 300 answer box "Save changes to Korvenda University?" IDYES
+click control 1047 in "CW20DialogClass"
+after 500 quit
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const session::Picture opened = s.Shot("name_opened"), word = s.Shot("name_word"), end = s.Shot("name_end"),
+                           home = s.Shot("name_home");
+    ASSERT_TRUE(opened.Loaded() && word.Loaded() && end.Loaded() && home.Loaded());
+    // The word shown selected: more than a caret's column changed.
+    EXPECT_GT(BeyondTheCaret(word, opened, kPlayerName), 20);
+    // The end of the line in sight, then its start: two different views of
+    // one text, not one view with the caret moved.
+    EXPECT_GT(BeyondTheCaret(end, home, kPlayerName), 50);
+
+    const std::string team = session::ReadFiles(s.Data()).at("Korvenda.TDF");
+    const std::string name = "L. Berg Junior the Third of Kor";  // the field holds 31 characters
+    EXPECT_NE(team.find(name + '\0'), std::string::npos);
+    EXPECT_EQ(team.find("L. Strand"), std::string::npos);
+}
+
 }  // namespace

@@ -42,6 +42,9 @@ struct PlayViewObjects {
 };
 PlayViewObjects objects{};
 
+// The titles' colours: red on the field, white on a marked play's field.
+constexpr COLORREF kTitle = RGB(250, 0, 0), kMarkedTitle = RGB(255, 255, 255);
+
 // Brushes and pens are plain RGB: a view's own DC holds the default palette,
 // so palette-relative colours would fall to the static colours; plain RGB
 // finds the game's realised master palette, which holds each colour exactly.
@@ -286,7 +289,8 @@ void DrawPlay(HWND hwnd, HDC dc)
 {
     const BYTE* body = Body(hwnd);
     if (!body) return;  // the plain field
-    if (GetWindowLong(hwnd, kStateLong) == PVS_SELECTED) {
+    const bool selected = GetWindowLong(hwnd, kStateLong) == PVS_SELECTED;
+    if (selected) {
         RECT field{-87, -61, 90, 70};
         FillRect(dc, &field, objects.selection);
     }
@@ -300,7 +304,13 @@ void DrawPlay(HWND hwnd, HDC dc)
 
     DrawPlayers(dc, body, GlobalSize(GlobalHandle(body)), offence);
     if (GetWindowLong(hwnd, kShowTitleLong))
-        if (const char* title = Title(hwnd)) DrawTitle(dc, title);
+        if (const char* title = Title(hwnd)) {
+            // The marked play's name is white: the red of the others read
+            // about 2.5 : 1 against the marked field's purple, white reads
+            // over 10 : 1 there (the red keeps 4 : 1 on the green field).
+            SetTextColor(dc, selected ? kMarkedTitle : kTitle);
+            DrawTitle(dc, title);
+        }
     // Hand the DC back holding no pen of ours, so the pens can go at any time.
     SelectObject(dc, GetStockObject(BLACK_PEN));
     SelectObject(dc, objects.player);
@@ -317,7 +327,7 @@ void SetUpDC(HWND hwnd)
     SetViewportOrgEx(dc, kOriginX, kOriginY, nullptr);
     SelectObject(dc, objects.player);
     SelectObject(dc, objects.title);
-    SetTextColor(dc, RGB(250, 0, 0));
+    SetTextColor(dc, kTitle);
     SetBkColor(dc, RGB(0, 0, 128));
     SetBkMode(dc, TRANSPARENT);
     ReleaseDC(hwnd, dc);

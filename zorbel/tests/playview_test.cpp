@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -376,6 +377,53 @@ TEST_F(PlayViewTest, SelectedStateFillsTheFieldAndRepaintsOnlyOnChange)
     SendMessage(view, PVM_SETSTATE, 0, 0);
     Drain();
     EXPECT_EQ(At(view, 10, 69), 31);
+}
+
+// The contrast of two colours as the screen shows them: the ratio of their
+// relative luminances, each plus 0.05 (1 alike, 21 black on white).
+double Contrast(const PALETTEENTRY& a, const PALETTEENTRY& b)
+{
+    auto luminance = [](const PALETTEENTRY& c) {
+        auto linear = [](BYTE v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.peRed) + 0.7152 * linear(c.peGreen) + 0.0722 * linear(c.peBlue);
+    };
+    const double x = luminance(a) + 0.05, y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
+}
+
+// A play's name reads on its field, marked or not: every letter pixel of
+// the title stands out from the field behind it by 4 : 1 at least, and by
+// 7 : 1 on a marked play's purple (its red read 2.5 : 1 there). Unmarked,
+// the name keeps its red.
+TEST_F(PlayViewTest, TheNameReadsOnTheFieldMarkedOrNot)
+{
+    HWND view = View(1);
+    Show(view, 0, NewPlay("I-Form Dive Left", {}));
+    const std::vector<PALETTEENTRY> screen = Headless::HardwarePalette();
+    const struct {
+        LONG state;
+        COLORREF field;
+        double least;
+    } cases[] = {{0, kField, 4.0}, {PVS_SELECTED, kSelected, 7.0}, {0, kField, 4.0}};
+    for (const auto& c : cases) {
+        SendMessage(view, PVM_SETSTATE, WPARAM(c.state), 0);
+        Drain();
+        const BYTE field = Index(c.field);
+        int letters = 0;
+        double worst = 21;
+        for (BYTE b : TitleRows(view)) {
+            if (b == field) continue;
+            ++letters;
+            worst = std::min(worst, Contrast(screen[b], screen[field]));
+        }
+        EXPECT_GT(letters, 40) << c.state;
+        EXPECT_GE(worst, c.least) << c.state;
+        const std::vector<BYTE> title = TitleRows(view);
+        EXPECT_EQ(std::count(title.begin(), title.end(), Index(kZone)) > 20, c.state == 0) << c.state;
+    }
 }
 
 TEST_F(PlayViewTest, ClickAndDoubleClickNotifyTheParent)

@@ -206,15 +206,46 @@ void VScroll(HWND hwnd, int request, int thumb)
     }
 }
 
-// Keeps the caret inside the visible part of the line.
+// Scrolls the line sideways so the caret stays in view: past the right
+// edge just far enough to show it there; before the first character shown
+// so that a quarter of the width shows what comes before it. Text hidden on
+// the left comes back while there is room on the right for it (after a
+// deletion or a wider field), so the line never ends short of the right
+// edge with characters out of sight.
 void ScrollToCaret(HWND hwnd, EditState& e)
 {
     RECT c;
     GetClientRect(hwnd, &c);
-    int room = c.right - c.left - 2 * kMargin;
-    if (e.caret < e.first) e.first = e.caret;
+    const int room = std::max(1, int(c.right - c.left - 2 * kMargin));
+    e.first = std::min(e.first, e.text.size());
     Measure m(hwnd);
+    if (e.caret < e.first) {
+        e.first = e.caret;
+        while (e.first > 0 && m.Width(e.text, e.first - 1, e.caret) <= room / 4) --e.first;
+    }
     while (e.first < e.caret && m.Width(e.text, e.first, e.caret) > room) ++e.first;
+    while (e.first > 0 && m.Width(e.text, e.first - 1, e.text.size()) <= room) --e.first;
+}
+
+bool WordBreak(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Selects the word at a character: the word and the spaces after it, as
+// a double click does; on a run of spaces, that run.
+void SelectWord(EditState& e, size_t at)
+{
+    const std::string& t = e.text;
+    if (t.empty()) return;
+    size_t from = std::min(at, t.size() - 1), to = from;
+    const bool space = WordBreak(t[from]);
+    while (from > 0 && WordBreak(t[from - 1]) == space) --from;
+    while (to < t.size() && WordBreak(t[to]) == space) ++to;
+    if (!space)
+        while (to < t.size() && WordBreak(t[to])) ++to;
+    e.anchor = from;
+    e.caret = to;
 }
 
 void Changed(HWND hwnd)
@@ -263,6 +294,18 @@ size_t CharAt(HWND hwnd, const EditState& e, int x)
         best = i;
     }
     return best;
+}
+
+// The character under client x (the last one right of the text, the first
+// shown left of it), for a double click: not the nearest gap, so a click on
+// the right half of a word's last letter still takes that word.
+size_t CharUnder(HWND hwnd, const EditState& e, int x)
+{
+    Measure m(hwnd);
+    const int pos = x - kMargin;
+    for (size_t i = e.first; i < e.text.size(); ++i)
+        if (m.Width(e.text, e.first, i + 1) > pos) return i;
+    return e.text.empty() ? 0 : e.text.size() - 1;
 }
 
 void KeyDown(HWND hwnd, WPARAM vk)
@@ -473,19 +516,31 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (GetFocus() != hwnd) SetFocus(hwnd);
             if (!IsWindow(hwnd)) return 0;
             EditState& e = Get(hwnd);
-            e.caret = CharAt(hwnd, e, SHORT(LOWORD(lParam)));
-            if (!(wParam & MK_SHIFT)) e.anchor = e.caret;
-            e.dragging = true;
-            SetCapture(hwnd);
+            if (msg == WM_LBUTTONDBLCLK && !MultiLine(hwnd)) {
+                SelectWord(e, CharUnder(hwnd, e, SHORT(LOWORD(lParam))));
+                e.dragging = false;
+            } else {
+                e.caret = CharAt(hwnd, e, SHORT(LOWORD(lParam)));
+                if (!(wParam & MK_SHIFT)) e.anchor = e.caret;
+                e.dragging = true;
+                SetCapture(hwnd);
+            }
+            ScrollToCaret(hwnd, e);
             Redraw(hwnd);
             return 0;
         }
         case WM_MOUSEMOVE: {
             EditState& e = Get(hwnd);
             if (!e.dragging || GetCapture() != hwnd) return 0;
-            size_t at = CharAt(hwnd, e, SHORT(LOWORD(lParam)));
+            // Past the left edge the selection reaches for the character
+            // before the first shown, so dragging out of the field scrolls
+            // it; past the right edge the character under the pointer is
+            // out of sight already.
+            const int x = SHORT(LOWORD(lParam));
+            size_t at = x < 0 && e.first > 0 ? e.first - 1 : CharAt(hwnd, e, x);
             if (at != e.caret) {
                 e.caret = at;
+                ScrollToCaret(hwnd, e);
                 Redraw(hwnd);
             }
             return 0;
@@ -539,7 +594,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case EM_GETLINECOUNT:
             return MultiLine(hwnd) ? LRESULT(std::max<size_t>(LayOut(hwnd).lines.size(), 1)) : 1;
         case EM_GETFIRSTVISIBLELINE:
-            return MultiLine(hwnd) ? LRESULT(Get(hwnd).top) : 0;
+            // A single-line edit answers with its first character shown.
+            return MultiLine(hwnd) ? LRESULT(Get(hwnd).top) : LRESULT(Get(hwnd).first);
         case EM_LINESCROLL:
             if (!MultiLine(hwnd)) return FALSE;
             ScrollLines(hwnd, (long long)Get(hwnd).top + (long long)(int)lParam);
@@ -581,6 +637,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             break;
         case WM_SETFONT:
             SetControlFont(hwnd, (HFONT)wParam);
+            if (!MultiLine(hwnd)) ScrollToCaret(hwnd, Get(hwnd));
             if (lParam) Redraw(hwnd);
             return 0;
         case WM_GETFONT:

@@ -129,6 +129,98 @@ TEST_F(Controls, EditClickAnywhereInTheBoxPlacesTheCaretForTyping)
     }
 }
 
+// A line longer than the field scrolls sideways to keep the caret in view
+// (the text starts 2 pixels in, 8 pixels a character: a field 60 wide shows
+// 7 whole characters). Each step: the keys, then the first character shown
+// and the caret. The caret past the right edge scrolls just far enough; a
+// caret before the first character shown brings a quarter of the field
+// before it into view; a deletion at the end brings hidden text back so
+// the line still ends at the right edge.
+TEST_F(Controls, EditScrollsTheLineToKeepTheCaretInView)
+{
+    HWND owner = Owner();
+    HWND edit = Control(owner, "Edit", "", ES_AUTOHSCROLL, 7, 60);
+    SetFocus(edit);
+    struct Step {
+        const char* script;
+        int first, from, to;  // the first character shown, the selection
+    };
+    const Step steps[] = {
+        {"type \"ABCDEFGHIJKLMNOPQRST\"", 13, 20, 20},
+        {"key HOME", 0, 0, 0},
+        {"key END", 13, 20, 20},
+        {"key LEFT\nkey LEFT\nkey LEFT", 13, 17, 17},
+        {"key LEFT\nkey LEFT\nkey LEFT\nkey LEFT\nkey LEFT", 11, 12, 12},
+        {"key END\nkey BACK", 12, 19, 19},
+        {"key HOME shift", 0, 0, 19},
+        {"key END shift", 12, 19, 19},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(Headless::Script(s.script));
+        RunScript();
+        DWORD from = 0, to = 0;
+        SendMessage(edit, EM_GETSEL, (WPARAM)&from, (LPARAM)&to);
+        EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), s.first) << s.script;
+        EXPECT_EQ(int(from), s.from) << s.script;
+        EXPECT_EQ(int(to), s.to) << s.script;
+    }
+    // The field shows its line from the first character in sight: the
+    // same picture as a field holding only that part (the caret aside).
+    HWND tail = CreateWindowEx(0, "Edit", "MNOPQRS", WS_CHILD | WS_VISIBLE, 10, 50, 60, 24, owner, (HMENU)8,
+                               nullptr, nullptr);
+    SetFocus(owner);  // neither shows a caret
+    Drain();
+    int unlike = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 60; ++x) {
+            POINT a{x, y}, b{x, y};
+            ClientToScreen(edit, &a);
+            ClientToScreen(tail, &b);
+            unlike += Headless::ScreenIndex(a.x, a.y) != Headless::ScreenIndex(b.x, b.y);
+        }
+    EXPECT_EQ(unlike, 0);
+}
+
+// A double click, pressed as a person does (down, up, down, up, each held
+// 100 ms), selects the word under the pointer with the spaces after it; on
+// a run of spaces, that run. What is typed next replaces it. The field is
+// scrolled first, so the word is found among the characters shown.
+TEST_F(Controls, EditDoubleClickSelectsTheWordUnderThePointer)
+{
+    struct Case {
+        int column;  // of the character double-clicked, among those shown
+        bool scrolled;
+        const char* result;  // after "_" is typed
+    };
+    const Case cases[] = {
+        {1, false, "_return  team"},         // "Kickoff "
+        {6, false, "_return  team"},         // the right half of the last 'f' is still the word
+        {9, false, "Kickoff _team"},         // "return  "
+        {15, false, "Kickoff return_team"},  // the run of two spaces
+        {0, true, "Kickoff return  _"},      // "team", shown from its 't'
+        {22, false, "Kickoff return  _"},    // right of the text: its last word
+    };
+    for (const Case& c : cases) {
+        Headless::Reset();
+        HWND owner = Owner();
+        HWND edit = Control(owner, "Edit", "Kickoff return  team", 0, 7, c.scrolled ? 60 : 200);
+        if (c.scrolled) {
+            SendMessage(edit, EM_SETSEL, 20, 20);
+            ASSERT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 13);  // "n  team"
+        }
+        const int column = c.scrolled ? c.column + 3 : c.column;  // "team" is the 4th shown
+        POINT at{2 + 8 * column + (c.column == 6 ? 6 : 3), 12};
+        ClientToScreen(edit, &at);
+        const std::string xy = std::to_string(at.x) + " " + std::to_string(at.y);
+        ASSERT_TRUE(Headless::Script("down " + xy + "\nafter 100 up " + xy + "\nafter 100 down " + xy +
+                                     "\nafter 100 up " + xy + "\nafter 100 type \"_\""));
+        RunScript();
+        char text[32];
+        GetWindowText(edit, text, sizeof text);
+        EXPECT_STREQ(text, c.result) << "column " << c.column;
+    }
+}
+
 // Edits that keep their selection without the focus (ES_NOHIDESEL) show
 // it quietly: only the one with the focus shows the highlight colour, so a
 // screen never shows two highlighted fields.

@@ -2,9 +2,11 @@
 // with the program's skin and master palette: pictures to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "coachedit.h"
 #include "custom.h"
@@ -95,6 +97,54 @@ TEST_F(TeamScreens, PlayerEditor)
     // The arrows are drawn through the program's palette, not as a black
     // strip.
     EXPECT_GT(gArrowColours.size(), 3u);
+    DestroyWindow(editor);
+}
+
+// The player editor with the focus put in Name by a click: the Height field
+// (a spin edit whose values are formatted, so its field is read-only) is
+// drawn as the Weight field is, gold on the dialog's night blue. It showed
+// "6-2" on the system's grey, which read as a selection in a second active
+// field beside the Name that had the focus.
+std::vector<std::string> gLooks;
+
+// The most common screen index of a spin edit's field: its background.
+int FieldBackground(HWND dlg, int id)
+{
+    RECT r;
+    GetWindowRect(GetWindow(GetDlgItem(dlg, id), GW_CHILD), &r);
+    int counts[256] = {};
+    for (LONG y = r.top; y < r.bottom; ++y)
+        for (LONG x = r.left; x < r.right; ++x) ++counts[Headless::ScreenIndex(x, y)];
+    return int(std::max_element(counts, counts + 256) - counts);
+}
+
+void CALLBACK LookAtTheFields(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    HWND dlg = FindWindow(nullptr, "Edit Player");
+    if (!dlg) return;
+    Headless::Screenshot(std::string(PICTURE_DIR) + "/player_editor_name_focused.png");
+    gLooks.push_back(GetFocus() == GetDlgItem(dlg, IDC_PLAYER_NAME) ? "focus in Name" : "focus elsewhere");
+    gLooks.push_back("height on " + std::to_string(FieldBackground(dlg, IDC_PLAYER_HEIGHT)) + ", weight on " +
+                     std::to_string(FieldBackground(dlg, IDC_PLAYER_HEIGHT + 1)));
+    SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(TeamScreens, PlayerEditorShowsOnlyTheFocusedFieldActive)
+{
+    HWND editor = CreateDialogParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDD_TEAM_EDITOR), nullptr,
+                                    TeamEditorDlgProc, 0);
+    ASSERT_NE(editor, nullptr);
+    gLooks.clear();
+    ASSERT_TRUE(Headless::Script("at 200 click control 1077 in \"Edit Player\""));
+    SetTimer(nullptr, 0, 600, LookAtTheFields);
+    HWND grid = GetDlgItem(editor, IDC_TEAM_GRID);
+    SendMessage(grid, WM_USER + 3, MAKELONG(1, 0), 0);
+    SendMessage(editor, WM_COMMAND, MAKELONG(IDC_TEAM_GRID, 2), LPARAM(grid));
+    const int nightBlue = 233;
+    EXPECT_EQ(gLooks,
+              (std::vector<std::string>{"focus in Name", "height on " + std::to_string(nightBlue) +
+                                                             ", weight on " + std::to_string(nightBlue)}));
     DestroyWindow(editor);
 }
 
