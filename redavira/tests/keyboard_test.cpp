@@ -327,6 +327,36 @@ TEST(Sessions, F2OpensTheSelectedPlayerOfTheTeamEditor)
     EXPECT_GT(grid.Differences(player, 340, 160, 640, 460), 20000);  // the editor over the grid
 }
 
+// The team editor's roster shows whole rows only: thirteen fit, and the
+// strip under them shows the grid's colour alone (the top of a fourteenth
+// row showed there, its name cut through). Down fourteen times from the
+// keyboard selects the fourteenth player, and the rows move up one so that
+// it shows whole at the foot.
+TEST(Sessions, TheTeamEditorsRosterShowsWholeRowsAndTheKeysBringTheNextUpWhole)
+{
+    Session s("keys_roster_rows");
+    const session::Result r = s.Run(
+        "at 2000 click 539 318\n"
+        "after 800 move 1 1\n"
+        "after 300 screenshot \"{shots}/opened\"\n" +
+            session::Repeat("key TAB", 3) + session::Repeat("key DOWN", 14) +
+            "after 300 screenshot \"{shots}/down\"\n"
+            "quit\n",
+        {}, 60);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const Picture opened = s.Shot("opened"), down = s.Shot("down");
+    ASSERT_TRUE(opened.Loaded() && down.Loaded());
+    // The grid's rows are 18 pixels from y 152; thirteen end at 386 and the
+    // grid at 400. Under them: its background and its column rules.
+    constexpr Area kStrip{40, 387, 460, 399}, kLastRow{40, 371, 460, 381};
+    EXPECT_LE(session::Colours(opened, kStrip), 2);
+    EXPECT_LE(session::Colours(down, kStrip), 2);
+    EXPECT_GT(session::PixelsOf(down, kLastRow, 0x0043BB), 3000);  // the fourteenth player, selected
+    EXPECT_EQ(session::PixelsOf(opened, kLastRow, 0x0043BB), 0);
+    EXPECT_GT(Differences(down, opened, Area{40, 152, 460, 368}), 1000);  // the rows moved up
+}
+
 // Ctrl+L leaves the control room as the command bar's leave button does (the
 // bar is the mouse's alone): at a Call Play pane the game in progress asks
 // to be saved, No leaves, and the set-up is back as it was.
