@@ -168,7 +168,9 @@ JURVELCELL CellAt(HWND hwnd, const Grid& g, int column, int row, int line)
 
 bool HitCell(HWND hwnd, const Grid& g, POINT p, JURVELCELL& cell)
 {
-    if (p.y < 0 || p.x < 0) return false;
+    // A press under the capture can come from outside the client area (the
+    // scroll bar's own press holds it): it hits no cell.
+    if (p.y < 0 || p.x < 0 || p.x >= Client(hwnd).right) return false;
     int row = g.top + p.y / RowHeight(hwnd, g);
     if (!RowShown(hwnd, g, row)) return false;
     int column = 1;

@@ -646,6 +646,27 @@ TEST_F(Grid, OnlyWholeRowsShowAndTheKeysBringTheNextOneUpWhole)
     EXPECT_EQ(Count(80, page * 24, 180, ClientHeight(), indigo), 100 * strip);
 }
 
+// A press that reaches the grid from outside its client area, as one does
+// while the capture holds (the scroll bar's own press takes it), hits no
+// cell: a quick second press on the roster's scroll-bar arrow came as a
+// double click at the bar's place and opened the player under it.
+TEST_F(Grid, APressFromOutsideTheClientAreaHitsNoCell)
+{
+    Send(JM_SETROWS, 40, MAKELONG(1, 1));
+    Columns({60, 200});
+    RECT client;
+    GetClientRect(grid, &client);
+    p.codes.clear();
+    for (UINT press : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK})
+        for (POINT at : {POINT{client.right + 4, 10}, POINT{client.right, 30}, POINT{-2, 10}}) {
+            Send(press, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            EXPECT_EQ(Send(JM_GETSEL), LRESULT(DWORD(MAKELONG(0xFFFF, 0)))) << at.x;
+        }
+    EXPECT_EQ(p.codes, std::vector<int>{});
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 1, 10));  // the last column's last pixel
+    EXPECT_EQ(Send(JM_GETSEL), MAKELONG(0, 3));
+}
+
 // Left and Right go from cell to cell of the selected row, line by line,
 // telling nothing; F2 (or F4) acts on the cell as a double click on it does
 // (click, then double click), so the parent opens its editor there; Up or
