@@ -252,6 +252,54 @@ TEST(Sessions, TheSeasonGridsKeysMoveTheHighlightedGameAndEditItsCells)
     EXPECT_GT(Differences(set, tab, kHomeController), 20);
 }
 
+// A new schedule built from the keyboard: the Weeks spin one lower (its box
+// answered OK drops the schedule), BUILD, and back to the grid. The first
+// game is the selected one at once, so Right goes to its cells and F2
+// opens the home team's controller list there, as after opening the
+// season; no row was selected after BUILD, and Right and F2 did nothing
+// until Down chose a game.
+TEST(Sessions, AfterBuildTheSeasonGridsKeysWorkOnTheFirstGame)
+{
+    Session s("keys_season_build");
+    s.ExpectBox("Changing Season Length");
+    const session::Result r = s.Run(
+        "at 2000 key TAB\n"
+        "key RETURN\n"
+        "after 1500 move 1 1\n"
+        "key TAB\n"
+        "key TAB\n"
+        "after 100 key DOWN\n"
+        "after 500 key RETURN\n"
+        "after 500 key TAB\n"
+        "after 100 key RETURN\n"
+        "after 500 key TAB shift\n"
+        "key TAB shift\n"
+        "key TAB shift\n"
+        "after 300 screenshot \"{shots}/built\"\n" +
+            session::Repeat("key RIGHT", 9) +
+            "key F2\n"
+            "after 100 key F4\n"
+            "after 100 key DOWN\n"
+            "after 100 key DOWN\n"
+            "after 100 key RETURN\n"
+            "after 100 key TAB\n"
+            "after 300 screenshot \"{shots}/set\"\n"
+            "quit\n",
+        {}, 60);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    ASSERT_EQ(r.boxes.size(), 1u);
+    const Picture built = s.Shot("built"), set = s.Shot("set");
+    ASSERT_TRUE(built.Loaded() && set.Loaded());
+    // The first game's row highlighted; its home team's controller changed,
+    // its visitor's as it was (inside the focus frame round the row).
+    constexpr Area kRow0Controllers{300, 60, 440, 126};
+    constexpr Area kVisitorController{292, 62, 436, 90}, kHomeController{292, 98, 436, 126};
+    EXPECT_GT(session::PixelsOf(built, kRow0Controllers, 0x000080), 4000);
+    EXPECT_EQ(Differences(set, built, kVisitorController), 0);
+    EXPECT_GT(Differences(set, built, kHomeController), 20);
+}
+
 // The team editor's roster by the keyboard: Tab reaches the grid, Down
 // selects its players (the first press the first player, with no row
 // selected before), and F2 opens the selected player in the player editor,
@@ -277,6 +325,36 @@ TEST(Sessions, F2OpensTheSelectedPlayerOfTheTeamEditor)
     const Picture grid = s.Shot("grid"), player = s.Shot("player");
     ASSERT_TRUE(grid.Loaded() && player.Loaded());
     EXPECT_GT(grid.Differences(player, 340, 160, 640, 460), 20000);  // the editor over the grid
+}
+
+// The team editor's roster shows whole rows only: thirteen fit, and the
+// strip under them shows the grid's colour alone (the top of a fourteenth
+// row showed there, its name cut through). Down fourteen times from the
+// keyboard selects the fourteenth player, and the rows move up one so that
+// it shows whole at the foot.
+TEST(Sessions, TheTeamEditorsRosterShowsWholeRowsAndTheKeysBringTheNextUpWhole)
+{
+    Session s("keys_roster_rows");
+    const session::Result r = s.Run(
+        "at 2000 click 539 318\n"
+        "after 800 move 1 1\n"
+        "after 300 screenshot \"{shots}/opened\"\n" +
+            session::Repeat("key TAB", 3) + session::Repeat("key DOWN", 14) +
+            "after 300 screenshot \"{shots}/down\"\n"
+            "quit\n",
+        {}, 60);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const Picture opened = s.Shot("opened"), down = s.Shot("down");
+    ASSERT_TRUE(opened.Loaded() && down.Loaded());
+    // The grid's rows are 18 pixels from y 152; thirteen end at 386 and the
+    // grid at 400. Under them: its background and its column rules.
+    constexpr Area kStrip{40, 387, 460, 399}, kLastRow{40, 371, 460, 381};
+    EXPECT_LE(session::Colours(opened, kStrip), 2);
+    EXPECT_LE(session::Colours(down, kStrip), 2);
+    EXPECT_GT(session::PixelsOf(down, kLastRow, 0x0043BB), 3000);  // the fourteenth player, selected
+    EXPECT_EQ(session::PixelsOf(opened, kLastRow, 0x0043BB), 0);
+    EXPECT_GT(Differences(down, opened, Area{40, 152, 460, 368}), 1000);  // the rows moved up
 }
 
 // Ctrl+L leaves the control room as the command bar's leave button does (the

@@ -69,4 +69,46 @@ TEST(Sessions, ReturnInTheSeasonGridBuildsNoNewSchedule)
     EXPECT_EQ(after.Differences(before, 40, 55, 460, 420), 0);
 }
 
+// The title's buttons by the keyboard: Tab to SEASON, Return, Escape back;
+// then on to PRACTICE, TEAMS and PREFERENCES the same way. The title that
+// comes back has the keyboard on the button that opened the screen, as a
+// desktop window does (it was on GAME, the first button, every time, and
+// after PREFERENCES nowhere), so the next Tab goes on from there. A press
+// of the mouse does the same.
+TEST(Sessions, TheTitleGivesTheKeyboardBackToTheButtonThatOpenedTheScreen)
+{
+    Session s("keys_title_focus");
+    std::string script = "at 2000 move 1 1\n";
+    const char* const screens[] = {"season", "practice", "teams", "preferences"};
+    for (const char* name : screens)
+        script += std::string("after 300 key TAB\n") + "after 300 screenshot \"{shots}/" + name +
+                  "\"\n"
+                  "key RETURN\n"
+                  "after 1500 key ESCAPE\n"
+                  "after 1500 screenshot \"{shots}/" +
+                  name + "_back\"\n";
+    // PRACTICE pressed with the mouse, held as a hand holds it: the button
+    // has the keyboard when the title comes back, though a click on it
+    // does not take the keyboard.
+    script +=
+        "after 300 down 539 276\n"
+        "after 120 up 539 276\n"
+        "after 1500 key ESCAPE\n"
+        "after 1500 screenshot \"{shots}/practice_clicked_back\"\n";
+    const session::Result r = s.Run(script + "quit\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    // The title's button column.
+    constexpr session::Area kButtons{455, 170, 625, 420};
+    for (const char* name : screens) {
+        const session::Picture before = s.Shot(name), back = s.Shot(std::string(name) + "_back");
+        ASSERT_TRUE(before.Loaded() && back.Loaded()) << name;
+        EXPECT_GT(before.Colours(kButtons.x0, kButtons.y0, kButtons.x1, kButtons.y1), 8) << name;
+        EXPECT_EQ(session::Differences(back, before, kButtons), 0) << name;
+    }
+    const session::Picture practice = s.Shot("practice"), clicked = s.Shot("practice_clicked_back");
+    ASSERT_TRUE(clicked.Loaded());
+    EXPECT_EQ(session::Differences(clicked, practice, kButtons), 0);
+}
+
 }  // namespace

@@ -155,7 +155,13 @@ TEST(Sessions, PracticeBallPlacerMovesTheNextPlayAndTheRecorderKeysLatch)
     // the screen opened with the focus there.)
     const int teamBox = back.Differences(setup, 110, 60, 310, 86);
     EXPECT_LT(back.Differences(setup, 0, 0, 640, 430) - teamBox, 40) << "no more than the team box's focus";
-    EXPECT_EQ(title.Differences(start), 0);
+    // The title as it started, but for the keyboard's frame: back on
+    // PRACTICE, the button that opened the screen, and off GAME.
+    const int onGame = title.Differences(start, 455, 172, 625, 214);
+    const int onPractice = title.Differences(start, 455, 256, 625, 298);
+    EXPECT_GT(onGame, 0);
+    EXPECT_GT(onPractice, 0);
+    EXPECT_EQ(title.Differences(start), onGame + onPractice);
 
     // What is written: the panel chosen for practice's third slot.
     const session::Files after = session::ReadFiles(s.Data());
@@ -236,5 +242,11 @@ TEST(Sessions, BackFromTheRoomTheSetUpTakesTheKeyboard)
     EXPECT_EQ(r.unexpected, std::vector<std::string>{});
     const Picture start = s.Shot("start"), title = s.Shot("title");
     ASSERT_TRUE(start.Loaded() && title.Loaded());
-    EXPECT_EQ(title.Differences(start), 0);
+    // The title as it started, but for the keyboard's frame: back on
+    // PRACTICE, the button that opened the screen, and off GAME.
+    const int onGame = title.Differences(start, 455, 172, 625, 214);
+    const int onPractice = title.Differences(start, 455, 256, 625, 298);
+    EXPECT_GT(onGame, 0);
+    EXPECT_GT(onPractice, 0);
+    EXPECT_EQ(title.Differences(start), onGame + onPractice);
 }

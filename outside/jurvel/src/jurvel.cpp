@@ -114,10 +114,18 @@ RECT Client(HWND hwnd)
     return r;
 }
 
-// Rows wholly inside the client area, at least one.
+// Rows wholly inside the client area, at least one. They are the rows
+// shown: a row that would be cut by the bottom edge is left out, as a
+// desktop list of whole rows leaves it, until the rows scroll up to it.
 int PageRows(HWND hwnd, const Grid& g)
 {
     return std::max(1, int(Client(hwnd).bottom) / RowHeight(hwnd, g));
+}
+
+// Whether the row is among those shown.
+bool RowShown(HWND hwnd, const Grid& g, int row)
+{
+    return row >= g.top && row < g.rows && row < g.top + PageRows(hwnd, g);
 }
 
 int MaxTop(HWND hwnd, const Grid& g)
@@ -160,9 +168,11 @@ JURVELCELL CellAt(HWND hwnd, const Grid& g, int column, int row, int line)
 
 bool HitCell(HWND hwnd, const Grid& g, POINT p, JURVELCELL& cell)
 {
-    if (p.y < 0 || p.x < 0) return false;
+    // A press under the capture can come from outside the client area (the
+    // scroll bar's own press holds it): it hits no cell.
+    if (p.y < 0 || p.x < 0 || p.x >= Client(hwnd).right) return false;
     int row = g.top + p.y / RowHeight(hwnd, g);
-    if (row >= g.rows) return false;
+    if (!RowShown(hwnd, g, row)) return false;
     int column = 1;
     while (column < ColumnCount(g) && p.x >= g.dividers[size_t(column - 1)]) ++column;
     int line = std::min(g.lines - 1, (p.y % RowHeight(hwnd, g)) / LineHeight(hwnd, g));
@@ -381,11 +391,10 @@ void DrawFocus(HWND hwnd, const Grid& g, HDC dc)
     RECT frame = client;
     COLORREF colour = g.colours.text;
     const int rh = RowHeight(hwnd, g);
-    if (g.cellKeys && g.current.row == g.selRow && g.selRow >= g.top && g.selRow < g.rows &&
-        RowTop(hwnd, g, g.selRow) < client.bottom) {
+    if (g.cellKeys && g.current.row == g.selRow && RowShown(hwnd, g, g.selRow)) {
         frame = LineRect(hwnd, g, g.current.column, g.current.row, g.current.line);
         colour = g.colours.selText;
-    } else if (g.selRow >= g.top && g.selRow < g.rows && RowTop(hwnd, g, g.selRow) < client.bottom) {
+    } else if (RowShown(hwnd, g, g.selRow)) {
         frame.top = RowTop(hwnd, g, g.selRow);
         frame.bottom = frame.top + rh - (g.rowLines ? 1 : 0);
         if (!g.rowSelect && g.selColumn > 0) {
@@ -431,7 +440,7 @@ void OnPaint(HWND hwnd, Grid& g)
         Fill(dc, client, g.colours.back);
         int rh = RowHeight(hwnd, g);
         int y = 0;
-        for (int row = g.top; alive && row < g.rows && y < client.bottom; ++row, y += rh)
+        for (int row = g.top; alive && RowShown(hwnd, g, row); ++row, y += rh)
             for (int column = 1; alive && column <= ColumnCount(g); ++column) {
                 auto [left, right] = ColumnSpan(hwnd, g, column);
                 alive = PaintCell(hwnd, g, dc, column, row, RECT{left, y, right, y + rh});

@@ -258,13 +258,12 @@ TEST_F(Grid, EveryPaintAsksForEachLineOfEveryVisibleCellInOrder)
     Send(JM_SETROWS, 40, MAKELONG(2, 1));
     Columns({60, 200, 300});
     int row = 2 * int(Send(JM_GETLINEHEIGHT));
-    int shown = (ClientHeight() + row - 1) / row;  // the last one cut by the bottom edge
-    int page = ClientHeight() / row;
-    ASSERT_LT(shown, 40);
+    int page = ClientHeight() / row;  // whole rows: the one the bottom edge cuts is not shown
+    ASSERT_LT(page, 40);
 
     // A row invalidated alone still gets a whole repaint when WM_PAINT is sent.
     Send(JM_REDRAWROW, MAKELONG(3, 0));
-    EXPECT_EQ(Paint(), Cells(0, shown - 1, 4, 2));
+    EXPECT_EQ(Paint(), Cells(0, page - 1, 4, 2));
     EXPECT_TRUE(GetWindowLong(grid, GWL_STYLE) & WS_VSCROLL);
 
     // Scrolling ends the editors first and then shows the later rows.
@@ -597,6 +596,75 @@ TEST_F(Grid, KeysMoveAWholeRowAndTheFocusIsFramed)
     Paint();
     EXPECT_EQ(Count(0, 24, 250, 27, white), 0);
     EXPECT_EQ(At(230, 36), blue);  // still selected
+}
+
+// A grid shows whole rows only, as a desktop list of whole rows does: the
+// row the bottom edge would cut is left out (the team editor's roster and
+// the game's Roster pane showed the top of a last row), and a click on the
+// strip below the rows makes nothing current. Down from the last row shown
+// brings the next one up whole, and so does End the grid's last row.
+TEST_F(Grid, OnlyWholeRowsShowAndTheKeysBringTheNextOneUpWhole)
+{
+    Send(JM_SETROWS, 40, MAKELONG(1, 1));
+    Columns({60, 200});
+    Send(JM_SETLINEHEIGHT, 24);
+    Send(JM_SETBKCOLOR, 0x732737);
+    Send(JM_SETCHECKBKCOLOR, 0x808080);
+    Send(JM_SETSELBKCOLOR, 0xBB4300);
+    const int page = ClientHeight() / 24;
+    ASSERT_GT(ClientHeight() % 24, 6) << "a part of a row would fit under the whole ones";
+    // Every row's middle column checked: grey wherever a row is drawn.
+    for (int row = 0; row < 40; ++row) Send(JM_SETCHECK, MAKELONG(row, 2), 1);
+    const BYTE indigo = Index(0x732737), grey = Index(0x808080), blue = Index(0xBB4300);
+    SetFocus(GetDlgItem(dlg, IDC_OTHER));  // no focus frame inside the grid's edge
+    p.codes.clear();
+    EXPECT_EQ(Paint(), Cells(0, page - 1, 3, 1));
+    EXPECT_TRUE(Headless::Screenshot(JURVEL_SHOT_DIR "/jurvel_whole_rows_top.png"));
+    const int strip = ClientHeight() - page * 24;
+    EXPECT_EQ(Count(80, page * 24 - 22, 180, page * 24, grey), 100 * 22);  // the last row shown
+    EXPECT_EQ(Count(80, page * 24, 180, ClientHeight(), indigo), 100 * strip);
+    Play({"click 100 " + std::to_string(ClientHeight() - 2)});
+    EXPECT_EQ(Send(JM_GETSEL), LRESULT(DWORD(MAKELONG(0xFFFF, 0))));
+    EXPECT_EQ(p.codes, std::vector<int>{});
+
+    // Down from the last row shown to the next: it comes up whole.
+    Send(JM_SETSEL, MAKELONG(page - 1, 0));
+    SetFocus(grid);
+    Play({"key DOWN"});
+    EXPECT_EQ(Send(JM_GETSEL), MAKELONG(page, 0));
+    EXPECT_EQ(GetScrollPos(grid, SB_VERT), 1);
+    EXPECT_EQ(Paint(), Cells(1, page, 3, 1));
+    EXPECT_EQ(Count(80, (page - 1) * 24 + 4, 180, page * 24 - 4, blue), 100 * 16);  // inside the focus frame
+    EXPECT_EQ(Count(80, page * 24, 180, ClientHeight(), indigo), 100 * strip);
+
+    // End: the last row whole at the foot, the rows above it whole.
+    Play({"key END"});
+    EXPECT_EQ(Send(JM_GETSEL), MAKELONG(39, 0));
+    EXPECT_EQ(Paint(), Cells(40 - page, 39, 3, 1));
+    EXPECT_TRUE(Headless::Screenshot(JURVEL_SHOT_DIR "/jurvel_whole_rows_end.png"));
+    EXPECT_EQ(Count(80, (page - 1) * 24 + 4, 180, page * 24 - 4, blue), 100 * 16);
+    EXPECT_EQ(Count(80, page * 24, 180, ClientHeight(), indigo), 100 * strip);
+}
+
+// A press that reaches the grid from outside its client area, as one does
+// while the capture holds (the scroll bar's own press takes it), hits no
+// cell: a quick second press on the roster's scroll-bar arrow came as a
+// double click at the bar's place and opened the player under it.
+TEST_F(Grid, APressFromOutsideTheClientAreaHitsNoCell)
+{
+    Send(JM_SETROWS, 40, MAKELONG(1, 1));
+    Columns({60, 200});
+    RECT client;
+    GetClientRect(grid, &client);
+    p.codes.clear();
+    for (UINT press : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK})
+        for (POINT at : {POINT{client.right + 4, 10}, POINT{client.right, 30}, POINT{-2, 10}}) {
+            Send(press, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            EXPECT_EQ(Send(JM_GETSEL), LRESULT(DWORD(MAKELONG(0xFFFF, 0)))) << at.x;
+        }
+    EXPECT_EQ(p.codes, std::vector<int>{});
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 1, 10));  // the last column's last pixel
+    EXPECT_EQ(Send(JM_GETSEL), MAKELONG(0, 3));
 }
 
 // Left and Right go from cell to cell of the selected row, line by line,

@@ -668,6 +668,15 @@ TEST_F(Controls, WindowBarPressScrollsTheWindowWithNoBarHandle)
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_GT(SendMessage(list, LB_GETTOPINDEX, 0, 0), 5);
     EXPECT_EQ(GetScrollPos(list, SB_VERT), SendMessage(list, LB_GETTOPINDEX, 0, 0));
+
+    // Two quick presses of the arrow, held as a hand holds them: the second,
+    // a double click in the frame, scrolls as the first does (it was lost).
+    const LRESULT top = SendMessage(list, LB_GETTOPINDEX, 0, 0);
+    ASSERT_TRUE(Headless::Script("after 300 down " + arrow + "\nafter 100 up " + arrow + "\nafter 50 down " +
+                                 arrow + "\nafter 100 up " + arrow));
+    RunScript();
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), top + 2);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), top + 2);
 }
 
 // A read-only multi-line edit (the game's advice and history panes) breaks

@@ -140,7 +140,14 @@ void RefreshSeasonGrid(HWND dialog)
 {
     EndSeasonGridEdit(dialog);
     HWND grid = Grid(dialog);
-    SendMessage(grid, JM_SETROWS, WPARAM(GetGamesPerWeek(gSeason.info)), MAKELONG(2, 1));
+    const int games = GetGamesPerWeek(gSeason.info);
+    SendMessage(grid, JM_SETROWS, WPARAM(games), MAKELONG(2, 1));
+    // A grid that lost its games (a dropped schedule) lost its selection
+    // too: when games come back the first is selected, as when the screen
+    // opens, so the keys have a game to work on at once.
+    if (games > 0 && LOWORD(SendMessage(grid, JM_GETSEL, 0, 0)) == 0xFFFF)
+        SendMessage(grid, JM_SETSEL, MAKELONG(0, 0), 0);
+    gSeason.selection = SendMessage(grid, JM_GETSEL, 0, 0);
     InvalidateRect(grid, nullptr, TRUE);
 }
 

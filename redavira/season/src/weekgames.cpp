@@ -195,18 +195,20 @@ void DrawPeriodAndClock(HWND tile, HDC dc, const TileLines& lines, COLORREF fill
     TileText(dc, lines.clockLeft, lines.right, lines.bottom, lines.height, fill, text, DT_RIGHT);
 }
 
-// Redraws part of a tile in place: the scores, or the period and clock.
-void RedrawTilePart(HWND tile, bool scores)
+// Redraws in place what the game changes: the scores, the period and the
+// clock, whichever of the game's two messages came. The period can change
+// with no clock message after it: a game whose clock reached 0:00 during its
+// last play ends after the play with the clock standing still, and only the
+// score message follows.
+void RedrawTileGame(HWND tile)
 {
     if (!IsWindowVisible(tile)) return;
     HDC dc = GetDC(tile);
     HGDIOBJ font = SelectObject(dc, TileFont(tile));
     const COLORREF fill = TileColours(tile, dc);
     const TileLines lines = Lines(tile, dc);
-    if (scores)
-        DrawScores(tile, dc, lines, fill);
-    else
-        DrawPeriodAndClock(tile, dc, lines, fill);
+    DrawScores(tile, dc, lines, fill);
+    DrawPeriodAndClock(tile, dc, lines, fill);
     SelectObject(dc, font);
     ReleaseDC(tile, dc);
 }
@@ -550,10 +552,8 @@ LRESULT GameTileWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_GAME_REDRAW_ALL:
-            RedrawTilePart(window, true);
-            return 0;
         case WM_GAME_REDRAW_CLOCK:
-            RedrawTilePart(window, false);
+            RedrawTileGame(window);
             return 0;
         case WM_NCDESTROY: {
             auto* setup = reinterpret_cast<GameSetup*>(GetGameWindowSlot(window, GAMESLOT_SETUP));

@@ -12,6 +12,7 @@
 
 #define GAME_DATA_DIR DATA_DIR
 #include "gamedata.h"
+#include "gameflow.h"
 #include "gameopts.h"
 #include "gamesetup.h"
 #include "gametask.h"
@@ -556,6 +557,65 @@ TEST_F(SeasonViews, FinishedGamesOfTheWeekGoIntoTheSchedule)
     EXPECT_EQ(game.winner, visitor == home ? -1 : visitor > home ? game.visitor : game.home);
     EXPECT_EQ(game.loser, visitor == home ? -1 : visitor > home ? game.home : game.visitor);
     EXPECT_EQ(std::memcmp(&info->games[1], &before, sizeof before), 0);
+}
+
+// The screen's indices over a tile, row by row.
+std::vector<BYTE> TilePixels(HWND tile)
+{
+    RECT r;
+    GetWindowRect(tile, &r);
+    std::vector<BYTE> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) pixels.push_back(Headless::ScreenIndex(x, y));
+    return pixels;
+}
+
+// A game whose clock runs out while its last play is live: the tile's last
+// clock message shows "4th" and 0:00, and the game ends after the play with
+// the clock standing there, so no clock message follows. The tile shows the
+// end at once all the same (" F "), as a whole repaint draws it; it kept
+// "4th" until something repainted it.
+TEST_F(SeasonViews, ATileShowsItsGamesEndWhenTheClockRanOutDuringThePlay)
+{
+    SeasonInfo* info = MakeSeason(2, 1);
+    for (int kind : {GAMEOPTS_GAME, GAMEOPTS_SEASON}) GetGameOpts(kind)->quarterLength = 1;
+    dialog_ = OpenWeekGamesDialog(opener_, info, Teams());
+    ASSERT_TRUE(dialog_);
+    ASSERT_EQ(GetWeekTileCount(), 1);
+    HWND tile = GetWeekTile(0);
+    auto* referee = reinterpret_cast<_REFEREE*>(GetGameWindowSlot(tile, GAMESLOT_REFEREE));
+    const GameTask* task = FindGameTask(tile);
+    ASSERT_TRUE(referee && task);
+    auto live = [&] {
+        return task->nGameState == GAMESTATE_PLAY && referee->nPlayContext != PLAYCONTEXT_TRY &&
+               (referee->uClockStatus & CLOCK_GAME_RUNNING);
+    };
+    // The fourth quarter's next live play, with a second left on the clock.
+    for (int frames = 0; frames < 100000 && !(referee->nQuarter == 4 && live()); ++frames) RunFrames(1);
+    ASSERT_TRUE(referee->nQuarter == 4 && live());
+    referee->nMinutes = 0;
+    referee->nSeconds = 1;
+    auto zero = [&] { return referee->nMinutes == 0 && referee->nSeconds == 0; };
+    for (int frames = 0; frames < 1000 && !zero(); ++frames) RunFrames(1);
+    // The clock shows 0:00 in the play, which goes on.
+    ASSERT_TRUE(zero());
+    ASSERT_EQ(task->nGameState, GAMESTATE_PLAY);
+    ASSERT_NE(referee->nGameState, GAMESTATE_GAME_OVER);
+    const std::vector<BYTE> expired = TilePixels(tile);
+    Shot("season_week_tile_expired");
+
+    for (int frames = 0; frames < 10000 && referee->nGameState != GAMESTATE_GAME_OVER; ++frames) RunFrames(1);
+    ASSERT_EQ(referee->nGameState, GAMESTATE_GAME_OVER);
+    RunFrames(30);
+    teamtest::Pump();
+    const std::vector<BYTE> ended = TilePixels(tile);
+    Shot("season_week_tile_final");
+    InvalidateRect(tile, nullptr, TRUE);
+    UpdateWindow(tile);
+    const std::vector<BYTE> repainted = TilePixels(tile);
+    EXPECT_TRUE(repainted != expired);
+    EXPECT_TRUE(ended == repainted) << "the tile still shows the fourth quarter";
+    SendMessage(dialog_, WM_COMMAND, IDCANCEL, 0);
 }
 
 // A game the season has recorded keeps its result: its tile runs no game of

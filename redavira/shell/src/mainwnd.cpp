@@ -37,6 +37,9 @@ HWND gScreenDialog = nullptr;
 int gCaption = 0;
 // The main window was told that the session ends.
 bool gSessionEnding = false;
+// The title's control that had the keyboard, or whose press left it, when
+// the title last went: the title made again gives it the keyboard back.
+int gTitleFocus = 0;
 
 struct ScreenDialog {
     int screen;
@@ -94,9 +97,40 @@ bool StartDemo()
     return setup && SetControlRoom(setup, nullptr, CRMODE_EXHIBITION);
 }
 
-// The title goes and the main window is told which screen comes next.
-void LeaveTitle(HWND dialog, int screen, int mode)
+// One of the title's buttons that a person can reach (the title itself
+// may not be shown yet).
+HWND TitleButton(HWND dialog, int id)
 {
+    HWND control = id ? GetDlgItem(dialog, id) : nullptr;
+    const bool usable =
+        control && (GetWindowLong(control, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(control);
+    return usable ? control : nullptr;
+}
+
+// The title's button whose press left it (a click leaves the keyboard
+// where it was), or else the control with the keyboard.
+void KeepTitleFocus(HWND dialog, int command)
+{
+    HWND focus = TitleButton(dialog, command);
+    if (!focus) focus = GetFocus();
+    if (focus && IsChild(dialog, focus)) gTitleFocus = GetDlgCtrlID(focus);
+}
+
+// The keyboard goes back to the control kept when the title last went, as
+// a desktop window gives it back to the button that opened a screen; true
+// when it did.
+bool RestoreTitleFocus(HWND dialog)
+{
+    HWND control = TitleButton(dialog, gTitleFocus);
+    if (!control) return false;
+    SetFocus(control);
+    return true;
+}
+
+// The title goes and the main window is told which screen comes next.
+void LeaveTitle(HWND dialog, int screen, int mode, int command = 0)
+{
+    KeepTitleFocus(dialog, command);
     ShowWindow(dialog, SW_HIDE);
     DestroyWindow(dialog);
     PostScreen(screen, mode);
@@ -190,6 +224,7 @@ int CreateMainWindow(ProgramSettings* settings)
     gTop = -1;
     gScreenDialog = nullptr;
     gSessionEnding = false;
+    gTitleFocus = 0;
     HPALETTE palette = LoadMainPalette(IDB_PALETTE);
     SetDialogOwner(window);
     if (!SetMainPalette(palette)) MessageBox(nullptr, "Error initializing palette!", "Palette Error", MB_OK);
@@ -440,7 +475,7 @@ INT_PTR CALLBACK TitleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     switch (message) {
         case WM_INITDIALOG:
             TakeTitleColours();
-            return TRUE;
+            return RestoreTitleFocus(dialog) ? FALSE : TRUE;
         case WM_ERASEBKGND:
             DrawBitmapWithPalette(MAKEINTRESOURCE(IDB_TITLE_ART), 0, 0, 0, 0, 620, 460, 0, 0,
                                   reinterpret_cast<HDC>(wParam));
@@ -466,7 +501,7 @@ int TitleCommand(HWND dialog, int command)
 {
     for (const TitleExit& e : kTitleExits)
         if (command == e.command) {
-            LeaveTitle(dialog, e.screen, e.mode);
+            LeaveTitle(dialog, e.screen, e.mode, command);
             return 1;
         }
     if ((command >= 40013 && command <= 40018) || (command >= 40025 && command <= 40029)) {
@@ -475,9 +510,11 @@ int TitleCommand(HWND dialog, int command)
     }
     switch (command) {
         case IDC_TITLE_PREFERENCES:
+            KeepTitleFocus(dialog, command);
             EnableWindow(dialog, FALSE);
             ShowPreferences();
             EnableWindow(dialog, TRUE);
+            RestoreTitleFocus(dialog);
             return 1;
         case IDOK: {
             int top = gTop >= 0 ? gStack[gTop] : -1;
