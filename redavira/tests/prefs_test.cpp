@@ -192,4 +192,45 @@ TEST(Sessions, TheDemoComesBackToTheTitleAgainAndAgainAndNeverStalls)
     }
 }
 
+// A press held as a person's at a point of the screen, after `when`.
+std::string HeldPress(const std::string& when, int x, int y)
+{
+    const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
+    return when + "down " + at + "after 120 up " + at;
+}
+
+// The title that comes back from the demo is the one that answers, whatever
+// the moment of the press that ends the demo or meets the title on its way
+// back: during a play, at the Call Play panes, as the demo comes back by
+// itself (the title made, not yet drawn), just after, and a press of Quit
+// held across the title's seventh second, when the next demo would start.
+// "Quit" pressed 1.6 s later ends the program (the press itself, in the last
+// case); a demo started behind the title, or a title that does not answer,
+// leaves the run to its own quit, with another status.
+TEST(Sessions, TheTitleBackFromTheDemoAnswersWhateverTheMomentOfThePress)
+{
+    const std::string toThePane = "when \"Call * Play\" move 1 1\n";
+    const std::string toTheTitle = toThePane + "when new \"CW20DialogClass\" ";
+    const std::string quit = HeldPress("after 1600 ", 539, 401);
+    const struct {
+        const char* name;
+        std::string moment;
+    } cases[] = {
+        {"during a play", HeldPress(toThePane + "after 20000 ", 320, 128) + quit},
+        {"at the pane", HeldPress(toThePane + "after 300 ", 240, 160) + quit},
+        {"as the demo comes back", HeldPress(toTheTitle, 320, 128) + quit},
+        {"right after the title is back", HeldPress(toTheTitle + "move 1 1\nafter 100 ", 320, 128) + quit},
+        {"Quit held across the title's seventh second",
+         HeldPress(toTheTitle + "move 1 1\nafter 6950 ", 539, 401)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s("demo_moments");
+        s.SetSetting("Demo", "DemoMode", "1");
+        s.SetSetting("Demo", "numplays", "2");  // the kickoff, then back to the title
+        const session::Result r = s.Run(c.moment + "after 3000 quit 5\n", {}, 120);
+        ExpectCleanEnd(r);
+    }
+}
+
 }  // namespace
