@@ -233,4 +233,37 @@ TEST(Sessions, TheTitleBackFromTheDemoAnswersWhateverTheMomentOfThePress)
     }
 }
 
+// With the demo switched on, a person's own game from the title is theirs:
+// their Call Play pane waits for them (the demo's picks are the demo's), and
+// the game goes on past the demo's number of plays instead of leaving the
+// room for the set-up screen.
+TEST(Sessions, APersonsOwnGameInDemoModeIsNoDemo)
+{
+    Session s("demo_mode_game");
+    s.SetSetting("Demo", "DemoMode", "1");
+    s.SetSetting("Demo", "numplays", "2");
+    s.SetEnvironment("PLATFORM_SEED", "5");  // the home side kicks off
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    s.ExpectBox("TOUCHDOWN!");
+    // "GAME", "GO!"; the first pane left alone for ten seconds, then its first
+    // view double-clicked; every later pane answered so.
+    std::string script = session::room::kTossRules + HeldPress("at 1500 ", 539, 192) +
+                         "after 1000 screenshot \"{shots}/setup\"\n" + HeldPress("", 71, 444);
+    script += "when \"Call * Play\" move 320 470\nafter 300 screenshot \"{shots}/pane\"\n";
+    script += "after 10000 screenshot \"{shots}/pane_later\"\n";
+    script += HeldPress("", 87, 90) + HeldPress("after 50 ", 87, 90) + "after 500 move 320 470\n";
+    script += "on \"Call * Play\" screenshot \"{shots}/call{n}\"\n";
+    script += "on \"Call * Play\" click control 1250 in \"Call * Play\" double\n";
+    script += "at 90000 screenshot \"{shots}/end\"\nquit\n";
+    const session::Result r = s.Run(script, {}, 180);
+    ExpectCleanEnd(r);
+    const session::Picture setup = s.Shot("setup"), pane = s.Shot("pane"), later = s.Shot("pane_later"),
+                           end = s.Shot("end");
+    ASSERT_TRUE(setup.Loaded() && pane.Loaded() && later.Loaded() && end.Loaded());
+    EXPECT_EQ(later.Differences(pane), 0);  // still waiting for the person
+    EXPECT_TRUE(s.Shot("call3").Loaded());  // more plays than the demo's two
+    // Still in the room at the end, not back at the set-up screen.
+    EXPECT_GT(end.Differences(setup), 640 * 480 / 2);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "brennic/playcodes.h"
 #include "gamesetup.h"
+#include "mainwnd.h"
 #include "plat/crt.h"
 #include "playcall.h"
 #include "playpane.h"
@@ -368,7 +369,9 @@ int gPickCount[2] = {0, 0};
 void DemoPick(HWND dialog, PlayCallSide* side)
 {
     int me = side->sideNumber ? 1 : 0;
-    if (gPicked[me] || plat_rand() % 3 != 0) return;
+    // Only the title's demo picks for itself: a person's own game in demo
+    // mode is theirs to call.
+    if (!DemoScreenShowing() || gPicked[me] || plat_rand() % 3 != 0) return;
     switch (++gPickCount[me]) {
         case 1:
             Command(dialog, side, IDC_PLAY_HINT, BN_CLICKED);
