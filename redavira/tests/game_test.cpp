@@ -258,6 +258,52 @@ TEST(Sessions, SpaceAtACallPlayPaneKeepsItsTab)
     EXPECT_EQ(after.Differences(pane), 0);
 }
 
+// A press held as a person's, at a point of the screen.
+std::string Press(int x, int y, const char* before = "")
+{
+    const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
+    return std::string(before) + "down " + at + "after 120 up " + at;
+}
+
+// The opening kickoff asks the home side's person (on the keyboard, as the
+// set-up has it) for a play of their part in it: a kickoff when the visitor
+// elects to receive, a return when the home side wins and receives. The
+// toss is answered in its dialogs; the first view is double-clicked; the
+// next pane asks for the side's role's plays.
+TEST(Sessions, AKickoffAsksAPersonForTheirPartInIt)
+{
+    const struct {
+        const char* name;
+        const char* seed;
+        const char* toss;  // the box that tells who receives
+        const char* first;
+        const char* next;
+    } cases[] = {{"kicking", "5", "Visitor Will Receive | ", "Call Kickoff Play", "Call Defensive Play"},
+                 {"receiving", "1", "Home Wins | ", "Call Kick Return Play", "Call Offensive Play"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s(std::string("kickoff_") + c.name);
+        s.SetEnvironment("PLATFORM_SEED", c.seed);
+        for (const char* box : kTossBoxes) s.ExpectBox(box);
+        // "GAME", "GO!", the first pane; the first view double-clicked.
+        std::string script = kTossRules + Press(539, 192, "at 2000 ") + Press(71, 444, "after 1000 ");
+        script +=
+            std::string("when \"") + c.first + "\" move 320 240\nafter 300 screenshot \"{shots}/pane\"\n";
+        script += Press(87, 90) + Press(87, 90, "after 50 ") + "after 500 screenshot \"{shots}/kickoff\"\n";
+        script += std::string("when new \"") + c.next + "\" move 320 240\n";
+        script += "after 300 screenshot \"{shots}/next\"\nquit\n";
+        const session::Result r = s.Run(script, {}, 180);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+        EXPECT_TRUE(std::any_of(r.boxes.begin(), r.boxes.end(),
+                                [&](const std::string& b) { return b.rfind(c.toss, 0) == 0; }));
+        const Picture pane = s.Shot("pane"), kickoff = s.Shot("kickoff"), next = s.Shot("next");
+        ASSERT_TRUE(pane.Loaded() && kickoff.Loaded() && next.Loaded());
+        EXPECT_GT(pane.Colours(0, 24, 350, 426), 4);          // a play in its view
+        EXPECT_GT(kickoff.Differences(pane), 640 * 480 / 2);  // the pane went: the room plays
+    }
+}
+
 // The bar a game was left with belongs to that game: the next opens with its
 // score bar (score, clock, down) showing, not the command bar.
 TEST(Sessions, ANewGameOpensWithTheScoreBarWhateverTheLastWasLeftWith)

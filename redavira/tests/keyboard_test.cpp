@@ -27,6 +27,13 @@ const std::string kKeysToTheFirstPane =
     "key RETURN\n"
     "when \"Call * Play\" move 1 1\n";
 
+// On to the pane of the first snap: the opening kickoff's pane (the home
+// side receives, with the seed these sessions take) offers only its kick
+// return, and Return calls it.
+const std::string kKeysToTheFirstSnapPane = kKeysToTheFirstPane +
+                                            "after 300 key RETURN\n"
+                                            "when new \"Call * Play\" move 1 1\n";
+
 // Where the six views of the home side's pane stand on the screen (the pane
 // 24 pixels under the frame's tabs; three views down a column, 174 x 134).
 Area ViewArea(int k)
@@ -52,7 +59,7 @@ TEST(Sessions, APersonCallsThePlaysWithTheKeyboardAlone)
     Session s("keys_calls");
     s.SetEnvironment("PLATFORM_SEED", "1");
     for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
-    const std::string script = kKeysToTheFirstPane +
+    const std::string script = kKeysToTheFirstSnapPane +
                                "after 300 screenshot \"{shots}/pane\"\n"
                                "key DOWN\n"
                                "after 300 screenshot \"{shots}/down\"\n"

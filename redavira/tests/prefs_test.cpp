@@ -192,4 +192,78 @@ TEST(Sessions, TheDemoComesBackToTheTitleAgainAndAgainAndNeverStalls)
     }
 }
 
+// A press held as a person's at a point of the screen, after `when`.
+std::string HeldPress(const std::string& when, int x, int y)
+{
+    const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
+    return when + "down " + at + "after 120 up " + at;
+}
+
+// The title that comes back from the demo is the one that answers, whatever
+// the moment of the press that ends the demo or meets the title on its way
+// back: during a play, at the Call Play panes, as the demo comes back by
+// itself (the title made, not yet drawn), just after, and a press of Quit
+// held across the title's seventh second, when the next demo would start.
+// "Quit" pressed 1.6 s later ends the program (the press itself, in the last
+// case); a demo started behind the title, or a title that does not answer,
+// leaves the run to its own quit, with another status.
+TEST(Sessions, TheTitleBackFromTheDemoAnswersWhateverTheMomentOfThePress)
+{
+    const std::string toThePane = "when \"Call * Play\" move 1 1\n";
+    const std::string toTheTitle = toThePane + "when new \"CW20DialogClass\" ";
+    const std::string quit = HeldPress("after 1600 ", 539, 401);
+    const struct {
+        const char* name;
+        std::string moment;
+    } cases[] = {
+        {"during a play", HeldPress(toThePane + "after 20000 ", 320, 128) + quit},
+        {"at the pane", HeldPress(toThePane + "after 300 ", 240, 160) + quit},
+        {"as the demo comes back", HeldPress(toTheTitle, 320, 128) + quit},
+        {"right after the title is back", HeldPress(toTheTitle + "move 1 1\nafter 100 ", 320, 128) + quit},
+        {"Quit held across the title's seventh second",
+         HeldPress(toTheTitle + "move 1 1\nafter 6950 ", 539, 401)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s("demo_moments");
+        s.SetSetting("Demo", "DemoMode", "1");
+        s.SetSetting("Demo", "numplays", "2");  // the kickoff, then back to the title
+        const session::Result r = s.Run(c.moment + "after 3000 quit 5\n", {}, 120);
+        ExpectCleanEnd(r);
+    }
+}
+
+// With the demo switched on, a person's own game from the title is theirs:
+// their Call Play pane waits for them (the demo's picks are the demo's), and
+// the game goes on past the demo's number of plays instead of leaving the
+// room for the set-up screen.
+TEST(Sessions, APersonsOwnGameInDemoModeIsNoDemo)
+{
+    Session s("demo_mode_game");
+    s.SetSetting("Demo", "DemoMode", "1");
+    s.SetSetting("Demo", "numplays", "2");
+    s.SetEnvironment("PLATFORM_SEED", "5");  // the home side kicks off
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    s.ExpectBox("TOUCHDOWN!");
+    // "GAME", "GO!"; the first pane left alone for ten seconds, then its first
+    // view double-clicked; every later pane answered so.
+    std::string script = session::room::kTossRules + HeldPress("at 1500 ", 539, 192) +
+                         "after 1000 screenshot \"{shots}/setup\"\n" + HeldPress("", 71, 444);
+    script += "when \"Call * Play\" move 320 470\nafter 300 screenshot \"{shots}/pane\"\n";
+    script += "after 10000 screenshot \"{shots}/pane_later\"\n";
+    script += HeldPress("", 87, 90) + HeldPress("after 50 ", 87, 90) + "after 500 move 320 470\n";
+    script += "on \"Call * Play\" screenshot \"{shots}/call{n}\"\n";
+    script += "on \"Call * Play\" click control 1250 in \"Call * Play\" double\n";
+    script += "at 90000 screenshot \"{shots}/end\"\nquit\n";
+    const session::Result r = s.Run(script, {}, 180);
+    ExpectCleanEnd(r);
+    const session::Picture setup = s.Shot("setup"), pane = s.Shot("pane"), later = s.Shot("pane_later"),
+                           end = s.Shot("end");
+    ASSERT_TRUE(setup.Loaded() && pane.Loaded() && later.Loaded() && end.Loaded());
+    EXPECT_EQ(later.Differences(pane), 0);  // still waiting for the person
+    EXPECT_TRUE(s.Shot("call3").Loaded());  // more plays than the demo's two
+    // Still in the room at the end, not back at the set-up screen.
+    EXPECT_GT(end.Differences(setup), 640 * 480 / 2);
+}
+
 }  // namespace

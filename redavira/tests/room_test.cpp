@@ -115,16 +115,25 @@ TEST(Sessions, TheTossDialogNamesItselfAndItsCoins)
     EXPECT_GT(session::Colours(toss, kQuestion), 2);
 }
 
-// The play views of both panes in a game of two people at the mouse: the
-// home side's "Show Plays" unticked and ticked again shows the same views as
-// before; the visitor's "&Hint" shows the advised play in its views. Before,
-// both left the views blank until clicked.
+// The play views of both panes in a game of two people at the mouse, at the
+// first snap (the kickoff's panes offer a few plays; each side calls the
+// first with a double click): the home side's "Show Plays" unticked and
+// ticked again shows the same views as before; the visitor's "&Hint" shows
+// the advised play in its views. Before, both left the views blank until
+// clicked.
 TEST(Sessions, PlayViewsStayDrawnThroughShowPlaysAndTheVisitorsHint)
 {
     Session s("views");
     for (const char* box : kTossBoxes) s.ExpectBox(box);
+    std::string firstViews;
+    for (const char* at : {"87 115\n", "407 115\n"})
+        firstViews +=
+            std::string("down ") + at + "after 120 up " + at + "after 50 down " + at + "after 120 up " + at;
     const std::string script = StartExhibition(true) +
                                "when \"Call * Play\" move 320 470\n"
+                               "after 300 " +
+                               firstViews +
+                               "when new \"Call * Play\" move 320 470\n"
                                // The keyboard off the views, where the
                                // checkbox's click takes it.
                                "key TAB\n"

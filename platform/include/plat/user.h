@@ -717,6 +717,14 @@ PLATAPI BOOL GetCursorPos(LPPOINT pt);
 PLATAPI BOOL SetCursorPos(int x, int y);
 PLATAPI UINT GetDoubleClickTime(void);
 
+// When the person last gave input (a key, the mouse moved, a button, the
+// wheel), as a GetTickCount reading.
+typedef struct tagLASTINPUTINFO {
+    UINT cbSize;
+    DWORD dwTime;
+} LASTINPUTINFO, *PLASTINPUTINFO;
+PLATAPI BOOL GetLastInputInfo(PLASTINPUTINFO info);
+
 #define IDC_ARROW MAKEINTRESOURCE(32512)
 #define IDC_IBEAM MAKEINTRESOURCE(32513)
 #define IDC_WAIT MAKEINTRESOURCE(32514)

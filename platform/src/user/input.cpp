@@ -45,6 +45,7 @@ struct InputState {
     uintptr_t nextHook = 0x7000;
     HCURSOR cursorShape = nullptr;
     int cursorCount = 0;
+    DWORD lastInput = 0;  // GetTickCount of the person's last input
 };
 
 InputState& InputData()
@@ -545,6 +546,7 @@ void ResetInput()
     s.hooks.clear();
     s.cursorShape = nullptr;
     s.cursorCount = 0;
+    s.lastInput = 0;
 }
 
 namespace {
@@ -588,6 +590,9 @@ void DeliverInput(const InputEvent& e)
 {
     using namespace plat::user;
     auto& s = InputData();
+    // The clock's reading as it stands: reading GetTickCount moves the
+    // headless clock on.
+    if (e.kind != InputEvent::Close && e.kind != InputEvent::Restore) s.lastInput = NowMs();
     switch (e.kind) {
         case InputEvent::MouseMove:
         case InputEvent::MouseDown:
@@ -782,6 +787,16 @@ HWND ChildWindowFromPoint(HWND parent, POINT pt)
     return In(ScreenWindowRect(p), screen) ? parent : nullptr;
 }
 
+BOOL GetLastInputInfo(PLASTINPUTINFO info)
+{
+    if (!info || info->cbSize != sizeof(LASTINPUTINFO)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    info->dwTime = InputData().lastInput;
+    return TRUE;
+}
+
 BOOL GetCursorPos(LPPOINT pt)
 {
     if (!pt) return FALSE;
@@ -795,7 +810,10 @@ BOOL SetCursorPos(int x, int y)
     e.kind = plat::InputEvent::MouseMove;
     e.x = x;
     e.y = y;
+    // The program moved the pointer, not the person.
+    const DWORD lastInput = InputData().lastInput;
     plat::DeliverInput(e);
+    InputData().lastInput = lastInput;
     return TRUE;
 }
 

@@ -261,6 +261,42 @@ TEST_F(Input, KeysGoToTheFocusWhenTheyAreRead)
     EXPECT_EQ(Trace(b, {WM_KEYDOWN, WM_KEYUP, WM_CHAR}), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
 }
 
+// The time of the person's last input: a key, a move or a button, as
+// GetTickCount read it then; the program's own SetCursorPos is no input.
+TEST_F(Input, LastInputIsThePersonsLatestKeyOrMouse)
+{
+    Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    Drain();
+    LASTINPUTINFO info{sizeof info, 0};
+    const struct {
+        const char* line;
+        bool input;
+    } cases[] = {{"key A", true},    {"move 30 40", true}, {"down 50 60", true},
+                 {"up 50 60", true}, {"wheel 1", true},    {nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : "SetCursorPos");
+        ASSERT_TRUE(GetLastInputInfo(&info));
+        const DWORD before = info.dwTime;
+        Headless::Advance(250);
+        const DWORD now = GetTickCount();
+        if (c.line)
+            Headless::Script(c.line);
+        else
+            SetCursorPos(120, 130);
+        Drain();
+        ASSERT_TRUE(GetLastInputInfo(&info));
+        if (c.input) {
+            EXPECT_GE(info.dwTime, now);
+            EXPECT_LE(info.dwTime, GetTickCount());
+        } else {
+            EXPECT_EQ(info.dwTime, before);
+        }
+    }
+    LASTINPUTINFO wrong{0, 7};
+    EXPECT_FALSE(GetLastInputInfo(&wrong));
+    EXPECT_FALSE(GetLastInputInfo(nullptr));
+}
+
 TEST_F(Input, MapVirtualKeyToCharacters)
 {
     struct Case {

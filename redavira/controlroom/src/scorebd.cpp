@@ -124,7 +124,12 @@ LRESULT ScoreBar::OnRedrawAll(WPARAM wParam, LPARAM)
         std::snprintf(text, sizeof text, "%02d", referee->nScore[0]);
         Text(dc, kVisitorScoreX, text);
         Text(dc, referee->nPossession == 1 ? kHomeMarkX : kVisitorMarkX, "*");
-        std::snprintf(text, sizeof text, "%1d & %2d", referee->nDown, referee->nYardsToGo);
+        // A kickoff has no down: the bar says it is one ("Kickoff" would run
+        // into the quarter).
+        if (referee->nPlayContext == PLAYCONTEXT_KICKOFF)
+            std::snprintf(text, sizeof text, "Kick");
+        else
+            std::snprintf(text, sizeof text, "%1d & %2d", referee->nDown, referee->nYardsToGo);
         Text(dc, kDownX, text);
         // A finished game reads final where the quarter stood, as the
         // week's tiles do.

@@ -72,6 +72,16 @@ class Exhibition : public ::testing::Test {
             Pump();
         }
     }
+    // The exhibition in the room after three frames: its score bar and its
+    // rules record (for ASSERT_NO_FATAL_FAILURE).
+    void EnterForTheScoreBar(HWND* score, _REFEREE** referee)
+    {
+        ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
+        RunFrames(3);
+        *score = GetControlRoomWindow(CRPART_SCORE_BAR);
+        *referee = reinterpret_cast<_REFEREE*>(GetGameWindowSlot(gControlRoomGameWindow, GAMESLOT_REFEREE));
+        ASSERT_NE(*referee, nullptr);
+    }
     // The messages waiting, timers due included.
     static void Pump()
     {

@@ -355,11 +355,9 @@ TEST_F(Exhibition, AFailedEntryUndoesWhatItDidSoARetryBuildsOneGameWindow)
 
 TEST_F(Exhibition, ScoreBarShowsTheGameInTheRoom)
 {
-    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
-    RunFrames(3);
-    HWND score = GetControlRoomWindow(CRPART_SCORE_BAR);
-    auto* referee = reinterpret_cast<_REFEREE*>(GetGameWindowSlot(gControlRoomGameWindow, GAMESLOT_REFEREE));
-    ASSERT_NE(referee, nullptr);
+    HWND score = nullptr;
+    _REFEREE* referee = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterForTheScoreBar(&score, &referee));
     EXPECT_EQ(SendMessage(score, WM_USER + 201, 0, reinterpret_cast<LPARAM>(referee)), 1);
     // The possession mark: at 8 for the visitor, at 268 for the home team,
     // lit over the board's body, recesses and rims.
@@ -378,6 +376,39 @@ TEST_F(Exhibition, ScoreBarShowsTheGameInTheRoom)
         EXPECT_EQ(markAt(8) > 0, possession == 0) << possession;
         EXPECT_EQ(markAt(268) > 0, possession == 1) << possession;
     }
+}
+
+// A kickoff has no down: the bar reads the same at the opening kickoff
+// (down 1 in the record) as at those after a score or at the half (down 0),
+// and not as a down and distance does.
+TEST_F(Exhibition, ScoreBarReadsAKickoffAsOneWhateverTheDown)
+{
+    HWND score = nullptr;
+    _REFEREE* referee = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterForTheScoreBar(&score, &referee));
+    const struct {
+        const char* name;
+        int context, down, yards;
+    } cases[] = {{"opening kickoff", PLAYCONTEXT_KICKOFF, 1, 0},
+                 {"kickoff after a score", PLAYCONTEXT_KICKOFF, 0, 0},
+                 {"first and ten", PLAYCONTEXT_SCRIMMAGE, 1, 10},
+                 {"try", PLAYCONTEXT_TRY, 0, 2}};
+    std::vector<std::vector<BYTE>> downs;
+    for (const auto& c : cases) {
+        referee->nPlayContext = c.context;
+        referee->nDown = c.down;
+        referee->nYardsToGo = c.yards;
+        EXPECT_EQ(SendMessage(score, WM_USER + 200, reinterpret_cast<WPARAM>(gControlRoomGameWindow), 0), 1);
+        // The down's place on the bar, between the game clock and the quarter.
+        std::vector<BYTE> place;
+        for (int y = 448 + 4; y < 448 + 30; ++y)
+            for (int x = 20 + 528; x < 20 + 588; ++x) place.push_back(Headless::ScreenIndex(x, y));
+        downs.push_back(place);
+    }
+    EXPECT_EQ(downs[0], downs[1]);
+    EXPECT_NE(downs[0], downs[2]);
+    EXPECT_NE(downs[0], downs[3]);
+    EXPECT_NE(downs[2], downs[3]);
 }
 
 TEST_F(Exhibition, TheLeaveButtonAsksToSaveAndCancelKeepsTheGame)

@@ -58,6 +58,7 @@ struct PlayCallSide {
     int32_t rosterFilter;    // position-group bits of the roster pane, 0xFF at the start
     int32_t selectedPlayer;  // index of the roster pane's selected record, -1 for none
     int32_t selectedSlot;    // his depth-chart slot, -1 when he is not in it
+    int32_t kickoff;         // 1 while a kickoff is asked of the side: its pane lists the plays for one
 };
 
 // The side a play-calling window (the pane, the dialog) was made for, kept

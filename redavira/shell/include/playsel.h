@@ -30,9 +30,15 @@ extern const PlayFilterBox PlayFilterBoxes[PLAY_FILTER_BOXES];
 // A play passes when its kind, one of its hash marks and its yardage class
 // are all in the filter.
 bool PlayPassesFilter(const t_playdef* play, int filter);
+// Whether a special-teams play suits a kickoff for its side: the kicking side
+// (kind 0, the offence list) kicks off the tee or onside; the receiving side
+// (kind 1) has a returner and lines up at the free-kick distance.
+bool PlayFitsKickoff(const t_playdef* play, int kind);
 // Empties the list box and adds the names of the list's plays that pass, in
-// playbook order, selecting the first. The number of plays in the list.
-int FillPlayListBox(PBK_REF* playbook, int kind, int filter, HWND listBox);
+// playbook order, selecting the first; at a kickoff only the plays that suit
+// it, or the whole list when the playbook has none. The number of plays in
+// the list.
+int FillPlayListBox(PBK_REF* playbook, int kind, int filter, HWND listBox, bool kickoff = false);
 // The first list row the views show for a selection: the views stay filled
 // when the list is long enough, and the row is never before the first.
 int FirstShownRow(int selection, int count, int views);
@@ -41,12 +47,14 @@ int CountPlayViews(HWND dialog);
 // List box alone (0), or the views and their scroll bar.
 void ShowPlayViews(HWND dialog, int show);
 void FillPlayViews(HWND dialog, PlayCallSide* side);
-// "Call Offensive Play" or "Call Defensive Play" by the side's role, as the
-// caption and, after the side's name, in the pane's role label.
+// "Call Offensive Play" or "Call Defensive Play" by the side's role ("Call
+// Kickoff Play" or "Call Kick Return Play" at a kickoff), as the caption and,
+// after the side's name, in the pane's role label.
 void SetPlayCallCaption(HWND dialog, const PlayCallSide* side);
 // A play is asked of the side: the demo's automatic pick may act for it.
 void ClearDemoPick(const PlayCallSide* side);
-// Refills the side's Call Play pane for its role now.
+// Refills the side's Call Play pane for its role now (and for its part in a
+// kickoff while one is asked of it).
 void RefreshPlayList(PlayCallSide* side);
 // The Call Play pane (the side as creation parameter).
 INT_PTR CALLBACK PlaySelectDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

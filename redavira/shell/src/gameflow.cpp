@@ -55,7 +55,7 @@ FlowState& Flow(const GameTask* task)
 void DemoCamera(int frameMode, int setting)
 {
     if (setting < 0 || setting > kDemoCameraLast) setting = -1;
-    if (IsDemoMode() && frameMode == FRAMEMODE_CONTROLROOM) SwitchCameraByCommand(kDemoCameraBase + setting);
+    if (DemoPlays() && frameMode == FRAMEMODE_CONTROLROOM) SwitchCameraByCommand(kDemoCameraBase + setting);
 }
 
 void ClearShadows(GameTask* task)
@@ -103,7 +103,7 @@ int StartOfGame(int frameMode)
     const GameSetup* setup = task->pSetup;
 
     // The title's demo has nobody to call the coin: its toss is automatic.
-    if ((frameMode == FRAMEMODE_CONTROLROOM && (ReadNoCoin() || DemoScreenShowing())) ||
+    if ((frameMode == FRAMEMODE_CONTROLROOM && (ReadNoCoin() || DemoPlays())) ||
         frameMode == FRAMEMODE_TILE || frameMode == FRAMEMODE_TILE_INSIDE) {
         SetCoinTossHomeTeam(setup->szHomeTeamFile);
         StartKickoff(task, AutoCoinToss());
@@ -152,7 +152,7 @@ int NextSnap(int frameMode)
         GameFrame(engine);
     }
     if (!engine->bTeamReady[0] || !engine->bTeamReady[1]) return GAMESTATE_NEXTSNAP;
-    if (IsDemoMode() && frameMode == FRAMEMODE_CONTROLROOM) CountDemoPlay();
+    if (DemoPlays() && frameMode == FRAMEMODE_CONTROLROOM) CountDemoPlay();
     return GAMESTATE_CALL;
 }
 

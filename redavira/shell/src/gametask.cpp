@@ -224,7 +224,7 @@ bool OnDemoScreen(HWND window)
 
 bool DemoRunning()
 {
-    return IsDemoMode() && DemoScreenShowing() && gTable.pCurrent;
+    return DemoPlays() && gTable.pCurrent;
 }
 
 // The demo ends in the loop, out of the hook: the message wakes it.
@@ -453,7 +453,7 @@ void ActivateGameTask(HWND gameWindow)
     task->dwFlags |= TASK_RUNNING | TASK_FOREGROUND;
     if (task->nFrameMode == FRAMEMODE_TILE) task->nFrameMode = FRAMEMODE_TILE_INSIDE;
     task->hMessageWnd = GetControlRoomWindow(CRPART_SCORE_BAR);
-    if (IsDemoMode()) {
+    if (DemoPlays()) {
         gDemoPlays = 0;
         gDemoEndAsked = false;
         WatchDemoInput(true);
@@ -561,10 +561,15 @@ bool GameAwaitsPerson(const GameTask* task)
     return person;
 }
 
+bool DemoPlays()
+{
+    return IsDemoMode() && DemoScreenShowing();
+}
+
 bool EndDemoOnKey(const MSG& msg)
 {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN && !gDemoEndWanted) return false;
-    if (!IsDemoMode() || !DemoScreenShowing() || !gTable.pCurrent) return false;
+    if (!DemoRunning()) return false;
     // Leaving frees the task and brings the title back.
     gDemoEndWanted = false;
     LeaveControlRoom(1);
@@ -591,7 +596,7 @@ int CheckTaskStep(GameTask* task)
 {
     if (!task || !task->hGameWnd || !IsWindow(task->hGameWnd) || !task->pEngine) return 0;
     if (GetDebugSettings()->manual && !gKeepRunning) gRun = 0;
-    if (IsDemoMode()) {
+    if (DemoPlays()) {
         gRun = 1;
         gKeepRunning = 1;
         if (gDemoPlays >= gSettings.numplays || gDemoEndAsked) {

@@ -193,6 +193,23 @@ void TakeTitleColours()
     }
 }
 
+// How much longer the title must be left alone before its demo starts; 0
+// when it has been for its seven seconds. A title under a box or dialog of
+// its own (disabled), hidden, no longer the screen shown, or with a mouse
+// button held on it waits another seven seconds; otherwise the seven count
+// from the person's last input (a timer armed earlier, or fired late, does
+// not cut them short).
+DWORD TitleWaitsFor(HWND title)
+{
+    if (title != gScreenDialog || !IsWindowVisible(title) || !IsWindowEnabled(title)) return TITLE_DEMO_DELAY;
+    for (int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
+        if (GetAsyncKeyState(button) & 0x8000) return TITLE_DEMO_DELAY;
+    LASTINPUTINFO input{sizeof input, 0};
+    if (!GetLastInputInfo(&input)) return 0;
+    const DWORD alone = GetTickCount() - input.dwTime;
+    return alone < TITLE_DEMO_DELAY ? TITLE_DEMO_DELAY - alone : 0;
+}
+
 BOOL DialogResult(HWND dialog, LRESULT result)
 {
     SetWindowLongPtr(dialog, DWL_MSGRESULT, result);
@@ -486,8 +503,17 @@ INT_PTR CALLBACK TitleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
             if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
             TitleCommand(dialog, IDCANCEL);
             return TRUE;
+        case WM_ENABLE:
+            // Back from a box or dialog of its own: the seven seconds start
+            // again from here.
+            if (wParam && IsDemoMode()) SetTimer(dialog, TITLE_DEMO_TIMER, TITLE_DEMO_DELAY, nullptr);
+            return FALSE;
         case WM_TIMER:
             if (wParam != TITLE_DEMO_TIMER) return FALSE;
+            if (const DWORD wait = TitleWaitsFor(dialog)) {
+                SetTimer(dialog, TITLE_DEMO_TIMER, wait, nullptr);
+                return TRUE;
+            }
             KillTimer(dialog, TITLE_DEMO_TIMER);
             MakeDemoGameSetup();
             LeaveTitle(dialog, SCREEN_DEMO, SCREEN_PUSH);

@@ -217,7 +217,15 @@ int RequestPlay(PlayCallSide* side, _REFEREE* referee, HWND gameWindow)
     side->hGameWnd = gameWindow;
     side->pReferee = referee;
     if (side->coachKind != COACH_KIND_COMPUTER) {
-        // A human side calls its play in its Call Play pane.
+        // A human side calls its play in its Call Play pane: at a kickoff
+        // from the plays for its part in it, the kicks or the returns, and
+        // at the snap after it from its role's plays again.
+        const int kickoff = referee && referee->nPlayContext == PLAYCONTEXT_KICKOFF ? 1 : 0;
+        if (side->kickoff != kickoff) {
+            side->kickoff = kickoff;
+            side->chosenPlay = 0;
+            RefreshPlayList(side);
+        }
         if (side->hFrame) {
             CheckRadioButton(side->hFrame, 3000, 3005, 3000);
             ShowWindow(side->hFrame, SW_SHOW);

@@ -3,8 +3,12 @@
 #include "playsel.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
+#include "brennic/playcodes.h"
 #include "gamesetup.h"
+#include "mainwnd.h"
 #include "plat/crt.h"
 #include "playcall.h"
 #include "playpane.h"
@@ -18,12 +22,14 @@ const PlayFilterBox PlayFilterBoxes[PLAY_FILTER_BOXES] = {
 namespace {
 
 constexpr int kOffensiveString = 568;  // "Offensive", then "Defensive"
+constexpr int kKickoffString = 571;    // "Kickoff", then "Kick Return"
 constexpr int kCaptionString = 570;    // "Call %s Play"
 constexpr int kFrameCallPlay = 3000;
 constexpr int kFrameLast = 3005;
 constexpr UINT_PTR kDemoTimer = 1;
 constexpr UINT kDemoTick = 1000;
-constexpr int kViewsDown = 3;  // views in a column of the pane
+constexpr int kViewsDown = 3;               // views in a column of the pane
+constexpr uint8_t kSpecialTeamsType = 0x8;  // a play's kind: kicks and the special teams
 
 int YardageBit(uint32_t yards)
 {
@@ -80,7 +86,8 @@ int FindRow(HWND dialog, const char* name)
 
 void Refill(HWND dialog, PlayCallSide* side)
 {
-    FillPlayListBox(side->playbook, side->offense, side->filter, GetDlgItem(dialog, IDC_PLAY_LIST));
+    FillPlayListBox(side->playbook, side->offense, side->filter, GetDlgItem(dialog, IDC_PLAY_LIST),
+                    side->kickoff != 0);
     SetViewRange(dialog, ListCount(dialog), CountPlayViews(dialog));
     SetScrollPos(GetDlgItem(dialog, IDC_PLAY_SCROLL), SB_CTL, 0, TRUE);
     if (side->showPlays) FillPlayViews(dialog, side);
@@ -362,7 +369,9 @@ int gPickCount[2] = {0, 0};
 void DemoPick(HWND dialog, PlayCallSide* side)
 {
     int me = side->sideNumber ? 1 : 0;
-    if (gPicked[me] || plat_rand() % 3 != 0) return;
+    // Only the title's demo picks for itself: a person's own game in demo
+    // mode is theirs to call.
+    if (!DemoScreenShowing() || gPicked[me] || plat_rand() % 3 != 0) return;
     switch (++gPickCount[me]) {
         case 1:
             Command(dialog, side, IDC_PLAY_HINT, BN_CLICKED);
@@ -401,7 +410,8 @@ void Init(HWND dialog, PlayCallSide* side)
     SetPlayCallCaption(dialog, side);
     for (const PlayFilterBox& box : PlayFilterBoxes)
         CheckDlgButton(dialog, box.id, (side->filter & box.bit) ? BST_CHECKED : BST_UNCHECKED);
-    FillPlayListBox(side->playbook, side->offense, side->filter, GetDlgItem(dialog, IDC_PLAY_LIST));
+    FillPlayListBox(side->playbook, side->offense, side->filter, GetDlgItem(dialog, IDC_PLAY_LIST),
+                    side->kickoff != 0);
     int count = 0;
     PLAYLIST* list = SidePlayList(side, &count);
     if (list && side->chosenPlay >= 0 && side->chosenPlay < count) {
@@ -476,12 +486,75 @@ bool PlayPassesFilter(const t_playdef* play, int filter)
            (YardageBit(play->dwGoalYardage) & filter);
 }
 
-int FillPlayListBox(PBK_REF* playbook, int kind, int filter, HWND listBox)
+namespace {
+
+// What a kickoff asks of a play, read from its eleven records: a kick off
+// the tee or onside, a returner, and a line-up at the free-kick distance.
+struct KickFacts {
+    bool kicksOff = false;
+    bool returns = false;
+    bool standsOff = true;
+};
+
+KickFacts ReadKickFacts(const t_playdef* play)
+{
+    KickFacts facts;
+    const auto* base = reinterpret_cast<const uint8_t*>(play);
+    const size_t end = sizeof(t_playdef) + static_cast<size_t>(std::max<int16_t>(play->nPlaySize, 0));
+    size_t at = sizeof(t_playdef);
+    for (int i = 0; i < PBK_PLAYERS; ++i) {
+        PLAYER_CONTROL_TAG player;
+        if (end - at < sizeof player) return KickFacts{false, false, false};
+        std::memcpy(&player, base + at, sizeof player);
+        at += sizeof player;
+        if (player.numcommands < 0 ||
+            (end - at) / sizeof(PLAYER_COMMAND_TAG) < static_cast<size_t>(player.numcommands))
+            return KickFacts{false, false, false};
+        if (player.init_y < BRENNIC_SLOT1_MIN_INIT_Y_FREE_KICK) facts.standsOff = false;
+        for (int k = 0; k < player.numcommands; ++k, at += sizeof(PLAYER_COMMAND_TAG)) {
+            PLAYER_COMMAND_TAG command;
+            std::memcpy(&command, base + at, sizeof command);
+            facts.kicksOff |= command.command == BRENNIC_CMD_KICKOFF || command.command == BRENNIC_CMD_ONSIDE;
+            facts.returns |= command.command == BRENNIC_CMD_RETURN;
+        }
+    }
+    return facts;
+}
+
+// Which plays of the list suit a kickoff; empty when none does, and the
+// whole list serves instead.
+std::vector<bool> KickoffPlays(PBK_REF* playbook, int kind)
+{
+    std::vector<bool> fits(static_cast<size_t>(std::max(playbook->nPlays[kind], 0)));
+    bool any = false;
+    for (size_t i = 0; i < fits.size(); ++i) {
+        PLAYLIST& entry = playbook->plList[kind][i];
+        if (!(entry.playDef.bPlayType & kSpecialTeamsType)) continue;
+        t_playdef* play = RetrievePlay(playbook, &entry);
+        any |= fits[i] = PlayFitsKickoff(play, kind);
+        if (play) GlobalFree(GlobalHandle(play));
+    }
+    if (!any) fits.clear();
+    return fits;
+}
+
+}  // namespace
+
+bool PlayFitsKickoff(const t_playdef* play, int kind)
+{
+    if (!play || !(play->bPlayType & kSpecialTeamsType)) return false;
+    const KickFacts facts = ReadKickFacts(play);
+    return kind == 0 ? facts.kicksOff : facts.returns && facts.standsOff;
+}
+
+int FillPlayListBox(PBK_REF* playbook, int kind, int filter, HWND listBox, bool kickoff)
 {
     SendMessage(listBox, LB_RESETCONTENT, 0, 0);
     if (!playbook || kind < 0 || kind > 1 || !playbook->plList[kind]) return 0;
+    const std::vector<bool> fits = kickoff ? KickoffPlays(playbook, kind) : std::vector<bool>{};
     for (int i = 0; i < playbook->nPlays[kind]; ++i) {
         const t_playdef& play = playbook->plList[kind][i].playDef;
+        if (!fits.empty() && !fits[static_cast<size_t>(i)]) continue;
         if (PlayPassesFilter(&play, filter))
             SendMessage(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(play.szPlayName));
     }
@@ -540,7 +613,8 @@ void SetPlayCallCaption(HWND dialog, const PlayCallSide* side)
 {
     if (!dialog || !side) return;
     char role[32] = "", format[64] = "", caption[96];
-    LoadString(GetShellInstance(), kOffensiveString + (side->offense == 1 ? 1 : 0), role, sizeof role);
+    const int roles = side->kickoff ? kKickoffString : kOffensiveString;
+    LoadString(GetShellInstance(), roles + (side->offense == 1 ? 1 : 0), role, sizeof role);
     LoadString(GetShellInstance(), kCaptionString, format, sizeof format);
     wsprintf(caption, format, role);
     SetWindowText(dialog, caption);

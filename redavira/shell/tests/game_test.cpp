@@ -71,6 +71,8 @@ struct HumanCase {
     const char* name;
     int home, visitor;
     int tossAnswers;  // the call, the winner's choice, the goal: as many as a person answers
+    uint64_t seed = 9;
+    bool kickoffAfterScore = false;  // the game has one: a field goal, a touchdown and its try
 };
 
 void PrintTo(const HumanCase& c, std::ostream* os)
@@ -90,7 +92,7 @@ TEST_P(HumanCoaches, CallTheirPlaysWithTheMouseToTheEnd)
     AddFontResource(TestDataFile("fdlg.fon").c_str());
     UseMasterPalette();
     const HumanCase& c = GetParam();
-    gamedriver::Options o = Game(9);
+    gamedriver::Options o = Game(c.seed);
     o.homeCoach = c.home;
     o.visitorCoach = c.visitor;
     gamedriver::Report r = gamedriver::PlayGame(o);
@@ -117,6 +119,34 @@ TEST_P(HumanCoaches, CallTheirPlaysWithTheMouseToTheEnd)
         }
     }
     for (int g : gestures) EXPECT_GT(g, 0);
+    // A kickoff asks each person for a play of their part in it, the opening
+    // one as those after a score and at the half: the kicker's pane offers
+    // the kicks, the receiver's the returns, and the play run is one of them;
+    // every other snap asks for the side's role's plays.
+    int kickoffCalls[2] = {};
+    for (const gamedriver::HumanCall& call : r.humanCalls) {
+        SCOPED_TRACE(call.called);
+        const bool kickoff = call.context == PLAYCONTEXT_KICKOFF;
+        const char* role = kickoff ? (call.offense == 0 ? "Call Kickoff Play" : "Call Kick Return Play")
+                                   : (call.offense == 0 ? "Call Offensive Play" : "Call Defensive Play");
+        EXPECT_EQ(call.caption, role);
+        if (kickoff) {
+            EXPECT_TRUE(call.fitsKickoff);
+        }
+        kickoffCalls[call.side] += kickoff;
+    }
+    int kickoffs = 0, afterScore = 0;
+    for (size_t i = 0; i < r.plays.size(); ++i) {
+        if (r.plays[i].context != PLAYCONTEXT_KICKOFF) continue;
+        ++kickoffs;
+        afterScore += i > 0 && r.plays[i - 1].pointsVisitor + r.plays[i - 1].pointsHome > 0;
+    }
+    EXPECT_GE(kickoffs, 2);  // the opening kickoff and the half's
+    EXPECT_EQ(afterScore > 0, c.kickoffAfterScore);
+    EXPECT_GE(kickoffCalls[0], kickoffs);
+    if (c.home == COACH_KIND_HUMAN) {
+        EXPECT_GE(kickoffCalls[1], kickoffs);
+    }
     // Every judged play was called by each human side.
     EXPECT_GE(bySide[0], static_cast<int>(r.plays.size()));
     if (c.home == COACH_KIND_HUMAN) {
@@ -126,11 +156,12 @@ TEST_P(HumanCoaches, CallTheirPlaysWithTheMouseToTheEnd)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, HumanCoaches,
-                         ::testing::Values(HumanCase{"HumanVisitor", COACH_KIND_COMPUTER, COACH_KIND_HUMAN,
-                                                     -1},
-                                           HumanCase{"TwoHumans", COACH_KIND_HUMAN, COACH_KIND_HUMAN, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Game, HumanCoaches,
+    ::testing::Values(HumanCase{"HumanVisitor", COACH_KIND_COMPUTER, COACH_KIND_HUMAN, -1},
+                      HumanCase{"TwoHumans", COACH_KIND_HUMAN, COACH_KIND_HUMAN, 3},
+                      HumanCase{"TwoHumansScoring", COACH_KIND_HUMAN, COACH_KIND_HUMAN, 3, 2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Game, TheSameSeedGivesTheSamePlayByPlay)
 {

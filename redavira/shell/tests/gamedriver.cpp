@@ -464,8 +464,12 @@ void HumanCoaches::Act(HWND gameWindow)
             // Called: note the play the side runs.
             int count = 0;
             PLAYLIST* list = SidePlayList(&side, &count);
-            if (list && side.chosenPlay >= 0 && side.chosenPlay < count)
+            if (list && side.chosenPlay >= 0 && side.chosenPlay < count) {
                 p.call.called = list[side.chosenPlay].playDef.szPlayName;
+                t_playdef* play = RetrievePlay(side.playbook, &list[side.chosenPlay]);
+                p.call.fitsKickoff = PlayFitsKickoff(play, side.offense);
+                if (play) GlobalFree(GlobalHandle(play));
+            }
             done_.push_back(p.call);
             p = Pending{};
             continue;
@@ -487,6 +491,9 @@ void HumanCoaches::Act(HWND gameWindow)
         const int count = static_cast<int>(SendDlgItemMessage(pane, IDC_PLAY_LIST, LB_GETCOUNT, 0, 0));
         p.active = true;
         p.call.side = s;
+        p.call.context = side.pReferee ? side.pReferee->nPlayContext : -1;
+        p.call.offense = side.offense;
+        p.call.caption = caption;
         p.call.gesture = views > 0 && count > 0 ? Next(3) : 0;
         ++calls_[s];
         if (p.call.gesture == 0) {

@@ -62,6 +62,13 @@ struct HumanCall {
     int view = -1;       // the view clicked
     std::string shown;   // the play that view showed
     std::string called;  // the play the side then ran
+    // The play's context as the side was asked (PLAYCONTEXT_*), the side's
+    // role then (0 offence: the kicker at a kickoff), the pane's caption, and
+    // whether the play run suits a kickoff for that role.
+    int context = -1;
+    int offense = -1;
+    std::string caption;
+    bool fitsKickoff = false;
 };
 
 struct Report {

@@ -466,6 +466,7 @@ TEST_F(Tasks, MaxframesIsReadAsEachPlayStarts)
 TEST_F(Tasks, ADemoGameLeavesAfterItsPlaysAndThePumpLetsGoOfIt)
 {
     Start("[Demo]\r\nDemoMode=1\r\nnumplays=2\r\n[DEBUG]\r\nmanual=1\r\n");
+    DemoOnScreen demo;
     FakeGame& g = NewGame(FRAMEMODE_CONTROLROOM);
     ActivateGameTask(g.window);
     ASSERT_TRUE(Headless::Script("at 1000 quit"));

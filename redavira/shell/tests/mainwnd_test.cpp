@@ -304,6 +304,42 @@ TEST_F(MainWindow, DemoModePlaysTheDemoSevenSecondsLaterAndComesBackToTheTitle)
     EXPECT_FALSE(DemoScreenShowing());
 }
 
+// The demo starts only from a title left alone for its seven seconds: a
+// press held on it as its timer falls due, a press, a key or the mouse moved
+// on it, or its own Help box open, put the demo off until the title has had
+// seven quiet seconds since (for the box, since it closed).
+TEST_F(MainWindow, TheDemoStartsOnlyFromATitleLeftAloneForSevenSeconds)
+{
+    WriteFile("teams.inf", "[Teams]\r\n0=A,Alpha U,A.TDF,A.CPF,A.PBK\r\n1=B,Beta U,B.TDF,B.CPF,B.PBK\r\n");
+    // The title shows at 800 ms; a point on its picture and its "&Help".
+    const struct {
+        const char* name;
+        const char* script;
+        int quietAt, startedAt;  // when the demo is not yet, and when it is, under way
+    } cases[] = {
+        {"left alone", "", 7700, 7900},
+        {"a press held across its seventh second", "at 7700 down 300 100\nat 7900 up 300 100\n", 14800,
+         15000},
+        {"a press at its sixth second", "at 6800 down 300 100\nafter 120 up 300 100\n", 13800, 14000},
+        {"a key at its sixth second", "at 6800 key SHIFT\n", 13700, 13900},
+        {"the mouse moved on it at its sixth second", "at 6800 move 300 120\n", 13700, 13900},
+        {"its Help box open across its seventh second",
+         "at 5000 down 540 444\nafter 120 up 540 444\nat 10000 answer box \"Help\" IDOK\n", 16900, 17100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int at : {c.quietAt, c.startedAt}) {
+            ResetFakeControlRoom();
+            Start("[Demo]\r\nDemoMode=1\r\n");
+            Run(std::string(c.script) + "at " + std::to_string(at) + " quit\n");
+            EXPECT_EQ(TheFakeControlRoom().enters, at == c.startedAt ? 1 : 0) << at;
+            const bool help = std::strstr(c.name, "Help") != nullptr;
+            EXPECT_EQ(Headless::MessageBoxes().size(), help ? 1u : 0u);
+            End();
+        }
+    }
+}
+
 // Without two teams there is no demo to play: the title comes back rather
 // than a screen with nothing on it.
 TEST_F(MainWindow, ADemoWithoutTeamsLeavesTheTitleShowing)

@@ -14,6 +14,7 @@
 #include "playcall.h"
 #include "playsel.h"
 #include "shell.h"
+#include "shelltest.h"
 #include "teamdata.h"
 #include "windowtest.h"
 
@@ -147,7 +148,8 @@ TEST_P(PlayPanes, TheRosterRefusesToHideEveryone)
 }
 
 // The demo's automatic pick acts only for a side asked for a play, hints,
-// then calls, the home side once the visitor's play is loaded.
+// then calls, the home side once the visitor's play is loaded; and only in
+// the title's demo: a person's own game is left to the person.
 TEST_P(PlayPanes, TheDemoPickCallsWhenAPlayIsAsked)
 {
     int home = CALLSTATE_CALLING, visitor = CALLSTATE_CALLING;
@@ -157,18 +159,24 @@ TEST_P(PlayPanes, TheDemoPickCallsWhenAPlayIsAsked)
     auto tick = [&](int n) {
         for (int i = 0; i < n && home != CALLSTATE_CHOSEN; ++i) SendMessage(callPlay, WM_TIMER, 1, 0);
     };
-    tick(100);
-    EXPECT_EQ(home, CALLSTATE_CALLING);
+    {
+        DemoOnScreen demo;
+        tick(100);
+        EXPECT_EQ(home, CALLSTATE_CALLING);
+        RequestPlay(home_, nullptr, nullptr);
+        tick(100);
+        EXPECT_EQ(home, CALLSTATE_CALLING);
+        visitor = CALLSTATE_LOADED;
+        tick(100);
+        EXPECT_EQ(home, CALLSTATE_CHOSEN);
+        // The pick finishes: the side is done until it is asked again.
+        for (int i = 0; i < 100; ++i) SendMessage(callPlay, WM_TIMER, 1, 0);
+        home = CALLSTATE_CALLING;
+        for (int i = 0; i < 100; ++i) SendMessage(callPlay, WM_TIMER, 1, 0);
+        EXPECT_EQ(home, CALLSTATE_CALLING);
+    }
     RequestPlay(home_, nullptr, nullptr);
     tick(100);
-    EXPECT_EQ(home, CALLSTATE_CALLING);
-    visitor = CALLSTATE_LOADED;
-    tick(100);
-    EXPECT_EQ(home, CALLSTATE_CHOSEN);
-    // The pick finishes: the side is done until it is asked again.
-    for (int i = 0; i < 100; ++i) SendMessage(callPlay, WM_TIMER, 1, 0);
-    home = CALLSTATE_CALLING;
-    for (int i = 0; i < 100; ++i) SendMessage(callPlay, WM_TIMER, 1, 0);
     EXPECT_EQ(home, CALLSTATE_CALLING);
 }
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "brennic/playcodes.h"
 #include "playcall.h"
+#include "referee.h"
 #include "zorbel.h"
 
 namespace {
@@ -34,6 +36,34 @@ std::vector<uint8_t> MakePlay(const PlayHead& h)
     for (int i = 0; i < PBK_PLAYERS; ++i) {
         PLAYER_CONTROL_TAG pc{static_cast<int16_t>(i), 1, static_cast<int16_t>(20 * i - 100), -9, 0};
         std::memcpy(block.data() + sizeof(t_playdef) + i * sizeof pc, &pc, sizeof pc);
+    }
+    return block;
+}
+
+// A special-teams play whose eleven players line up at `y` (play units), the
+// first of them with one command (0 for none).
+std::vector<uint8_t> MakeSpecialPlay(const char* name, int16_t y, int16_t command)
+{
+    const size_t body = PBK_PLAYERS * sizeof(PLAYER_CONTROL_TAG) + (command ? sizeof(PLAYER_COMMAND_TAG) : 0);
+    std::vector<uint8_t> block(sizeof(t_playdef) + body);
+    auto* head = reinterpret_cast<t_playdef*>(block.data());
+    head->nStructSize = sizeof(t_playdef);
+    head->nPlaySize = static_cast<int16_t>(body);
+    std::strncpy(head->szPlayName, name, sizeof head->szPlayName - 1);
+    head->bPlayType = 8;
+    head->bHashMarks = 7;
+    head->dwGoalYardage = 8;
+    size_t at = sizeof(t_playdef);
+    for (int i = 0; i < PBK_PLAYERS; ++i) {
+        const bool commanded = i == 0 && command;
+        PLAYER_CONTROL_TAG pc{static_cast<int16_t>(i), 1, static_cast<int16_t>(20 * i - 100), y,
+                              static_cast<int16_t>(commanded ? 1 : 0)};
+        std::memcpy(block.data() + at, &pc, sizeof pc);
+        at += sizeof pc;
+        if (!commanded) continue;
+        PLAYER_COMMAND_TAG c{command, 0, 0, 600, 0, 0};
+        std::memcpy(block.data() + at, &c, sizeof c);
+        at += sizeof c;
     }
     return block;
 }
@@ -260,5 +290,63 @@ TEST_P(PlaySelect, TheCaptionAndListFollowTheRole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, PlaySelect, ::testing::Values(3, 6));
+
+// At a kickoff the pane asks each side for a play of its part in it: the
+// kicker's kicks off the tee or onside, the receiver's returns lined up at
+// the free-kick distance. A playbook without such plays lists its whole role
+// (the engine then kicks or returns for it), and the first snap after the
+// kickoff asks for the role's plays again.
+TEST_P(PlaySelect, AKickoffListsThePlaysForEachSidesPartInIt)
+{
+    _REFEREE referee{};
+    referee.nPlayContext = PLAYCONTEXT_KICKOFF;
+    auto caption = [&] {
+        char text[64] = {};
+        GetWindowText(dialog_, text, sizeof text);
+        return std::string(text);
+    };
+    RequestPlay(&side_, &referee, nullptr);
+    EXPECT_EQ(caption(), "Call Kickoff Play");
+    EXPECT_EQ(Listed().size(), std::size(kOffence));  // no kicks in the book: all of it
+
+    const struct {
+        const char* name;
+        int list;
+        int16_t y;
+        int16_t command;
+    } specials[] = {
+        {"Kickoff Deep", 0, -12, BRENNIC_CMD_KICKOFF},
+        {"Onside Kick", 0, -12, BRENNIC_CMD_ONSIDE},
+        {"Punt", 0, -12, BRENNIC_CMD_PUNT},
+        {"Cover Team", 0, -12, 0},
+        {"Kick Return", 1, 200, BRENNIC_CMD_RETURN},
+        {"Punt Return", 1, 6, BRENNIC_CMD_RETURN},
+        {"Hands Team", 1, 190, 0},
+        {"Short Return", 1, 150, BRENNIC_CMD_RETURN},
+    };
+    for (const auto& p : specials) {
+        auto block = MakeSpecialPlay(p.name, p.y, p.command);
+        ASSERT_GE(SavePlay(side_.playbook, nullptr, p.list, reinterpret_cast<t_playdef*>(block.data())), 0)
+            << p.name;
+    }
+    side_.kickoff = 0;  // asked afresh, as at the next kickoff
+    RequestPlay(&side_, &referee, nullptr);
+    EXPECT_EQ(caption(), "Call Kickoff Play");
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Kickoff Deep", "Onside Kick"}));
+    EXPECT_EQ(side_.chosenPlay, 0);
+
+    SwapOffense(&side_, &other_);
+    RequestPlay(&side_, &referee, nullptr);
+    EXPECT_EQ(caption(), "Call Kick Return Play");
+    EXPECT_EQ(Listed(), std::vector<std::string>{"Kick Return"});
+    Command(IDC_CALL_PLAY);
+    EXPECT_EQ(subState_, CALLSTATE_CHOSEN);
+    EXPECT_EQ(side_.chosenPlay, GetPlayId(side_.playbook, 1, "Kick Return"));
+
+    referee.nPlayContext = PLAYCONTEXT_SCRIMMAGE;
+    RequestPlay(&side_, &referee, nullptr);
+    EXPECT_EQ(caption(), "Call Defensive Play");
+    EXPECT_EQ(Listed().size(), std::size(kDefence) + 4);
+}
 
 }  // namespace

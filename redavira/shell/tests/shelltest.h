@@ -7,9 +7,38 @@
 #include <filesystem>
 #include <string>
 
+#include "mainwnd.h"
 #include "plat/crt.h"
 #include "plat/headless.h"
 #include "shell.h"
+
+// The title's demo as the screen shown while it lives (what the demo does
+// holds only then), in a test with no main window: the screen stack holds
+// the demo alone, and is emptied again at the end. The screen messages the
+// stack posts to the missing main window are dropped.
+class DemoOnScreen {
+   public:
+    DemoOnScreen()
+    {
+        ShowScreen(SCREEN_DEMO, SCREEN_PUSH);
+        DropScreenMessages();
+    }
+    ~DemoOnScreen()
+    {
+        if (DemoScreenShowing()) ShowScreen(-1, SCREEN_POP);
+        DropScreenMessages();
+    }
+    DemoOnScreen(const DemoOnScreen&) = delete;
+    DemoOnScreen& operator=(const DemoOnScreen&) = delete;
+
+   private:
+    static void DropScreenMessages()
+    {
+        MSG m;
+        while (PeekMessage(&m, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE)) {
+        }
+    }
+};
 
 class ShellDirTest : public ::testing::Test {
    protected:
