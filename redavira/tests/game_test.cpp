@@ -258,13 +258,6 @@ TEST(Sessions, SpaceAtACallPlayPaneKeepsItsTab)
     EXPECT_EQ(after.Differences(pane), 0);
 }
 
-// A press held as a person's, at a point of the screen.
-std::string Press(int x, int y, const char* before = "")
-{
-    const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
-    return std::string(before) + "down " + at + "after 120 up " + at;
-}
-
 // The opening kickoff asks the home side's person (on the keyboard, as the
 // set-up has it) for a play of their part in it: a kickoff when the visitor
 // elects to receive, a return when the home side wins and receives. The
@@ -286,10 +279,12 @@ TEST(Sessions, AKickoffAsksAPersonForTheirPartInIt)
         s.SetEnvironment("PLATFORM_SEED", c.seed);
         for (const char* box : kTossBoxes) s.ExpectBox(box);
         // "GAME", "GO!", the first pane; the first view double-clicked.
-        std::string script = kTossRules + Press(539, 192, "at 2000 ") + Press(71, 444, "after 1000 ");
+        std::string script = kTossRules + "at 2000 " + session::Press(539, 192, 120) + "after 1000 " +
+                             session::Press(71, 444, 120);
         script +=
             std::string("when \"") + c.first + "\" move 320 240\nafter 300 screenshot \"{shots}/pane\"\n";
-        script += Press(87, 90) + Press(87, 90, "after 50 ") + "after 500 screenshot \"{shots}/kickoff\"\n";
+        script += session::Press(87, 90, 120) + "after 50 " + session::Press(87, 90, 120) +
+                  "after 500 screenshot \"{shots}/kickoff\"\n";
         script += std::string("when new \"") + c.next + "\" move 320 240\n";
         script += "after 300 screenshot \"{shots}/next\"\nquit\n";
         const session::Result r = s.Run(script, {}, 180);

@@ -192,13 +192,6 @@ TEST(Sessions, TheDemoComesBackToTheTitleAgainAndAgainAndNeverStalls)
     }
 }
 
-// A press held as a person's at a point of the screen, after `when`.
-std::string HeldPress(const std::string& when, int x, int y)
-{
-    const std::string at = std::to_string(x) + " " + std::to_string(y) + "\n";
-    return when + "down " + at + "after 120 up " + at;
-}
-
 // The title that comes back from the demo is the one that answers, whatever
 // the moment of the press that ends the demo or meets the title on its way
 // back: during a play, at the Call Play panes, as the demo comes back by
@@ -211,17 +204,18 @@ TEST(Sessions, TheTitleBackFromTheDemoAnswersWhateverTheMomentOfThePress)
 {
     const std::string toThePane = "when \"Call * Play\" move 1 1\n";
     const std::string toTheTitle = toThePane + "when new \"CW20DialogClass\" ";
-    const std::string quit = HeldPress("after 1600 ", 539, 401);
+    const std::string quit = "after 1600 " + session::Press(539, 401, 120);
     const struct {
         const char* name;
         std::string moment;
     } cases[] = {
-        {"during a play", HeldPress(toThePane + "after 20000 ", 320, 128) + quit},
-        {"at the pane", HeldPress(toThePane + "after 300 ", 240, 160) + quit},
-        {"as the demo comes back", HeldPress(toTheTitle, 320, 128) + quit},
-        {"right after the title is back", HeldPress(toTheTitle + "move 1 1\nafter 100 ", 320, 128) + quit},
+        {"during a play", toThePane + "after 20000 " + session::Press(320, 128, 120) + quit},
+        {"at the pane", toThePane + "after 300 " + session::Press(240, 160, 120) + quit},
+        {"as the demo comes back", toTheTitle + session::Press(320, 128, 120) + quit},
+        {"right after the title is back",
+         toTheTitle + "move 1 1\nafter 100 " + session::Press(320, 128, 120) + quit},
         {"Quit held across the title's seventh second",
-         HeldPress(toTheTitle + "move 1 1\nafter 6950 ", 539, 401)},
+         toTheTitle + "move 1 1\nafter 6950 " + session::Press(539, 401, 120)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,11 +241,12 @@ TEST(Sessions, APersonsOwnGameInDemoModeIsNoDemo)
     s.ExpectBox("TOUCHDOWN!");
     // "GAME", "GO!"; the first pane left alone for ten seconds, then its first
     // view double-clicked; every later pane answered so.
-    std::string script = session::room::kTossRules + HeldPress("at 1500 ", 539, 192) +
-                         "after 1000 screenshot \"{shots}/setup\"\n" + HeldPress("", 71, 444);
+    std::string script = session::room::kTossRules + "at 1500 " + session::Press(539, 192, 120) +
+                         "after 1000 screenshot \"{shots}/setup\"\n" + session::Press(71, 444, 120);
     script += "when \"Call * Play\" move 320 470\nafter 300 screenshot \"{shots}/pane\"\n";
     script += "after 10000 screenshot \"{shots}/pane_later\"\n";
-    script += HeldPress("", 87, 90) + HeldPress("after 50 ", 87, 90) + "after 500 move 320 470\n";
+    script +=
+        session::Press(87, 90, 120) + "after 50 " + session::Press(87, 90, 120) + "after 500 move 320 470\n";
     script += "on \"Call * Play\" screenshot \"{shots}/call{n}\"\n";
     script += "on \"Call * Play\" click control 1250 in \"Call * Play\" double\n";
     script += "at 90000 screenshot \"{shots}/end\"\nquit\n";
