@@ -20,9 +20,20 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${PLATFORM_BACKE
   exit 1
 fi
 
-echo "Building first (several minutes the first time); the game starts when it is done." >&2
 scripts/deps.sh
-scripts/build.sh build
+# Said once the build compiles or links something, so not when all is built.
+scripts/build.sh build | awk '/ (Building|Linking) / && !said {
+    print "Building first (several minutes the first time); the game starts when it is done." > "/dev/stderr"; said = 1 }
+  { print; fflush() }'
+
+# Without a sound device SDL's audio drivers each print their failures at
+# every start; the dummy driver plays nothing and says nothing.
+runtime=${XDG_RUNTIME_DIR:-/nonexistent}
+if [ -z "${SDL_AUDIODRIVER:-}" ] && [ ! -e /dev/snd ] && [ -z "${PULSE_SERVER:-}" ] &&
+   [ ! -S "$runtime/pulse/native" ] && [ ! -S "$runtime/pipewire-0" ]; then
+  echo "No sound device here: the game plays without sound." >&2
+  export SDL_AUDIODRIVER=dummy
+fi
 
 # The generated data's file names and contents, to tell whether the copy was
 # made from the data set the build holds now.
