@@ -121,10 +121,6 @@ DWORD FrameIntervalMs();
 // True while the current game waits for a person to call a play and nothing
 // on the field moves: no frame is due until a message comes.
 bool GameAwaitsPerson(const GameTask* task);
-// Whether the game played is the title's demo: demo mode is set and the demo
-// is the screen shown. A person's own game started from the title in demo
-// mode is not: it keeps its panes, its plays and its rules.
-bool DemoPlays();
 // A key pressed while the title's demo plays: the demo leaves the control
 // room and the message is taken (true); any other message is left (false).
 bool EndDemoOnKey(const MSG& msg);

@@ -71,8 +71,13 @@ int GetScreenCaption();
 INT_PTR CALLBACK TitleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 int TitleCommand(HWND dialog, int command);
 
-// 1 while the title's demo game is the screen on top (it has no dialog).
-int DemoScreenShowing();
+// Whether the game played is the title's demo: the demo is the screen on
+// top (it has no dialog). The one test of the demo's own rules (its picks,
+// cameras, boxes, play count and input hooks); a person's own game started
+// from the title in demo mode is not the demo: it keeps its panes, its
+// plays and its rules. Only the title's timer, in demo mode, makes the
+// demo's set-up: without one the demo screen plays nothing and goes at once.
+bool DemoPlays();
 // When the demo is the screen on top, it goes and the title comes back; the
 // control room calls this whenever a game leaves it.
 void LeaveDemoScreen();

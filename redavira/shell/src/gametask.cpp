@@ -222,11 +222,6 @@ bool OnDemoScreen(HWND window)
     return calling && (top == calling->side[0].hFrame || top == calling->side[1].hFrame);
 }
 
-bool DemoRunning()
-{
-    return DemoPlays() && gTable.pCurrent;
-}
-
 // The demo ends in the loop, out of the hook: the message wakes it.
 LRESULT AskDemoEnd()
 {
@@ -241,7 +236,7 @@ LRESULT AskDemoEnd()
 LRESULT CALLBACK DemoKeys(int code, WPARAM key, LPARAM info)
 {
     constexpr LPARAM kReleased = LPARAM(1) << 31;
-    if (code == HC_ACTION && !(info & kReleased) && DemoRunning() && OnDemoScreen(GetFocus()))
+    if (code == HC_ACTION && !(info & kReleased) && DemoPlays() && OnDemoScreen(GetFocus()))
         return AskDemoEnd();
     return CallNextHookEx(gDemoKeys, code, key, info);
 }
@@ -253,7 +248,7 @@ LRESULT CALLBACK DemoMouse(int code, WPARAM message, LPARAM info)
     const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
                        message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN ||
                        message == WM_NCMBUTTONDOWN;
-    if (code == HC_ACTION && press && mouse && DemoRunning() && OnDemoScreen(mouse->hwnd))
+    if (code == HC_ACTION && press && mouse && DemoPlays() && OnDemoScreen(mouse->hwnd))
         return AskDemoEnd();
     return CallNextHookEx(gDemoMouse, code, message, info);
 }
@@ -561,15 +556,10 @@ bool GameAwaitsPerson(const GameTask* task)
     return person;
 }
 
-bool DemoPlays()
-{
-    return IsDemoMode() && DemoScreenShowing();
-}
-
 bool EndDemoOnKey(const MSG& msg)
 {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN && !gDemoEndWanted) return false;
-    if (!DemoRunning()) return false;
+    if (!DemoPlays() || !gTable.pCurrent) return false;
     // Leaving frees the task and brings the title back.
     gDemoEndWanted = false;
     LeaveControlRoom(1);
@@ -578,7 +568,7 @@ bool EndDemoOnKey(const MSG& msg)
 
 int GameMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags)
 {
-    if (!DemoScreenShowing()) return MessageBox(owner, text, caption, flags);
+    if (!DemoPlays()) return MessageBox(owner, text, caption, flags);
     const int answer = MessageBoxTimeout(owner, text, caption, flags, 0, kDemoBoxMs);
     if (answer != MB_TIMEDOUT) gDemoEndAsked = true;
     return answer;

@@ -470,14 +470,14 @@ HWND GetScreenDialog()
     return gScreenDialog;
 }
 
-int DemoScreenShowing()
+bool DemoPlays()
 {
     return gTop >= 0 && gStack[gTop] == SCREEN_DEMO && !gScreenDialog;
 }
 
 void LeaveDemoScreen()
 {
-    if (DemoScreenShowing()) PostScreen(-1, SCREEN_POP);
+    if (DemoPlays()) PostScreen(-1, SCREEN_POP);
 }
 
 void SetScreenDialog(HWND dialog)

@@ -371,7 +371,7 @@ void DemoPick(HWND dialog, PlayCallSide* side)
     int me = side->sideNumber ? 1 : 0;
     // Only the title's demo picks for itself: a person's own game in demo
     // mode is theirs to call.
-    if (!DemoScreenShowing() || gPicked[me] || plat_rand() % 3 != 0) return;
+    if (!DemoPlays() || gPicked[me] || plat_rand() % 3 != 0) return;
     switch (++gPickCount[me]) {
         case 1:
             Command(dialog, side, IDC_PLAY_HINT, BN_CLICKED);

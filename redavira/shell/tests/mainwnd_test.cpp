@@ -292,7 +292,7 @@ TEST_F(MainWindow, DemoModePlaysTheDemoSevenSecondsLaterAndComesBackToTheTitle)
     Run("at 7900 quit");
     EXPECT_EQ(Stack(), (std::vector<int>{SCREEN_TITLE, SCREEN_DEMO}));
     EXPECT_EQ(GetScreenDialog(), nullptr);
-    EXPECT_TRUE(DemoScreenShowing());
+    EXPECT_TRUE(DemoPlays());
     EXPECT_EQ(TheFakeControlRoom().enters, 1);
     EXPECT_EQ(TheFakeControlRoom().mode, CRMODE_EXHIBITION);
     ASSERT_NE(GetDemoGameSetup(), nullptr);
@@ -301,7 +301,7 @@ TEST_F(MainWindow, DemoModePlaysTheDemoSevenSecondsLaterAndComesBackToTheTitle)
     Pump();
     EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE});
     EXPECT_NE(GetScreenDialog(), nullptr);
-    EXPECT_FALSE(DemoScreenShowing());
+    EXPECT_FALSE(DemoPlays());
 }
 
 // The demo starts only from a title left alone for its seven seconds: a

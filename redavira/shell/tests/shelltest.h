@@ -25,7 +25,7 @@ class DemoOnScreen {
     }
     ~DemoOnScreen()
     {
-        if (DemoScreenShowing()) ShowScreen(-1, SCREEN_POP);
+        if (DemoPlays()) ShowScreen(-1, SCREEN_POP);
         DropScreenMessages();
     }
     DemoOnScreen(const DemoOnScreen&) = delete;
