@@ -207,6 +207,37 @@ int Unlike(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
     return n + int(std::max(a.size(), b.size()) - std::min(a.size(), b.size()));
 }
 
+// A field draws in the face it was given, the face the edit measures its
+// caret and clicks with: a wider face set on one of two fields holding the
+// same text spreads its gold over more columns than the default face.
+TEST_F(ControlsTest, AFieldDrawsInItsOwnFace)
+{
+    HWND plain = Make("CC20Edit", "Wide", 0, 20, 20, 120, 24, 91);
+    HWND faced = Make("CC20Edit", "Wide", 0, 20, 60, 120, 24, 92);
+    HFONT wide = CreateFont(20, 14, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "System");
+    ASSERT_NE(wide, nullptr);
+    SendMessage(faced, WM_SETFONT, WPARAM(wide), FALSE);
+    const BYTE gold = BYTE(GetNearestPaletteIndex(ctltest::MasterPal(), RGB(0xE7, 0xD3, 0x07)));
+    RECT r;
+    GetClientRect(plain, &r);
+    // The rightmost column, inside the frame, that shows the text's gold.
+    auto textEnd = [&](HWND w, int top) {
+        InvalidateRect(w, nullptr, TRUE);
+        UpdateWindow(w);
+        ctltest::Drain();
+        int last = -1;
+        for (int y = 2; y < r.bottom - 2; ++y)
+            for (int x = 2; x < r.right - 2; ++x)
+                if (Headless::ScreenIndex(20 + x, top + y) == gold) last = std::max(last, x);
+        return last;
+    };
+    const int plainEnd = textEnd(plain, 20), facedEnd = textEnd(faced, 60);
+    ASSERT_GT(plainEnd, 2);
+    EXPECT_GT(facedEnd, plainEnd + 10);
+    DestroyWindow(faced);
+    DeleteObject(wide);
+}
+
 // A game field scrolls its line as the system edit does and shows it from
 // the first character in sight: typed past its right edge it shows the end
 // of the line with the caret after it; Home, the arrows and BackSpace bring
