@@ -263,8 +263,7 @@ TEST(Sessions, TheSeasonGridsKeysMoveTheHighlightedGameAndEditItsCells)
 // answered OK drops the schedule), BUILD, and back to the grid. The first
 // game is the selected one at once, so Right goes to its cells and F2
 // opens the home team's controller list there, as after opening the
-// season; no row was selected after BUILD, and Right and F2 did nothing
-// until Down chose a game.
+// season, with no Down needed first to choose a game.
 TEST(Sessions, AfterBuildTheSeasonGridsKeysWorkOnTheFirstGame)
 {
     Session s("keys_season_build");

@@ -72,9 +72,9 @@ TEST(Sessions, ReturnInTheSeasonGridBuildsNoNewSchedule)
 // The title's buttons by the keyboard: Tab to SEASON, Return, Escape back;
 // then on to PRACTICE, TEAMS and PREFERENCES the same way. The title that
 // comes back has the keyboard on the button that opened the screen, as a
-// desktop window does (it was on GAME, the first button, every time, and
-// after PREFERENCES nowhere), so the next Tab goes on from there. A press
-// of the mouse does the same.
+// desktop window does (not on GAME, the first button, and after
+// PREFERENCES not nowhere), so the next Tab goes on from there. A press of
+// the mouse does the same.
 TEST(Sessions, TheTitleGivesTheKeyboardBackToTheButtonThatOpenedTheScreen)
 {
     Session s("keys_title_focus");

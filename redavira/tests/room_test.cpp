@@ -119,8 +119,7 @@ TEST(Sessions, TheTossDialogNamesItselfAndItsCoins)
 // first snap (the kickoff's panes offer a few plays; each side calls the
 // first with a double click): the home side's "Show Plays" unticked and
 // ticked again shows the same views as before; the visitor's "&Hint" shows
-// the advised play in its views. Before, both left the views blank until
-// clicked.
+// the advised play in its views, drawn without a click on them.
 TEST(Sessions, PlayViewsStayDrawnThroughShowPlaysAndTheVisitorsHint)
 {
     Session s("views");

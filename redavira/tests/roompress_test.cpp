@@ -73,9 +73,8 @@ std::string PracticeScript(bool pressDef)
 }
 
 // The quick camera's DEF held 150 ms switches the game view to the defense's
-// camera (the round before, such a press switched nothing: the keys were
-// given back to the game view while the button was still down, and a button
-// that loses the focus ends its press without a click); the recorder's
+// camera (the keys stay with the button while it is held: a button that
+// loses the focus ends its press without a click); the recorder's
 // play and pause keys held so latch; the ball placer's Apply so pressed
 // sends the next play to the offense's 5.
 TEST(Sessions, HeldPressesWorkTheQuickCameraTheRecorderAndTheBallPlacer)

@@ -670,7 +670,7 @@ TEST_F(Controls, WindowBarPressScrollsTheWindowWithNoBarHandle)
     EXPECT_EQ(GetScrollPos(list, SB_VERT), SendMessage(list, LB_GETTOPINDEX, 0, 0));
 
     // Two quick presses of the arrow, held as a hand holds them: the second,
-    // a double click in the frame, scrolls as the first does (it was lost).
+    // a double click in the frame, scrolls as the first does.
     const LRESULT top = SendMessage(list, LB_GETTOPINDEX, 0, 0);
     ASSERT_TRUE(Headless::Script("after 300 down " + arrow + "\nafter 100 up " + arrow + "\nafter 50 down " +
                                  arrow + "\nafter 100 up " + arrow));
