@@ -128,11 +128,23 @@ POINT ListPlace(HWND combo, int belowY, int listHeight)
     return pt;
 }
 
+// The room on the screen for a list dropped from a combo point: below it,
+// or above the combo when there is more room there.
+int ScreenRoom(HWND combo, int belowY)
+{
+    POINT below{0, belowY}, top{0, 0};
+    ClientToScreen(combo, &below);
+    ClientToScreen(combo, &top);
+    RECT desk;
+    GetClientRect(GetDesktopWindow(), &desk);
+    return std::max(int(desk.bottom - below.y), int(top.y - desk.top));
+}
+
 // The dropped list is as tall as its items, up to the height the combo was
-// given, in whole rows, as a desktop combo drops: a short list of names
-// does not drop a tall empty box, and a long one shows no cut row at its
-// foot.
-void FitTheItems(HWND combo, HWND list)
+// given and the room the screen has for it, in whole rows, as a desktop
+// combo drops: a short list of names does not drop a tall empty box, a long
+// one shows no cut row at its foot, and none runs off the screen.
+void FitTheItems(HWND combo, HWND list, int belowY)
 {
     RECT window, client;
     GetWindowRect(list, &window);
@@ -142,7 +154,8 @@ void FitTheItems(HWND combo, HWND list)
     const int frame = int((window.bottom - window.top) - client.bottom);
     const int row = std::max(1, int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0)));
     const int items = std::max(1, int(SendMessage(list, LB_GETCOUNT, 0, 0)));
-    const int rows = std::clamp((given - frame) / row, 1, items);
+    const int room = std::min(given, ScreenRoom(combo, belowY));
+    const int rows = std::clamp((room - frame) / row, 1, items);
     const int height = rows * row + frame;
     if (height != window.bottom - window.top)
         SetWindowPos(list, nullptr, 0, 0, int(window.right - window.left), height,
@@ -152,11 +165,12 @@ void FitTheItems(HWND combo, HWND list)
 void Open(HWND combo)
 {
     HWND list = Part(combo, kList), edit = Part(combo, kEdit);
-    FitTheItems(combo, list);
     RECT er{}, lr{};
     if (edit) GetWindowRect(edit, &er);
+    const int belowY = int(er.bottom - er.top) + 1;
+    FitTheItems(combo, list, belowY);
     GetWindowRect(list, &lr);
-    POINT pt = ListPlace(combo, int(er.bottom - er.top) + 1, int(lr.bottom - lr.top));
+    POINT pt = ListPlace(combo, belowY, int(lr.bottom - lr.top));
     SetWindowPos(list, HWND_TOPMOST, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     SetSlot(combo, 0, kOpenedAt, SendMessage(list, LB_GETCURSEL, 0, 0));
     SendMessage(Part(combo, kButton), BM_SETCHECK, 1, 0);

@@ -80,12 +80,12 @@ TEST_F(Combo, ShowDropDownOpensAndClosesTheList)
 TEST_F(Combo, TheListDropsUpNearTheBottomOfTheScreen)
 {
     struct {
-        int y;
-        bool above;
-    } const cases[] = {{400, true}, {100, false}};
+        int y, height;
+        int above;  // -1: where the screen has more room
+    } const cases[] = {{400, 150, 1}, {100, 150, 0}, {150, 2000, -1}};
     for (const auto& c : cases) {
-        HWND combo = MakeCombo(100, c.y, 150);
-        for (int i = 0; i < 20; ++i)
+        HWND combo = MakeCombo(100, c.y, c.height);
+        for (int i = 0; i < 60; ++i)
             SendMessage(combo, CB_ADDSTRING, 0,
                         reinterpret_cast<LPARAM>(("Item " + std::to_string(i)).c_str()));
         RECT cr;
@@ -99,17 +99,24 @@ TEST_F(Combo, TheListDropsUpNearTheBottomOfTheScreen)
         ASSERT_TRUE(IsWindowVisible(list)) << c.y;
         RECT lr;
         GetWindowRect(list, &lr);
-        // As tall as asked, less what would show of a row in part.
         const int row = int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
         RECT client;
         GetClientRect(list, &client);
-        EXPECT_LE(lr.bottom - lr.top, 150);
-        EXPECT_GT(lr.bottom - lr.top, 150 - row);
+        // As tall as asked, less what would show of a row in part, and never
+        // taller than the screen's room below (or above) it.
+        RECT desk;
+        GetClientRect(GetDesktopWindow(), &desk);
+        const int room = std::min(c.height, std::max(int(desk.bottom - cr.bottom), int(cr.top)));
+        EXPECT_LE(lr.bottom - lr.top, room);
+        EXPECT_GT(lr.bottom - lr.top, room - row - 2);
+        EXPECT_GE(lr.top, desk.top);
+        EXPECT_LE(lr.bottom, desk.bottom);
         EXPECT_EQ(client.bottom % row, 0);
-        if (c.above)
+        if (c.above == 1) {
             EXPECT_LE(lr.bottom, cr.top + 1) << c.y;
-        else
+        } else if (c.above == 0) {
             EXPECT_GE(lr.top, cr.bottom - 2) << c.y;
+        }
         EXPECT_EQ(Codes(60).front(), CBN_DROPDOWN);
         DestroyWindow(combo);
         Notes().clear();

@@ -64,3 +64,70 @@ TEST(Sessions, TabLeavesTheSeasonGridsInPlaceListAndTheCellShowsItsValue)
 }
 
 }  // namespace
+
+namespace {
+
+// Escape pressed in an in-place list of a season screen's grid, shown over
+// its cell but not dropped, ends the cell's editing and nothing more: the
+// screen is as it was before the list opened, its schedule and its teams
+// with it. The second Escape is the screen's own: the season screen goes
+// back to the title, the season teams dialog to the season screen. (The
+// first Escape closed the screen, and the season screen's unsaved schedule
+// was gone.) The season's weather list is opened from the keyboard, the
+// season teams' playbook and coach lists by a press on the selected row's
+// line (F2 there is a double click, which adds the team to a matchup);
+// every key and press is held as a person holds it.
+TEST(Sessions, EscapeInAGridsInPlaceListEndsTheEditingAndTheNextIsTheScreens)
+{
+    using session::HoldKey;
+    using session::Press;
+    const std::string season =
+        "at 1900 screenshot \"{shots}/title\"\n"
+        "at 2000 click 539 234\n"
+        "after 800 move 1 1\n"
+        "after 300 screenshot \"{shots}/season\"\n";
+    // The team of row 0 chosen by a press on its name (line 0), which opens
+    // nothing, so the picture before has the selection the list leaves.
+    const std::string teams = season + Press(535, 440) + "after 800 move 1 1\n" + Press(450, 67) + "move 1 1\n";
+    const std::string before = "after 300 screenshot \"{shots}/before\"\n";
+    // The title's left part (the buttons keep the focus they were left
+    // with), and the season screen's grid: its games, less the focus frame
+    // round the first, which the grid had and the TEAMS button now has.
+    const std::vector<Area> kTitle{{20, 20, 440, 470}},
+        kSeasonGrid{{44, 62, 440, 123}, {40, 131, 440, 420}};
+    const struct {
+        const char* name;
+        std::string opening;
+        Area cell;
+        const char* back;
+        std::vector<Area> backAreas;
+    } cases[] = {
+        {"season weather", season + session::Repeat(HoldKey("RIGHT"), 3) + before + HoldKey("F2"),
+         Area{200, 58, 248, 92}, "title", kTitle},
+        {"season teams playbook", teams + before + Press(450, 92), Area{395, 82, 600, 105}, "season",
+         kSeasonGrid},
+        {"season teams coach", teams + before + Press(450, 117), Area{395, 107, 600, 130}, "season",
+         kSeasonGrid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s("keys_grid_list_escape");
+        const session::Result r = s.Run(c.opening +
+                                            "after 300 screenshot \"{shots}/open\"\n" + HoldKey("ESCAPE") +
+                                            "after 300 screenshot \"{shots}/first\"\n" + HoldKey("ESCAPE") +
+                                            "after 300 screenshot \"{shots}/second\"\n"
+                                            "quit\n",
+                                        {}, 60);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+        const Picture shown = s.Shot("before"), open = s.Shot("open"), first = s.Shot("first"),
+                      second = s.Shot("second"), back = s.Shot(c.back);
+        ASSERT_TRUE(shown.Loaded() && open.Loaded() && first.Loaded() && second.Loaded() && back.Loaded());
+        EXPECT_GT(Differences(open, shown, c.cell), 200) << "the list over its cell";
+        EXPECT_EQ(first.Differences(shown), 0) << "the screen as before the list";
+        EXPECT_GT(second.Differences(first), 20000) << "the screen's own Escape";
+        for (const Area& a : c.backAreas) EXPECT_EQ(Differences(second, back, a), 0) << "back on the " << c.back;
+    }
+}
+
+}  // namespace

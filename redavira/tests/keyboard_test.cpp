@@ -333,6 +333,58 @@ TEST(Sessions, F2OpensTheSelectedPlayerOfTheTeamEditor)
     EXPECT_GT(grid.Differences(player, 340, 160, 640, 460), 20000);  // the editor over the grid
 }
 
+// The player editor opened from the roster, by F2 and by a double click
+// (every key and press held as a person holds it), has the keyboard in
+// Name with the name selected, so typing replaces it: a space typed in the
+// name is a space, not a press of OK (the focus was on OK, unseen, so the
+// letters were lost, the space closed the editor and the rest of the name
+// went to the team editor). Shift+Tab twice reaches OK, whose focus frame
+// shows; Space presses it, and SAVE writes the typed name to the team file.
+TEST(Sessions, ThePlayerEditorOpensWithTheKeyboardInTheName)
+{
+    using session::HoldKey;
+    const std::string team = "at 2000 click 539 318\nafter 800 move 1 1\n";
+    const struct {
+        const char* way;
+        std::string opening;
+    } cases[] = {
+        {"F2", team + session::Repeat(HoldKey("TAB"), 3) + HoldKey("DOWN") + HoldKey("F2")},
+        {"double click", team + "down 100 160\nafter 100 up 100 160\nafter 100 " + session::Press(100, 160)},
+    };
+    // The Name field inside its frame, and the OK button's face.
+    constexpr Area kName{288, 232, 449, 246}, kOk{288, 448, 362, 465};
+    constexpr uint32_t kGold = 0xE7D307;
+    std::string typing;
+    for (const char* key : {"Z", "E", "D", "SPACE", "O", "X"}) typing += HoldKey(key);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        Session s("keys_player_name");
+        const session::Result r = s.Run(c.opening +
+                                            "when \"Edit Player\" move 2 2\n"
+                                            "after 300 screenshot \"{shots}/opened\"\n" +
+                                            typing + "after 300 screenshot \"{shots}/typed\"\n" +
+                                            HoldKey("TAB shift") + HoldKey("TAB shift") +
+                                            "after 300 screenshot \"{shots}/ok\"\n" + HoldKey("SPACE") +
+                                            "after 300 answer box \"Save changes to Korvenda University?\" IDYES\n"
+                                            "click control 1047 in \"CW20DialogClass\"\n"
+                                            "after 500 quit\n",
+                                        {}, 60);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+        const Picture opened = s.Shot("opened"), typed = s.Shot("typed"), ok = s.Shot("ok");
+        ASSERT_TRUE(opened.Loaded() && typed.Loaded() && ok.Loaded());
+        // The whole name in the gold band of the selection (the text alone
+        // is a few hundred pixels of gold at most).
+        EXPECT_GT(session::PixelsOf(opened, kName, kGold), 600);
+        EXPECT_GT(Differences(typed, opened, kName), 100);
+        EXPECT_EQ(Differences(typed, opened, kOk), 0) << "the editor still open, OK not focused";
+        EXPECT_GT(Differences(ok, typed, kOk), 40) << "OK's focus frame";
+        const std::string file = session::ReadFiles(s.Data()).at("Korvenda.TDF");
+        EXPECT_NE(file.find(std::string("zed ox") + '\0'), std::string::npos);
+        EXPECT_EQ(file.find("L. Strand"), std::string::npos);
+    }
+}
+
 // The team editor's roster shows whole rows only: thirteen fit, and the
 // strip under them shows the grid's colour alone (the top of a fourteenth
 // row showed there, its name cut through). Down fourteen times from the

@@ -156,6 +156,11 @@ std::string Press(int x, int y, int ms)
     return "down " + at + "\nafter " + std::to_string(ms) + " up " + at + "\n";
 }
 
+std::string HoldKey(const std::string& key, int ms)
+{
+    return "key " + key + " down\nafter " + std::to_string(ms) + " key " + key + " up\nadvance 100\n";
+}
+
 std::string ShotLines(const std::string& prefix, int count, int every)
 {
     std::string lines;

@@ -91,6 +91,10 @@ std::string Repeat(const std::string& line, int times);
 // Script lines of a person's press of the left button at the screen point:
 // down, held `ms` milliseconds (150 by default), and up, where it went down.
 std::string Press(int x, int y, int ms = 150);
+// Script lines of a person's press of a key (a name as `key` takes, with
+// its modifiers: "F2", "TAB shift"): down, held `ms` milliseconds, up, and
+// 100 ms before the next line.
+std::string HoldKey(const std::string& key, int ms = 120);
 // Script lines taking `count` screenshots "<prefix>01", "<prefix>02", ...,
 // one every `every` milliseconds.
 std::string ShotLines(const std::string& prefix, int count, int every);

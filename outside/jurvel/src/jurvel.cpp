@@ -22,6 +22,8 @@ constexpr int kMaxDibSide = 1024;
 // Posted to itself, past the grid's own messages: an editor's notice found
 // the focus gone from the grid.
 constexpr UINT kFocusLeft = WM_USER + 0x200;
+// Sent to itself by an editor's window: Escape ends the editing.
+constexpr UINT kEndEditing = WM_USER + 0x201;
 
 struct Colours {
     COLORREF text = RGB(0, 0, 0);
@@ -561,6 +563,63 @@ void OnKey(HWND hwnd, Grid& g, WPARAM key)
     MakeCurrent(hwnd, g, CellAt(hwnd, g, column, row, 0), JN_CLICK, wholeRow ? 0 : column);
 }
 
+// Escape in an in-place editor ends the editing, as in a desktop grid, and
+// not the dialog: the grid takes the keyboard back and tells its parent to
+// end its editors (JN_KILLFOCUS); the next Escape is the dialog's again. An
+// editor that uses Escape itself (a combo box closing its dropped list)
+// keeps it. The editors are the parent's windows, so the grid hooks each
+// window of an editor when it is made, for its dialog code and Escape.
+constexpr char kEditorKeys[] = "JurvelEditorKeys";
+
+struct EditorKeys {
+    WNDPROC proc;
+    HWND grid;
+};
+
+bool WantsEscape(WNDPROC proc, HWND hwnd)
+{
+    MSG escape{hwnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+    return CallWindowProc(proc, hwnd, WM_GETDLGCODE, VK_ESCAPE, reinterpret_cast<LPARAM>(&escape)) &
+           (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+}
+
+LRESULT CALLBACK EditorKeysProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
+{
+    auto* keys = static_cast<EditorKeys*>(GetProp(hwnd, kEditorKeys));
+    if (!keys) return DefWindowProc(hwnd, msg, w, l);
+    const WNDPROC proc = keys->proc;
+    if (msg == WM_NCDESTROY) {
+        RemoveProp(hwnd, kEditorKeys);
+        SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+        delete keys;
+    } else if (msg == WM_GETDLGCODE) {
+        const auto* m = reinterpret_cast<const MSG*>(l);
+        const LRESULT code = CallWindowProc(proc, hwnd, msg, w, l);
+        return m && m->message == WM_KEYDOWN && m->wParam == VK_ESCAPE ? code | DLGC_WANTMESSAGE : code;
+    } else if (msg == WM_KEYDOWN && w == VK_ESCAPE && !WantsEscape(proc, hwnd)) {
+        // The parent destroys this window in the message: nothing of it is
+        // touched afterwards.
+        SendMessage(keys->grid, kEndEditing, 0, 0);
+        return 0;
+    }
+    return CallWindowProc(proc, hwnd, msg, w, l);
+}
+
+void WatchEditorKeys(HWND grid, HWND window)
+{
+    if (GetProp(window, kEditorKeys)) return;
+    auto* keys = new EditorKeys{reinterpret_cast<WNDPROC>(GetWindowLongPtr(window, GWL_WNDPROC)), grid};
+    SetProp(window, kEditorKeys, keys);
+    SetWindowLongPtr(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(EditorKeysProc));
+    for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) WatchEditorKeys(grid, c);
+}
+
+void OnEndEditing(HWND hwnd, Grid& g)
+{
+    SetFocus(hwnd);
+    if (!g.dead) Notify(hwnd, g, JN_KILLFOCUS);
+}
+
 // An in-place editor (a child the application puts over a cell) takes the
 // keyboard when it is made, so its keys work at once, and gives it back to
 // the grid when it goes, so the keys do not fall into nothing.
@@ -568,10 +627,12 @@ void OnChildNotice(HWND hwnd, WPARAM w, LPARAM l)
 {
     HWND child = reinterpret_cast<HWND>(l);
     HWND focus = GetFocus();
-    if (LOWORD(w) == WM_CREATE && GetParent(child) == hwnd)
+    if (LOWORD(w) == WM_CREATE && GetParent(child) == hwnd) {
+        WatchEditorKeys(hwnd, child);
         SetFocus(child);
-    else if (LOWORD(w) == WM_DESTROY && focus && (focus == child || IsChild(child, focus)))
+    } else if (LOWORD(w) == WM_DESTROY && focus && (focus == child || IsChild(child, focus))) {
         SetFocus(hwnd);
+    }
 }
 
 bool Within(HWND hwnd, HWND window)
@@ -829,6 +890,9 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
             return 0;
         case kFocusLeft:
             OnFocusLeft(hwnd, *g);
+            return 0;
+        case kEndEditing:
+            OnEndEditing(hwnd, *g);
             return 0;
         // The in-place editors are our children; their parent is the dialog's,
         // which also answers their colour messages (realising its palette in

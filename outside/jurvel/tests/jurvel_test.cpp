@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -406,6 +407,75 @@ TEST_F(Grid, TheFocusLeavingAnEditorIsTheGridsLoss)
     SetFocus(GetDlgItem(dlg, IDC_OTHER));
     Drain();
     EXPECT_EQ(p.codes, std::vector<int>{JN_KILLFOCUS});
+}
+
+// Editors as the game makes them: a field, a box that hands the focus to
+// its own field (as a combo box does), and a field that takes Escape itself
+// (as a combo box with its list dropped does).
+LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg == WM_CREATE)
+        CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 60, 16, hwnd, (HMENU)100, nullptr, nullptr);
+    if (msg == WM_SETFOCUS) SetFocus(GetWindow(hwnd, GW_CHILD));
+    return DefWindowProc(hwnd, msg, w, l);
+}
+
+int escapesTaken = 0;
+LRESULT CALLBACK EscapeFieldProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
+    if (msg == WM_KEYDOWN && w == VK_ESCAPE) ++escapesTaken;
+    return DefWindowProc(hwnd, msg, w, l);
+}
+
+// Escape held in an in-place editor ends the editing, not the dialog: the
+// grid takes the keyboard back and tells JN_KILLFOCUS, on which the dialog
+// ends its editor; the next Escape, on the grid, is the dialog's Cancel. An
+// editor that takes Escape itself keeps it.
+TEST_F(Grid, EscapeInAnEditorEndsTheEditingAndTheNextIsTheDialogs)
+{
+    WNDCLASS box{};
+    box.lpfnWndProc = BoxProc;
+    box.lpszClassName = "EditorBox";
+    RegisterClass(&box);
+    WNDCLASS field{};
+    field.lpfnWndProc = EscapeFieldProc;
+    field.lpszClassName = "EscapeField";
+    RegisterClass(&field);
+    Send(JM_SETROWS, 10, MAKELONG(3, 1));
+    p.onCode = [](HWND dialog, int code) {
+        HWND editor = GetDlgItem(GetDlgItem(dialog, IDC_GRID), 1965);
+        if (code == JN_KILLFOCUS && editor) DestroyWindow(editor);
+    };
+    const std::vector<std::string> heldEscape = {"key ESCAPE down", "after 120 key ESCAPE up"};
+    const std::pair<int, int> cancel{IDCANCEL, BN_CLICKED};
+    for (const char* cls : {"Edit", "EditorBox", "EscapeField"}) {
+        SCOPED_TRACE(cls);
+        SetFocus(grid);
+        HWND editor = CreateWindowEx(0, cls, "", WS_CHILD | WS_VISIBLE, 100, 80, 150, 20, grid, (HMENU)1965,
+                                     nullptr, nullptr);
+        ASSERT_TRUE(editor == GetFocus() || IsChild(editor, GetFocus()));
+        Drain();
+        p.codes.clear();
+        p.commands.clear();
+        escapesTaken = 0;
+        Play(heldEscape);
+        EXPECT_EQ(std::count(p.commands.begin(), p.commands.end(), cancel), 0) << "the dialog's Cancel";
+        if (std::string(cls) == "EscapeField") {
+            EXPECT_EQ(escapesTaken, 1);
+            EXPECT_TRUE(p.codes.empty());
+            EXPECT_TRUE(IsWindow(editor));
+            DestroyWindow(editor);
+            continue;
+        }
+        EXPECT_EQ(p.codes, std::vector<int>{JN_KILLFOCUS});
+        EXPECT_FALSE(IsWindow(editor));
+        EXPECT_EQ(GetFocus(), grid);
+        Play(heldEscape);
+        EXPECT_EQ(std::count(p.commands.begin(), p.commands.end(), cancel), 1);
+    }
+    UnregisterClass("EditorBox", nullptr);
+    UnregisterClass("EscapeField", nullptr);
 }
 
 TEST_F(Grid, SelectionChecksAndHeightsReadBack)

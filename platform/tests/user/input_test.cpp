@@ -261,6 +261,34 @@ TEST_F(Input, KeysGoToTheFocusWhenTheyAreRead)
     EXPECT_EQ(Trace(b, {WM_KEYDOWN, WM_KEYUP, WM_CHAR}), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
 }
 
+// A key held as a person holds it: `key VK down` presses it (modifiers
+// first) and `key VK up`, a while later, lets it go (modifiers after it);
+// the key reads as down in between. A line asking for both is refused.
+TEST_F(Input, AKeyHeldGoesDownAndComesUpOnItsOwnLines)
+{
+    HWND w = Top();
+    SetFocus(w);
+    Drain();
+    Headless::TraceMessages(w);
+    ASSERT_TRUE(Headless::Script("key A shift down\nafter 120 key A shift up"));
+    Drain();
+    EXPECT_EQ(Trace(w, {WM_KEYDOWN, WM_KEYUP, WM_CHAR}), (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_CHAR}));
+    EXPECT_LT(GetKeyState('A'), 0);
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    Headless::Advance(60);
+    Drain();
+    EXPECT_LT(GetKeyState('A'), 0) << "still held";
+    Headless::Advance(60);
+    Drain();
+    EXPECT_EQ(Trace(w, {WM_KEYDOWN, WM_KEYUP, WM_CHAR}),
+              (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYUP}));
+    EXPECT_GE(GetKeyState('A'), 0);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+    std::string error;
+    EXPECT_FALSE(Headless::Script("key A down up", &error));
+    EXPECT_NE(error.find("up"), std::string::npos) << error;
+}
+
 // The time of the person's last input: a key, a move or a button, as
 // GetTickCount read it then; the program's own SetCursorPos is no input.
 TEST_F(Input, LastInputIsThePersonsLatestKeyOrMouse)

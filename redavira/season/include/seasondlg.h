@@ -54,6 +54,13 @@ INT_PTR CALLBACK SeasonDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 // text's colour between rows and columns.
 void SetSeasonGridLook(HWND grid);
 
+// The height an in-place list over a grid's cell is created with: room
+// for `items` rows, at most kInPlaceListRows (more scroll), and the list's
+// frame. The list drops as tall as that in whole rows, as a desktop combo
+// box drops several rows.
+constexpr int kInPlaceListRows = 10;
+int InPlaceListHeight(int items);
+
 // The row of the season grid selected, and the game it shows (NULL when the
 // row shows no game of the week).
 int GetSeasonGridRow(HWND dialog);

@@ -184,9 +184,9 @@ INT_PTR CALLBACK PlayerEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, L
                 SendDlgItemMessage(dialog, IDC_PLAYER_DEPTH, CB_SETCURSEL, WPARAM(r->depth - 1), 0);
             for (int id = IDC_PLAYER_HEIGHT; id <= IDC_PLAYER_LAST_SPIN; ++id)
                 SendDlgItemMessage(dialog, id, CWM_SETVALUE, WPARAM(SpinValue(p, id)), 0);
-            // The focus on OK, so the name is not shown selected.
-            SetFocus(GetDlgItem(dialog, IDOK));
-            return FALSE;
+            // The dialog manager puts the focus in the first field, Name,
+            // with its text selected, so what is typed goes there at once.
+            return TRUE;
         }
         case WM_CTLCOLORDLG:
         case WM_CTLCOLOREDIT:

@@ -242,11 +242,8 @@ void SeasonGridCellText(HWND dialog)
 template <size_t N>
 HWND OpenCellCombo(HWND grid, int id, const JURVELCELL& cell, const char* const (&names)[N], int selected)
 {
-    // The dropped list takes the box's height: room for every choice and
-    // the list's margins, so the last one is not cut off.
-    const int listHeight = (int(N) + 1) * 16 + 6;
     HWND combo = CreateWindowEx(0, "CC20ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL,
-                                cell.left, cell.top, cell.right - cell.left, listHeight, grid,
+                                cell.left, cell.top, cell.right - cell.left, InPlaceListHeight(int(N)), grid,
                                 reinterpret_cast<HMENU>(INT_PTR(id)), GetShellInstance(), nullptr);
     if (!combo) return nullptr;
     // The box keeps its own height: it sits in the middle of the line, whose
@@ -560,6 +557,13 @@ void SeasonDestroyed(HWND dialog)
 }
 
 }  // namespace
+
+// Rows of the dialog face's 16 pixels, with room for the list's frame and
+// margins, so the last row is not cut off.
+int InPlaceListHeight(int items)
+{
+    return (std::clamp(items, 1, kInPlaceListRows) + 1) * 16 + 6;
+}
 
 void SetSeasonGridLook(HWND grid)
 {

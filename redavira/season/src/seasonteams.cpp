@@ -220,15 +220,15 @@ void IncludedTeamClick()
         return;
     Catalogue& catalogue = cell->line == kPlaybookLine ? gTeams->playbooks : gTeams->coaches;
     const SeasonTeam& team = gTeams->teams[size_t(cell->row)];
-    const int height = cell->bottom - cell->top;
+    const char* names = catalogue.Names();
+    int count = 0;
+    while (names && GetListItem(names, count)) ++count;
     HWND combo =
         CreateWindowEx(0, "CC20ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL,
-                       cell->left, cell->top, cell->right - cell->left, 2 * height, grid,
+                       cell->left, cell->top, cell->right - cell->left, InPlaceListHeight(count), grid,
                        reinterpret_cast<HMENU>(INT_PTR(IDC_TEAMS_FILE_EDIT)), GetShellInstance(), nullptr);
     if (!combo) return;
-    const char* names = catalogue.Names();
-    for (int k = 0; const char* name = names ? GetListItem(names, k) : nullptr; ++k)
-        SendMessage(combo, CB_ADDSTRING, 0, LPARAM(name));
+    for (int k = 0; k < count; ++k) SendMessage(combo, CB_ADDSTRING, 0, LPARAM(GetListItem(names, k)));
     const char* current = catalogue.Display(cell->line == kPlaybookLine ? team.playbook : team.coach);
     const LRESULT at = SendMessage(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(current));
     if (at >= 0) SendMessage(combo, CB_SETCURSEL, WPARAM(at), 0);

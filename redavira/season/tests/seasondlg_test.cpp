@@ -739,6 +739,51 @@ TEST_F(SeasonScreens, TheTeamsInPlaceListOpensByMouseAndKeys)
     EXPECT_TRUE(IsWindowVisible(teams));
 }
 
+// The included teams' in-place playbook and coach lists drop every name in
+// whole rows, up to ten (they dropped two rows tall, the rest to be
+// scrolled for), and the season grid's weather and controller lists every
+// choice.
+TEST_F(SeasonScreens, TheInPlaceListsDropAllTheirNamesUpToTenRows)
+{
+    HWND season = OpenSeason();
+    ASSERT_TRUE(season);
+    auto droppedRows = [](HWND combo, const char* picture = nullptr) {
+        SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        HWND list = FindWindow("CC20ComboList", "COMBOLIST");
+        RECT client{};
+        if (list && IsWindowVisible(list)) GetClientRect(list, &client);
+        if (picture) Shot(picture);
+        const int row = int(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
+        SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        return row > 0 ? int(client.bottom) / row : 0;
+    };
+    auto expected = [](HWND combo) { return std::min(10, int(SendMessage(combo, CB_GETCOUNT, 0, 0))); };
+    HWND seasonGrid = GetDlgItem(season, IDC_SEASON_GRID);
+    // Row 0 is selected: its weather (column 4, line 0) and home controller.
+    for (POINT at : {POINT{210, 10}, POINT{320, 50}}) {
+        Headless::Advance(1000);
+        Click(seasonGrid, int(at.x), int(at.y));
+        HWND combo = GetDlgItem(seasonGrid, at.x < 250 ? IDC_SEASON_WEATHER_EDIT : IDC_SEASON_CONTROLLER_EDIT);
+        ASSERT_TRUE(combo) << at.x;
+        EXPECT_EQ(droppedRows(combo), expected(combo)) << at.x;
+    }
+    HWND teams = OpenTeams(season);
+    ASSERT_TRUE(teams);
+    HWND grid = GetDlgItem(teams, IDC_TEAMS_INCLUDED);
+    for (int y : {30, 55}) {  // row 0's playbook line, then its coach line
+        Headless::Advance(1000);
+        Click(grid, 100, y);
+        Headless::Advance(1000);
+        Click(grid, 100, y);
+        HWND combo = GetDlgItem(grid, IDC_TEAMS_FILE_EDIT);
+        ASSERT_TRUE(combo) << y;
+        EXPECT_GT(expected(combo), 2) << y;
+        EXPECT_EQ(droppedRows(combo, y == 55 ? "season_teams_coach_list" : nullptr), expected(combo)) << y;
+    }
+    SendMessage(teams, WM_COMMAND, IDCANCEL, 0);
+    teamtest::Pump();
+}
+
 TEST_F(SeasonScreens, TwoMatchupsOfATeamInOneWeekKeepTheTeamsDialogOpen)
 {
     HWND season = OpenSeason();

@@ -67,6 +67,9 @@ struct Line {
     std::string text;
     UINT vk = 0;
     bool ctrl = false, shift = false, alt = false;
+    // `key VK down` or `key VK up`: the key only goes down (its modifiers
+    // first) or only comes up (its modifiers after it), as a person holds it.
+    bool onlyDown = false, onlyUp = false;
     int joy = 0;
     JoystickState stick;
     int answer = 0;
@@ -307,14 +310,18 @@ void Carry(const Line& l, HWND target = nullptr)
             break;
         }
         case Action::Key:
-            if (l.ctrl) Key(VK_CONTROL, true);
-            if (l.shift) Key(VK_SHIFT, true);
-            if (l.alt) Key(VK_MENU, true);
-            Key(l.vk, true);
-            Key(l.vk, false);
-            if (l.alt) Key(VK_MENU, false);
-            if (l.shift) Key(VK_SHIFT, false);
-            if (l.ctrl) Key(VK_CONTROL, false);
+            if (!l.onlyUp) {
+                if (l.ctrl) Key(VK_CONTROL, true);
+                if (l.shift) Key(VK_SHIFT, true);
+                if (l.alt) Key(VK_MENU, true);
+                Key(l.vk, true);
+            }
+            if (!l.onlyDown) {
+                Key(l.vk, false);
+                if (l.alt) Key(VK_MENU, false);
+                if (l.shift) Key(VK_SHIFT, false);
+                if (l.ctrl) Key(VK_CONTROL, false);
+            }
             break;
         case Action::Type:
             for (unsigned char c : l.text) {
@@ -625,6 +632,10 @@ bool ParseTokens(const std::vector<Token>& t, Line& l, std::string& error)
                 l.shift = true;
             else if (o == "ALT")
                 l.alt = true;
+            else if (o == "DOWN" && !l.onlyUp)
+                l.onlyDown = true;
+            else if (o == "UP" && !l.onlyDown)
+                l.onlyUp = true;
             else
                 return done(k);
         }
