@@ -31,7 +31,7 @@ struct HeldFile {
 struct FileTable {
     std::mutex lock;
     std::map<int, HeldFile> fds;  // handle value -> descriptor
-    int next = 0x100;        // never reused, so a stale handle cannot reach a newer file
+    int next = 0x100;             // never reused, so a stale handle cannot reach a newer file
 };
 
 FileTable& Files()
@@ -395,7 +395,8 @@ HFILE _lopen(LPCSTR name, int mode)
     std::string path = plat::ResolvePath(name, false);
     if (path.empty()) return HFILE_ERROR;
     plat::ShareClaim claim;
-    int fd = OpenShared(path, AccessFlags(mode), AccessOfStyle(mode), plat::ShareOfStyle(unsigned(mode)), claim);
+    int fd =
+        OpenShared(path, AccessFlags(mode), AccessOfStyle(mode), plat::ShareOfStyle(unsigned(mode)), claim);
     return fd < 0 ? HFILE_ERROR : Register(fd, std::move(claim));
 }
 

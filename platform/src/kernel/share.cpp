@@ -179,7 +179,7 @@ bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim)
     constexpr int kTries = 64;
     int held = -1;
     std::string path;
-    for (int attempt = 0; attempt < kTries && held < 0; ++attempt) {
+    for (int attempt = 0; attempt < kTries; ++attempt) {
         if (attempt) ::sched_yield();
         const std::string folder = ShareFolder();
         if (folder.empty()) return true;
@@ -213,13 +213,13 @@ bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim)
         SetLastError(ErrorFromErrno(failure));
         return false;
     }
-    ShareClaim taken;
-    taken.fd_ = held;
-    taken.path_ = path;
     if (held < 0) {
         SetLastError(ERROR_SHARING_VIOLATION);
         return false;
     }
+    ShareClaim taken;
+    taken.fd_ = held;
+    taken.path_ = path;
     for (int m = 0; m < kShareMarks; ++m) {
         if (!marks[m]) continue;
         short found = F_UNLCK;

@@ -16,7 +16,7 @@ namespace plat {
 // file's share file, dropped when the claim goes, or when its process ends,
 // however it ends. An empty claim holds nothing.
 class ShareClaim {
-public:
+   public:
     ShareClaim() = default;
     ~ShareClaim() { Release(); }
     ShareClaim(ShareClaim&& other) noexcept;
@@ -26,7 +26,7 @@ public:
 
     void Release();
 
-private:
+   private:
     friend bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim);
     int fd_ = -1;
     std::string path_;

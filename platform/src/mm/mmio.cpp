@@ -209,7 +209,7 @@ HMMIO mmioOpen(LPSTR name, LPMMIOINFO info, DWORD flags)
     f->share = plat::ShareOfStyle(unsigned(flags));
     auto failOpen = [&fail] {
         const DWORD error = GetLastError();
-        return fail(error == ERROR_FILE_NOT_FOUND        ? MMIOERR_FILENOTFOUND
+        return fail(error == ERROR_FILE_NOT_FOUND      ? MMIOERR_FILENOTFOUND
                     : error == ERROR_SHARING_VIOLATION ? MMIOERR_SHARINGVIOLATION
                                                        : MMIOERR_CANNOTOPEN);
     };

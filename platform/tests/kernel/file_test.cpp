@@ -724,13 +724,12 @@ TEST_F(Files, EveryOpenByNameKeepsAShareMode)
     EXPECT_EQ(Get("held"), "whole");
 }
 
-
 // A lock that another program holds on a file: a classic record lock, an
 // open file description's lock or a whole-file flock, read or write, over
 // the whole file or its first bytes. Held by a child process until the
 // object goes.
 class ForeignLock {
-public:
+   public:
     enum Kind { kRecord, kDescription, kWholeFile };
 
     ForeignLock(const char* name, Kind kind, short type, off_t length)
@@ -745,8 +744,10 @@ public:
             lock.l_type = type;
             lock.l_whence = SEEK_SET;
             lock.l_len = length;
-            const bool locked = fd >= 0 && (kind == kWholeFile ? flock(fd, type == F_RDLCK ? LOCK_SH : LOCK_EX) == 0
-                                            : fcntl(fd, kind == kRecord ? F_SETLK : F_OFD_SETLK, &lock) == 0);
+            const bool locked =
+                fd >= 0 &&
+                (kind == kWholeFile ? flock(fd, type == F_RDLCK ? LOCK_SH : LOCK_EX) == 0
+                                    : fcntl(fd, kind == kRecord ? F_SETLK : F_OFD_SETLK, &lock) == 0);
             const char held = locked ? 'y' : 'n';
             if (write(ready[1], &held, 1) != 1) _exit(2);
             char c;
@@ -770,7 +771,7 @@ public:
 
     bool Held() const { return held_; }
 
-private:
+   private:
     int release_[2] = {-1, -1};
     pid_t child_ = -1;
     bool held_ = false;
@@ -820,12 +821,19 @@ TEST_F(Files, AnotherProgramsLocksNeitherRefuseOpensNorTakeTheShareChecksPlace)
         std::function<bool()> opens;
     } opens[] = {
         {"CreateFile read",
-         [&] { return opened(CreateFile(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)); }},
+         [&] {
+             return opened(
+                 CreateFile(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+         }},
         {"CreateFile write",
-         [&] { return opened(CreateFile(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)); }},
+         [&] {
+             return opened(
+                 CreateFile(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+         }},
         {"CreateFile read and write, unshared",
          [&] {
-             return opened(CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+             return opened(
+                 CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
          }},
         {"OpenFile", [&] { return lopened(OpenFile(name, &of, OF_READWRITE | OF_SHARE_EXCLUSIVE)); }},
         {"_lopen", [&] { return lopened(_lopen(name, OF_READ)); }},
