@@ -25,6 +25,59 @@
 
 namespace {
 
+// ---- Streams ---------------------------------------------------------------
+
+// A stream's file and what its open holds against the others of the file,
+// both let go when the stream is closed.
+struct SharedStream {
+    int fd;
+    plat::ShareClaim claim;
+};
+
+ssize_t StreamRead(void* cookie, char* buffer, size_t size)
+{
+    const int fd = static_cast<SharedStream*>(cookie)->fd;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+// Short only on a failure, which errno tells (a full disk, say).
+ssize_t StreamWrite(void* cookie, const char* buffer, size_t size)
+{
+    const int fd = static_cast<SharedStream*>(cookie)->fd;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, buffer + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            break;
+        }
+        done += size_t(n);
+    }
+    return ssize_t(done);
+}
+
+int StreamSeek(void* cookie, off64_t* at, int whence)
+{
+    const off_t to = ::lseek(static_cast<SharedStream*>(cookie)->fd, *at, whence);
+    if (to < 0) return -1;
+    *at = to;
+    return 0;
+}
+
+int StreamClose(void* cookie)
+{
+    auto* stream = static_cast<SharedStream*>(cookie);
+    const int result = ::close(stream->fd);
+    const int failure = errno;
+    delete stream;
+    errno = failure;
+    return result;
+}
+
 // ---- Random numbers ------------------------------------------------------
 
 uint32_t randState = 1;
@@ -152,7 +205,8 @@ FILE* plat_fopen(const char* name, const char* mode)
     const DWORD access = flags & O_RDWR     ? GENERIC_READ | GENERIC_WRITE
                          : flags & O_WRONLY ? GENERIC_WRITE
                                             : GENERIC_READ;
-    if (fd >= 0 && !plat::ClaimShare(fd, access, FILE_SHARE_READ | FILE_SHARE_WRITE)) {
+    plat::ShareClaim claim;
+    if (fd >= 0 && !plat::ClaimShare(fd, access, FILE_SHARE_READ | FILE_SHARE_WRITE, claim)) {
         ::close(fd);
         errno = EACCES;  // as the run-time library says it; the last error tells more
         return nullptr;
@@ -166,10 +220,11 @@ FILE* plat_fopen(const char* name, const char* mode)
     FILE* f = nullptr;
     if (fd >= 0) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        f = ::fdopen(fd, hostMode);
+        auto* stream = new SharedStream{fd, std::move(claim)};
+        f = ::fopencookie(stream, hostMode, {StreamRead, StreamWrite, StreamSeek, StreamClose});
         if (!f) {
             const int failure = errno;
-            ::close(fd);
+            StreamClose(stream);
             errno = failure;
         }
     }

@@ -22,10 +22,16 @@
 
 namespace {
 
+// An open file and what its open holds against the others of the file.
+struct HeldFile {
+    int fd;
+    plat::ShareClaim claim;
+};
+
 struct FileTable {
     std::mutex lock;
-    std::map<int, int> fds;  // handle value -> descriptor
-    int next = 0x100;        // never reused, so a stale handle cannot reach a newer file
+    std::map<int, HeldFile> fds;  // handle value -> descriptor
+    int next = 0x100;             // never reused, so a stale handle cannot reach a newer file
 };
 
 FileTable& Files()
@@ -39,12 +45,12 @@ void FailErrno()
     SetLastError(plat::ErrorFromErrno(errno));
 }
 
-int Register(int fd)
+int Register(int fd, plat::ShareClaim claim)
 {
     FileTable& t = Files();
     std::lock_guard guard(t.lock);
     int h = t.next++;
-    t.fds[h] = fd;
+    t.fds.emplace(h, HeldFile{fd, std::move(claim)});
     return h;
 }
 
@@ -57,12 +63,12 @@ int Descriptor(int h)
         SetLastError(ERROR_INVALID_HANDLE);
         return -1;
     }
-    return it->second;
+    return it->second.fd;
 }
 
 bool Close(int h)
 {
-    int fd;
+    HeldFile held{-1, {}};
     {
         FileTable& t = Files();
         std::lock_guard guard(t.lock);
@@ -71,10 +77,10 @@ bool Close(int h)
             SetLastError(ERROR_INVALID_HANDLE);
             return false;
         }
-        fd = it->second;
+        held = std::move(it->second);
         t.fds.erase(it);
     }
-    if (::close(fd) != 0) {
+    if (::close(held.fd) != 0) {
         FailErrno();
         return false;
     }
@@ -108,18 +114,22 @@ int OpenHost(const std::string& path, int flags)
     return fd;
 }
 
-// OpenHost for an open that keeps a share mode: the file is cut (O_TRUNC)
-// only once the open is let through, so a refused open changes nothing.
-int OpenShared(const std::string& path, int flags, DWORD access, DWORD share)
+// OpenHost for an open that keeps a share mode, held by claim: the file is
+// cut (O_TRUNC) only once the open is let through, so a refused open
+// changes nothing.
+int OpenShared(const std::string& path, int flags, DWORD access, DWORD share, plat::ShareClaim& claim)
 {
     int fd = OpenHost(path, flags & ~O_TRUNC);
     if (fd < 0) return -1;
-    bool ok = plat::ClaimShare(fd, access, share);
+    bool ok = plat::ClaimShare(fd, access, share, claim);
     if (ok && (flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) {
         FailErrno();
         ok = false;
     }
-    if (!ok) ::close(fd);
+    if (!ok) {
+        ::close(fd);
+        claim.Release();
+    }
     return ok ? fd : -1;
 }
 
@@ -289,12 +299,13 @@ HANDLE OpenDirectory(const std::string& path, DWORD access, DWORD share, DWORD d
         FailErrno();
         return INVALID_HANDLE_VALUE;
     }
-    if (!plat::ClaimShare(fd, access, share)) {
+    plat::ShareClaim claim;
+    if (!plat::ClaimShare(fd, access, share, claim)) {
         ::close(fd);
         return INVALID_HANDLE_VALUE;
     }
     SetLastError(NO_ERROR);
-    return reinterpret_cast<HANDLE>(intptr_t(Register(fd)));
+    return reinterpret_cast<HANDLE>(intptr_t(Register(fd, std::move(claim))));
 }
 
 }  // namespace
@@ -369,10 +380,11 @@ HFILE OpenFile(LPCSTR name, LPOFSTRUCT of, UINT style)
     }
     int flags = create ? (O_RDWR | O_CREAT | O_TRUNC) : AccessFlags(int(style));
     DWORD access = create ? GENERIC_READ | GENERIC_WRITE : AccessOfStyle(int(style));
-    int fd = OpenShared(path, flags, access, plat::ShareOfStyle(style));
+    plat::ShareClaim claim;
+    int fd = OpenShared(path, flags, access, plat::ShareOfStyle(style), claim);
     if (fd < 0) return fail();
     FillOfStruct(of, path, 0);
-    int h = Register(fd);
+    int h = Register(fd, std::move(claim));
     if (style & OF_EXIST) Close(h);  // only asked whether it opens
     SetLastError(NO_ERROR);
     return h;
@@ -382,17 +394,20 @@ HFILE _lopen(LPCSTR name, int mode)
 {
     std::string path = plat::ResolvePath(name, false);
     if (path.empty()) return HFILE_ERROR;
-    int fd = OpenShared(path, AccessFlags(mode), AccessOfStyle(mode), plat::ShareOfStyle(unsigned(mode)));
-    return fd < 0 ? HFILE_ERROR : Register(fd);
+    plat::ShareClaim claim;
+    int fd =
+        OpenShared(path, AccessFlags(mode), AccessOfStyle(mode), plat::ShareOfStyle(unsigned(mode)), claim);
+    return fd < 0 ? HFILE_ERROR : Register(fd, std::move(claim));
 }
 
 HFILE _lcreat(LPCSTR name, int attributes)
 {
     std::string path = plat::ResolvePath(name, true);
     if (path.empty()) return HFILE_ERROR;
+    plat::ShareClaim claim;
     int fd = OpenShared(path, O_RDWR | O_CREAT | O_TRUNC, GENERIC_READ | GENERIC_WRITE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE);
-    return fd < 0 ? HFILE_ERROR : Register(fd);
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, claim);
+    return fd < 0 ? HFILE_ERROR : Register(fd, std::move(claim));
 }
 
 UINT _lread(HFILE f, LPVOID buffer, UINT bytes)
@@ -514,7 +529,8 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD
     bool existed = ::stat(path.c_str(), &st) == 0;
     if (truncate && (oflags & O_ACCMODE) == O_RDONLY) oflags = (oflags & ~O_ACCMODE) | O_RDWR;
     if (truncate) oflags |= O_TRUNC;
-    int fd = OpenShared(path, oflags, access, share);
+    plat::ShareClaim claim;
+    int fd = OpenShared(path, oflags, access, share, claim);
     if (fd < 0) {
         if (GetLastError() == ERROR_FILE_EXISTS && disposition == CREATE_NEW) SetLastError(ERROR_FILE_EXISTS);
         return INVALID_HANDLE_VALUE;
@@ -523,7 +539,7 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD
     SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS)
                      ? ERROR_ALREADY_EXISTS
                      : NO_ERROR);
-    return reinterpret_cast<HANDLE>(intptr_t(Register(fd)));
+    return reinterpret_cast<HANDLE>(intptr_t(Register(fd, std::move(claim))));
 }
 
 BOOL ReadFile(HANDLE f, LPVOID buffer, DWORD bytes, LPDWORD read, LPVOID overlapped)
@@ -632,7 +648,8 @@ BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists)
         }
     }
     // Read as an open that lets others only read.
-    int in = OpenShared(src, O_RDONLY, GENERIC_READ, FILE_SHARE_READ);
+    plat::ShareClaim claim;
+    int in = OpenShared(src, O_RDONLY, GENERIC_READ, FILE_SHARE_READ, claim);
     if (in < 0) return FALSE;
     // Written beside the target and renamed over it, so a failed copy never
     // leaves a damaged target behind.

@@ -1,26 +1,49 @@
-// Share modes of the files and folders opened by handle, kept as Win32
+// Share modes of the files and folders opened by name, kept as Win32
 // keeps them: an open is refused when what it asks to do is not allowed by
 // an earlier open's share mode, or what an earlier open does is not allowed
-// by its own. Kept on the host file itself, so opens in other processes
-// count too.
+// by its own. Kept outside the file, in a share file of the platform's own,
+// so opens in other processes count too and no other program's locks on
+// the file can take the place of the platform's marks.
 #pragma once
+
+#include <string>
 
 #include "plat/wintypes.h"
 
 namespace plat {
 
-// Marks the open file description of fd (opened just now) with what its
-// open may do (access: GENERIC_READ, GENERIC_WRITE, DELETE) and what it
-// lets others do (share: FILE_SHARE_READ, _WRITE, _DELETE), and checks it
-// against every other open of the same file or folder. False, with
-// ERROR_SHARING_VIOLATION and the marks taken off, when the two clash. The
-// marks last as long as the description and go with it, however the
-// process ends. An open without data access (attributes only) takes no part
-// and is always let through.
-bool ClaimShare(int fd, DWORD access, DWORD share);
+// What one open holds against the others of its file: its marks in the
+// file's share file, dropped when the claim goes, or when its process ends,
+// however it ends. An empty claim holds nothing.
+class ShareClaim {
+   public:
+    ShareClaim() = default;
+    ~ShareClaim() { Release(); }
+    ShareClaim(ShareClaim&& other) noexcept;
+    ShareClaim& operator=(ShareClaim&& other) noexcept;
+    ShareClaim(const ShareClaim&) = delete;
+    ShareClaim& operator=(const ShareClaim&) = delete;
 
-// The share mode an OpenFile or _lopen style asks for with its OF_SHARE_*
-// bits; the compatibility mode shares reads and writes.
+    void Release();
+
+   private:
+    friend bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim);
+    int fd_ = -1;
+    std::string path_;
+};
+
+// Claims for the file or folder open as fd (opened just now) what its open
+// may do (access: GENERIC_READ, GENERIC_WRITE, DELETE) and what it lets
+// others do (share: FILE_SHARE_READ, _WRITE, _DELETE), and checks it
+// against every other open of the same file or folder, in this process or
+// another. False, with ERROR_SHARING_VIOLATION and nothing claimed, when the
+// two clash. An open without data access (attributes only) takes no part
+// and is always let through.
+bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim);
+
+// The share mode an OpenFile, _lopen or mmioOpen style asks for with its
+// OF_SHARE_* (MMIO_DENY*) bits; the compatibility mode shares reads and
+// writes.
 DWORD ShareOfStyle(unsigned style);
 
 }  // namespace plat

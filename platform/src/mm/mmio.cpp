@@ -1,6 +1,8 @@
 // Buffered RIFF file I/O. Every open file is held whole in memory: reads and
 // chunk walks work on that image, and a file opened for writing goes back to
 // disk only as a whole, written beside the old one and then moved over it.
+// An open keeps a share mode as the kernel's opens do, from mmioOpen to
+// mmioClose; the file that replaces the old one takes it over.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "kernel/path.h"
+#include "kernel/share.h"
 #include "plat/mmsystem.h"
 
 namespace {
@@ -21,6 +24,9 @@ namespace {
 struct MmioFile {
     std::string name;
     bool writable = false;
+    DWORD access = GENERIC_READ;
+    DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    plat::ShareClaim claim;
     bool dirty = false;
     std::vector<char> image;
     size_t pos = 0;
@@ -55,21 +61,27 @@ HMMIO Store(std::unique_ptr<MmioFile> f)
     return HMMIO(kHandleTag | slot);
 }
 
-bool LoadImage(const std::string& name, std::vector<char>& out)
+// Opens the file of the name and claims its share; false, with the last
+// error, when it is missing, no file, or held against this open. With
+// `load`, the file's bytes are read into the image.
+bool OpenNamed(MmioFile& f, bool load)
 {
-    std::string path = plat::ResolvePath(name.c_str(), false);
+    std::string path = plat::ResolvePath(f.name.c_str(), false);
     if (path.empty()) return false;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         SetLastError(plat::ErrorFromErrno(errno));
         return false;
     }
+    std::vector<char>& out = f.image;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= 0x7FFFFFFF;
     if (!ok) {
         // A folder, a FIFO or a device of the name is no file to open.
         SetLastError(S_ISREG(st.st_mode) ? ERROR_NOT_ENOUGH_MEMORY : ERROR_ACCESS_DENIED);
-    } else {
+    } else if (!plat::ClaimShare(fd, f.access, f.share, f.claim)) {
+        ok = false;
+    } else if (load) {
         out.resize(size_t(st.st_size));
         size_t done = 0;
         while (done < out.size()) {
@@ -86,9 +98,11 @@ bool LoadImage(const std::string& name, std::vector<char>& out)
 }
 
 // Writes every byte and forces it to disk, so the rename below never
-// exposes a file whose data is still in flight.
-bool WriteWhole(const std::string& hostPath, const std::vector<char>& data)
+// exposes a file whose data is still in flight. The new file is claimed for
+// the open before it takes the old one's place.
+bool WriteWhole(const std::string& hostPath, const MmioFile& f, plat::ShareClaim& claim)
 {
+    const std::vector<char>& data = f.image;
     int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     size_t done = 0;
@@ -98,7 +112,7 @@ bool WriteWhole(const std::string& hostPath, const std::vector<char>& data)
         if (n <= 0) break;
         done += size_t(n);
     }
-    bool ok = done == data.size() && ::fsync(fd) == 0;
+    bool ok = done == data.size() && ::fsync(fd) == 0 && plat::ClaimShare(fd, f.access, f.share, claim);
     return ::close(fd) == 0 && ok;
 }
 
@@ -110,11 +124,13 @@ bool Commit(MmioFile& f)
     std::string target = plat::ResolvePath(f.name.c_str(), true);
     if (target.empty()) return false;
     std::string temp = target + ".~mm";
-    if (!WriteWhole(temp, f.image) || ::rename(temp.c_str(), target.c_str()) != 0) {
+    plat::ShareClaim claim;
+    if (!WriteWhole(temp, f, claim) || ::rename(temp.c_str(), target.c_str()) != 0) {
         SetLastError(plat::ErrorFromErrno(errno));
         ::unlink(temp.c_str());
         return false;
     }
+    f.claim = std::move(claim);
     f.dirty = false;
     return true;
 }
@@ -186,15 +202,25 @@ HMMIO mmioOpen(LPSTR name, LPMMIOINFO info, DWORD flags)
     if (!name || !*name) return fail(MMIOERR_FILENOTFOUND);
     auto f = std::make_unique<MmioFile>();
     f->name = name;
-    f->writable = (flags & (MMIO_WRITE | MMIO_READWRITE)) != 0;
+    f->writable = (flags & (MMIO_WRITE | MMIO_READWRITE | MMIO_CREATE)) != 0;
+    f->access = (flags & MMIO_READWRITE) ? GENERIC_READ | GENERIC_WRITE
+                : f->writable            ? GENERIC_WRITE
+                                         : GENERIC_READ;
+    f->share = plat::ShareOfStyle(unsigned(flags));
+    auto failOpen = [&fail] {
+        const DWORD error = GetLastError();
+        return fail(error == ERROR_FILE_NOT_FOUND      ? MMIOERR_FILENOTFOUND
+                    : error == ERROR_SHARING_VIOLATION ? MMIOERR_SHARINGVIOLATION
+                                                       : MMIOERR_CANNOTOPEN);
+    };
     if (flags & MMIO_CREATE) {
         // The file is made at the first flush, but a name that can never be
-        // created is refused now.
+        // created is refused now, and so is a file held against this open.
         if (plat::ResolvePath(name, true).empty()) return fail(MMIOERR_CANNOTOPEN);
-        f->writable = true;
+        if (!OpenNamed(*f, false) && GetLastError() == ERROR_SHARING_VIOLATION) return failOpen();
         f->dirty = true;  // even an empty new file is written at close
-    } else if (!LoadImage(f->name, f->image)) {
-        return fail(GetLastError() == ERROR_FILE_NOT_FOUND ? MMIOERR_FILENOTFOUND : MMIOERR_CANNOTOPEN);
+    } else if (!OpenNamed(*f, true)) {
+        return failOpen();
     }
     LONG cch = info && info->cchBuffer > 0 ? info->cchBuffer : MMIO_DEFAULTBUFFER;
     f->buffer.assign(size_t(cch), 0);

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include "plat/crt.h"
 #include "plat/headless.h"
 #include "plat/kernel.h"
+#include "plat/mmsystem.h"
 #include "scratch.h"
 
 namespace {
@@ -719,6 +722,151 @@ TEST_F(Files, EveryOpenByNameKeepsAShareMode)
     if (stream) std::fclose(stream);
     _lclose(reader);
     EXPECT_EQ(Get("held"), "whole");
+}
+
+// A lock that another program holds on a file: a classic record lock, an
+// open file description's lock or a whole-file flock, read or write, over
+// the whole file or its first bytes. Held by a child process until the
+// object goes.
+class ForeignLock {
+   public:
+    enum Kind { kRecord, kDescription, kWholeFile };
+
+    ForeignLock(const char* name, Kind kind, short type, off_t length)
+    {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(release_) != 0) return;
+        child_ = fork();
+        if (child_ == 0) {
+            close(release_[1]);
+            const int fd = ::open(name, O_RDWR);
+            struct flock lock {};
+            lock.l_type = type;
+            lock.l_whence = SEEK_SET;
+            lock.l_len = length;
+            const bool locked =
+                fd >= 0 &&
+                (kind == kWholeFile ? flock(fd, type == F_RDLCK ? LOCK_SH : LOCK_EX) == 0
+                                    : fcntl(fd, kind == kRecord ? F_SETLK : F_OFD_SETLK, &lock) == 0);
+            const char held = locked ? 'y' : 'n';
+            if (write(ready[1], &held, 1) != 1) _exit(2);
+            char c;
+            while (read(release_[0], &c, 1) > 0) {
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release_[0]);
+        char c = 0;
+        held_ = child_ > 0 && read(ready[0], &c, 1) == 1 && c == 'y';
+        close(ready[0]);
+    }
+    ~ForeignLock()
+    {
+        close(release_[1]);
+        if (child_ > 0) waitpid(child_, nullptr, 0);
+    }
+    ForeignLock(const ForeignLock&) = delete;
+    ForeignLock& operator=(const ForeignLock&) = delete;
+
+    bool Held() const { return held_; }
+
+   private:
+    int release_[2] = {-1, -1};
+    pid_t child_ = -1;
+    bool held_ = false;
+};
+
+// Another program's locks on a file refuse none of the game's opens of it,
+// for reading or writing, as byte-range locks refuse no open on Win32; nor
+// do they stand in for the share check: while they are held, the game's
+// own opens, the multimedia ones among them, still keep their share modes.
+TEST_F(Files, AnotherProgramsLocksNeitherRefuseOpensNorTakeTheShareChecksPlace)
+{
+    const struct {
+        const char* what;
+        ForeignLock::Kind kind;
+        short type;
+        off_t length;  // 0: to the end of every file, however long
+    } locks[] = {
+        {"record read lock, whole file", ForeignLock::kRecord, F_RDLCK, 0},
+        {"record write lock, whole file", ForeignLock::kRecord, F_WRLCK, 0},
+        {"record read lock, first bytes", ForeignLock::kRecord, F_RDLCK, 4},
+        {"record write lock, first bytes", ForeignLock::kRecord, F_WRLCK, 4},
+        {"description read lock, whole file", ForeignLock::kDescription, F_RDLCK, 0},
+        {"description write lock, whole file", ForeignLock::kDescription, F_WRLCK, 0},
+        {"description write lock, first bytes", ForeignLock::kDescription, F_WRLCK, 4},
+        {"shared flock", ForeignLock::kWholeFile, F_RDLCK, 0},
+        {"exclusive flock", ForeignLock::kWholeFile, F_WRLCK, 0},
+    };
+    char name[] = "held";
+    OFSTRUCT of{};
+    auto opened = [](HANDLE h) {
+        const bool ok = h != INVALID_HANDLE_VALUE;
+        if (ok) CloseHandle(h);
+        return ok;
+    };
+    auto lopened = [](HFILE f) {
+        const bool ok = f != HFILE_ERROR;
+        if (ok) _lclose(f);
+        return ok;
+    };
+    auto mmioOpened = [](HMMIO h) {
+        const bool ok = h != nullptr;
+        if (ok) mmioClose(h, 0);
+        return ok;
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> opens;
+    } opens[] = {
+        {"CreateFile read",
+         [&] {
+             return opened(
+                 CreateFile(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+         }},
+        {"CreateFile write",
+         [&] {
+             return opened(
+                 CreateFile(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+         }},
+        {"CreateFile read and write, unshared",
+         [&] {
+             return opened(
+                 CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+         }},
+        {"OpenFile", [&] { return lopened(OpenFile(name, &of, OF_READWRITE | OF_SHARE_EXCLUSIVE)); }},
+        {"_lopen", [&] { return lopened(_lopen(name, OF_READ)); }},
+        {"plat_fopen",
+         [&] {
+             FILE* f = plat_fopen(name, "r+b");
+             if (f) std::fclose(f);
+             return f != nullptr;
+         }},
+        {"mmioOpen", [&] { return mmioOpened(mmioOpen(name, nullptr, MMIO_READWRITE | MMIO_EXCLUSIVE)); }},
+    };
+    Put(name, "kept");
+    for (const auto& l : locks) {
+        ForeignLock lock(name, l.kind, l.type, l.length);
+        ASSERT_TRUE(lock.Held()) << l.what;
+        for (const auto& o : opens) EXPECT_TRUE(o.opens()) << l.what << ": " << o.what;
+
+        // One open that shares nothing holds the file against every other.
+        HANDLE first = CreateFile(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(first, INVALID_HANDLE_VALUE) << l.what;
+        for (const auto& o : opens) {
+            SetLastError(NO_ERROR);
+            EXPECT_FALSE(o.opens()) << l.what << ": " << o.what;
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION)) << l.what << ": " << o.what;
+        }
+        CloseHandle(first);
+        // And so does a multimedia open that shares nothing.
+        HMMIO mm = mmioOpen(name, nullptr, MMIO_READ | MMIO_EXCLUSIVE);
+        EXPECT_NE(mm, nullptr) << l.what;
+        for (const auto& o : opens) EXPECT_FALSE(o.opens()) << l.what << ": " << o.what << " after mmioOpen";
+        if (mm) mmioClose(mm, 0);
+    }
+    EXPECT_EQ(Get(name), "kept");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plat/headless.h"
+#include "plat/kernel.h"
 #include "plat/mmsystem.h"
 
 namespace fs = std::filesystem;
@@ -234,6 +235,52 @@ TEST_F(Mmio, AFailedOpenOrCloseSaysWhy)
     Headless::LimitFileSize(0);
     EXPECT_EQ(error, DWORD(ERROR_DISK_FULL));
     EXPECT_EQ(std::string(Bytes("data.bin").data(), 3), "old");
+}
+
+// An mmio open keeps a share mode from mmioOpen to mmioClose, as the
+// kernel's opens do, by its MMIO_DENY* bits (none: it shares reads and
+// writes); the file that a flush writes in the old one's place keeps it.
+TEST_F(Mmio, AnOpenKeepsItsShareModeUntilClosedAcrossARewrite)
+{
+    Put("data.bin", "old");
+    std::string path = Path("data.bin");
+    auto opens = [&path](DWORD access, DWORD share) {
+        HANDLE h = CreateFile(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        return h != INVALID_HANDLE_VALUE;
+    };
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+    // A file held unshared refuses mmio opens, a creating one too.
+    HANDLE held = CreateFile(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    for (DWORD flags : {DWORD(MMIO_READ), DWORD(MMIO_READWRITE), DWORD(MMIO_CREATE | MMIO_WRITE)}) {
+        MMIOINFO info{};
+        SetLastError(NO_ERROR);
+        EXPECT_EQ(mmioOpen(path.data(), &info, flags), nullptr) << flags;
+        EXPECT_EQ(info.wErrorRet, UINT(MMIOERR_SHARINGVIOLATION)) << flags;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION)) << flags;
+    }
+    CloseHandle(held);
+    EXPECT_EQ(std::string(Bytes("data.bin").data(), 3), "old");
+
+    HMMIO h = mmioOpen(path.data(), nullptr, MMIO_READWRITE);
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(opens(GENERIC_READ | GENERIC_WRITE, kShareAll));
+    EXPECT_FALSE(opens(GENERIC_READ, FILE_SHARE_READ));  // it writes
+    EXPECT_EQ(mmioWrite(h, "new", 3), 3);
+    EXPECT_EQ(mmioFlush(h, 0), 0u);
+    EXPECT_EQ(std::string(Bytes("data.bin").data(), 3), "new");
+    EXPECT_FALSE(opens(GENERIC_READ, FILE_SHARE_READ));
+    EXPECT_EQ(mmioClose(h, 0), 0u);
+    EXPECT_TRUE(opens(GENERIC_READ, FILE_SHARE_READ));
+
+    h = mmioOpen(path.data(), nullptr, MMIO_READ | MMIO_DENYWRITE);
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(opens(GENERIC_READ, kShareAll));
+    EXPECT_FALSE(opens(GENERIC_WRITE, kShareAll));
+    EXPECT_EQ(mmioClose(h, 0), 0u);
+    EXPECT_TRUE(opens(GENERIC_WRITE, kShareAll));
 }
 
 }  // namespace
