@@ -1,5 +1,6 @@
 // realism N S [--data DIR] [--flow [--quarter M] [--tiles [--week N]]] [--csv FILE] [--maxframes N]
-// [--check]:
+// [--check]
+// realism N S --onside [--data DIR] [--check]:
 // plays N computer-against-computer games, first seed S, and prints the
 // season's football figures, one "name: value" line each, then the number of
 // play invariants the run broke. --check turns a figure out of its range or a
@@ -12,7 +13,8 @@
 // With --flow every game runs through the program's own game flow instead;
 // with --tiles too, as the tiles of a season's week, N games at a time with
 // --week (half the catalogue's teams without it). --quarter sets the minutes
-// of a quarter there (1-15, 15 without it).
+// of a quarter there (1-15, 15 without it). With --onside N onside kicks
+// are played instead of games (onside.cpp).
 #include "realism.h"
 
 #include <algorithm>
@@ -531,7 +533,8 @@ int main(int argc, char** argv)
             stderr,
             "usage: realism GAMES SEED [--data DIR] [--flow [--quarter M] [--tiles [--week N]]] [--csv FILE] "
             "[--maxframes N] "
-            "[--check]\n");
+            "[--check]\n"
+            "       realism KICKS SEED --onside [--data DIR] [--check]\n");
         return 2;
     }
     realism::RunOptions o;
@@ -547,7 +550,7 @@ int main(int argc, char** argv)
     }
     const char* csvPath = nullptr;
     o.dataDir = REALISM_DATA_DIR;
-    bool flow = false, quarterGiven = false;
+    bool flow = false, quarterGiven = false, onside = false;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--csv") == 0 && i + 1 < argc)
             csvPath = argv[++i];
@@ -555,6 +558,8 @@ int main(int argc, char** argv)
             o.dataDir = argv[++i];
         else if (std::strcmp(argv[i], "--flow") == 0)
             flow = true;
+        else if (std::strcmp(argv[i], "--onside") == 0)
+            onside = true;
         else if (std::strcmp(argv[i], "--tiles") == 0)
             o.tiles = true;
         else if (std::strcmp(argv[i], "--check") == 0)
@@ -582,6 +587,10 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (onside && (flow || csvPath)) {
+        std::fprintf(stderr, "realism: --onside plays kicks, not games: no --flow or --csv with it\n");
+        return 2;
+    }
     if (quarterGiven && !flow) {
         std::fprintf(stderr, "realism: --quarter sets the game flow's quarters: give --flow too\n");
         return 2;
@@ -602,7 +611,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const int rc = flow ? realism::RunFlow(o) : realism::RunDirect(o);
+    const int rc = onside ? realism::RunOnside(o) : flow ? realism::RunFlow(o) : realism::RunDirect(o);
     if (o.csv) std::fclose(o.csv);
     return rc;
 }

@@ -22,5 +22,8 @@ struct RunOptions {
 // 2 a mode the platform cannot run.
 int RunDirect(const RunOptions& o);
 int RunFlow(const RunOptions& o);
+// GAMES onside kicks instead of games, each against the receivers' own call
+// and against their hands team (onside.cpp).
+int RunOnside(const RunOptions& o);
 
 }  // namespace realism

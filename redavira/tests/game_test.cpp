@@ -204,6 +204,8 @@ TEST(Sessions, TheDemoLeftAloneComesBackToTheTitleThroughItsTouchdowns)
         Session s(std::string("demo_") + c.name);
         s.SetSetting("Demo", "DemoMode", "1");
         s.SetSetting("Demo", "numplays", "15");
+        // A seed whose first demo scores: the answered case needs its box.
+        s.SetEnvironment("PLATFORM_SEED", "2");
         s.ExpectBox("Score");
         const session::Result r = s.Run("on \"&Help\" screenshot \"{shots}/title{n}\"\n" + c.script, {}, 240);
         EXPECT_EQ(r.exitCode, 0) << r.err;

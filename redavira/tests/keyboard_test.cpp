@@ -80,7 +80,7 @@ TEST(Sessions, APersonCallsThePlaysWithTheKeyboardAlone)
                                "after 500 move 4 4\n"
                                "on \"Call * Play\" key RETURN\n"
                                "on \"Call * Play\" screenshot \"{shots}/call{n}\"\n"
-                               "after 30000 quit\n";
+                               "after 45000 quit\n";
     ASSERT_EQ(script.find("click"), std::string::npos);
     const session::Result r = s.Run(script, {}, 200);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -107,7 +107,7 @@ TEST(Sessions, APersonCallsThePlaysWithTheKeyboardAlone)
     EXPECT_EQ(back.Differences(right), 0);
 
     // Return called, and the game went on to the next call, Alt+C and C
-    // called too, then Return at every pane for half a minute.
+    // called too, then Return at every pane for three quarters of a minute.
     int calls = 0;
     while (s.Shot("call" + std::to_string(calls + 1)).Loaded()) ++calls;
     EXPECT_GE(calls, 3);

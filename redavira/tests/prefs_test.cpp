@@ -157,7 +157,7 @@ TEST(Sessions, TheDemoComesBackToTheTitleAgainAndAgainAndNeverStalls)
     struct Case {
         const char* numplays;
         int looks;  // one every 10 s
-        int titles;
+        int returns;  // to the title, after its first showing
     } cases[] = {{"4", 30, 3}, {"-1", 12, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.numplays);
@@ -165,12 +165,16 @@ TEST(Sessions, TheDemoComesBackToTheTitleAgainAndAgainAndNeverStalls)
         s.SetSetting("Demo", "DemoMode", "1");
         s.SetSetting("Demo", "numplays", c.numplays);
         const int kLooks = c.looks;
-        session::Result r = s.Run("at 5000 screenshot \"{shots}/title\"\n" +
+        session::Result r = s.Run("on \"&Help\" screenshot \"{shots}/back{n}\"\n"
+                                  "at 5000 screenshot \"{shots}/title\"\n" +
                                   session::ShotLines("look", kLooks, 10000) + "quit\n");
         ExpectCleanEnd(r);
         const session::Picture title = s.Shot("title");
         ASSERT_TRUE(title.Loaded());
-        int titles = 0, room = 0, still = 0, longestStill = 0;
+        // Each time the title shows, however long it stays.
+        int shown = 0;
+        while (s.Shot("back" + std::to_string(shown + 1)).Loaded()) ++shown;
+        int room = 0, still = 0, longestStill = 0;
         session::Picture last;
         for (int k = 1; k <= kLooks; ++k) {
             char name[16];
@@ -178,7 +182,6 @@ TEST(Sessions, TheDemoComesBackToTheTitleAgainAndAgainAndNeverStalls)
             const session::Picture look = s.Shot(name);
             ASSERT_TRUE(look.Loaded()) << name;
             const bool atTitle = look.Differences(title) == 0;
-            titles += atTitle;
             room += !atTitle;
             still = !atTitle && last.Loaded() && look.Differences(last) == 0 ? still + 1 : 0;
             longestStill = std::max(longestStill, still);
@@ -187,7 +190,7 @@ TEST(Sessions, TheDemoComesBackToTheTitleAgainAndAgainAndNeverStalls)
         // The demo ran, and came back to the title several times over; the
         // room never stood still for half a minute.
         EXPECT_GT(room, kLooks / 2);
-        EXPECT_GE(titles, c.titles);
+        EXPECT_GE(shown - 1, c.returns);
         EXPECT_LT(longestStill, 3);
     }
 }

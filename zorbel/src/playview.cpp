@@ -5,6 +5,8 @@
 // Each view keeps its own copy of the play it is shown, so callers free
 // their block at once. The pens and brushes are made once for all views and
 // live from the first InitPlayView to the matching last TerminatePlayView.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -183,9 +185,35 @@ LRESULT OnSetPlay(HWND hwnd, WPARAM side, const t_playdef* play)
 
 // ---- Drawing ------------------------------------------------------------------
 
-POINT Diagram(int x, int y)
+// How far a player's point may lie from the origin with his whole box inside
+// the border: the box is drawn 6 units below the point and 3 either side of it.
+constexpr int kPlayerReachUp = 70, kPlayerReachDown = 55, kPlayerReachSide = 82;
+
+int CeilDiv(int a, int b)
 {
-    return POINT{x / kPlayUnitsPerDiagramUnit, y / kPlayUnitsPerDiagramUnit};
+    return a <= 0 ? 0 : (a + b - 1) / b;
+}
+
+// The play units a diagram unit stands for: 6, or more for a play whose men
+// stand farther out (a kick return's deep men 55 yards off the ball), so that
+// every one of the eleven is drawn rather than cut off by the border.
+int Divisor(const BYTE* body, size_t size)
+{
+    int divisor = kPlayUnitsPerDiagramUnit;
+    size_t at = 0;
+    for (int i = 0; i < PBK_PLAYERS && at + sizeof(PLAYER_CONTROL_TAG) <= size; ++i) {
+        PLAYER_CONTROL_TAG player;
+        std::memcpy(&player, body + at, sizeof player);
+        at += sizeof player + sizeof(PLAYER_COMMAND_TAG) * size_t(std::max<int16_t>(player.numcommands, 0));
+        divisor = std::max({divisor, CeilDiv(player.init_y, kPlayerReachUp), CeilDiv(-player.init_y, kPlayerReachDown),
+                            CeilDiv(std::abs(player.init_x), kPlayerReachSide)});
+    }
+    return divisor;
+}
+
+POINT Diagram(int x, int y, int divisor)
+{
+    return POINT{x / divisor, y / divisor};
 }
 
 void Line(HDC dc, HPEN pen, POINT from, POINT to)
@@ -231,11 +259,11 @@ constexpr CommandDrawing kCommandDrawings[] = {
 
 // Draws one command from the player's current point and gives the point he
 // is at afterwards.
-POINT DrawCommand(HDC dc, const PLAYER_COMMAND_TAG& c, bool offence, POINT p)
+POINT DrawCommand(HDC dc, const PLAYER_COMMAND_TAG& c, bool offence, POINT p, int divisor)
 {
     for (const CommandDrawing& d : kCommandDrawings) {
         if (d.offence != offence || c.command < d.first || c.command > d.last) continue;
-        const POINT q = Diagram(c.data1, c.data2);
+        const POINT q = Diagram(c.data1, c.data2, divisor);
         HPEN pen = objects.*d.pen;
         switch (d.stroke) {
             case Stroke::Move:
@@ -248,7 +276,7 @@ POINT DrawCommand(HDC dc, const PLAYER_COMMAND_TAG& c, bool offence, POINT p)
                 Line(dc, pen, POINT{p.x, p.y - 6}, POINT{q.x, q.y - 6});
                 return q;
             case Stroke::Zone: {
-                const POINT corner = Diagram(c.data3, c.data4);
+                const POINT corner = Diagram(c.data3, c.data4, divisor);
                 SelectObject(dc, pen);
                 SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
                 Rectangle(dc, q.x, q.y, corner.x, corner.y);
@@ -263,18 +291,19 @@ POINT DrawCommand(HDC dc, const PLAYER_COMMAND_TAG& c, bool offence, POINT p)
 // malformed body draws the players that lie wholly inside it.
 void DrawPlayers(HDC dc, const BYTE* body, size_t size, bool offence)
 {
+    const int divisor = Divisor(body, size);
     size_t at = 0;
     for (int i = 0; i < PBK_PLAYERS && at + sizeof(PLAYER_CONTROL_TAG) <= size; ++i) {
         PLAYER_CONTROL_TAG player;
         std::memcpy(&player, body + at, sizeof player);
         at += sizeof player;
-        POINT p = Diagram(player.init_x, player.init_y);
+        POINT p = Diagram(player.init_x, player.init_y, divisor);
         DrawPlayer(dc, player, offence, p);
         for (int k = 0; k < player.numcommands && at + sizeof(PLAYER_COMMAND_TAG) <= size; ++k) {
             PLAYER_COMMAND_TAG command;
             std::memcpy(&command, body + at, sizeof command);
             at += sizeof command;
-            p = DrawCommand(dc, command, offence, p);
+            p = DrawCommand(dc, command, offence, p, divisor);
         }
     }
 }

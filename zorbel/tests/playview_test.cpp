@@ -617,6 +617,76 @@ TEST_F(GeneratedPlays, RepresentativePlaysAreDrawnFromTheirRecords)
     }
 }
 
+// The players' boxes in the view: the patches of their grey fill, each box's
+// fill kept apart from the next by its white outline.
+int PlayerBoxes(HWND view, BYTE grey)
+{
+    std::vector<BYTE> pixels = Pixels(view);
+    int boxes = 0;
+    for (size_t start = 0; start < pixels.size(); ++start) {
+        if (pixels[start] != grey) continue;
+        ++boxes;
+        std::vector<size_t> open{start};
+        pixels[start] = 0;
+        while (!open.empty()) {
+            const size_t at = open.back();
+            open.pop_back();
+            const int x = int(at % kViewWidth), y = int(at / kViewWidth);
+            const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[0] >= kViewWidth || n[1] < 0 || n[1] >= kViewHeight) continue;
+                const size_t i = size_t(n[1]) * kViewWidth + size_t(n[0]);
+                if (pixels[i] != grey) continue;
+                pixels[i] = 0;
+                open.push_back(i);
+            }
+        }
+    }
+    return boxes;
+}
+
+// The special teams stand up to 55 yards off the ball, beyond the reach of
+// the usual scale: all eleven of each are still drawn. Lines drawn over a box
+// may cut its fill in two, so the playbooks' plays, moves and all, show at
+// least eleven patches; their bare formations show exactly eleven.
+TEST_F(GeneratedPlays, EveryManOfADeepFormationIsDrawn)
+{
+    const struct {
+        int side;
+        std::vector<Player> men;
+    } formations[] = {
+        {1, {{15, -320, 200, {}}, {12, -160, 200, {}}, {12, 0, 200, {}}, {11, 160, 200, {}}, {6, 320, 200, {}},
+             {14, -200, 450, {}}, {12, -70, 450, {}}, {7, 70, 450, {}}, {13, 200, 450, {}}, {5, -60, 960, {}},
+             {7, 60, 990, {}}}},
+        {0, {{0, 0, -6, {}}, {1, -27, -9, {}}, {1, 27, -9, {}}, {2, -54, -9, {}}, {2, 54, -9, {}}, {3, 81, -9, {}},
+             {3, -81, -9, {}}, {7, -520, -9, {}}, {7, 520, -9, {}}, {6, -15, -108, {}}, {9, 0, -420, {}}}},
+    };
+    for (const auto& f : formations) {
+        HWND view = View(1);
+        Show(view, f.side, NewPlay("Deep", f.men));
+        EXPECT_EQ(PlayerBoxes(view, Index(kGrey)), 11) << "side " << f.side;
+        DestroyWindow(view);
+    }
+
+    const Shown deep[] = {
+        {"Korvenda.PBK", 1, "Kick Return"}, {"Korvenda.PBK", 1, "Hands Team"},
+        {"Korvenda.PBK", 1, "Punt Return"}, {"Korvenda.PBK", 0, "Punt"},
+        {"Korvenda.PBK", 0, "Kickoff Deep"}, {"Korvenda.PBK", 1, "4-3 Cover 2"},
+    };
+    for (size_t i = 0; i < std::size(deep); ++i) {
+        const Shown& s = deep[i];
+        t_playdef* play = Retrieve(s.file, s.side, s.name);
+        ASSERT_NE(play, nullptr) << s.name;
+        HWND view = View(int(100 + i), 35 + int(i % 3) * 196, 20 + int(i / 3) * 152);
+        Show(view, s.side, play);
+        EXPECT_GE(PlayerBoxes(view, Index(kGrey)), 11) << s.name;
+    }
+    // For people to look at, as the gallery below.
+    if (const char* path = std::getenv("PLAYVIEW_DEEP_SCREENSHOT")) {
+        EXPECT_TRUE(Headless::Screenshot(path));
+    }
+}
+
 // Nine views in a dialog-sized parent, for people to look at: written as a
 // PNG when PLAYVIEW_SCREENSHOT names a file.
 TEST_F(GeneratedPlays, GalleryOfPlays)

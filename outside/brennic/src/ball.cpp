@@ -344,6 +344,18 @@ void LateralTick(Game& g)
     g.ps.runRead = true;
 }
 
+// A hand on a hopping onside kick that did not hold it: the ball squirts
+// away in any direction.
+void KnockOn(Game& g)
+{
+    BallSim& b = g.b;
+    const double dir = g.rng.Uniform(-M_PI, M_PI);
+    const double speed = g.rng.Uniform(sim::kKnockOnSpeedMin, sim::kKnockOnSpeedMax);
+    b.vx = std::sin(dir) * speed;
+    b.vy = std::cos(dir) * speed;
+    b.vz = g.rng.Uniform(sim::kKnockOnHopMin, sim::kKnockOnHopMax);
+}
+
 // Slot 0 downs or recovers its own kick; slot 1 fields it.
 void KickGroundTick(Game& g)
 {
@@ -380,22 +392,32 @@ void KickGroundTick(Game& g)
     }
     if (best != kNone) {
         Actor& a = g.actors[best];
+        // An onside kick hops erratically: either side may get a hand on it
+        // and knock it on rather than hold it.
+        const bool onside = b.flight == FLIGHT_ONSIDE;
+        const double presence = Rating(a, RATING_PRESENCE);
+        const double onsideHold = sim::kOnsideHoldBase + sim::kOnsideHoldPerPresence * presence;
         if (a.team == 1) {
-            if (g.rng.Test(Chance::Recovery, 0.5 + 0.4 * Rating(a, RATING_PRESENCE))) {
+            if (g.rng.Test(Chance::Recovery, onside ? onsideHold : 0.5 + 0.4 * presence)) {
                 SetHolder(g, a.gid, GAIN_KICK_SLOT1);
                 a.role = ROLE_RETURNER;
                 return;
             }
+            // His hands were on it: from now on the kicking team may have it
+            // at any distance.
+            b.touchedBySlot1 = true;
+            if (onside) KnockOn(g);
         } else {
             const bool tenYards = std::abs(b.y - b.originY) >= 360.0;
             if (freeKick && (tenYards || b.touchedBySlot1)) {
-                if (g.rng.Test(Chance::Recovery, 0.35 + 0.35 * Rating(a, RATING_PRESENCE))) {
+                if (g.rng.Test(Chance::Recovery, onside ? onsideHold : 0.35 + 0.35 * presence)) {
                     // The kicking team's recovery is dead at once.
                     SetHolder(g, a.gid, GAIN_KICK_SLOT0);
                     SetAnim(a, ANIM_DIVE_LOOSE);
                     EndPlay(g, EV_DEAD, RESULT_DOWNED, a.gid);
                     return;
                 }
+                if (onside) KnockOn(g);
             } else if (!freeKick && sp < 120.0) {
                 EndPlay(g, EV_DEAD, RESULT_KICK_DEAD, kNone);
                 return;

@@ -213,6 +213,28 @@ void WallBlock(Game& g, Actor& a)
     }
 }
 
+// An onside kick: once he has seen it kicked, a receiver near it goes for the
+// ball and keeps after it, rather than dropping to block for a return that
+// never comes. The deep men stay with their return.
+bool ChaseOnsideKick(Game& g, Actor& a)
+{
+    const PlayState& ps = g.ps;
+    const BallSim& b = g.b;
+    if (b.flight != FLIGHT_ONSIDE || b.state != BALL_KICK_FLIGHT || ps.kickTick < 0) return false;
+    // A hands team expects it; a return team is caught out.
+    const bool expected = a.ncmd > 0 && a.cmd[0].code == BRENNIC_CMD_HANDS;
+    if (ps.tick - ps.kickTick < a.react + (expected ? 0 : sim::kOnsideSurpriseTicks)) return false;
+    const double d = Dist(a.x, a.y, b.x, b.y);
+    if (!a.onsideChase && d > sim::kOnsideReactRange) return false;
+    a.onsideChase = true;
+    a.role = ROLE_HANDS;
+    // Where he can meet the ball on its course; a ball he cannot catch up
+    // with he chases.
+    const double t = std::min(MeetTime(a, b.x, b.y, b.vx, b.vy), 1.0);
+    SeekPoint(a, b.x + b.vx * t, b.y + b.vy * t, 1.0, false);
+    return true;
+}
+
 void RunDefenceList(Game& g, Actor& a)
 {
     PlayState& ps = g.ps;
@@ -240,7 +262,12 @@ void RunDefenceList(Game& g, Actor& a)
                     SeekVelocity(a, 0, 0);
                     return;
                 }
-                // Before a kick the return team waits for it.
+                // Before a free kick the return team waits for it: a front
+                // line already dropping could never come back for a short one.
+                if (ps.context == BRENNIC_CONTEXT_FREE_KICK && !ps.kicked) {
+                    SeekVelocity(a, 0, 0);
+                    return;
+                }
                 double tx = PX(g, c.d1), ty = PY(g, c.d2);
                 if (Dist(a.x, a.y, tx, ty) <= kArrivalInches) {
                     Advance(a);
@@ -365,11 +392,13 @@ void RunDefenceList(Game& g, Actor& a)
                 return;
             case BRENNIC_CMD_HANDS: {
                 a.role = ROLE_HANDS;
-                if (!ps.kicked) {
+                if (!ps.kicked || ps.tick - ps.kickTick < a.react) {
                     SeekPoint(a, PX(g, c.d1), PY(g, c.d2), 0.6, true);
                     return;
                 }
-                SeekPoint(a, g.b.x, g.b.y, 1.0, false);
+                // A kick in the air: to where it comes down.
+                const bool inAir = g.b.state == BALL_KICK_FLIGHT && !g.b.landed;
+                SeekPoint(a, inAir ? g.b.ex : g.b.x, inAir ? g.b.ey : g.b.y, 1.0, false);
                 return;
             }
             default:
@@ -405,6 +434,7 @@ void DefenceThink(Game& g, Actor& a)
     }
     // A loose ball near him.
     if (ChaseLooseBall(a, b)) return;
+    if (ChaseOnsideKick(g, a)) return;
     // A pass in the air: break on it once he sees it.
     if (b.state == BALL_PASS_FLIGHT && (b.flight == FLIGHT_PASS || b.flight == FLIGHT_DEFLECT) &&
         ps.tick - ps.passTick >= a.react) {

@@ -174,6 +174,7 @@ struct Actor {
     int reactTimer = -1;
     bool escort = false;
     bool looseChase = false;
+    bool onsideChase = false;  // a receiver gone for an onside kick
     int manTarget = kNone;
     double seenX = 0, seenY = 0, seenVx = 0, seenVy = 0;  // his man as he last read him
     int seenTick = -1000;

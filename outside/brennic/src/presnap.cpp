@@ -40,6 +40,7 @@ void ResetActorForPlay(Actor& a)
     // only; left set, they would ignore the next play's assignments.
     a.escort = false;
     a.looseChase = false;
+    a.onsideChase = false;
     a.headingTick = 0;
     a.manTarget = kNone;
     a.seenTick = -1000;
@@ -562,7 +563,9 @@ void SubstituteForContext(Game& g, int slot, PlayInput& play)
     // The play's own records give the groups the default play is built from.
     for (int i = 0; i < kPlayers; ++i) g.st().pTeam[slot][i]->nPosition = play.rec[i].position;
     if (slot == 0 && KickCode(play, nullptr) < 0) BuildDefaultPlay(g, 0, DEFAULT_KICKOFF, play);
-    if (slot == 1 && !PlayHolds(play, BRENNIC_CMD_RETURN)) BuildDefaultPlay(g, 1, DEFAULT_KICK_RETURN, play);
+    // A hands team, lined up for an onside kick, plays as written.
+    if (slot == 1 && !PlayHolds(play, BRENNIC_CMD_RETURN) && !PlayHolds(play, BRENNIC_CMD_HANDS))
+        BuildDefaultPlay(g, 1, DEFAULT_KICK_RETURN, play);
 }
 
 }  // namespace brennic

@@ -137,6 +137,21 @@ constexpr double kPostsHalfWidth = 111.0, kPostsY = 2160.0;
 // A rusher at the kicker blocked a third of the place kicks he reached: one
 // kick in seven from inside 30 yards.
 constexpr double kPuntBlockChance = 0.55, kPlaceBlockChance = 0.12;
+// An onside kick: a receiver within this many inches of the ball once he has
+// seen it kicked goes for it (the front line stands 11 yards off the tee until
+// the kick, the next line 25); the deep men stay with their return.
+constexpr double kOnsideReactRange = 20.0 * 36.0;
+// A return team not lined up for an onside kick sees it late by this many
+// ticks beyond his reaction time, and has begun to drop by then. With 17 and
+// the chances below the kicking team keeps 45-48 % of the onside kicks against
+// a return team and 12-15 % against a hands team (realism --onside).
+constexpr int kOnsideSurpriseTicks = 17;
+// The chance a tick that the man at a hopping onside kick holds it, by his
+// presence (either side); a miss knocks it on in any direction at these
+// speeds (in/s) and hops.
+constexpr double kOnsideHoldBase = 0.06, kOnsideHoldPerPresence = 0.10;
+constexpr double kKnockOnSpeedMin = 40.0, kKnockOnSpeedMax = 160.0;
+constexpr double kKnockOnHopMin = 30.0, kKnockOnHopMax = 90.0;
 
 // Limits.
 constexpr int kPlayTickCap = 750;

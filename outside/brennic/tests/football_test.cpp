@@ -447,3 +447,81 @@ TEST(Football, DecidedFieldGoalComesDown)
     EXPECT_GT(atWhistle, 40) << "decided in the air";
     EXPECT_EQ(atOver, 4) << "on the ground when the play is over";
 }
+
+namespace {
+
+// The receivers' hands team: eleven men at the free-kick distance, each going
+// for the ball from where he stands.
+std::vector<uint8_t> HandsTeam()
+{
+    PlayBuilder b;
+    const int grp[11] = {BRENNIC_POS_WR, BRENNIC_POS_WR, BRENNIC_POS_TE, BRENNIC_POS_HB, BRENNIC_POS_TE, BRENNIC_POS_WR,
+                         BRENNIC_POS_CB, BRENNIC_POS_LB, BRENNIC_POS_LB, BRENNIC_POS_CB, BRENNIC_POS_S};
+    const int ord[11] = {3, 4, 2, 2, 3, 5, 3, 3, 4, 4, 3};
+    const int xs[11] = {-180, -120, -60, 0, 60, 120, 180, -90, 90, -240, 0};
+    const int ys[11] = {190, 190, 190, 190, 190, 190, 190, 300, 300, 420, 600};
+    for (int i = 0; i < 11; ++i) b.Player(grp[i], ord[i], xs[i], ys[i]).Cmd(BRENNIC_CMD_HANDS, 0, xs[i], ys[i]);
+    return b.Bytes();
+}
+
+}  // namespace
+
+// An onside kick is a contest: against the return team's own kickoff call
+// the receivers keep a fair share, against a hands team most of them.
+TEST(Football, ReceiversWinAFairShareOfOnsideKicks)
+{
+    constexpr int kKicks = 60;
+    const struct {
+        const char* answer;
+        std::vector<uint8_t> (*play)();
+        double kickerLow, kickerHigh;
+    } cases[] = {
+        {"kick return", plays::KickReturn, 0.25, 0.70},
+        {"hands team", HandsTeam, 0.0, 0.35},
+    };
+    for (const auto& c : cases) {
+        int kicker = 0, receivers = 0;
+        for (int seed = 1; seed <= kKicks; ++seed) {
+            FakeShell sh(9000 + seed);
+            const PlayResult r = RunOne(sh, plays::Onside(), c.play(), -540, 0);
+            for (const Collected& e : r.events) {
+                if (e.type != EV_GAIN) continue;
+                if (e.value == GAIN_KICK_SLOT0) ++kicker;
+                if (e.value == GAIN_KICK_SLOT1) ++receivers;
+                break;
+            }
+        }
+        const double share = static_cast<double>(kicker) / kKicks;
+        EXPECT_GE(share, c.kickerLow) << c.answer << ": kicker " << kicker << ", receivers " << receivers;
+        EXPECT_LE(share, c.kickerHigh) << c.answer << ": kicker " << kicker << ", receivers " << receivers;
+        EXPECT_GE(receivers, kKicks / 4) << c.answer;
+    }
+}
+
+// The return team's front line does not drop away from a ball kicked short:
+// a second and a half after the kick the receiver nearest the loose ball
+// runs at it.
+TEST(Football, TheFrontLineGoesForAnOnsideKick)
+{
+    int looked = 0;
+    for (int seed = 1; seed <= 6; ++seed) {
+        FakeShell sh(9100 + seed);
+        sh.onFrame = [&](GameEngineState* st, int) {
+            Game& g = *FromState(st);
+            if (st->nEnginePhase != ENGINE_PHASE_LIVE || !g.ps.kicked || g.ps.tick != g.ps.kickTick + 45 ||
+                g.b.holder != kNone)
+                return;
+            const Actor* nearest = nullptr;
+            for (int i = 0; i < 11; ++i) {
+                const Actor& a = g.actors[Gid(1, i)];
+                if (!nearest || Dist(a.x, a.y, g.b.x, g.b.y) < Dist(nearest->x, nearest->y, g.b.x, g.b.y)) nearest = &a;
+            }
+            const double d = Dist(nearest->x, nearest->y, g.b.x, g.b.y);
+            const double closing = (nearest->vx * (g.b.x - nearest->x) + nearest->vy * (g.b.y - nearest->y)) / d;
+            EXPECT_GT(closing, 100.0) << "seed " << seed << ": the nearest receiver, " << d << " in off";
+            ++looked;
+        };
+        RunOne(sh, plays::Onside(), plays::KickReturn(), -540, 0);
+    }
+    EXPECT_GE(looked, 3);
+}

@@ -489,10 +489,12 @@ bool PlayPassesFilter(const t_playdef* play, int filter)
 namespace {
 
 // What a kickoff asks of a play, read from its eleven records: a kick off
-// the tee or onside, a returner, and a line-up at the free-kick distance.
+// the tee or onside; a returner or a hands team (which the engine runs as
+// written at a kickoff, where any other return becomes its default one);
+// and a line-up at the free-kick distance.
 struct KickFacts {
     bool kicksOff = false;
-    bool returns = false;
+    bool fields = false;
     bool standsOff = true;
 };
 
@@ -515,7 +517,7 @@ KickFacts ReadKickFacts(const t_playdef* play)
             PLAYER_COMMAND_TAG command;
             std::memcpy(&command, base + at, sizeof command);
             facts.kicksOff |= command.command == BRENNIC_CMD_KICKOFF || command.command == BRENNIC_CMD_ONSIDE;
-            facts.returns |= command.command == BRENNIC_CMD_RETURN;
+            facts.fields |= command.command == BRENNIC_CMD_RETURN || command.command == BRENNIC_CMD_HANDS;
         }
     }
     return facts;
@@ -544,7 +546,7 @@ bool PlayFitsKickoff(const t_playdef* play, int kind)
 {
     if (!play || !(play->bPlayType & kSpecialTeamsType)) return false;
     const KickFacts facts = ReadKickFacts(play);
-    return kind == 0 ? facts.kicksOff : facts.returns && facts.standsOff;
+    return kind == 0 ? facts.kicksOff : facts.fields && facts.standsOff;
 }
 
 int FillPlayListBox(PBK_REF* playbook, int kind, int filter, HWND listBox, bool kickoff)

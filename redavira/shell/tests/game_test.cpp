@@ -135,11 +135,16 @@ TEST_P(HumanCoaches, CallTheirPlaysWithTheMouseToTheEnd)
         }
         kickoffCalls[call.side] += kickoff;
     }
-    int kickoffs = 0, afterScore = 0;
-    for (size_t i = 0; i < r.plays.size(); ++i) {
-        if (r.plays[i].context != PLAYCONTEXT_KICKOFF) continue;
-        ++kickoffs;
-        afterScore += i > 0 && r.plays[i - 1].pointsVisitor + r.plays[i - 1].pointsHome > 0;
+    // A kickoff after a score: points were scored since the kickoff before
+    // (a touchdown whose try failed counts too).
+    int kickoffs = 0, afterScore = 0, pointsSince = 0;
+    for (const auto& play : r.plays) {
+        if (play.context == PLAYCONTEXT_KICKOFF) {
+            ++kickoffs;
+            afterScore += pointsSince > 0;
+            pointsSince = 0;
+        }
+        pointsSince += play.pointsVisitor + play.pointsHome;
     }
     EXPECT_GE(kickoffs, 2);  // the opening kickoff and the half's
     EXPECT_EQ(afterScore > 0, c.kickoffAfterScore);
@@ -160,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     Game, HumanCoaches,
     ::testing::Values(HumanCase{"HumanVisitor", COACH_KIND_COMPUTER, COACH_KIND_HUMAN, -1},
                       HumanCase{"TwoHumans", COACH_KIND_HUMAN, COACH_KIND_HUMAN, 3},
-                      HumanCase{"TwoHumansScoring", COACH_KIND_HUMAN, COACH_KIND_HUMAN, 3, 2, true}),
+                      HumanCase{"TwoHumansScoring", COACH_KIND_HUMAN, COACH_KIND_HUMAN, 3, 5, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Game, TheSameSeedGivesTheSamePlayByPlay)

@@ -160,7 +160,7 @@ TEST_F(GamePicture, KickoffSnapAndPass)
         },
         "kickoff");
     ExpectGamePicture("kickoff");
-    EXPECT_EQ(hash_, 0xc8ccd3810d00a826ull) << std::hex << "kickoff 0x" << hash_;
+    EXPECT_EQ(hash_, 0x60489ebab19f2dd3ull) << std::hex << "kickoff 0x" << hash_;
     EXPECT_GT(Count(155, 157), 5) << "the kicked ball";
 
     PlaySetup scrimmage;
@@ -171,7 +171,7 @@ TEST_F(GamePicture, KickoffSnapAndPass)
     Run(
         shell, scrimmage, 1, [](GameEngineState* s, int) { return s->bSnap != 0; }, "snap");
     ExpectGamePicture("snap");
-    EXPECT_EQ(hash_, 0x4425a2f9287b985eull) << std::hex << "snap 0x" << hash_;
+    EXPECT_EQ(hash_, 0x805b10921cb140a2ull) << std::hex << "snap 0x" << hash_;
 
     PlaySetup pass;
     pass.play[0] = plays::ShotgunVerticals();
@@ -190,7 +190,7 @@ TEST_F(GamePicture, KickoffSnapAndPass)
         },
         "pass");
     ExpectGamePicture("pass");
-    EXPECT_EQ(hash_, 0xab6009a13ff9ff1aull) << std::hex << "pass 0x" << hash_;
+    EXPECT_EQ(hash_, 0x4cc0b994fd07b5e0ull) << std::hex << "pass 0x" << hash_;
     EXPECT_GT(Count(155, 157), 5) << "the ball in the air";
     // The camera follows the ball in the air: it is drawn near the middle.
     EXPECT_GT(std::abs(receiverY - ball_.nY), 400) << "a throw downfield";

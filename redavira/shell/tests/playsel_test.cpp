@@ -321,7 +321,8 @@ TEST_P(PlaySelect, AKickoffListsThePlaysForEachSidesPartInIt)
         {"Cover Team", 0, -12, 0},
         {"Kick Return", 1, 200, BRENNIC_CMD_RETURN},
         {"Punt Return", 1, 6, BRENNIC_CMD_RETURN},
-        {"Hands Team", 1, 190, 0},
+        {"Hands Team", 1, 190, BRENNIC_CMD_HANDS},
+        {"Block Team", 1, 190, 0},
         {"Short Return", 1, 150, BRENNIC_CMD_RETURN},
     };
     for (const auto& p : specials) {
@@ -338,7 +339,7 @@ TEST_P(PlaySelect, AKickoffListsThePlaysForEachSidesPartInIt)
     SwapOffense(&side_, &other_);
     RequestPlay(&side_, &referee, nullptr);
     EXPECT_EQ(caption(), "Call Kick Return Play");
-    EXPECT_EQ(Listed(), std::vector<std::string>{"Kick Return"});
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Kick Return", "Hands Team"}));
     Command(IDC_CALL_PLAY);
     EXPECT_EQ(subState_, CALLSTATE_CHOSEN);
     EXPECT_EQ(side_.chosenPlay, GetPlayId(side_.playbook, 1, "Kick Return"));
@@ -346,7 +347,7 @@ TEST_P(PlaySelect, AKickoffListsThePlaysForEachSidesPartInIt)
     referee.nPlayContext = PLAYCONTEXT_SCRIMMAGE;
     RequestPlay(&side_, &referee, nullptr);
     EXPECT_EQ(caption(), "Call Defensive Play");
-    EXPECT_EQ(Listed().size(), std::size(kDefence) + 4);
+    EXPECT_EQ(Listed().size(), std::size(kDefence) + 5);
 }
 
 }  // namespace
