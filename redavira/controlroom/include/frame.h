@@ -45,9 +45,8 @@ class ScoreBar : public CWnd {
 };
 
 // The coach panels are twins: their id, style, picture and caption differ.
-class CoachPanel : public CWnd {
+class CoachPanel : public RoomPane {
    public:
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnPaint() override;
     void OnDestroy() override;
@@ -78,7 +77,7 @@ class VisitorCoachPanel : public CoachPanel {
     VisitorCoachPanel() : CoachPanel(9907, "VSCOACH") {}
 };
 
-class CommandBar : public CWnd {
+class CommandBar : public RoomPane {
    public:
     CommandBar();
     void SetPanelChoice(int control, int type);
@@ -90,7 +89,6 @@ class CommandBar : public CWnd {
     // Closes a dropped list, so none floats over what the game shows next.
     void CloseLists();
 
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnPaint() override;
@@ -145,10 +143,6 @@ class ControlRoomFrame : public CFrameWnd {
     // The keyboard in the panels (F6 among them, the dialog keyboard inside
     // them); 1 when the key was taken.
     int TranslateRoomKey(MSG* msg);
-    // The mouse's presses and releases as they are taken from the queue: a
-    // press on a pane's button gives the keys back to the game view once
-    // it is over (docs/controlroom.md).
-    void WatchPress(UINT message, HWND target);
 
     int InitSound();
     int LoadSoundEffect(int key);
@@ -174,8 +168,10 @@ class ControlRoomFrame : public CFrameWnd {
     void OnPaint() override;
     LRESULT OnMoveTo(WPARAM wParam, LPARAM lParam);
     LRESULT OnCloseFrame(WPARAM wParam, LPARAM lParam);
-    LRESULT OnPressOver(WPARAM wParam, LPARAM lParam);
-    void OnDestroy() override;
+    // The button a press of the mouse went down on, and a pane's button
+    // clicked (docs/controlroom.md).
+    LRESULT OnParentNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnButtonClicked(WPARAM wParam, LPARAM lParam);
     void OnMove(int x, int y) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
@@ -192,8 +188,9 @@ class ControlRoomFrame : public CFrameWnd {
     CWnd m_switchButton;
     CRect m_rcSwitch;
     int m_nViewMode = 0;
-    // The pane whose button the left mouse button holds down.
-    HWND m_hPressedPane = nullptr;
+    // The button the last press of the left mouse button in the room went
+    // down on, until its click gives the keys back or a key comes.
+    HWND m_hMouseButton = nullptr;
     CBrush m_brush;
     int CreatePanels();
     void PlaceGameWindow(const CRect& rect);

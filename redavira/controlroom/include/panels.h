@@ -29,7 +29,20 @@ class PanelMenu : public CMenu {
     void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
 };
 
-class ControlRoomPanel : public CWnd {
+// Posted by a pane of the room to its frame once it has handled the click of
+// one of its buttons: wParam the pane, lParam the button.
+#define WM_ROOM_BUTTON_CLICKED (WM_USER + 150)
+
+// A pane of the room that the keys go round (a panel, a coach panel, the
+// command bar): a pane of controls, which Tab goes through, and whose
+// buttons' clicks it reports to the frame after handling them.
+class RoomPane : public CWnd {
+   public:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+};
+
+class ControlRoomPanel : public RoomPane {
    public:
     ControlRoomPanel();
     ~ControlRoomPanel() override = default;
@@ -54,7 +67,6 @@ class ControlRoomPanel : public CWnd {
     // The predicate of a panel type, 0 for any other number.
     int IsType(int type);
 
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnRButtonDown(UINT flags, CPoint pt) override;
     LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);

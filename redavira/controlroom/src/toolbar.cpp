@@ -49,7 +49,7 @@ LPCSTR NextCommentaryLine()
     return line;
 }
 
-BEGIN_MESSAGE_MAP(CommandBar, CWnd)
+BEGIN_MESSAGE_MAP(CommandBar, RoomPane)
 ON_WM_CREATE()
 ON_WM_PAINT()
 ON_CBN_SELCHANGE(IDC_PANEL_LIST0, OnPanelChoice0)
@@ -66,13 +66,6 @@ CommandBar::CommandBar()
     m_names.SetSize(10);
     for (int type = PANEL_TYPE_FIRST; type <= PANEL_TYPE_LAST; ++type)
         m_names.SetAt(type - PANEL_TYPE_FIRST, PanelTypeCaption(type));
-}
-
-// The bar is a pane of controls, as the panels are: Tab reaches its lists.
-BOOL CommandBar::PreCreateWindow(CREATESTRUCT& cs)
-{
-    cs.dwExStyle |= WS_EX_CONTROLPARENT;
-    return CWnd::PreCreateWindow(cs);
 }
 
 int CommandBar::OnCreate(LPCREATESTRUCT cs)
