@@ -180,3 +180,68 @@ TEST(Sessions, DroppedListsStayDroppedWhileTheirScrollBarsAreWorkedAndTakeTheIte
 }
 
 }  // namespace
+
+namespace {
+
+// The same by a person's hands in the real window (real X input): the
+// camera definition's target list dropped, its down arrow held 150 ms and
+// "Center of Field" clicked; then Ctrl+L, whose "Save ?" box shows the room
+// as the hands left it: the list closed on the item the keys choose in a
+// headless run.
+TEST(Sessions, ADroppedListWorkedByAPersonInTheRealWindowTakesTheItemClicked)
+{
+    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, xdotool or real-window backend";
+    const DroppedList& l = kLists[0];
+    Session byKeys("lists_window_keys"), s("lists_window");
+    for (Session* each : {&byKeys, &s}) {
+        each->SetSetting("ControlRoom", "ExhibitionActionWnd1", "DEFINE_CAMERA");
+        for (const char* box : session::room::kTossBoxes) each->ExpectBox(box);
+    }
+    const session::Result k = byKeys.Run(Script(l, false));
+    EXPECT_EQ(k.exitCode, 0) << k.err;
+
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    s.SetEnvironment("BRENNIC_SEED", "1");
+    s.ExpectBox("Save the game in progress?");
+    s.SetHands(
+        "waitfor \"{shots}/ready.png\"\n"
+        "press " +
+        At(l.dropX, l.dropY) + "press " + At(l.barX, l.downTop + 7) + "press " +
+        At(l.itemX, l.firstRowY + l.pickRow * 16 + 8) +
+        "xdotool key ctrl+l\n"
+        "waitfor \"{shots}/done.png\"\n"
+        "sleep 1\n"
+        "xdotool key n\n"
+        "sleep 1.5\n"
+        "xdotool key Escape\n"
+        "sleep 1.5\n"
+        "press 539 401\n");
+    std::string answers;
+    for (const char* box : session::room::kTossBoxes)
+        answers += "answer box \"" + std::string(box) + "\" IDOK\n";
+    const session::Result r = s.RunInWindow(answers + session::room::kTossRules +
+                                                "on \"Save ?\" screenshot \"{shots}/done\"\n"
+                                                "when \"&Help\" move 600 470\n"
+                                                "after 1000 click 539 192\n"
+                                                "after 1000 click 55 228\n"
+                                                "after 1000 click 71 444\n"
+                                                "after 3000 screenshot \"{shots}/ready\"\n",
+                                            {}, 180);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    ASSERT_FALSE(r.boxes.empty());
+    EXPECT_EQ(r.boxes.back(), "Save ? | Save the game in progress?");
+    const Picture ready = s.Shot("ready"), done = s.Shot("done"), picked = byKeys.Shot("picked");
+    ASSERT_TRUE(ready.Loaded() && done.Loaded() && picked.Loaded());
+    const session::WindowPicture shown = s.WindowShot("done");
+    ASSERT_TRUE(shown.Loaded());
+    EXPECT_EQ(session::Mismatches(done, shown, 480, 0, 640, 448), 0) << "the window showed the panels";
+    const Area choice{l.caret.x1, l.caret.y0, l.barX - 8, l.caret.y1};
+    EXPECT_GT(Differences(done, ready, choice), 20) << "another choice than the first";
+    EXPECT_EQ(Differences(done, picked, choice), 0) << "the item the keys choose";
+    // (Above the recorder's clock, which blinks at its own times.)
+    EXPECT_EQ(Differences(done, ready, Area{l.list.x0, l.list.y0, l.list.x1, 195}), 0)
+        << "the list closed over the panels below";
+}
+
+}  // namespace
