@@ -2,6 +2,7 @@
 // score bar, the command bar and the two coach panels.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "afxwin.h"
@@ -27,6 +28,12 @@ enum {
 // Holds the game window inside the frame. It handles no message itself, so a
 // window it created keeps the game window class's own procedure.
 class GameHostWnd : public CWnd {};
+
+struct _REFEREE;
+// What the score bar shows where the down and distance stand, and where the
+// quarter stands.
+std::string ScoreBarDown(const _REFEREE& referee);
+std::string ScoreBarQuarter(const _REFEREE& referee);
 
 class ScoreBar : public CWnd {
    public:
@@ -143,6 +150,9 @@ class ControlRoomFrame : public CFrameWnd {
     // The keyboard in the panels (F6 among them, the dialog keyboard inside
     // them); 1 when the key was taken.
     int TranslateRoomKey(MSG* msg);
+    // The game view's yellow frame while it has the keys (the frame has the
+    // focus) in the normal view, where the panels are other stops.
+    void DrawGameViewKeys(HWND view, HDC dc) const;
 
     int InitSound();
     int LoadSoundEffect(int key);
@@ -172,6 +182,7 @@ class ControlRoomFrame : public CFrameWnd {
     // clicked (docs/controlroom.md).
     LRESULT OnParentNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnButtonClicked(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFocusChange(WPARAM wParam, LPARAM lParam);
     void OnMove(int x, int y) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;

@@ -33,6 +33,10 @@ class PanelMenu : public CMenu {
 // one of its buttons: wParam the pane, lParam the button.
 #define WM_ROOM_BUTTON_CLICKED (WM_USER + 150)
 
+// The 2-pixel border of a pane of the room, inside the rectangle: yellow
+// while the pane has the keys, green otherwise.
+void DrawPaneBorder(HDC dc, RECT rect, bool keys);
+
 // A pane of the room that the keys go round (a panel, a coach panel, the
 // command bar): a pane of controls, which Tab goes through, and whose
 // buttons' clicks it reports to the frame after handling them.

@@ -223,10 +223,15 @@ void ControlRoomPanel::OnNcPaint()
     CRect rect;
     GetWindowRect(&rect);
     rect.OffsetRect(-rect.left, -rect.top);
-    CBrush green(::GetFocus() == m_hWnd ? RGB(255, 255, 0) : RGB(0, 255, 0));
+    DrawPaneBorder(dc.m_hDC, rect, ::GetFocus() == m_hWnd);
+}
+
+void DrawPaneBorder(HDC dc, RECT rect, bool keys)
+{
+    CBrush brush(keys ? RGB(255, 255, 0) : RGB(0, 255, 0));
     for (int i = 0; i < kFrameWidth; ++i) {
-        ::FrameRect(dc.m_hDC, rect, (HBRUSH)green.m_hObject);
-        rect.DeflateRect(1, 1);
+        ::FrameRect(dc, &rect, (HBRUSH)brush.m_hObject);
+        ::InflateRect(&rect, -1, -1);
     }
 }
 

@@ -78,6 +78,8 @@ ON_MESSAGE(WM_CONTROLROOM_MOVE, OnMoveTo)
 ON_MESSAGE(WM_CLOSE, OnCloseFrame)
 ON_MESSAGE(WM_PARENTNOTIFY, OnParentNotify)
 ON_MESSAGE(WM_ROOM_BUTTON_CLICKED, OnButtonClicked)
+ON_MESSAGE(WM_SETFOCUS, OnFocusChange)
+ON_MESSAGE(WM_KILLFOCUS, OnFocusChange)
 ON_WM_MOVE()
 ON_WM_SIZE()
 ON_WM_KEYDOWN()
@@ -493,6 +495,22 @@ LRESULT ControlRoomFrame::OnButtonClicked(WPARAM wParam, LPARAM lParam)
     const HWND focus = ::GetFocus();
     if (focus && ::IsWindow(pane) && (focus == pane || ::IsChild(pane, focus))) SetFocus();
     return 0;
+}
+
+void ControlRoomFrame::DrawGameViewKeys(HWND view, HDC dc) const
+{
+    if (!m_pGameHost || !view || view != m_pGameHost->m_hWnd || m_nViewMode != 0 || ::GetFocus() != m_hWnd)
+        return;
+    RECT client;
+    ::GetClientRect(view, &client);
+    DrawPaneBorder(dc, client, true);
+}
+
+// The game view shows whether it has the keys: drawn again as they come and go.
+LRESULT ControlRoomFrame::OnFocusChange(WPARAM, LPARAM)
+{
+    if (m_pGameHost && m_pGameHost->m_hWnd) ::InvalidateRect(m_pGameHost->m_hWnd, nullptr, FALSE);
+    return Default();
 }
 
 void ControlRoomFrame::OnLButtonDblClk(UINT flags, CPoint pt)
