@@ -111,6 +111,9 @@ HWND CreatePanelSpinEdit(HWND panel, UINT id, LPCSTR setting, const RECT& rect);
 void PanelWarning(HWND panel, LPCSTR text);
 // The narrow face in which the panels' small captions fit their boxes.
 BOOL CreatePanelSmallFont(CFont& font);
+// The narrow face, as tall as a list's rows, in which the panels' choice
+// lists show their longest names whole.
+BOOL CreatePanelListFont(CFont& font);
 
 // The parameters the camera definition panels send in live input.
 struct CameraParams;
@@ -316,7 +319,7 @@ class CameraDefinitionPanel : public ControlRoomPanel {
     CameraPreviewView m_preview;
     CWnd m_lists[2];
     CButton m_liveCam, m_liveInput, m_apply;
-    CFont m_buttonFont;
+    CFont m_buttonFont, m_listFont;
     double m_radius = 3600.0;
     double m_azimuth = 1.570796326795;
     double m_elevation = 0.38397243543868;
@@ -437,6 +440,7 @@ class SetBallPanel : public ControlRoomPanel {
    private:
     HGLOBAL m_hBackground = nullptr;
     CButton m_apply;
+    CFont m_labelFont;
     HWND m_yardEdit = nullptr;
     HWND m_feetEdit = nullptr;
     LPCSTR m_side = "Offense";

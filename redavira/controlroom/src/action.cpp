@@ -10,6 +10,7 @@ namespace {
 constexpr int kFrameWidth = 2;
 constexpr int kSmallFontHeight = 14;
 constexpr int kSmallFontWidth = 6;
+constexpr int kListFontHeight = 16;
 constexpr int kModeTypes[][8] = {
     {PANEL_RADAR, PANEL_VCR, PANEL_QUICK_CAMERA},
     {PANEL_RADAR, PANEL_VCR, PANEL_QUICK_CAMERA, PANEL_DEFINE_CAMERA, PANEL_STADIUM_VISION, PANEL_QUICK_STATS,
@@ -60,6 +61,12 @@ void PanelWarning(HWND panel, LPCSTR text)
 BOOL CreatePanelSmallFont(CFont& font)
 {
     return font.CreateFont(kSmallFontHeight, kSmallFontWidth, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0,
+                           "System");
+}
+
+BOOL CreatePanelListFont(CFont& font)
+{
+    return font.CreateFont(kListFontHeight, kSmallFontWidth, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0,
                            "System");
 }
 

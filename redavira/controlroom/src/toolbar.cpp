@@ -83,7 +83,7 @@ int CommandBar::OnCreate(LPCREATESTRUCT cs)
     CntlbarItemList list{kButtons, items};
     m_hButtonRow = CreateCntlbar(m_hWnd, 0, nullptr, 0, 4, kListLeft, 24, CNTLBAR_ROWS | 0x1, nullptr, 0,
                                  AfxGetInstanceHandle(), nullptr, 0, 0, 0, &list);
-    m_listFont.CreateFont(16, 6, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "System");
+    CreatePanelListFont(m_listFont);
     for (int i = 0; i < m_nLists; ++i) {
         if (!m_lists[i].Create("CC20ComboBox", "",
                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,

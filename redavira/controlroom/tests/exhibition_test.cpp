@@ -740,6 +740,57 @@ TEST_F(Exhibition, TheBallPlacerReadsLikeTheFieldAndAppliesItsSpot)
     Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_setball.png");
 }
 
+// The ball placer's side label ("Offense", "Defense") stands clear of the
+// yard line's field beside it (in the stock face it ran under the field),
+// and a typed digit that throws away the digits typed before it (the 0 of a
+// 60, past midfield) beeps; the first digit typed over a number the arrows
+// set starts a new number without a word.
+TEST_F(Exhibition, TheBallPlacersLabelsStandClearAndATooLargeNumberTypedBeeps)
+{
+    frame->SetPanelTableEntry(2, CRMODE_PRACTICE, PANEL_SET_BALL);
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_PRACTICE), 1);
+    HWND window = GetControlRoomWindow(CRPART_SLOT0 + 2);
+    HWND yards = GetDlgItem(window, 10076);
+    ASSERT_NE(yards, nullptr);
+    const std::vector<PALETTEENTRY> palette = Headless::HardwarePalette();
+    // The label's yellow in the columns [x0, x1) of the label's rows.
+    auto yellow = [&](int x0, int x1) {
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        int n = 0;
+        for (int y = 75; y < 92; ++y)
+            for (int x = x0; x < x1; ++x) {
+                POINT at{x, y};
+                ClientToScreen(window, &at);
+                const PALETTEENTRY& e = palette[Headless::ScreenIndex(at.x, at.y)];
+                n += e.peRed == 255 && e.peGreen == 255 && e.peBlue == 0;
+            }
+        return n;
+    };
+    for (int yard : {50, 51}) {  // "Offense", "Defense"
+        SendMessage(yards, CWM_SETVALUE, WPARAM(yard), 0);
+        EXPECT_GT(yellow(0, 40), 20) << yard;
+        EXPECT_EQ(yellow(48, 55), 0) << yard;
+    }
+
+    SendMessage(yards, CWM_SETVALUE, 50, 0);
+    HWND field = GetWindow(yards, GW_CHILD);
+    SetFocus(field);
+    const size_t beeps = Headless::Beeps().size();
+    auto typed = [&](const char* text) {
+        Headless::Script(std::string("type \"") + text + "\"");
+        RunFrames(3);
+        char shown[32] = {};
+        GetWindowText(field, shown, sizeof shown);
+        return std::string(shown);
+    };
+    EXPECT_EQ(typed("25"), "25");
+    EXPECT_EQ(Headless::Beeps().size(), beeps) << "25 over the arrows' 50";
+    SendMessage(yards, CWM_SETVALUE, 50, 0);
+    EXPECT_EQ(typed("60"), "0");
+    EXPECT_EQ(Headless::Beeps().size(), beeps + 1) << "the 6 typed before the 0 went";
+}
+
 // A logo that is not a whole 8-bit 44 x 36 picture is not drawn at all.
 TEST_F(Exhibition, AMalformedTeamLogoIsRefused)
 {
