@@ -198,3 +198,50 @@ TEST(Sessions, TheCoachPanelsAreStopsOfTheKeysInTheRoom)
 }
 
 }  // namespace
+
+namespace {
+
+// The yellow of the game view's edge, two pixels wide, all round.
+int GameViewEdge(const Picture& p)
+{
+    constexpr Area kEdges[] = {{0, 0, 480, 2}, {0, 334, 480, 336}, {0, 2, 2, 334}, {478, 2, 480, 334}};
+    int n = 0;
+    for (const Area& a : kEdges) n += session::PixelsOf(p, a, kYellow);
+    return n;
+}
+
+// The game view is a stop of F6 as the panels are, and shows when it has
+// the keys as they do: a yellow frame round it while the keys are its
+// (a game watched, from its start), none while F6 has taken them to the
+// radar (whose border turns yellow instead), again when Shift+F6 brings them
+// back, and none in the view enlarged by Escape, where it is the only stop.
+TEST(Sessions, TheGameViewShowsWhenItHasTheKeys)
+{
+    Session s("keys_room_game_view");
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    const session::Result r = s.Run("at 2000 " + session::Press(539, 192) + "after 500 " +
+                                        session::Press(55, 228) + "after 500 " + session::Press(71, 444) +
+                                        "after 3000 screenshot \"{shots}/game\"\n"
+                                        "key F6\n"
+                                        "after 300 screenshot \"{shots}/radar\"\n"
+                                        "key F6 shift\n"
+                                        "after 300 screenshot \"{shots}/back\"\n"
+                                        "key ESCAPE\n"
+                                        "after 300 screenshot \"{shots}/enlarged\"\n"
+                                        "quit\n",
+                                    {}, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    const Picture game = s.Shot("game"), radar = s.Shot("radar"), back = s.Shot("back"),
+                  enlarged = s.Shot("enlarged");
+    ASSERT_TRUE(game.Loaded() && radar.Loaded() && back.Loaded() && enlarged.Loaded());
+    const int whole = 2 * (2 * 480 + 2 * 332);
+    EXPECT_EQ(GameViewEdge(game), whole);
+    EXPECT_EQ(session::PixelsOf(game, kRadarBorder, kYellow), 0);
+    EXPECT_LT(GameViewEdge(radar), whole / 10);  // (yellow lines of the field may touch the edge)
+    EXPECT_GT(session::PixelsOf(radar, kRadarBorder, kYellow), 200);
+    EXPECT_EQ(GameViewEdge(back), whole);
+    EXPECT_LT(GameViewEdge(enlarged), whole / 10);
+}
+
+}  // namespace

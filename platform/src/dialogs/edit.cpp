@@ -6,8 +6,8 @@
 // With ES_MULTILINE the text is laid out in lines (broken at line feeds and
 // before the word that would pass the right edge) and scrolls vertically
 // by lines (WS_VSCROLL bar, WM_VSCROLL, EM_LINESCROLL, the arrow and page
-// keys); such an edit draws no caret or selection, and typing into it is
-// the single-line edit's.
+// keys); such an edit draws no caret or selection but a dotted frame while
+// it has the focus, and typing into it is the single-line edit's.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -401,6 +401,13 @@ void PaintEdit(HWND hwnd)
         int y = kMargin;
         for (size_t i = e->top; i < layout.lines.size() && y < c.bottom; ++i, y += layout.lineHeight)
             TextOut(dc, kMargin, y, layout.lines[i].data(), int(layout.lines[i].size()));
+        // With no caret to show it, the focus shows as a dotted frame round
+        // the text, in the margin.
+        if (e->focus) {
+            RECT f = c;
+            InflateRect(&f, -1, -1);
+            DrawFocusRect(dc, &f);
+        }
     } else if (IsWindow(hwnd) && e) {
         RECT c;
         GetClientRect(hwnd, &c);

@@ -111,7 +111,7 @@ TEST_F(Controls, EditClickAnywhereInTheBoxPlacesTheCaretForTyping)
         const char* result;
     };
     const Case cases[] = {
-        {0, "_Kickoff"}, {1, "_Kickoff"}, {2, "_Kickoff"}, {5, "_Kickoff"},
+        {0, "_Kickoff"}, {1, "_Kickoff"},  {2, "_Kickoff"},   {5, "_Kickoff"},
         {6, "K_ickoff"}, {17, "Ki_ckoff"}, {100, "Kickoff_"}, {117, "Kickoff_"},
     };
     for (const Case& c : cases) {
@@ -120,8 +120,8 @@ TEST_F(Controls, EditClickAnywhereInTheBoxPlacesTheCaretForTyping)
         HWND edit = Control(owner, "Edit", "Kickoff", WS_BORDER, 7);
         POINT at{c.x, 12};
         ClientToScreen(edit, &at);
-        ASSERT_TRUE(Headless::Script("click " + std::to_string(at.x) + " " + std::to_string(at.y) +
-                                     "\ntype \"_\""));
+        ASSERT_TRUE(
+            Headless::Script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\ntype \"_\""));
         RunScript();
         char text[32];
         GetWindowText(edit, text, sizeof text);
@@ -457,11 +457,8 @@ TEST_F(Controls, TheWheelScrollsTheFocusedListOrGoesToTheParent)
         int top;
     };
     const Case cases[] = {
-        {list, "wheel -1", 3},
-        {list, "wheel -2", 9},
-        {list, "wheel -9", 15},
-        {list, "wheel 1", 12},
-        {inner, "wheel 4", 0},  // through the static to its parent, the list
+        {list, "wheel -1", 3}, {list, "wheel -2", 9}, {list, "wheel -9", 15},
+        {list, "wheel 1", 12}, {inner, "wheel 4", 0},  // through the static to its parent, the list
     };
     for (const Case& c : cases) {
         SetFocus(c.focus);
@@ -740,6 +737,44 @@ TEST_F(Controls, MultiLineEditBreaksItsTextIntoLinesAndScrollsThem)
     // A single-line edit keeps its one line.
     HWND single = Control(owner, "Edit", "a\r\nb", 0, 10);
     EXPECT_EQ(SendMessage(single, EM_GETLINECOUNT, 0, 0), 1);
+}
+
+// The multi-line edit draws no caret: while it has the focus (a click in
+// the text, or Tab), a dotted frame in its margin shows it, and goes when
+// the focus does.
+TEST_F(Controls, AMultiLineEditShowsTheFocusInItsMargin)
+{
+    HWND owner = Owner();
+    HWND edit = Control(owner, "Edit", "", ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_BORDER, 9, 160, 60);
+    HWND other = Control(owner, "Button", "Other", BS_PUSHBUTTON | WS_TABSTOP, 10, 60, 20);
+    SetWindowPos(other, nullptr, 300, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowText(edit, "The play you should call\r\n...trust me....");
+    RECT c;
+    GetClientRect(edit, &c);
+    POINT o{0, 0};
+    ClientToScreen(edit, &o);
+    // Pixels of the margin's rows and columns that differ from the text's
+    // background.
+    auto marked = [&] {
+        UpdateWindow(edit);
+        const BYTE background = Headless::ScreenIndex(o.x + c.right - 6, o.y + c.bottom - 6);
+        int n = 0;
+        for (int x = 1; x < c.right - 1; ++x)
+            n += (Headless::ScreenIndex(o.x + x, o.y + 1) != background) +
+                 (Headless::ScreenIndex(o.x + x, o.y + c.bottom - 2) != background);
+        for (int y = 2; y < c.bottom - 2; ++y)
+            n += (Headless::ScreenIndex(o.x + 1, o.y + y) != background) +
+                 (Headless::ScreenIndex(o.x + c.right - 2, o.y + y) != background);
+        return n;
+    };
+    SetFocus(other);
+    EXPECT_EQ(marked(), 0);
+    ASSERT_TRUE(Headless::Script("click " + std::to_string(o.x + 40) + " " + std::to_string(o.y + 30)));
+    RunScript();
+    ASSERT_EQ(GetFocus(), edit);
+    EXPECT_GT(marked(), c.right);  // dots along all four sides
+    SetFocus(other);
+    EXPECT_EQ(marked(), 0);
 }
 
 // ---- Static and colours ----

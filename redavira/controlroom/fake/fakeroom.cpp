@@ -34,6 +34,8 @@ int ControlRoomCommand(int, int, WPARAM, LPARAM)
 
 void UpdateRadarPanels(GameEngineState*) {}
 
+void DrawGameViewKeys(HWND, HDC) {}
+
 int PlaySoundEffect(int key)
 {
     gRoom.sounds.push_back(key);

@@ -73,6 +73,10 @@ HWND GetControlRoomWindow(int part);
 // The shell's loops offer the room each key first: F6 among the panels and
 // the dialog keyboard inside them. 1 when the room took it.
 int TranslateControlRoomKey(MSG* msg);
+// Drawn over the game's picture once it has been shown in a window: the
+// yellow frame of the room's game view while it has the keys, as a panel
+// shows it in its border. Nothing for any other window.
+void DrawGameViewKeys(HWND view, HDC dc);
 int ControlRoomCommand(int target, int code, WPARAM a, LPARAM b);
 void UpdateRadarPanels(GameEngineState* state);
 void PlayStadiumVision(LPCSTR file);

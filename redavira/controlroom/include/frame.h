@@ -2,6 +2,7 @@
 // score bar, the command bar and the two coach panels.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "afxwin.h"
@@ -28,6 +29,12 @@ enum {
 // window it created keeps the game window class's own procedure.
 class GameHostWnd : public CWnd {};
 
+struct _REFEREE;
+// What the score bar shows where the down and distance stand, and where the
+// quarter stands.
+std::string ScoreBarDown(const _REFEREE& referee);
+std::string ScoreBarQuarter(const _REFEREE& referee);
+
 class ScoreBar : public CWnd {
    public:
     int OnCreate(LPCREATESTRUCT cs) override;
@@ -45,9 +52,8 @@ class ScoreBar : public CWnd {
 };
 
 // The coach panels are twins: their id, style, picture and caption differ.
-class CoachPanel : public CWnd {
+class CoachPanel : public RoomPane {
    public:
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnPaint() override;
     void OnDestroy() override;
@@ -78,7 +84,7 @@ class VisitorCoachPanel : public CoachPanel {
     VisitorCoachPanel() : CoachPanel(9907, "VSCOACH") {}
 };
 
-class CommandBar : public CWnd {
+class CommandBar : public RoomPane {
    public:
     CommandBar();
     void SetPanelChoice(int control, int type);
@@ -90,7 +96,6 @@ class CommandBar : public CWnd {
     // Closes a dropped list, so none floats over what the game shows next.
     void CloseLists();
 
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnPaint() override;
@@ -145,10 +150,9 @@ class ControlRoomFrame : public CFrameWnd {
     // The keyboard in the panels (F6 among them, the dialog keyboard inside
     // them); 1 when the key was taken.
     int TranslateRoomKey(MSG* msg);
-    // The mouse's presses and releases as they are taken from the queue: a
-    // press on a pane's button gives the keys back to the game view once
-    // it is over (docs/controlroom.md).
-    void WatchPress(UINT message, HWND target);
+    // The game view's yellow frame while it has the keys (the frame has the
+    // focus) in the normal view, where the panels are other stops.
+    void DrawGameViewKeys(HWND view, HDC dc) const;
 
     int InitSound();
     int LoadSoundEffect(int key);
@@ -174,8 +178,11 @@ class ControlRoomFrame : public CFrameWnd {
     void OnPaint() override;
     LRESULT OnMoveTo(WPARAM wParam, LPARAM lParam);
     LRESULT OnCloseFrame(WPARAM wParam, LPARAM lParam);
-    LRESULT OnPressOver(WPARAM wParam, LPARAM lParam);
-    void OnDestroy() override;
+    // The button a press of the mouse went down on, and a pane's button
+    // clicked (docs/controlroom.md).
+    LRESULT OnParentNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnButtonClicked(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFocusChange(WPARAM wParam, LPARAM lParam);
     void OnMove(int x, int y) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
@@ -192,8 +199,9 @@ class ControlRoomFrame : public CFrameWnd {
     CWnd m_switchButton;
     CRect m_rcSwitch;
     int m_nViewMode = 0;
-    // The pane whose button the left mouse button holds down.
-    HWND m_hPressedPane = nullptr;
+    // The button the last press of the left mouse button in the room went
+    // down on, until its click gives the keys back or a key comes.
+    HWND m_hMouseButton = nullptr;
     CBrush m_brush;
     int CreatePanels();
     void PlaceGameWindow(const CRect& rect);

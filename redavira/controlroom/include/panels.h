@@ -29,7 +29,24 @@ class PanelMenu : public CMenu {
     void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
 };
 
-class ControlRoomPanel : public CWnd {
+// Posted by a pane of the room to its frame once it has handled the click of
+// one of its buttons: wParam the pane, lParam the button.
+#define WM_ROOM_BUTTON_CLICKED (WM_USER + 150)
+
+// The 2-pixel border of a pane of the room, inside the rectangle: yellow
+// while the pane has the keys, green otherwise.
+void DrawPaneBorder(HDC dc, RECT rect, bool keys);
+
+// A pane of the room that the keys go round (a panel, a coach panel, the
+// command bar): a pane of controls, which Tab goes through, and whose
+// buttons' clicks it reports to the frame after handling them.
+class RoomPane : public CWnd {
+   public:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+};
+
+class ControlRoomPanel : public RoomPane {
    public:
     ControlRoomPanel();
     ~ControlRoomPanel() override = default;
@@ -54,7 +71,6 @@ class ControlRoomPanel : public CWnd {
     // The predicate of a panel type, 0 for any other number.
     int IsType(int type);
 
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnRButtonDown(UINT flags, CPoint pt) override;
     LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
@@ -95,6 +111,9 @@ HWND CreatePanelSpinEdit(HWND panel, UINT id, LPCSTR setting, const RECT& rect);
 void PanelWarning(HWND panel, LPCSTR text);
 // The narrow face in which the panels' small captions fit their boxes.
 BOOL CreatePanelSmallFont(CFont& font);
+// The narrow face, as tall as a list's rows, in which the panels' choice
+// lists show their longest names whole.
+BOOL CreatePanelListFont(CFont& font);
 
 // The parameters the camera definition panels send in live input.
 struct CameraParams;
@@ -300,7 +319,7 @@ class CameraDefinitionPanel : public ControlRoomPanel {
     CameraPreviewView m_preview;
     CWnd m_lists[2];
     CButton m_liveCam, m_liveInput, m_apply;
-    CFont m_buttonFont;
+    CFont m_buttonFont, m_listFont;
     double m_radius = 3600.0;
     double m_azimuth = 1.570796326795;
     double m_elevation = 0.38397243543868;
@@ -421,6 +440,7 @@ class SetBallPanel : public ControlRoomPanel {
    private:
     HGLOBAL m_hBackground = nullptr;
     CButton m_apply;
+    CFont m_labelFont;
     HWND m_yardEdit = nullptr;
     HWND m_feetEdit = nullptr;
     LPCSTR m_side = "Offense";

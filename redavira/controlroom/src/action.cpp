@@ -10,6 +10,7 @@ namespace {
 constexpr int kFrameWidth = 2;
 constexpr int kSmallFontHeight = 14;
 constexpr int kSmallFontWidth = 6;
+constexpr int kListFontHeight = 16;
 constexpr int kModeTypes[][8] = {
     {PANEL_RADAR, PANEL_VCR, PANEL_QUICK_CAMERA},
     {PANEL_RADAR, PANEL_VCR, PANEL_QUICK_CAMERA, PANEL_DEFINE_CAMERA, PANEL_STADIUM_VISION, PANEL_QUICK_STATS,
@@ -63,6 +64,12 @@ BOOL CreatePanelSmallFont(CFont& font)
                            "System");
 }
 
+BOOL CreatePanelListFont(CFont& font)
+{
+    return font.CreateFont(kListFontHeight, kSmallFontWidth, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0,
+                           "System");
+}
+
 ControlRoomPanel* MakePanel(int type)
 {
     switch (type) {
@@ -89,7 +96,7 @@ ControlRoomPanel* MakePanel(int type)
     }
 }
 
-BEGIN_MESSAGE_MAP(ControlRoomPanel, CWnd)
+BEGIN_MESSAGE_MAP(ControlRoomPanel, RoomPane)
 ON_WM_RBUTTONDOWN()
 ON_MESSAGE(WM_CONTEXTMENU, OnContextMenu)
 ON_MESSAGE(WM_SETFOCUS, OnFocusChange)
@@ -168,12 +175,25 @@ int ControlRoomPanel::OnCreate(LPCREATESTRUCT cs)
     return 0;
 }
 
-// The panels are panes of controls: the frame's dialog keyboard takes Tab
+// The panes are panes of controls: the frame's dialog keyboard takes Tab
 // through their controls in their places (docs/controlroom.md).
-BOOL ControlRoomPanel::PreCreateWindow(CREATESTRUCT& cs)
+BOOL RoomPane::PreCreateWindow(CREATESTRUCT& cs)
 {
     cs.dwExStyle |= WS_EX_CONTROLPARENT;
     return CWnd::PreCreateWindow(cs);
+}
+
+// A click is reported once its command has been handled, so the frame moves
+// the keys only after the button's press and whatever it set off are over.
+// The command may replace this very panel: nothing of it is touched after.
+LRESULT RoomPane::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_COMMAND || HIWORD(wParam) != BN_CLICKED || !lParam)
+        return CWnd::WindowProc(msg, wParam, lParam);
+    const HWND pane = m_hWnd, frame = ::GetParent(pane);
+    const LRESULT result = CWnd::WindowProc(msg, wParam, lParam);
+    ::PostMessage(frame, WM_ROOM_BUTTON_CLICKED, reinterpret_cast<WPARAM>(pane), lParam);
+    return result;
 }
 
 void ControlRoomPanel::OnRButtonDown(UINT flags, CPoint pt)
@@ -210,10 +230,15 @@ void ControlRoomPanel::OnNcPaint()
     CRect rect;
     GetWindowRect(&rect);
     rect.OffsetRect(-rect.left, -rect.top);
-    CBrush green(::GetFocus() == m_hWnd ? RGB(255, 255, 0) : RGB(0, 255, 0));
+    DrawPaneBorder(dc.m_hDC, rect, ::GetFocus() == m_hWnd);
+}
+
+void DrawPaneBorder(HDC dc, RECT rect, bool keys)
+{
+    CBrush brush(keys ? RGB(255, 255, 0) : RGB(0, 255, 0));
     for (int i = 0; i < kFrameWidth; ++i) {
-        ::FrameRect(dc.m_hDC, rect, (HBRUSH)green.m_hObject);
-        rect.DeflateRect(1, 1);
+        ::FrameRect(dc, &rect, (HBRUSH)brush.m_hObject);
+        ::InflateRect(&rect, -1, -1);
     }
 }
 

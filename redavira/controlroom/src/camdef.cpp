@@ -134,6 +134,10 @@ int CameraDefinitionPanel::OnCreate(LPCREATESTRUCT cs)
             PanelWarning(m_hWnd, "CAMDEF ComboBox Creation Failed");
             continue;
         }
+        // "Follow behind X Yards" fits the list beside its bar only in the
+        // narrow face, as the command bar's panel names do.
+        if (m_listFont.m_hObject || CreatePanelListFont(m_listFont))
+            m_lists[i].SendMessage(WM_SETFONT, WPARAM(m_listFont.m_hObject), FALSE);
         FillBehaviourList(m_lists[i], i == 0);
         m_lists[i].SendMessage(CB_SETCURSEL, 0);
     }

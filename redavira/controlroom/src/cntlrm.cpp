@@ -128,6 +128,11 @@ int TranslateControlRoomKey(MSG* msg)
     return frame && msg ? frame->TranslateRoomKey(msg) : 0;
 }
 
+void DrawGameViewKeys(HWND view, HDC dc)
+{
+    if (gControlRoomFrame) gControlRoomFrame->DrawGameViewKeys(view, dc);
+}
+
 HWND GetControlRoomWindow(int part)
 {
     ControlRoomFrame* frame = gControlRoomFrame;

@@ -11,7 +11,7 @@ constexpr int kButtonHeight = 28;
 constexpr int kStripHeight = 20;
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CoachPanel, CWnd)
+BEGIN_MESSAGE_MAP(CoachPanel, RoomPane)
 ON_WM_CREATE()
 ON_WM_PAINT()
 ON_WM_DESTROY()
@@ -20,12 +20,6 @@ END_MESSAGE_MAP()
 
 // A coach panel is a pane of the room's keyboard, as the switchable panels
 // are: F6 enters it at TimeOut, Tab goes on to Audible (docs/controlroom.md).
-BOOL CoachPanel::PreCreateWindow(CREATESTRUCT& cs)
-{
-    cs.dwExStyle |= WS_EX_CONTROLPARENT;
-    return CWnd::PreCreateWindow(cs);
-}
-
 int CoachPanel::OnCreate(LPCREATESTRUCT cs)
 {
     if (CWnd::OnCreate(cs) == -1) return -1;

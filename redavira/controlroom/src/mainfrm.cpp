@@ -65,21 +65,6 @@ DISPLAY* GameDisplay(HWND game)
     return game ? reinterpret_cast<DISPLAY*>(GetGameWindowSlot(game, GAMESLOT_DISPLAY)) : nullptr;
 }
 
-// Posted to the frame when a mouse press on a pane's button is over; wParam
-// is the pane.
-constexpr UINT kPressOver = WM_USER + 150;
-
-// The frame whose panes' buttons the mouse hook watches, and the hook.
-ControlRoomFrame* gWatchingFrame = nullptr;
-HHOOK gPressHook = nullptr;
-
-LRESULT CALLBACK PressHook(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HC_ACTION && gWatchingFrame && lParam)
-        gWatchingFrame->WatchPress(UINT(wParam), reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->hwnd);
-    return CallNextHookEx(gPressHook, code, wParam, lParam);
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(ControlRoomFrame, CFrameWnd)
@@ -91,8 +76,10 @@ ON_WM_NCCALCSIZE()
 ON_WM_PAINT()
 ON_MESSAGE(WM_CONTROLROOM_MOVE, OnMoveTo)
 ON_MESSAGE(WM_CLOSE, OnCloseFrame)
-ON_MESSAGE(kPressOver, OnPressOver)
-ON_WM_DESTROY()
+ON_MESSAGE(WM_PARENTNOTIFY, OnParentNotify)
+ON_MESSAGE(WM_ROOM_BUTTON_CLICKED, OnButtonClicked)
+ON_MESSAGE(WM_SETFOCUS, OnFocusChange)
+ON_MESSAGE(WM_KILLFOCUS, OnFocusChange)
 ON_WM_MOVE()
 ON_WM_SIZE()
 ON_WM_KEYDOWN()
@@ -186,21 +173,7 @@ int ControlRoomFrame::OnCreate(LPCREATESTRUCT cs)
     }
     if (!m_brush.m_hObject) m_brush.CreateSolidBrush(PALETTEINDEX(6));
     InitSound();
-    if (!gPressHook) {
-        gPressHook = ::SetWindowsHookEx(WH_MOUSE, PressHook, nullptr, ::GetCurrentThreadId());
-        if (gPressHook) gWatchingFrame = this;
-    }
     return 0;
-}
-
-void ControlRoomFrame::OnDestroy()
-{
-    if (gWatchingFrame == this) {
-        ::UnhookWindowsHookEx(gPressHook);
-        gPressHook = nullptr;
-        gWatchingFrame = nullptr;
-    }
-    CFrameWnd::OnDestroy();
 }
 
 // ---- children ----------------------------------------------------------------
@@ -479,6 +452,9 @@ int ControlRoomFrame::TranslateRoomKey(MSG* msg)
     if (!m_hWnd || !IsWindowVisible() || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return 0;
     if (!msg->hwnd || (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd))) return 0;
+    // A button that a key clicks from now on is worked by the keys, which
+    // stay where they are.
+    m_hMouseButton = nullptr;
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_F6) {
         NextPane(::GetKeyState(VK_SHIFT) < 0);
         return 1;
@@ -488,33 +464,53 @@ int ControlRoomFrame::TranslateRoomKey(MSG* msg)
     return 0;
 }
 
-// A button the mouse presses in a pane (a recorder key, a camera, a rotate
-// strip, a box, Apply, a coach's button) takes the focus with the press, as
-// a button does, and must keep it while the press lasts: a button that loses
-// the focus ends its press with no click and no repeat. Once the left button
-// is let go (over the button or not), the keys go back to the game view, so
-// Escape and Space switch the views again. The mouse hook sees the press and
-// the release as they are taken from the queue; what it posts at the release
-// comes after the release has been handled, click and all.
-void ControlRoomFrame::WatchPress(UINT message, HWND target)
+// A button the mouse clicks in a pane (a recorder key, a camera, a rotate
+// strip, a box, Apply, a coach's button, one of the command bar's) gives the
+// keys back to the game view once its click is over, so Escape and Space
+// switch the views again. The button takes the focus with the press and
+// keeps it while the press lasts (a button that loses the focus ends its
+// press with no click and no repeat): nothing moves the focus before the
+// pane has handled the click's command, which it posts here afterwards. A
+// press on anything else (a field, a list, a list's scroll bar, a panel's
+// background) and a button worked by the keys leave the focus where they
+// put it.
+LRESULT ControlRoomFrame::OnParentNotify(WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
-        m_hPressedPane = nullptr;
-        if (!target || !::IsWindow(target)) return;
-        for (HWND pane : KeyboardPanes())
-            if (::IsChild(pane, target) && (::SendMessage(target, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON))
-                m_hPressedPane = pane;
-    } else if ((message == WM_LBUTTONUP || message == WM_NCLBUTTONUP) && m_hPressedPane) {
-        PostMessage(kPressOver, reinterpret_cast<WPARAM>(m_hPressedPane));
-        m_hPressedPane = nullptr;
+    const UINT event = LOWORD(wParam);
+    if (event == WM_LBUTTONDOWN || event == WM_LBUTTONDBLCLK) {
+        POINT at{short(LOWORD(lParam)), short(HIWORD(lParam))};
+        ClientToScreen(&at);
+        const HWND under = ::WindowFromPoint(at);
+        m_hMouseButton = under && (::SendMessage(under, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON) ? under : nullptr;
     }
+    return Default();
 }
 
-LRESULT ControlRoomFrame::OnPressOver(WPARAM wParam, LPARAM)
+LRESULT ControlRoomFrame::OnButtonClicked(WPARAM wParam, LPARAM lParam)
 {
-    const HWND pane = reinterpret_cast<HWND>(wParam), focus = ::GetFocus();
+    const HWND pane = reinterpret_cast<HWND>(wParam), button = reinterpret_cast<HWND>(lParam);
+    // Another press already under way keeps the focus where it is.
+    if (button != m_hMouseButton || ::GetKeyState(VK_LBUTTON) < 0) return 0;
+    m_hMouseButton = nullptr;
+    const HWND focus = ::GetFocus();
     if (focus && ::IsWindow(pane) && (focus == pane || ::IsChild(pane, focus))) SetFocus();
     return 0;
+}
+
+void ControlRoomFrame::DrawGameViewKeys(HWND view, HDC dc) const
+{
+    if (!m_pGameHost || !view || view != m_pGameHost->m_hWnd || m_nViewMode != 0 || ::GetFocus() != m_hWnd)
+        return;
+    RECT client;
+    ::GetClientRect(view, &client);
+    DrawPaneBorder(dc, client, true);
+}
+
+// The game view shows whether it has the keys: drawn again as they come and go.
+LRESULT ControlRoomFrame::OnFocusChange(WPARAM, LPARAM)
+{
+    if (m_pGameHost && m_pGameHost->m_hWnd) ::InvalidateRect(m_pGameHost->m_hWnd, nullptr, FALSE);
+    return Default();
 }
 
 void ControlRoomFrame::OnLButtonDblClk(UINT flags, CPoint pt)

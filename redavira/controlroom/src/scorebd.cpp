@@ -3,8 +3,10 @@
 // game is in the control room it is the game task's message window. Its
 // window class gives it a device context of its own, so the palette, colours
 // and font chosen at creation stay for every later drawing.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "frame.h"
 #include "gamesetup.h"
@@ -92,6 +94,29 @@ void ScoreBar::Patch(HDC dc, int x, int y, int width, int height)
     if (m_hPicture && m_pPicture) DisplayDIBRes(dc, x, y, width, height, x, y, m_hPicture);
 }
 
+// A kickoff and a try have no down: the bar says which they are ("Kickoff"
+// would run into the quarter). A finished game has no next play, whatever
+// the record holds for one (a kickoff after a try at the end).
+std::string ScoreBarDown(const _REFEREE& referee)
+{
+    if (referee.nGameState == GAMESTATE_GAME_OVER) return "";
+    if (referee.nPlayContext == PLAYCONTEXT_KICKOFF) return "Kick";
+    if (referee.nPlayContext == PLAYCONTEXT_TRY) return "Try";
+    char text[32];
+    std::snprintf(text, sizeof text, "%1d & %2d", referee.nDown, referee.nYardsToGo);
+    return text;
+}
+
+// A finished game reads final where the quarter stood, as the week's tiles
+// do; before the game's first snap (the coin toss) it is the first quarter.
+std::string ScoreBarQuarter(const _REFEREE& referee)
+{
+    if (referee.nGameState == GAMESTATE_GAME_OVER) return "F";
+    char text[32];
+    std::snprintf(text, sizeof text, "%d Q", std::max(1, int(referee.nQuarter)));
+    return text;
+}
+
 LRESULT ScoreBar::OnRedrawAll(WPARAM wParam, LPARAM)
 {
     // The game asks for this after every play: a command-bar list left open
@@ -124,20 +149,8 @@ LRESULT ScoreBar::OnRedrawAll(WPARAM wParam, LPARAM)
         std::snprintf(text, sizeof text, "%02d", referee->nScore[0]);
         Text(dc, kVisitorScoreX, text);
         Text(dc, referee->nPossession == 1 ? kHomeMarkX : kVisitorMarkX, "*");
-        // A kickoff has no down: the bar says it is one ("Kickoff" would run
-        // into the quarter).
-        if (referee->nPlayContext == PLAYCONTEXT_KICKOFF)
-            std::snprintf(text, sizeof text, "Kick");
-        else
-            std::snprintf(text, sizeof text, "%1d & %2d", referee->nDown, referee->nYardsToGo);
-        Text(dc, kDownX, text);
-        // A finished game reads final where the quarter stood, as the
-        // week's tiles do.
-        if (referee->nGameState == GAMESTATE_GAME_OVER)
-            std::snprintf(text, sizeof text, "F");
-        else
-            std::snprintf(text, sizeof text, "%d Q", referee->nQuarter);
-        Text(dc, kQuarterX, text);
+        Text(dc, kDownX, ScoreBarDown(*referee).c_str());
+        Text(dc, kQuarterX, ScoreBarQuarter(*referee).c_str());
     }
     ::ReleaseDC(m_hWnd, dc);
     OnRedrawClock(0, reinterpret_cast<LPARAM>(referee));

@@ -34,8 +34,14 @@ void Label(HDC dc, int x, int y, const char* text)
 // when its parent words its numbers), so digits are read here: a digit is
 // added to the number shown, or starts it again when the number would pass
 // the field's largest (50 yards, 20 feet) or the whole of it was selected;
-// Backspace drops the last digit. The number stays on the side shown.
+// Backspace drops the last digit. The number stays on the side shown. A digit
+// that throws away digits typed before it (the 0 of a 60 typed in the yards)
+// beeps, as a field refusing a key does: what was typed did not go in.
 WNDPROC gFieldProc = nullptr;
+// The field last typed into and the value its digits made, until it changes
+// otherwise (its arrows, another field).
+HWND gTypedField = nullptr;
+int gTypedValue = -1;
 
 LRESULT CALLBACK TypedField(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -59,11 +65,15 @@ LRESULT CALLBACK TypedField(HWND edit, UINT message, WPARAM wParam, LPARAM lPara
         typed = whole ? 0 : shown / 10;
     } else {
         const int d = int(wParam - '0');
-        typed = whole || shown * 10 + d > largest ? d : shown * 10 + d;
+        const bool passes = shown * 10 + d > largest;
+        typed = whole || passes ? d : shown * 10 + d;
+        if (passes && !whole && edit == gTypedField && value == gTypedValue) MessageBeep(0);
     }
     const int next =
         yards ? (lowSide ? typed : 2 * largest - typed) : (lowSide ? largest - typed : largest + typed);
     SendMessage(spin, CWM_SETVALUE, WPARAM(next), 0);
+    gTypedField = edit;
+    gTypedValue = next;
     const int length = GetWindowTextLength(edit);
     SendMessage(edit, EM_SETSEL, WPARAM(length), LPARAM(length));
     return 0;
@@ -112,6 +122,7 @@ int SetBallPanel::OnCreate(LPCREATESTRUCT cs)
     if (!m_feetEdit) PanelWarning(m_hWnd, "VCR Spin Edit for FRAME Creation Failed");
     TakeDigits(m_yardEdit);
     TakeDigits(m_feetEdit);
+    CreatePanelSmallFont(m_labelFont);
     // Tab goes from the yard line to the feet and then to Apply.
     if (m_apply.m_hWnd)
         ::SetWindowPos(m_apply.m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -133,10 +144,14 @@ void SetBallPanel::OnPaint()
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 0));
     DrawText(dc, "Set Ball Location", -1, &client, DT_CENTER);
+    // The labels in the panels' narrow face: in the stock face (8 pixels a
+    // letter) "Offense" and "Defense" ran under the yard line's field at 55.
+    HGDIOBJ was = m_labelFont.m_hObject ? SelectObject(dc, m_labelFont.m_hObject) : nullptr;
     Label(dc, 0, 75, m_side);
     Label(dc, 97, 75, "Yards");
     Label(dc, 97, 105, "Feet on");
     Label(dc, 97, 120, m_lateral);
+    if (was) SelectObject(dc, was);
 }
 
 BOOL SetBallPanel::OnCommand(WPARAM wParam, LPARAM lParam)

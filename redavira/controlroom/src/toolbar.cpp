@@ -49,7 +49,7 @@ LPCSTR NextCommentaryLine()
     return line;
 }
 
-BEGIN_MESSAGE_MAP(CommandBar, CWnd)
+BEGIN_MESSAGE_MAP(CommandBar, RoomPane)
 ON_WM_CREATE()
 ON_WM_PAINT()
 ON_CBN_SELCHANGE(IDC_PANEL_LIST0, OnPanelChoice0)
@@ -68,13 +68,6 @@ CommandBar::CommandBar()
         m_names.SetAt(type - PANEL_TYPE_FIRST, PanelTypeCaption(type));
 }
 
-// The bar is a pane of controls, as the panels are: Tab reaches its lists.
-BOOL CommandBar::PreCreateWindow(CREATESTRUCT& cs)
-{
-    cs.dwExStyle |= WS_EX_CONTROLPARENT;
-    return CWnd::PreCreateWindow(cs);
-}
-
 int CommandBar::OnCreate(LPCREATESTRUCT cs)
 {
     if (CWnd::OnCreate(cs) == -1) return -1;
@@ -90,7 +83,7 @@ int CommandBar::OnCreate(LPCREATESTRUCT cs)
     CntlbarItemList list{kButtons, items};
     m_hButtonRow = CreateCntlbar(m_hWnd, 0, nullptr, 0, 4, kListLeft, 24, CNTLBAR_ROWS | 0x1, nullptr, 0,
                                  AfxGetInstanceHandle(), nullptr, 0, 0, 0, &list);
-    m_listFont.CreateFont(16, 6, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "System");
+    CreatePanelListFont(m_listFont);
     for (int i = 0; i < m_nLists; ++i) {
         if (!m_lists[i].Create("CC20ComboBox", "",
                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,

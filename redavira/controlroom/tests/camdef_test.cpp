@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "exhibition.h"
 #include "field/field.h"
@@ -190,6 +191,45 @@ TEST_F(CameraDefinition, ApplyGivesTheChosenUserCameraItsBehaviours)
 // "LiveCam" switches the game to the VCR camera and sends it the panel's
 // position and zoom; "LiveInp" cannot be let go while it is on; letting it
 // go brings back the camera that was current, the first one included.
+// The position list's longest choice, "Follow behind X Yards", shows whole
+// in the dropped list, its end clear of the bar's band (in the stock face it
+// ran under it, cut at "X Y").
+TEST_F(CameraDefinition, TheDroppedPositionListShowsItsChoicesWhole)
+{
+    HWND combo = GetDlgItem(window, int(kPositionList));
+    ASSERT_NE(combo, nullptr);
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump();
+    // The dropped list, below the box or, short of room, above it.
+    RECT combined;
+    GetWindowRect(combo, &combined);
+    HWND list = nullptr;
+    for (int y : {int(combined.bottom) + 8, int(combined.top) - 8}) {
+        char name[32] = {};
+        HWND under = WindowFromPoint(POINT{combined.left + 20, y});
+        if (under && GetClassName(under, name, sizeof name) && std::string(name) == "CC20ComboList")
+            list = under;
+    }
+    ASSERT_NE(list, nullptr);
+    RECT box;
+    GetWindowRect(list, &box);
+    const std::vector<PALETTEENTRY> palette = Headless::HardwarePalette();
+    // Black text in the columns [x0, x1) of the list's first three rows.
+    auto ink = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = box.top + 1; y < box.top + 1 + 3 * 16; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const PALETTEENTRY& e = palette[Headless::ScreenIndex(x, y)];
+                n += e.peRed == 0 && e.peGreen == 0 && e.peBlue == 0;
+            }
+        return n;
+    };
+    const int band = box.right - 15;  // the bar's band, right of the rows
+    EXPECT_GT(ink(box.left + 100, band - 12), 20) << "X Yards";
+    EXPECT_EQ(ink(band - 12, band - 1), 0) << "clear of the band";
+    SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 TEST_F(CameraDefinition, LiveInputDrivesTheGamesCamera)
 {
     ASSERT_EQ(SelectGameCameraIndex(0), CAMMGR_OK);

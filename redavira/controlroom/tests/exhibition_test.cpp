@@ -378,9 +378,39 @@ TEST_F(Exhibition, ScoreBarShowsTheGameInTheRoom)
     }
 }
 
+// The bar reads the situation as it stands, by the record of the rules.
+TEST(ScoreBarText, ReadsTheSituationAsItStands)
+{
+    const struct {
+        const char* name;
+        int context, down, yards, quarter, state;
+        const char *downText, *quarterText;
+    } cases[] = {
+        {"the coin toss", PLAYCONTEXT_KICKOFF, 1, 0, 0, GAMESTATE_PREGAME, "Kick", "1 Q"},
+        {"opening kickoff", PLAYCONTEXT_KICKOFF, 1, 0, 1, GAMESTATE_RUNNING_PLAY, "Kick", "1 Q"},
+        {"kickoff after a score", PLAYCONTEXT_KICKOFF, 0, 0, 2, GAMESTATE_RUNNING_PLAY, "Kick", "2 Q"},
+        {"first and ten", PLAYCONTEXT_SCRIMMAGE, 1, 10, 3, GAMESTATE_RUNNING_PLAY, "1 & 10", "3 Q"},
+        {"try", PLAYCONTEXT_TRY, 0, 2, 4, GAMESTATE_RUNNING_PLAY, "Try", "4 Q"},
+        {"the end after a try", PLAYCONTEXT_KICKOFF, 0, 0, 4, GAMESTATE_GAME_OVER, "", "F"},
+        {"the end after a snap", PLAYCONTEXT_SCRIMMAGE, 2, 7, 4, GAMESTATE_GAME_OVER, "", "F"},
+    };
+    for (const auto& c : cases) {
+        _REFEREE referee{};
+        referee.nPlayContext = c.context;
+        referee.nDown = c.down;
+        referee.nYardsToGo = c.yards;
+        referee.nQuarter = c.quarter;
+        referee.nGameState = c.state;
+        EXPECT_EQ(ScoreBarDown(referee), c.downText) << c.name;
+        EXPECT_EQ(ScoreBarQuarter(referee), c.quarterText) << c.name;
+    }
+}
+
 // A kickoff has no down: the bar reads the same at the opening kickoff
 // (down 1 in the record) as at those after a score or at the half (down 0),
-// and not as a down and distance does.
+// and not as a down and distance does; a try reads otherwise again. At the
+// end of a game ended by a try (the record then holds the next kickoff) the
+// bar shows no down at all, as at the end of any other: only the picture.
 TEST_F(Exhibition, ScoreBarReadsAKickoffAsOneWhateverTheDown)
 {
     HWND score = nullptr;
@@ -388,16 +418,19 @@ TEST_F(Exhibition, ScoreBarReadsAKickoffAsOneWhateverTheDown)
     ASSERT_NO_FATAL_FAILURE(EnterForTheScoreBar(&score, &referee));
     const struct {
         const char* name;
-        int context, down, yards;
-    } cases[] = {{"opening kickoff", PLAYCONTEXT_KICKOFF, 1, 0},
-                 {"kickoff after a score", PLAYCONTEXT_KICKOFF, 0, 0},
-                 {"first and ten", PLAYCONTEXT_SCRIMMAGE, 1, 10},
-                 {"try", PLAYCONTEXT_TRY, 0, 2}};
+        int context, down, yards, state;
+    } cases[] = {{"opening kickoff", PLAYCONTEXT_KICKOFF, 1, 0, GAMESTATE_RUNNING_PLAY},
+                 {"kickoff after a score", PLAYCONTEXT_KICKOFF, 0, 0, GAMESTATE_RUNNING_PLAY},
+                 {"first and ten", PLAYCONTEXT_SCRIMMAGE, 1, 10, GAMESTATE_RUNNING_PLAY},
+                 {"try", PLAYCONTEXT_TRY, 0, 2, GAMESTATE_RUNNING_PLAY},
+                 {"the end after a try", PLAYCONTEXT_KICKOFF, 0, 0, GAMESTATE_GAME_OVER}};
+    const int state = referee->nGameState;
     std::vector<std::vector<BYTE>> downs;
     for (const auto& c : cases) {
         referee->nPlayContext = c.context;
         referee->nDown = c.down;
         referee->nYardsToGo = c.yards;
+        referee->nGameState = c.state;
         EXPECT_EQ(SendMessage(score, WM_USER + 200, reinterpret_cast<WPARAM>(gControlRoomGameWindow), 0), 1);
         // The down's place on the bar, between the game clock and the quarter.
         std::vector<BYTE> place;
@@ -405,10 +438,15 @@ TEST_F(Exhibition, ScoreBarReadsAKickoffAsOneWhateverTheDown)
             for (int x = 20 + 528; x < 20 + 588; ++x) place.push_back(Headless::ScreenIndex(x, y));
         downs.push_back(place);
     }
+    referee->nGameState = state;
     EXPECT_EQ(downs[0], downs[1]);
     EXPECT_NE(downs[0], downs[2]);
     EXPECT_NE(downs[0], downs[3]);
     EXPECT_NE(downs[2], downs[3]);
+    const auto colours = [](const std::vector<BYTE>& place) {
+        return std::set<BYTE>(place.begin(), place.end()).size();
+    };
+    EXPECT_LT(colours(downs[4]), colours(downs[0])) << "no text over the picture";
 }
 
 TEST_F(Exhibition, TheLeaveButtonAsksToSaveAndCancelKeepsTheGame)
@@ -700,6 +738,57 @@ TEST_F(Exhibition, TheBallPlacerReadsLikeTheFieldAndAppliesItsSpot)
     UpdateWindow(frame->m_hWnd);
     std::filesystem::create_directories(PICTURE_DIR);
     Headless::Screenshot(std::string(PICTURE_DIR) + "/controlroom_setball.png");
+}
+
+// The ball placer's side label ("Offense", "Defense") stands clear of the
+// yard line's field beside it (in the stock face it ran under the field),
+// and a typed digit that throws away the digits typed before it (the 0 of a
+// 60, past midfield) beeps; the first digit typed over a number the arrows
+// set starts a new number without a word.
+TEST_F(Exhibition, TheBallPlacersLabelsStandClearAndATooLargeNumberTypedBeeps)
+{
+    frame->SetPanelTableEntry(2, CRMODE_PRACTICE, PANEL_SET_BALL);
+    ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_PRACTICE), 1);
+    HWND window = GetControlRoomWindow(CRPART_SLOT0 + 2);
+    HWND yards = GetDlgItem(window, 10076);
+    ASSERT_NE(yards, nullptr);
+    const std::vector<PALETTEENTRY> palette = Headless::HardwarePalette();
+    // The label's yellow in the columns [x0, x1) of the label's rows.
+    auto yellow = [&](int x0, int x1) {
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        int n = 0;
+        for (int y = 75; y < 92; ++y)
+            for (int x = x0; x < x1; ++x) {
+                POINT at{x, y};
+                ClientToScreen(window, &at);
+                const PALETTEENTRY& e = palette[Headless::ScreenIndex(at.x, at.y)];
+                n += e.peRed == 255 && e.peGreen == 255 && e.peBlue == 0;
+            }
+        return n;
+    };
+    for (int yard : {50, 51}) {  // "Offense", "Defense"
+        SendMessage(yards, CWM_SETVALUE, WPARAM(yard), 0);
+        EXPECT_GT(yellow(0, 40), 20) << yard;
+        EXPECT_EQ(yellow(48, 55), 0) << yard;
+    }
+
+    SendMessage(yards, CWM_SETVALUE, 50, 0);
+    HWND field = GetWindow(yards, GW_CHILD);
+    SetFocus(field);
+    const size_t beeps = Headless::Beeps().size();
+    auto typed = [&](const char* text) {
+        Headless::Script(std::string("type \"") + text + "\"");
+        RunFrames(3);
+        char shown[32] = {};
+        GetWindowText(field, shown, sizeof shown);
+        return std::string(shown);
+    };
+    EXPECT_EQ(typed("25"), "25");
+    EXPECT_EQ(Headless::Beeps().size(), beeps) << "25 over the arrows' 50";
+    SendMessage(yards, CWM_SETVALUE, 50, 0);
+    EXPECT_EQ(typed("60"), "0");
+    EXPECT_EQ(Headless::Beeps().size(), beeps + 1) << "the 6 typed before the 0 went";
 }
 
 // A logo that is not a whole 8-bit 44 x 36 picture is not drawn at all.

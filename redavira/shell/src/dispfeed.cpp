@@ -59,6 +59,7 @@ void PaintToControlRoom(DISPLAY* display)
         return;
     }
     UpdateDisp(display, dc, &client);
+    DrawGameViewKeys(view, dc);
     ReleaseDC(view, dc);
 }
 

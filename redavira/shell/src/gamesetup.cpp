@@ -284,6 +284,7 @@ LRESULT GameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             RECT client;
             GetClientRect(window, &client);
             if (display) UpdateDisp(display, dc, &client);
+            DrawGameViewKeys(window, dc);
             EndPaint(window, &ps);
             return 0;
         }
