@@ -118,6 +118,7 @@ Load ReadLines(const std::string& path, Lines& lines, LineEnd* end = nullptr)
 // old file whole.
 bool WriteLines(const std::string& path, const Lines& lines, const LineEnd& end)
 {
+    if (plat::RefuseReadOnly(path)) return false;
     std::string text;
     for (const auto& line : lines) {
         text += line;

@@ -86,11 +86,15 @@ bool LoadImage(const std::string& name, std::vector<char>& out)
 }
 
 // Writes every byte and forces it to disk, so the rename below never
-// exposes a file whose data is still in flight.
-bool WriteWhole(const std::string& hostPath, const std::vector<char>& data)
+// exposes a file whose data is still in flight. The new file takes the
+// permissions of the one it replaces, as a file rewritten in place keeps
+// them.
+bool WriteWhole(const std::string& hostPath, const std::vector<char>& data, const std::string& replaced)
 {
     int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
+    struct stat st;
+    if (::stat(replaced.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -108,9 +112,9 @@ bool Commit(MmioFile& f)
 {
     if (!f.dirty) return true;
     std::string target = plat::ResolvePath(f.name.c_str(), true);
-    if (target.empty()) return false;
+    if (target.empty() || plat::RefuseReadOnly(target)) return false;
     std::string temp = target + ".~mm";
-    if (!WriteWhole(temp, f.image) || ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (!WriteWhole(temp, f.image, target) || ::rename(temp.c_str(), target.c_str()) != 0) {
         SetLastError(plat::ErrorFromErrno(errno));
         ::unlink(temp.c_str());
         return false;
@@ -187,6 +191,9 @@ HMMIO mmioOpen(LPSTR name, LPMMIOINFO info, DWORD flags)
     auto f = std::make_unique<MmioFile>();
     f->name = name;
     f->writable = (flags & (MMIO_WRITE | MMIO_READWRITE)) != 0;
+    // A read-only file is not opened to be written, nor made anew.
+    if ((f->writable || (flags & MMIO_CREATE)) && plat::RefuseReadOnly(plat::ResolvePath(name, false)))
+        return fail(MMIOERR_ACCESSDENIED);
     if (flags & MMIO_CREATE) {
         // The file is made at the first flush, but a name that can never be
         // created is refused now.
