@@ -150,7 +150,7 @@ int SaveSeason()
     File f(change.StageFileFor(SEASON_FILE, temp, sizeof temp) ? plat_fopen(temp, "wb") : nullptr);
     if (!f) {
         SeasonMessage(kFileProblem, "Could not open file named %s: %s\nSeason was not saved", path,
-                      FileErrorReason(GetLastError()).c_str());
+                      WriteErrorReason(path, GetLastError()).c_str());
         return 0;
     }
     SeasonTeam* teams = nullptr;
@@ -166,7 +166,7 @@ int SaveSeason()
     const DWORD error = !ok ? plat_doserrno() : change.Commit() ? NO_ERROR : GetLastError();
     if (!ok || error != NO_ERROR) {
         SeasonMessage(kFileProblem, "Could not write file named %s: %s\nSeason was not saved", path,
-                      FileErrorReason(error).c_str());
+                      WriteErrorReason(path, error).c_str());
         return 0;
     }
     return 1;

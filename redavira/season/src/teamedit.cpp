@@ -416,7 +416,9 @@ int LoadTeamByName(const char* setupName)
         return 0;
     }
     BuildMemberPath(file, team.dataFile, sizeof team.dataFile);
-    HMMIO h = mmioOpen(team.dataFile, nullptr, MMIO_READWRITE);
+    // Opened to be read only: a team whose file its owner keeps read-only is
+    // shown all the same (its save says why it cannot be written).
+    HMMIO h = mmioOpen(team.dataFile, nullptr, MMIO_READ);
     if (h) {
         team.roster = TeamGetRoster(h, nullptr, &team.count);
         for (const ChunkSlot& c : kChunks) team.*c.block = TeamFetchChunk(h, nullptr, c.type);
@@ -447,10 +449,10 @@ int LoadEditedTeam(HWND dialog)
 int SaveEditedTeam()
 {
     if (!team.roster) return 0;
-    // Each failure says why (a full disk, a read-only folder): the system's
-    // error of the call that failed.
+    // Each failure says why (a full disk, a read-only file or folder): the
+    // system's error of the call that failed.
     auto fail = [](const char* what) {
-        const std::string reason = FileErrorReason(GetLastError());
+        const std::string reason = WriteErrorReason(team.dataFile, GetLastError());
         SeasonMessage("Save Team", "Could not %s the team data file %s: %s.\nThe changes were not saved.",
                       what, ShownPath(team.dataFile).c_str(), reason.c_str());
         return 0;
