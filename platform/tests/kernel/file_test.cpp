@@ -459,6 +459,11 @@ TEST_F(Files, AFifoIsNoFileAndNoOpenWaitsForIt)
         EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED)) << mode;
     }
     EXPECT_FALSE(MoveFileEx("pipe", "moved", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    // A profile of the name reads as no file and is not written.
+    char value[8] = "";
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "none", value, sizeof value, "pipe"), 4u);
+    EXPECT_STREQ(value, "none");
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "pipe"));
     alarm(0);
     EXPECT_TRUE(fs::is_fifo("pipe"));
     EXPECT_FALSE(Has("moved"));
