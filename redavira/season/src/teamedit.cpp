@@ -90,6 +90,25 @@ constexpr FileChoice kFileChoices[] = {
     {IDC_TEAM_COACHES, COACH_INFO_FILE, TEAM_FIELD_COACH_FILE},
 };
 
+// An editor with no team to show says why: the team list is not a file
+// (a folder stands at its name, as a change of it cut short may find), or
+// lists none. It stood empty without a word.
+void SayNoTeamToShow()
+{
+    char path[MAX_PATH];
+    BuildDataPath(TEAM_INFO_FILE, path, sizeof path);
+    const DWORD attributes = GetFileAttributes(path);
+    const char* why = attributes == INVALID_FILE_ATTRIBUTES            ? "there is no such file"
+                      : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "a folder stands at that name"
+                      : (attributes & FILE_ATTRIBUTE_DEVICE) != 0
+                          ? "what stands at that name is not a file but a FIFO, a socket or a device"
+                          : nullptr;
+    if (why)
+        SeasonMessage("Team Editor", "There is no team to show: the team list %s cannot be read: %s.", path, why);
+    else
+        SeasonMessage("Team Editor", "There is no team to show: the team list %s lists none.", path);
+}
+
 // The team list and the playbook and coach catalogues into their combos.
 void FillLists(HWND dialog)
 {
@@ -499,6 +518,7 @@ INT_PTR CALLBACK TeamEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
         case WM_INITDIALOG: {
             TeamEditorChanged = false;
             FillLists(dialog);
+            if (SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETCOUNT, 0, 0) <= 0) SayNoTeamToShow();
             for (int id = IDC_TEAM_GROUP_FIRST; id <= IDC_TEAM_GROUP_LAST; ++id)
                 CheckDlgButton(dialog, id, BST_CHECKED);
             team.filter = ALL_POSITION_GROUPS;

@@ -2,6 +2,7 @@
 
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -348,6 +349,41 @@ TEST_F(TeamEditor, ASaveThatFailsSaysWhy)
         if (fs::exists(dir_ / "ALPHA.OLD")) fs::rename(dir_ / "ALPHA.OLD", alpha);
         EXPECT_EQ(bytes(alpha), before);
         EXPECT_EQ(listing(), files);  // nothing left beside it
+    }
+}
+
+// With no team to show the editor says why, naming the team list: a folder
+// at its name (as a change of it cut short leaves the game with, the start
+// having said the game goes on without it), a FIFO, no file, no team.
+TEST_F(TeamEditor, WithNoTeamToShowTheEditorSaysWhy)
+{
+    const std::string list = (dir_ / "teams.inf").string();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string said;
+    } cases[] = {
+        {"folder", [&] { fs::create_directories(list); },
+         "Team Editor|There is no team to show: the team list " + list +
+             " cannot be read: a folder stands at that name."},
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(list.c_str(), 0600), 0); },
+         "Team Editor|There is no team to show: the team list " + list +
+             " cannot be read: what stands at that name is not a file but a FIFO, a socket or a device."},
+        {"none", [] {}, "Team Editor|There is no team to show: the team list " + list +
+                            " cannot be read: there is no such file."},
+        {"empty", [&] { Write("teams.inf", "[Teams]\n"); },
+         "Team Editor|There is no team to show: the team list " + list + " lists none."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(list);
+        c.make();
+        ResetTeamInfoLookup();
+        teamtest::Messages().clear();
+        Open();
+        EXPECT_EQ(teamtest::Messages(), std::vector<std::string>{c.said});
+        DestroyWindow(dialog_);
+        dialog_ = nullptr;
     }
 }
 
