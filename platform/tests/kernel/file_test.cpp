@@ -785,9 +785,21 @@ TEST_F(Files, AReadOnlyFileIsNeitherWrittenNorReplacedNorRemoved)
              HFILE f = _lcreat("mine", 0);
              return f != HFILE_ERROR && _lclose(f) == 0;
          }},
-        {"fopen w", [] { FILE* f = plat_fopen("mine", "wb"); return f && std::fclose(f) == 0; }},
-        {"fopen a", [] { FILE* f = plat_fopen("mine", "ab"); return f && std::fclose(f) == 0; }},
-        {"fopen r+", [] { FILE* f = plat_fopen("mine", "r+b"); return f && std::fclose(f) == 0; }},
+        {"fopen w",
+         [] {
+             FILE* f = plat_fopen("mine", "wb");
+             return f && std::fclose(f) == 0;
+         }},
+        {"fopen a",
+         [] {
+             FILE* f = plat_fopen("mine", "ab");
+             return f && std::fclose(f) == 0;
+         }},
+        {"fopen r+",
+         [] {
+             FILE* f = plat_fopen("mine", "r+b");
+             return f && std::fclose(f) == 0;
+         }},
         {"MoveFileEx replacing", [] { return MoveFileEx("other", "mine", MOVEFILE_REPLACE_EXISTING) != 0; }},
         {"MoveFileEx replacing, written through",
          [] { return MoveFileEx("other", "mine", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0; }},

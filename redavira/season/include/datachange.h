@@ -52,6 +52,11 @@ struct DataChangeFault {
     bool folder = false;
 };
 
+// A target in the way as a message names it: "the file teams.inf there is
+// read-only", "season.bin there is a folder", "season.bin there is not a
+// file but a FIFO, a socket or a device".
+std::string TargetInTheWayText(const DataChangeFault& fault);
+
 class DataChange {
    public:
     DataChange() = default;

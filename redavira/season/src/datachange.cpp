@@ -282,17 +282,18 @@ bool DataChange::Commit()
     return true;
 }
 
+std::string TargetInTheWayText(const DataChangeFault& fault)
+{
+    const std::string& name = fault.move.target;
+    if (fault.kind == DataChangeFault::Kind::TargetIsReadOnly) return "the file " + name + " there is read-only";
+    return name + (fault.folder ? " there is a folder" : " there is not a file but a FIFO, a socket or a device");
+}
+
 std::string DataChange::FailureReason(DWORD error) const
 {
-    const std::string& name = blocked_.move.target;
-    switch (blocked_.kind) {
-        case DataChangeFault::Kind::TargetIsReadOnly:
-            return "the file " + name + " there is read-only";
-        case DataChangeFault::Kind::TargetIsNotAFile:
-            return name + (blocked_.folder ? " there is a folder" : " there is not a file but a FIFO, a socket or a device");
-        default:
-            return FileErrorReason(error);
-    }
+    const bool inTheWay = blocked_.kind == DataChangeFault::Kind::TargetIsReadOnly ||
+                          blocked_.kind == DataChangeFault::Kind::TargetIsNotAFile;
+    return inTheWay ? TargetInTheWayText(blocked_) : FileErrorReason(error);
 }
 
 bool ReadDataFile(const char* name, std::string& bytes, size_t limit)

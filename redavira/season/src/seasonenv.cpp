@@ -50,7 +50,8 @@ bool HoldDataDir(const char* dir)
     if (held.handle != INVALID_HANDLE_VALUE) CloseHandle(held.handle);
     held = {};
     if (!dir) return true;
-    held.handle = CreateFile(dir, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    held.handle =
+        CreateFile(dir, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     held.path = held.handle != INVALID_HANDLE_VALUE ? dir : "";
     return held.handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION;
 }
@@ -140,7 +141,9 @@ std::string WriteErrorReason(const char* path, DWORD error)
             return "the file is read-only";
         const std::string shown = ShownPath(path);
         const size_t cut = shown.find_last_of("/\\");
-        const std::string folder = cut == std::string::npos ? "." : cut == 0 ? shown.substr(0, 1) : shown.substr(0, cut);
+        const std::string folder = cut == std::string::npos ? "."
+                                   : cut == 0               ? shown.substr(0, 1)
+                                                            : shown.substr(0, cut);
         if (!FolderTakesNewFiles(folder)) return "its folder " + folder + " is read-only";
     }
     return FileErrorReason(error);

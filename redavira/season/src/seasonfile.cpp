@@ -173,8 +173,10 @@ int LoadSeason()
     // read is named: the bare "Could not open" read as a fault.
     const DWORD attributes = GetFileAttributes(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        SeasonMessage(kFileProblem, "There is no saved season to load: there is no file named %s.\n"
-                                    "A season is saved with Save.", path);
+        SeasonMessage(kFileProblem,
+                      "There is no saved season to load: there is no file named %s.\n"
+                      "A season is saved with Save.",
+                      path);
         return 0;
     }
     const bool folder = attributes & FILE_ATTRIBUTE_DIRECTORY;

@@ -96,7 +96,8 @@ int RemoveTeamFromLists(const char* setupName)
     DataChange change;
     bool ok = change.Allows(TEAM_INFO_FILE) &&
               (!DataFileExists(TEAMDATA_INFO_FILE) || change.Allows(TEAMDATA_INFO_FILE)) &&
-              (keys != SEASON_KEYS_MOVED || change.Allows(SEASON_FILE)) && change.Stage(TEAM_INFO_FILE, teams);
+              (keys != SEASON_KEYS_MOVED || change.Allows(SEASON_FILE)) &&
+              change.Stage(TEAM_INFO_FILE, teams);
     std::string teamdata;
     if (ok && DataFileExists(TEAMDATA_INFO_FILE) &&
         CatalogueTextWithout(TEAMDATA_INFO_FILE, setupName, teamdata) == 1)

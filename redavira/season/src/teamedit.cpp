@@ -98,13 +98,14 @@ void SayNoTeamToShow()
     char path[MAX_PATH];
     BuildDataPath(TEAM_INFO_FILE, path, sizeof path);
     const DWORD attributes = GetFileAttributes(path);
-    const char* why = attributes == INVALID_FILE_ATTRIBUTES            ? "there is no such file"
+    const char* why = attributes == INVALID_FILE_ATTRIBUTES          ? "there is no such file"
                       : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "a folder stands at that name"
                       : (attributes & FILE_ATTRIBUTE_DEVICE) != 0
                           ? "what stands at that name is not a file but a FIFO, a socket or a device"
                           : nullptr;
     if (why)
-        SeasonMessage("Team Editor", "There is no team to show: the team list %s cannot be read: %s.", path, why);
+        SeasonMessage("Team Editor", "There is no team to show: the team list %s cannot be read: %s.", path,
+                      why);
     else
         SeasonMessage("Team Editor", "There is no team to show: the team list %s lists none.", path);
 }

@@ -279,7 +279,8 @@ TEST_F(Catalog, AChangeWithATargetInTheWayChangesNothing)
          "teamdata.inf there is a folder"},
         {"FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
          "teamdata.inf there is not a file but a FIFO, a socket or a device"},
-        {"read-only", [](const fs::path& at) {
+        {"read-only",
+         [](const fs::path& at) {
              std::ofstream(at) << "mine";
              fs::permissions(at, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
          },

@@ -176,11 +176,11 @@ TEST_F(SeasonFile, AFileThatCannotBeOpenedIsReported)
     std::filesystem::create_directories(dir_ / SEASON_FILE);
     EXPECT_EQ(LoadSeason(), 0);
     EXPECT_EQ(SaveSeason(), 0);
-    EXPECT_EQ(messages, (std::vector<std::string>{
-                            "YO! -- File Problem!|Could not open file named " + season +
-                                ": a folder stands at that name",
-                            "YO! -- File Problem!|Could not open file named " + season +
-                                ": a folder stands at that name\nSeason was not saved"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"YO! -- File Problem!|Could not open file named " + season +
+                                            ": a folder stands at that name",
+                                        "YO! -- File Problem!|Could not open file named " + season +
+                                            ": a folder stands at that name\nSeason was not saved"}));
     std::filesystem::remove(dir_ / SEASON_FILE);
 
     messages.clear();

@@ -181,13 +181,14 @@ TEST_F(SetupScreens, ATeamWhoseLineIsCutShortGetsTheFirstPlaybookAndCoach)
 {
     std::filesystem::copy_file(std::string(DATA_DIR) + "/playbook.inf", dir_ / "playbook.inf");
     std::filesystem::copy_file(std::string(DATA_DIR) + "/coach.inf", dir_ / "coach.inf");
-    std::ofstream(dir_ / TEAM_INFO_FILE) << "[Teams]\n0=Korvenda,Korvenda University,Korvenda.TDF\n"
-                                            "1=Pellmont,Pellmont College,PELLMONT.TDF,CAUTIOUS.CPF,OPTION.PBK\n";
+    std::ofstream(dir_ / TEAM_INFO_FILE)
+        << "[Teams]\n0=Korvenda,Korvenda University,Korvenda.TDF\n"
+           "1=Pellmont,Pellmont College,PELLMONT.TDF,CAUTIOUS.CPF,OPTION.PBK\n";
     SetSeasonDataDir(dir_.string().c_str());
     HWND setup = OpenExhibition();
     ASSERT_TRUE(IsWindow(setup));
-    for (int box : {IDC_SETUP_HOME_PLAYBOOK, IDC_SETUP_HOME_COACH, IDC_SETUP_VISITOR_PLAYBOOK,
-                    IDC_SETUP_VISITOR_COACH})
+    for (int box :
+         {IDC_SETUP_HOME_PLAYBOOK, IDC_SETUP_HOME_COACH, IDC_SETUP_VISITOR_PLAYBOOK, IDC_SETUP_VISITOR_COACH})
         EXPECT_GE(SendDlgItemMessage(setup, box, CB_GETCURSEL, 0, 0), 0) << box;
     SendMessage(setup, WM_COMMAND, IDC_SETUP_GO, 0);
     const GameSetup& played = TheFakeControlRoom().setup;

@@ -369,8 +369,9 @@ TEST_F(TeamEditor, WithNoTeamToShowTheEditorSaysWhy)
         {"FIFO", [&] { ASSERT_EQ(mkfifo(list.c_str(), 0600), 0); },
          "Team Editor|There is no team to show: the team list " + list +
              " cannot be read: what stands at that name is not a file but a FIFO, a socket or a device."},
-        {"none", [] {}, "Team Editor|There is no team to show: the team list " + list +
-                            " cannot be read: there is no such file."},
+        {"none", [] {},
+         "Team Editor|There is no team to show: the team list " + list +
+             " cannot be read: there is no such file."},
         {"empty", [&] { Write("teams.inf", "[Teams]\n"); },
          "Team Editor|There is no team to show: the team list " + list + " lists none."},
     };
@@ -838,7 +839,6 @@ TEST_F(TeamEditor, ThePreviewStepsAFrameEvery50MillisecondsAndGoesRound)
     EXPECT_EQ(GetCustomiseDialog(), nullptr);
 }
 
-
 // What a folder holds: every entry (names relative to it) with its mode and,
 // for a file, its bytes.
 std::map<std::string, std::string> Holding(const fs::path& folder)
@@ -897,8 +897,9 @@ TEST_F(TeamEditor, NoSaveReplacesAFileItsOwnerKeepsReadOnly)
              TeamEditorChanged = true;
              EXPECT_EQ(SaveEditedTeam(), 0);
          },
-         "Save Team|Could not open the team data file " + d + "/ALPHA.TDF: the file is read-only.\n"
-         "The changes were not saved."},
+         "Save Team|Could not open the team data file " + d +
+             "/ALPHA.TDF: the file is read-only.\n"
+             "The changes were not saved."},
         {"customisation applied, then saved", "ALPHA.TDF", nothing,
          [] {
              ASSERT_TRUE(LoadTeamByName("Alpha U"));
@@ -908,8 +909,9 @@ TEST_F(TeamEditor, NoSaveReplacesAFileItsOwnerKeepsReadOnly)
              EXPECT_TRUE(TeamEditorChanged);
              EXPECT_EQ(SaveEditedTeam(), 0);
          },
-         "Save Team|Could not open the team data file " + d + "/ALPHA.TDF: the file is read-only.\n"
-         "The changes were not saved."},
+         "Save Team|Could not open the team data file " + d +
+             "/ALPHA.TDF: the file is read-only.\n"
+             "The changes were not saved."},
         {"coach and playbook chosen", "teams.inf", nothing,
          [] { EXPECT_EQ(SetTeamInfoFiles("Alpha U", "BETA.CPF", "ALPHA.PBK"), -2); },
          "File Write Error|Could not rewrite INF file " + d + "/teams.inf: the file is read-only."},
@@ -928,7 +930,8 @@ TEST_F(TeamEditor, NoSaveReplacesAFileItsOwnerKeepsReadOnly)
          },
          "Import Team|Could not write the team's files in the folder " + d +
              ": the file teams.inf there is read-only.\nNothing was imported."},
-        {"import, a member Overwrite replaces", "BETA.TDF", [] {
+        {"import, a member Overwrite replaces", "BETA.TDF",
+         [] {
              std::ofstream(fs::path(SeasonDataDir()) / "BETA.TDF", std::ios::binary) << "Beta's own";
              EXPECT_TRUE(Headless::Script("answer box \"The BETA.TDF file*\" IDYES"));
          },
@@ -948,19 +951,21 @@ TEST_F(TeamEditor, NoSaveReplacesAFileItsOwnerKeepsReadOnly)
              SetOptions(&settings);
              EXPECT_EQ(WriteIniSettings(), 0);
          },
-         "|The preferences could not be saved in " + d + "/redavira.ini: the file is read-only.\n"
-         "The settings saved before are kept."},
-        {"season", "season.bin", nothing,
-         [] { EXPECT_EQ(SaveSeason(), 0); },
-         "YO! -- File Problem!|Could not open file named " + d + "/season.bin: the file is read-only\n"
-         "Season was not saved"},
+         "|The preferences could not be saved in " + d +
+             "/redavira.ini: the file is read-only.\n"
+             "The settings saved before are kept."},
+        {"season", "season.bin", nothing, [] { EXPECT_EQ(SaveSeason(), 0); },
+         "YO! -- File Problem!|Could not open file named " + d +
+             "/season.bin: the file is read-only\n"
+             "Season was not saved"},
         {"game options", "gameopt.bin", nothing,
          [] {
              ASSERT_NE(GetGameOpts(GAMEOPTS_GAME), nullptr);
              EXPECT_EQ(WriteGameOpts(), 0);
          },
-         "YO! -- File Problem!|Could not open file named " + d + "/gameopt.bin: the file is read-only\n"
-         "Options were not saved"},
+         "YO! -- File Problem!|Could not open file named " + d +
+             "/gameopt.bin: the file is read-only\n"
+             "Options were not saved"},
         {"coach editor", "ALPHA.CPF", nothing,
          [] {
              const std::string coach = std::string(SeasonDataDir()) + "/ALPHA.CPF";
@@ -970,11 +975,13 @@ TEST_F(TeamEditor, NoSaveReplacesAFileItsOwnerKeepsReadOnly)
              EXPECT_TRUE(IsWindow(editor));
              DestroyWindow(editor);
          },
-         "Vosklund!|The coaching personality file " + d + "/ALPHA.CPF could not be written: the file is read-only.\n"
-         "Nothing was saved."},
+         "Vosklund!|The coaching personality file " + d +
+             "/ALPHA.CPF could not be written: the file is read-only.\n"
+             "Nothing was saved."},
         {"export over an earlier one", "alpha.FTD", nothing,
          [&ftd, &text] { EXPECT_EQ(ExportTeamFiles(ftd.c_str(), "Alpha U", EXPORT_TEAM, &text), 0); },
-         "Export Team|Could not write the file " + ftd + ": the file is read-only.\nThe team was not exported."},
+         "Export Team|Could not write the file " + ftd +
+             ": the file is read-only.\nThe team was not exported."},
         {"journal at the start", "teams.inf",
          [] {
              const fs::path data = SeasonDataDir();
@@ -993,7 +1000,8 @@ TEST_F(TeamEditor, NoSaveReplacesAFileItsOwnerKeepsReadOnly)
     for (const auto& c : cases) {
         for (bool superuser : {false, true}) {
             if (superuser && !root) continue;
-            SCOPED_TRACE(std::string(c.what) + (superuser ? ", as the superuser" : ", as the folder's owner"));
+            SCOPED_TRACE(std::string(c.what) +
+                         (superuser ? ", as the superuser" : ", as the folder's owner"));
             // Each case on a folder as the setting up left it.
             const fs::path keep = out.parent_path() / ("teamedit_keep_" + std::to_string(::getpid()));
             fs::remove_all(keep);
@@ -1029,7 +1037,8 @@ TEST_F(TeamEditor, NoSaveReplacesAFileItsOwnerKeepsReadOnly)
                     Headless::TraceFileCalls(true);
                     c.save();
                     // Nothing was staged, written, moved or removed.
-                    for (const std::string& call : Headless::TracedFileCalls()) said += "file call: " + call + "\n";
+                    for (const std::string& call : Headless::TracedFileCalls())
+                        said += "file call: " + call + "\n";
                     for (const std::string& m : teamtest::Messages()) said += m + "\n";
                     for (const auto& b : Headless::MessageBoxes()) said += b.caption + "|" + b.text + "\n";
                     if (result->total_part_count() != checked) said += "(a check failed: see above)\n";

@@ -97,14 +97,14 @@ bool FinishDataChangesOrSay()
                                 : ", is not a file but a FIFO, a socket or a device");
             // The new contents are lost with the staged file: finishing the
             // rest leaves the target as it was beside files already new.
-            remedy = partMade ? "Removing " + staged + " lets the next start finish the rest of the change; " +
-                                    target + " then stays as it was, and may not match the files the change "
+            remedy = partMade ? "Removing " + staged +
+                                    " lets the next start finish the rest of the change; " + target +
+                                    " then stays as it was, and may not match the files the change "
                                     "has already replaced."
                               : "Removing " DATA_JOURNAL_FILE " drops the change for good.";
             break;
         case DataChangeFault::Kind::TargetIsNotAFile:
-            why = target + (fault.folder ? " there is a folder" : " there is not a file but a FIFO, a socket or a device") +
-                  cannotPut;
+            why = TargetInTheWayText(fault) + cannotPut;
             remedy = std::string(fault.folder ? "Once that folder is moved or renamed"
                                               : "Once it is moved or removed") +
                      ", the next start finishes the change.";
@@ -112,7 +112,7 @@ bool FinishDataChangesOrSay()
                      ", which it cannot read while " + (fault.folder ? "that folder" : "it") + " is there. ";
             break;
         case DataChangeFault::Kind::TargetIsReadOnly:
-            why = target + " there is read-only" + cannotPut;
+            why = TargetInTheWayText(fault) + cannotPut;
             remedy = "Once its owner may write it again, the next start finishes the change.";
             break;
         case DataChangeFault::Kind::System:

@@ -517,8 +517,8 @@ TEST(PlayCalling, AMissingFileIsRefusedWithoutLeaksAndNamed)
     std::filesystem::create_directories(lists);
     GameSetup setup{};
     FillSetup(&setup);
-    std::ofstream(lists / "teams.inf") << "[Teams]\n0=Quennick,Quennick Tech," << setup.szVisitorTeamFile
-                                       << ",BALANCE.CPF,OPTION.PBK\n";
+    std::ofstream(lists / "teams.inf")
+        << "[Teams]\n0=Quennick,Quennick Tech," << setup.szVisitorTeamFile << ",BALANCE.CPF,OPTION.PBK\n";
     SetSeasonDataDir(lists.c_str());
     ResetTeamInfoLookup();
     size_t before = LiveBlocks();

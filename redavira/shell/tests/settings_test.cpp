@@ -282,7 +282,8 @@ TEST_F(Settings, ASaveInAFolderThatTakesNoFileNamesTheFolder)
     const std::string before = "[Options]\nmusic=3\n";
     UseSettings(before);
     const std::string said = "The preferences could not be saved in " + (dir_ / "redavira.ini").string() +
-                             ": its folder " + dir_.string() + " is read-only.\nThe settings saved before are kept.";
+                             ": its folder " + dir_.string() +
+                             " is read-only.\nThe settings saved before are kept.";
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
     const pid_t child = ::fork();
@@ -292,8 +293,8 @@ TEST_F(Settings, ASaveInAFolderThatTakesNoFileNamesTheFolder)
         const uid_t nobody = 65534;
         bool ok = ::geteuid() != 0 ||
                   (::chown(dir_.c_str(), nobody, nobody) == 0 &&
-                   ::chown((dir_ / "redavira.ini").c_str(), nobody, nobody) == 0 && ::setgroups(0, nullptr) == 0 &&
-                   ::setgid(nobody) == 0 && ::setuid(nobody) == 0);
+                   ::chown((dir_ / "redavira.ini").c_str(), nobody, nobody) == 0 &&
+                   ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0);
         ok = ok && ::chmod(dir_.c_str(), 0555) == 0;
         std::string text = ok ? "" : "could not become the folder's owner";
         if (ok) {

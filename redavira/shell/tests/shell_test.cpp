@@ -338,20 +338,23 @@ TEST_F(StartupIn, AChangeItsOwnFilesStandInTheWayOfSaysWhatAndWhatToDo)
              fs::remove(Path("season.bin"));
              return mkfifo(Path("season.bin").c_str(), 0600) == 0;
          },
-         lead + "season.bin there is not a file but a FIFO, a socket or a device" + cannotPut + goesOnWithout +
-             "it is there. Once it is moved or removed, the next start finishes the change.",
+         lead + "season.bin there is not a file but a FIFO, a socket or a device" + cannotPut +
+             goesOnWithout + "it is there. Once it is moved or removed, the next start finishes the change.",
          [&] { fs::remove(Path("season.bin")); }, "[Teams]\n0=new\n", "new season"},
         // Nor is a file its owner keeps read-only, by whoever runs the game.
         {"target read-only", false,
          [&] {
              WriteFile("~vk00A2.tmp", "new season");
-             fs::permissions(Path("season.bin"), fs::perms::owner_read | fs::perms::group_read |
-                                                     fs::perms::others_read);
+             fs::permissions(Path("season.bin"),
+                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
              return true;
          },
-         lead + "season.bin there is read-only" + cannotPut + goesOn +
+         lead + "the file season.bin there is read-only" + cannotPut + goesOn +
              "Once its owner may write it again, the next start finishes the change.",
-         [&] { fs::permissions(Path("season.bin"), std::filesystem::perms::owner_write, std::filesystem::perm_options::add); },
+         [&] {
+             fs::permissions(Path("season.bin"), std::filesystem::perms::owner_write,
+                             std::filesystem::perm_options::add);
+         },
          "[Teams]\n0=new\n", "new season"},
         {"target folder, part made", true,
          [&] {
@@ -369,7 +372,8 @@ TEST_F(StartupIn, AChangeItsOwnFilesStandInTheWayOfSaysWhatAndWhatToDo)
              return mkfifo(Path("~vk00A2.tmp").c_str(), 0600) == 0;
          },
          lead + notAFile + "is not a file but a FIFO, a socket or a device." + ends +
-             "Removing ~vk00A2.tmp lets the next start finish the rest of the change; season.bin then stays as "
+             "Removing ~vk00A2.tmp lets the next start finish the rest of the change; season.bin then stays "
+             "as "
              "it was, and may not match the files the change has already replaced.",
          [&] { fs::remove(Path("~vk00A2.tmp")); }, "[Teams]\n0=new\n", "old season"},
     };
