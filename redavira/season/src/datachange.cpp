@@ -285,8 +285,10 @@ bool DataChange::Commit()
 std::string TargetInTheWayText(const DataChangeFault& fault)
 {
     const std::string& name = fault.move.target;
-    if (fault.kind == DataChangeFault::Kind::TargetIsReadOnly) return "the file " + name + " there is read-only";
-    return name + (fault.folder ? " there is a folder" : " there is not a file but a FIFO, a socket or a device");
+    if (fault.kind == DataChangeFault::Kind::TargetIsReadOnly)
+        return "the file " + name + " there is read-only";
+    return name +
+           (fault.folder ? " there is a folder" : " there is not a file but a FIFO, a socket or a device");
 }
 
 std::string DataChange::FailureReason(DWORD error) const
