@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -331,6 +332,23 @@ TEST(Sessions, ASecondCopyIsRefusedAndAKilledCopyBlocksNoLaterStart)
     EXPECT_EQ(second.boxes, std::vector<std::string>{
                                 "Sorry, you may only run one copy of this program at a time. | Error!!"});
     EXPECT_EQ(session::Changes(before, session::ReadFiles(s.Data())), std::vector<std::string>{});
+
+    // In the real window the refused copy shows its box alone, a window of
+    // the box's size (it was a black 640 x 480 window with the box on it,
+    // over the first copy's window), and a person's press on its OK ends it.
+    if (Session::HandsAvailable()) {
+        s.SetHands(R"(
+xwininfo -id "$WINDOW" | grep -E "Width|Height" > "{shots}/geometry.txt"
+press 255 88
+)");
+        const session::Result shown = s.RunInWindow("at 600000 quit\n", {}, 60);
+        EXPECT_NE(shown.exitCode, 0);
+        EXPECT_EQ(shown.unexpected, std::vector<std::string>{});
+        std::ifstream geometry(s.Shots() / "geometry.txt");
+        const std::string size{std::istreambuf_iterator<char>(geometry), {}};
+        EXPECT_EQ(size, "  Width: 514\n  Height: 116\n");
+        EXPECT_EQ(session::Changes(before, session::ReadFiles(s.Data())), std::vector<std::string>{});
+    }
 
     kill(first, SIGKILL);
     const int status = WaitForExit(first);

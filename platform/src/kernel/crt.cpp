@@ -194,8 +194,11 @@ FILE* plat_fopen(const char* name, const char* mode)
     // of our files.
     int fd = ::open(path.c_str(), (flags & ~O_TRUNC) | O_CLOEXEC | O_NONBLOCK, 0666);
     struct stat st;
+    // Nor is a read-only file opened for writing, by the superuser either.
+    const bool writing = (flags & O_ACCMODE) != O_RDONLY;
     if (fd >= 0 && ::fstat(fd, &st) == 0 &&
-        (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+        (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
+         (writing && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)))) {
         ::close(fd);
         fd = -1;
         errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;

@@ -116,9 +116,10 @@ int OpenHost(const std::string& path, int flags)
 
 // OpenHost for an open that keeps a share mode, held by claim: the file is
 // cut (O_TRUNC) only once the open is let through, so a refused open
-// changes nothing.
+// changes nothing. A read-only file is not opened for writing.
 int OpenShared(const std::string& path, int flags, DWORD access, DWORD share, plat::ShareClaim& claim)
 {
+    if ((access & GENERIC_WRITE) && plat::RefuseReadOnly(path)) return -1;
     int fd = OpenHost(path, flags & ~O_TRUNC);
     if (fd < 0) return -1;
     bool ok = plat::ClaimShare(fd, access, share, claim);
@@ -367,7 +368,7 @@ HFILE OpenFile(LPCSTR name, LPOFSTRUCT of, UINT style)
     };
     if (path.empty()) return fail();
     if (style & OF_DELETE) {
-        if (IsDirectory(path)) {
+        if (IsDirectory(path) || plat::RefuseReadOnly(path)) {
             SetLastError(ERROR_ACCESS_DENIED);
             return fail();
         }
@@ -646,6 +647,7 @@ BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists)
             SetLastError(ERROR_SHARING_VIOLATION);
             return FALSE;
         }
+        if (plat::RefuseReadOnly(dst)) return FALSE;
     }
     // Read as an open that lets others only read.
     plat::ShareClaim claim;
@@ -738,7 +740,7 @@ BOOL MoveFileEx(LPCSTR from, LPCSTR to, DWORD flags)
         if (!MoveFile(from, to)) return FALSE;
     } else {
         std::string src, dst;
-        if (!ResolveFilePair(from, to, src, dst)) return FALSE;
+        if (!ResolveFilePair(from, to, src, dst) || plat::RefuseReadOnly(dst)) return FALSE;
         plat::FileCallPoint("move", src, dst);
         if (::rename(src.c_str(), dst.c_str()) != 0) {
             FailErrno();
@@ -754,7 +756,7 @@ BOOL DeleteFile(LPCSTR name)
 {
     std::string path = plat::ResolvePath(name, false);
     if (path.empty()) return FALSE;
-    if (IsDirectory(path)) {
+    if (IsDirectory(path) || plat::IsReadOnlyFile(path)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
@@ -824,7 +826,7 @@ DWORD GetFileAttributes(LPCSTR name)
     }
     if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
     if (!S_ISREG(st.st_mode)) return FILE_ATTRIBUTE_DEVICE;
-    return ::access(path.c_str(), W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+    return plat::IsReadOnlyFile(path) ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
 }
 
 BOOL CreateDirectory(LPCSTR name, LPVOID security)

@@ -102,6 +102,19 @@ std::string ResolvePath(const char* name, bool forCreate)
     return resolved;
 }
 
+bool IsReadOnlyFile(const std::string& hostPath)
+{
+    struct stat st;
+    return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
+bool RefuseReadOnly(const std::string& hostPath)
+{
+    if (!IsReadOnlyFile(hostPath)) return false;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return true;
+}
+
 DWORD ErrorFromErrno(int err)
 {
     switch (err) {

@@ -20,6 +20,17 @@ std::string ResolvePath(const char* name, bool forCreate);
 // The Win32 error for an errno value.
 DWORD ErrorFromErrno(int err);
 
+// The host's form of the read-only attribute: a regular file whose owner may
+// not write it (as "chmod 444" leaves it). The system refuses to open such a
+// file for writing, to replace it (a rename or a copy over it) and to
+// remove it, whoever asks; the host lets its superuser do all of these, and
+// lets anyone rename over a file in a folder they may write, so every call
+// that writes, replaces or removes a file asks here first. RefuseReadOnly
+// is true, with the last error ERROR_ACCESS_DENIED as the system gives,
+// when the host path is such a file.
+bool IsReadOnlyFile(const std::string& hostPath);
+bool RefuseReadOnly(const std::string& hostPath);
+
 // Case-insensitive ASCII wildcard match of * and ?; "*.*" matches every name.
 bool MatchPattern(const char* pattern, const char* name);
 // The same match without the special case.

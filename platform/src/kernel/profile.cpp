@@ -81,11 +81,20 @@ struct LineEnd {
 Load ReadLines(const std::string& path, Lines& lines, LineEnd* end = nullptr)
 {
     lines.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, and read only as a file: a FIFO of the name
+    // would wait for a writer that may never come.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         SetLastError(plat::ErrorFromErrno(errno));
         return errno == ENOENT ? Load::Missing : Load::Failed;
     }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return Load::Failed;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::string text;
     char buffer[8192];
     for (;;) {
@@ -118,6 +127,7 @@ Load ReadLines(const std::string& path, Lines& lines, LineEnd* end = nullptr)
 // old file whole.
 bool WriteLines(const std::string& path, const Lines& lines, const LineEnd& end)
 {
+    if (plat::RefuseReadOnly(path)) return false;
     std::string text;
     for (const auto& line : lines) {
         text += line;

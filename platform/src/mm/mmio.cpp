@@ -98,13 +98,17 @@ bool OpenNamed(MmioFile& f, bool load)
 }
 
 // Writes every byte and forces it to disk, so the rename below never
-// exposes a file whose data is still in flight. The new file is claimed for
-// the open before it takes the old one's place.
-bool WriteWhole(const std::string& hostPath, const MmioFile& f, plat::ShareClaim& claim)
+// exposes a file whose data is still in flight. The new file takes the
+// permissions of the one it replaces, as a file rewritten in place keeps
+// them, and is claimed for the open before it takes the old one's place.
+bool WriteWhole(const std::string& hostPath, const MmioFile& f, const std::string& replaced,
+                plat::ShareClaim& claim)
 {
     const std::vector<char>& data = f.image;
     int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
+    struct stat st;
+    if (::stat(replaced.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -122,10 +126,10 @@ bool Commit(MmioFile& f)
 {
     if (!f.dirty) return true;
     std::string target = plat::ResolvePath(f.name.c_str(), true);
-    if (target.empty()) return false;
+    if (target.empty() || plat::RefuseReadOnly(target)) return false;
     std::string temp = target + ".~mm";
     plat::ShareClaim claim;
-    if (!WriteWhole(temp, f, claim) || ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (!WriteWhole(temp, f, target, claim) || ::rename(temp.c_str(), target.c_str()) != 0) {
         SetLastError(plat::ErrorFromErrno(errno));
         ::unlink(temp.c_str());
         return false;
@@ -203,6 +207,8 @@ HMMIO mmioOpen(LPSTR name, LPMMIOINFO info, DWORD flags)
     auto f = std::make_unique<MmioFile>();
     f->name = name;
     f->writable = (flags & (MMIO_WRITE | MMIO_READWRITE | MMIO_CREATE)) != 0;
+    // A read-only file is not opened to be written, nor made anew.
+    if (f->writable && plat::RefuseReadOnly(plat::ResolvePath(name, false))) return fail(MMIOERR_ACCESSDENIED);
     f->access = (flags & MMIO_READWRITE) ? GENERIC_READ | GENERIC_WRITE
                 : f->writable            ? GENERIC_WRITE
                                          : GENERIC_READ;

@@ -462,6 +462,11 @@ TEST_F(Files, AFifoIsNoFileAndNoOpenWaitsForIt)
         EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED)) << mode;
     }
     EXPECT_FALSE(MoveFileEx("pipe", "moved", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    // A profile of the name reads as no file and is not written.
+    char value[8] = "";
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "none", value, sizeof value, "pipe"), 4u);
+    EXPECT_STREQ(value, "none");
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "pipe"));
     alarm(0);
     EXPECT_TRUE(fs::is_fifo("pipe"));
     EXPECT_FALSE(Has("moved"));
@@ -867,6 +872,114 @@ TEST_F(Files, AnotherProgramsLocksNeitherRefuseOpensNorTakeTheShareChecksPlace)
         if (mm) mmioClose(mm, 0);
     }
     EXPECT_EQ(Get(name), "kept");
+}
+
+}  // namespace
+
+namespace {
+
+// A file its owner may not write (chmod 444) is read-only, as a file with
+// the system's read-only attribute: every call that would write, replace
+// or remove it fails with ERROR_ACCESS_DENIED and leaves it as it was, its
+// bytes and its mode, whoever runs the program (the host lets its
+// superuser do all of these, and anyone rename over a file in a folder
+// they may write). It is still read, and its attribute says read-only.
+TEST_F(Files, AReadOnlyFileIsNeitherWrittenNorReplacedNorRemoved)
+{
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const struct {
+        const char* what;
+        std::function<bool()> call;
+    } calls[] = {
+        {"CreateFile for writing",
+         [] {
+             HANDLE f = CreateFile("mine", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+             return f != INVALID_HANDLE_VALUE && CloseHandle(f);
+         }},
+        {"CreateFile CREATE_ALWAYS",
+         [] {
+             HANDLE f = CreateFile("mine", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+             return f != INVALID_HANDLE_VALUE && CloseHandle(f);
+         }},
+        {"CreateFile TRUNCATE_EXISTING",
+         [] {
+             HANDLE f = CreateFile("mine", GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr);
+             return f != INVALID_HANDLE_VALUE && CloseHandle(f);
+         }},
+        {"OpenFile OF_READWRITE",
+         [] {
+             OFSTRUCT of{};
+             HFILE f = OpenFile("mine", &of, OF_READWRITE);
+             return f != HFILE_ERROR && _lclose(f) == 0;
+         }},
+        {"OpenFile OF_CREATE",
+         [] {
+             OFSTRUCT of{};
+             HFILE f = OpenFile("mine", &of, OF_CREATE);
+             return f != HFILE_ERROR && _lclose(f) == 0;
+         }},
+        {"OpenFile OF_DELETE",
+         [] {
+             OFSTRUCT of{};
+             return OpenFile("mine", &of, OF_DELETE) != HFILE_ERROR;
+         }},
+        {"_lopen for writing",
+         [] {
+             HFILE f = _lopen("mine", OF_WRITE);
+             return f != HFILE_ERROR && _lclose(f) == 0;
+         }},
+        {"_lcreat",
+         [] {
+             HFILE f = _lcreat("mine", 0);
+             return f != HFILE_ERROR && _lclose(f) == 0;
+         }},
+        {"fopen w",
+         [] {
+             FILE* f = plat_fopen("mine", "wb");
+             return f && std::fclose(f) == 0;
+         }},
+        {"fopen a",
+         [] {
+             FILE* f = plat_fopen("mine", "ab");
+             return f && std::fclose(f) == 0;
+         }},
+        {"fopen r+",
+         [] {
+             FILE* f = plat_fopen("mine", "r+b");
+             return f && std::fclose(f) == 0;
+         }},
+        {"MoveFileEx replacing", [] { return MoveFileEx("other", "mine", MOVEFILE_REPLACE_EXISTING) != 0; }},
+        {"MoveFileEx replacing, written through",
+         [] { return MoveFileEx("other", "mine", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0; }},
+        {"CopyFile over it", [] { return CopyFile("other", "mine", FALSE) != 0; }},
+        {"DeleteFile", [] { return DeleteFile("mine") != 0; }},
+        {"WritePrivateProfileString",
+         [] { return WritePrivateProfileString("Section", "key", "value", "mine") != 0; }},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        Put("mine", "[Section]\r\nkey=mine\r\n");
+        Put("other", "other");
+        fs::permissions(dir_ / "mine", readOnly);
+        SetLastError(NO_ERROR);
+        EXPECT_FALSE(c.call());
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(Get("mine"), "[Section]\r\nkey=mine\r\n");
+        EXPECT_EQ(fs::status(dir_ / "mine").permissions(), readOnly);
+        EXPECT_EQ(Get("other"), "other");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+    }
+    EXPECT_EQ(GetFileAttributes("mine"), DWORD(FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(ReadByName("mine"), "[Section]\r\nkey=mine\r\n");
+    char value[16] = "";
+    GetPrivateProfileString("Section", "key", "", value, sizeof value, "mine");
+    EXPECT_STREQ(value, "mine");
+    // Its owner may write it once more: then it is a file like any other.
+    fs::permissions(dir_ / "mine", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(GetFileAttributes("mine"), DWORD(FILE_ATTRIBUTE_NORMAL));
+    EXPECT_TRUE(MoveFileEx("other", "mine", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(Get("mine"), "other");
 }
 
 }  // namespace

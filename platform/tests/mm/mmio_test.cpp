@@ -284,3 +284,44 @@ TEST_F(Mmio, AnOpenKeepsItsShareModeUntilClosedAcrossARewrite)
 }
 
 }  // namespace
+
+namespace {
+
+// A file its owner keeps read-only (chmod 444) is not opened to be written
+// or made anew, by whoever runs the program: the open fails as the system's
+// does (MMIOERR_ACCESSDENIED, last error ERROR_ACCESS_DENIED) and the file
+// keeps its bytes and its mode; it is still read. A file that may be
+// written keeps its own mode when a close puts its new bytes in place.
+TEST_F(Mmio, AReadOnlyFileIsNotOpenedForWritingAndARewrittenFileKeepsItsMode)
+{
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    Put("mine.bin", "mine");
+    fs::permissions(Path("mine.bin"), readOnly);
+    std::string path = Path("mine.bin");
+    for (DWORD flags : {DWORD(MMIO_READWRITE), DWORD(MMIO_WRITE), DWORD(MMIO_CREATE | MMIO_WRITE)}) {
+        MMIOINFO info{};
+        SetLastError(NO_ERROR);
+        EXPECT_EQ(mmioOpen(path.data(), &info, flags), nullptr) << flags;
+        EXPECT_EQ(info.wErrorRet, UINT(MMIOERR_ACCESSDENIED)) << flags;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED)) << flags;
+    }
+    EXPECT_EQ(std::string(Bytes("mine.bin").data(), 4), "mine");
+    EXPECT_EQ(fs::status(Path("mine.bin")).permissions(), readOnly);
+    HMMIO h = mmioOpen(path.data(), nullptr, MMIO_READ);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(mmioClose(h, 0), 0u);
+
+    Put("shared.bin", "old");
+    const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::group_write | fs::perms::others_read;
+    fs::permissions(Path("shared.bin"), shared);
+    std::string other = Path("shared.bin");
+    h = mmioOpen(other.data(), nullptr, MMIO_READWRITE);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(mmioWrite(h, "NEW", 3), 3);
+    EXPECT_EQ(mmioClose(h, 0), 0u);
+    EXPECT_EQ(std::string(Bytes("shared.bin").data(), 3), "NEW");
+    EXPECT_EQ(fs::status(Path("shared.bin")).permissions(), shared);
+}
+
+}  // namespace

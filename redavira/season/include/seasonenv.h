@@ -11,11 +11,18 @@ typedef void (*SeasonMessageSink)(const char* caption, const char* text);
 
 // The data directory that catalogue and options paths are built on ("." until set).
 const char* SeasonDataDir();
-// held: the program's open handle of the directory, when it holds one (the
-// shell does, shared with nobody, so nothing may open the directory again);
-// INVALID_HANDLE_VALUE when none.
-void SetSeasonDataDir(const char* dir, HANDLE held = INVALID_HANDLE_VALUE);
-// The handle given with the directory, INVALID_HANDLE_VALUE when none.
+void SetSeasonDataDir(const char* dir);
+
+// One copy of the program a data directory: the directory is opened shared
+// with nobody and held for the rest of the process (the system lets go of it
+// when the process ends, however it ends). Holding it again keeps the hold;
+// holding another, or NULL, lets go of the first. False only when another process
+// holds it (ERROR_SHARING_VIOLATION); a directory that cannot be opened at
+// all holds nothing and is for the caller's own check.
+bool HoldDataDir(const char* dir);
+// The held handle when the data directory set is the one held, else
+// INVALID_HANDLE_VALUE. Nothing may open a held directory again: what needs
+// it (the data changes force its entries to the disk) uses this.
 HANDLE SeasonDataDirHandle();
 
 // A path that names no root: no leading separator and no drive letter.
@@ -29,6 +36,12 @@ std::string JoinDataPath(const char* dir, const char* name);
 // is full", "the folder is read-only", "permission is denied"...), from the
 // system's error (GetLastError, or plat_doserrno after a stream's call).
 std::string FileErrorReason(DWORD error);
+// Why the file at that path could not be written, as a message that names
+// the file says it: where the system only denied access or found the disk
+// read-only, what stands in the way ("the file is read-only", "a folder
+// stands at that name", "its folder /x/data is read-only"); else
+// FileErrorReason.
+std::string WriteErrorReason(const char* path, DWORD error);
 
 // A path a file box handed back (relative to the current directory, with
 // backslashes) as a message shows it: whole, with the separator the data

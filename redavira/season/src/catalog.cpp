@@ -457,7 +457,8 @@ int SetTeamInfoFiles(const char* setupName, const char* coachFile, const char* p
     BuildDataPath(TEAM_INFO_FILE, path, sizeof path);
     wsprintf(keyName, "%d", key);
     if (!WritePrivateProfileString(kTeamsSection, keyName, entry.c_str(), path)) {
-        SeasonMessage("File Write Error", "Could not rewrite INF file %s!", path);
+        SeasonMessage("File Write Error", "Could not rewrite INF file %s: %s.", path,
+                      WriteErrorReason(path, GetLastError()).c_str());
         return -2;
     }
     return 0;

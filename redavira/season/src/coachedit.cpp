@@ -81,7 +81,7 @@ void Save(HWND dialog)
                    MB_OK | MB_ICONWARNING);
     } else if (!WriteCoach()) {
         const std::string text = "The coaching personality file " + ShownPath(file.c_str()) +
-                                 " could not be written: " + FileErrorReason(GetLastError()) +
+                                 " could not be written: " + WriteErrorReason(file.c_str(), GetLastError()) +
                                  ".\nNothing was saved.";
         MessageBox(dialog, text.c_str(), "Vosklund!", MB_OK | MB_ICONWARNING);
         return;  // the editor stays open with the edits

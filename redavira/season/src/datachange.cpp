@@ -100,27 +100,44 @@ bool IsDataFile(const std::string& name)
            !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
+// What keeps a move's target from being replaced: it is not a regular file
+// (a folder, a FIFO, a socket or a device of the name is somebody else's,
+// never what the program writes), or it is read-only (its owner keeps it
+// as it is). False when nothing does, or there is no file of the name.
+bool TargetInTheWay(const DataMove& m, DataChangeFault& found)
+{
+    const DWORD target = GetFileAttributes(DataPath(m.target).c_str());
+    if (target == INVALID_FILE_ATTRIBUTES) return false;
+    if (target & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+        found = {DataChangeFault::Kind::TargetIsNotAFile, ERROR_ACCESS_DENIED, m,
+                 (target & FILE_ATTRIBUTE_DIRECTORY) != 0};
+    else if (target & FILE_ATTRIBUTE_READONLY)
+        found = {DataChangeFault::Kind::TargetIsReadOnly, ERROR_ACCESS_DENIED, m, false};
+    else
+        return false;
+    SetLastError(found.error);
+    return true;
+}
+
 // What stands in the way of a move still to make (its temporary file is
 // there): that file is not a regular file (the program only ever stages
 // files; a FIFO, a socket, a device or a folder of the name is somebody
-// else's), or the target is a folder. False, with the fault, for the first
-// such move.
+// else's), or the target is in the way (TargetInTheWay). False, with the
+// fault, for the first such move.
 bool MovesCanBeMade(const std::vector<DataMove>& moves, DataChangeFault* fault)
 {
     for (const DataMove& m : moves) {
         const DWORD staged = GetFileAttributes(DataPath(m.temp).c_str());
         if (staged == INVALID_FILE_ATTRIBUTES) continue;  // made already
-        const DWORD target = GetFileAttributes(DataPath(m.target).c_str());
         DataChangeFault found;
-        if (staged & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+        if (staged & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
             found = {DataChangeFault::Kind::StagedIsNotAFile, ERROR_ACCESS_DENIED, m,
                      (staged & FILE_ATTRIBUTE_DIRECTORY) != 0};
-        else if (target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_DIRECTORY))
-            found = {DataChangeFault::Kind::TargetIsAFolder, ERROR_ACCESS_DENIED, m, true};
-        else
+            SetLastError(found.error);
+        } else if (!TargetInTheWay(m, found)) {
             continue;
+        }
         if (fault) *fault = found;
-        SetLastError(found.error);
         return false;
     }
     return true;
@@ -220,12 +237,17 @@ void DataChange::Abandon()
 
 bool DataChange::StageFileFor(const char* name, char* path, int size)
 {
-    if (!name || !IsPlainName(name) || handedOver_) return false;
+    if (!Allows(name)) return false;
     const std::string temp = NewTemp();
     if (temp.empty()) return false;
     moves_.push_back({temp, name});
     lstrcpyn(path, DataPath(temp).c_str(), size);
     return true;
+}
+
+bool DataChange::Allows(const char* name)
+{
+    return name && IsPlainName(name) && !handedOver_ && !TargetInTheWay({"", name}, blocked_);
 }
 
 bool DataChange::Stage(const char* name, const std::string& bytes)
@@ -243,7 +265,7 @@ bool DataChange::Commit()
     if (handedOver_) return false;
     if (moves_.empty()) return true;
     // A journal whose moves could not be made is never written.
-    if (!MovesCanBeMade(moves_, nullptr) || !FlushStaged(moves_)) return false;
+    if (!MovesCanBeMade(moves_, &blocked_) || !FlushStaged(moves_)) return false;
     const std::string journal = NewTemp();
     if (journal.empty()) return false;
     if (!WriteWhole(journal, WriteJournalText(moves_)) ||
@@ -258,6 +280,22 @@ bool DataChange::Commit()
     if (!CarryOut(moves_)) return false;
     DeleteFile(DataPath(DATA_JOURNAL_FILE).c_str());
     return true;
+}
+
+std::string TargetInTheWayText(const DataChangeFault& fault)
+{
+    const std::string& name = fault.move.target;
+    if (fault.kind == DataChangeFault::Kind::TargetIsReadOnly)
+        return "the file " + name + " there is read-only";
+    return name +
+           (fault.folder ? " there is a folder" : " there is not a file but a FIFO, a socket or a device");
+}
+
+std::string DataChange::FailureReason(DWORD error) const
+{
+    const bool inTheWay = blocked_.kind == DataChangeFault::Kind::TargetIsReadOnly ||
+                          blocked_.kind == DataChangeFault::Kind::TargetIsNotAFile;
+    return inTheWay ? TargetInTheWayText(blocked_) : FileErrorReason(error);
 }
 
 bool ReadDataFile(const char* name, std::string& bytes, size_t limit)

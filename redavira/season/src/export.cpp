@@ -215,6 +215,14 @@ int ExportTeamFiles(const char* ftdPath, const char* setupName, int members, con
         }
     }
 
+    // An earlier export its owner keeps read-only stays as it is, and
+    // nothing is written beside it.
+    const DWORD earlier = GetFileAttributes(ftdPath);
+    if (earlier != INVALID_FILE_ATTRIBUTES && (earlier & FILE_ATTRIBUTE_READONLY)) {
+        SeasonMessage("Export Team", "Could not write the file %s: %s.\nThe team was not exported.",
+                      ShownPath(ftdPath).c_str(), WriteErrorReason(ftdPath, ERROR_ACCESS_DENIED).c_str());
+        return 0;
+    }
     // Written beside the target under a new name of the program's own (never
     // a file that was there) and renamed over it, flushed, only when whole:
     // a full disk or a kill at any point keeps an earlier export at the
@@ -262,7 +270,7 @@ int ExportTeamFiles(const char* ftdPath, const char* setupName, int members, con
             SeasonMessage("Export Team", "Could not read the file %s.\nThe team was not exported.", unread);
         else
             SeasonMessage("Export Team", "Could not write the file %s: %s.\nThe team was not exported.",
-                          ShownPath(ftdPath).c_str(), FileErrorReason(error).c_str());
+                          ShownPath(ftdPath).c_str(), WriteErrorReason(ftdPath, error).c_str());
         return 0;
     }
     return 1;
@@ -591,6 +599,20 @@ int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
     bool failed = named != Named::Chosen;
     DataChange change;
     ImportFailure why;
+    // Nothing is staged when a file the import may replace is not to be
+    // replaced (read-only, say): its members, the team lists for a team, a
+    // playbook's or coach's catalogue for one.
+    const struct {
+        const char* name;
+        bool replaced;
+    } replaced[] = {{TEAM_INFO_FILE, team},
+                    {TEAMDATA_INFO_FILE, team},
+                    {PLAYBOOK_INFO_FILE, members[1].base != nullptr},
+                    {COACH_INFO_FILE, members[2].base != nullptr}};
+    for (const auto& r : replaced)
+        failed = failed || (r.replaced && DataFileExists(r.name) && !why.Note(change.Allows(r.name)));
+    for (int k = 0; k < FTD_ENTRIES && !failed; ++k)
+        failed = members[k].base && !why.Note(change.Allows(members[k].name));
     for (int k = 0; k < FTD_ENTRIES && !failed; ++k)
         failed = members[k].base &&
                  !StageMember(change, in, *GetExportedTeamEntry(header, k).size, members[k], why);
@@ -623,7 +645,7 @@ int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
         else if (why.error != NO_ERROR)
             SeasonMessage("Import Team",
                           "Could not write the team's files in the folder %s: %s.\nNothing was imported.",
-                          SeasonDataDir(), FileErrorReason(why.error).c_str());
+                          SeasonDataDir(), change.FailureReason(why.error).c_str());
         else
             SeasonMessage("Import Team", "Could not unpack the team from %s.\nNothing was imported.",
                           ShownPath(ftdPath).c_str());

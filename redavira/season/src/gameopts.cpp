@@ -141,14 +141,14 @@ int WriteGameOpts()
     HMMIO h = mmioOpen(path, nullptr, MMIO_CREATE | MMIO_WRITE);
     if (!h) {
         SeasonMessage("YO! -- File Problem!", "Could not open file named %s: %s\nOptions were not saved",
-                      path, FileErrorReason(GetLastError()).c_str());
+                      path, WriteErrorReason(path, GetLastError()).c_str());
         return 0;
     }
     bool ok = mmioWrite(h, reinterpret_cast<const char*>(held), sizeof(GameOpts)) == LONG(sizeof(GameOpts));
     ok = mmioClose(h, 0) == 0 && ok;
     if (!ok) {
         SeasonMessage("YO! -- File Problem!", "Could not write to file named %s: %s\nOptions were not saved",
-                      path, FileErrorReason(GetLastError()).c_str());
+                      path, WriteErrorReason(path, GetLastError()).c_str());
         return 0;
     }
     return 1;

@@ -19,8 +19,18 @@ void DebugSink(const char* caption, const char* text)
 }
 
 SeasonMessageSink sink = DebugSink;
-HANDLE heldDataDir = INVALID_HANDLE_VALUE;
 HWND noticeOwner = nullptr;
+
+struct HeldDir {
+    std::string path;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+};
+
+HeldDir& Held()
+{
+    static HeldDir held;
+    return held;
+}
 }  // namespace
 
 const char* SeasonDataDir()
@@ -28,15 +38,28 @@ const char* SeasonDataDir()
     return DataDir().c_str();
 }
 
-void SetSeasonDataDir(const char* dir, HANDLE held)
+void SetSeasonDataDir(const char* dir)
 {
     DataDir() = dir && *dir ? dir : ".";
-    heldDataDir = held;
+}
+
+bool HoldDataDir(const char* dir)
+{
+    HeldDir& held = Held();
+    if (held.handle != INVALID_HANDLE_VALUE && dir && held.path == dir) return true;
+    if (held.handle != INVALID_HANDLE_VALUE) CloseHandle(held.handle);
+    held = {};
+    if (!dir) return true;
+    held.handle =
+        CreateFile(dir, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    held.path = held.handle != INVALID_HANDLE_VALUE ? dir : "";
+    return held.handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION;
 }
 
 HANDLE SeasonDataDirHandle()
 {
-    return heldDataDir;
+    const HeldDir& held = Held();
+    return held.path == DataDir() ? held.handle : INVALID_HANDLE_VALUE;
 }
 
 bool IsRelativePath(const char* path)
@@ -92,6 +115,38 @@ std::string FileErrorReason(DWORD error)
         default:
             return "the system gave error " + std::to_string(error);
     }
+}
+
+namespace {
+// A folder a file can be made in: one made there (under the data changes'
+// own kind of name) and removed again.
+bool FolderTakesNewFiles(const std::string& folder)
+{
+    char made[MAX_PATH];
+    if (!GetTempFileName(folder.c_str(), "~vk", 0, made)) return false;
+    DeleteFile(made);
+    return true;
+}
+}  // namespace
+
+std::string WriteErrorReason(const char* path, DWORD error)
+{
+    if (path && (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT)) {
+        const DWORD attributes = GetFileAttributes(path);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return "a folder stands at that name";
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE))
+            return "what stands at that name is not a file but a FIFO, a socket or a device";
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            return "the file is read-only";
+        const std::string shown = ShownPath(path);
+        const size_t cut = shown.find_last_of("/\\");
+        const std::string folder = cut == std::string::npos ? "."
+                                   : cut == 0               ? shown.substr(0, 1)
+                                                            : shown.substr(0, cut);
+        if (!FolderTakesNewFiles(folder)) return "its folder " + folder + " is read-only";
+    }
+    return FileErrorReason(error);
 }
 
 void SetSeasonMessageSink(SeasonMessageSink s)

@@ -97,13 +97,6 @@ void WriteTeamsError(FILE* season, int n)
     }
 }
 
-File OpenSeasonFile(const char* name, const char* mode, const char* failure, const char* shown)
-{
-    File f(plat_fopen(name, mode));
-    if (!f) SeasonMessage("YO! -- File Problem!", failure, shown);
-    return f;
-}
-
 // What a game of this program can store: its controllers are the set-up's
 // codes, its weather one the weather dialog offers, and a played game's
 // scores points a game can reach, with the winner and the loser its own two
@@ -150,7 +143,7 @@ int SaveSeason()
     File f(change.StageFileFor(SEASON_FILE, temp, sizeof temp) ? plat_fopen(temp, "wb") : nullptr);
     if (!f) {
         SeasonMessage(kFileProblem, "Could not open file named %s: %s\nSeason was not saved", path,
-                      FileErrorReason(GetLastError()).c_str());
+                      WriteErrorReason(path, GetLastError()).c_str());
         return 0;
     }
     SeasonTeam* teams = nullptr;
@@ -166,7 +159,7 @@ int SaveSeason()
     const DWORD error = !ok ? plat_doserrno() : change.Commit() ? NO_ERROR : GetLastError();
     if (!ok || error != NO_ERROR) {
         SeasonMessage(kFileProblem, "Could not write file named %s: %s\nSeason was not saved", path,
-                      FileErrorReason(error).c_str());
+                      WriteErrorReason(path, error).c_str());
         return 0;
     }
     return 1;
@@ -176,8 +169,23 @@ int LoadSeason()
 {
     char path[MAX_PATH];
     SeasonPath(path, sizeof path);
-    File f = OpenSeasonFile(path, "rb", "Could not open file named %s", path);
-    if (!f) return 0;
+    // No saved season is said as such, and what else keeps one from being
+    // read is named: the bare "Could not open" read as a fault.
+    const DWORD attributes = GetFileAttributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        SeasonMessage(kFileProblem,
+                      "There is no saved season to load: there is no file named %s.\n"
+                      "A season is saved with Save.",
+                      path);
+        return 0;
+    }
+    const bool folder = attributes & FILE_ATTRIBUTE_DIRECTORY;
+    File f(folder ? nullptr : plat_fopen(path, "rb"));
+    if (!f) {
+        SeasonMessage(kFileProblem, "Could not open file named %s: %s", path,
+                      folder ? "a folder stands at that name" : FileErrorReason(GetLastError()).c_str());
+        return 0;
+    }
     int32_t head[3];
     if (!ReadAll(f.get(), head, sizeof head)) return Refuse("The file ends before its header.");
     const int maximum = head[0], weeks = head[1], n = head[2];

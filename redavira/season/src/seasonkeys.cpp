@@ -91,9 +91,13 @@ int RemoveTeamFromLists(const char* setupName)
     std::vector<char> season;
     const int keys = SavedSeasonWithout(key, season);
     if (keys == SEASON_KEYS_USED) return TEAM_IN_SEASON;
-    // "teams.inf", "teamdata.inf" and the saved season change together.
+    // "teams.inf", "teamdata.inf" and the saved season change together, or
+    // none is staged.
     DataChange change;
-    bool ok = change.Stage(TEAM_INFO_FILE, teams);
+    bool ok = change.Allows(TEAM_INFO_FILE) &&
+              (!DataFileExists(TEAMDATA_INFO_FILE) || change.Allows(TEAMDATA_INFO_FILE)) &&
+              (keys != SEASON_KEYS_MOVED || change.Allows(SEASON_FILE)) &&
+              change.Stage(TEAM_INFO_FILE, teams);
     std::string teamdata;
     if (ok && DataFileExists(TEAMDATA_INFO_FILE) &&
         CatalogueTextWithout(TEAMDATA_INFO_FILE, setupName, teamdata) == 1)
@@ -103,6 +107,6 @@ int RemoveTeamFromLists(const char* setupName)
     if (ok && change.Commit()) return TEAM_REMOVED;
     SeasonMessage("File Write Error",
                   "The team lists could not be rewritten in the folder %s: %s.\n%s stays in them.",
-                  SeasonDataDir(), FileErrorReason(GetLastError()).c_str(), setupName);
+                  SeasonDataDir(), change.FailureReason(GetLastError()).c_str(), setupName);
     return TEAM_NOT_REMOVED;
 }

@@ -280,10 +280,14 @@ void SelectTeamDefaults(HWND dialog, int teamCombo)
                      {TEAM_FIELD_COACH_FILE, COACH_INFO_FILE, &SideBoxes::coach}};
     for (const auto& d : kDefaults) {
         char file[TEAM_INFO_ENTRY], display[TEAM_INFO_ENTRY];
-        if (LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, name, d.field, file, sizeof file) != 0) continue;
-        if (GetCatalogueDisplayName(d.catalogue, file, display, sizeof display) != 0) continue;
-        LRESULT at =
-            SendDlgItemMessage(dialog, boxes.*d.box, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(display));
+        LRESULT at = CB_ERR;
+        if (LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, name, d.field, file, sizeof file) == 0 &&
+            GetCatalogueDisplayName(d.catalogue, file, display, sizeof display) == 0)
+            at = SendDlgItemMessage(dialog, boxes.*d.box, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(display));
+        // A team whose line names no file the catalogue lists (a line cut
+        // short) keeps the choice shown, or gets the first when none is:
+        // the box stood empty, and the game could not start.
+        if (at < 0 && SendDlgItemMessage(dialog, boxes.*d.box, CB_GETCURSEL, 0, 0) < 0) at = 0;
         if (at >= 0) SendDlgItemMessage(dialog, boxes.*d.box, CB_SETCURSEL, WPARAM(at), 0);
     }
 }

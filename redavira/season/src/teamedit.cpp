@@ -90,6 +90,26 @@ constexpr FileChoice kFileChoices[] = {
     {IDC_TEAM_COACHES, COACH_INFO_FILE, TEAM_FIELD_COACH_FILE},
 };
 
+// An editor with no team to show says why: the team list is not a file
+// (a folder stands at its name, as a change of it cut short may find), or
+// lists none. It stood empty without a word.
+void SayNoTeamToShow()
+{
+    char path[MAX_PATH];
+    BuildDataPath(TEAM_INFO_FILE, path, sizeof path);
+    const DWORD attributes = GetFileAttributes(path);
+    const char* why = attributes == INVALID_FILE_ATTRIBUTES          ? "there is no such file"
+                      : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "a folder stands at that name"
+                      : (attributes & FILE_ATTRIBUTE_DEVICE) != 0
+                          ? "what stands at that name is not a file but a FIFO, a socket or a device"
+                          : nullptr;
+    if (why)
+        SeasonMessage("Team Editor", "There is no team to show: the team list %s cannot be read: %s.", path,
+                      why);
+    else
+        SeasonMessage("Team Editor", "There is no team to show: the team list %s lists none.", path);
+}
+
 // The team list and the playbook and coach catalogues into their combos.
 void FillLists(HWND dialog)
 {
@@ -416,7 +436,9 @@ int LoadTeamByName(const char* setupName)
         return 0;
     }
     BuildMemberPath(file, team.dataFile, sizeof team.dataFile);
-    HMMIO h = mmioOpen(team.dataFile, nullptr, MMIO_READWRITE);
+    // Opened to be read only: a team whose file its owner keeps read-only is
+    // shown all the same (its save says why it cannot be written).
+    HMMIO h = mmioOpen(team.dataFile, nullptr, MMIO_READ);
     if (h) {
         team.roster = TeamGetRoster(h, nullptr, &team.count);
         for (const ChunkSlot& c : kChunks) team.*c.block = TeamFetchChunk(h, nullptr, c.type);
@@ -447,10 +469,10 @@ int LoadEditedTeam(HWND dialog)
 int SaveEditedTeam()
 {
     if (!team.roster) return 0;
-    // Each failure says why (a full disk, a read-only folder): the system's
-    // error of the call that failed.
+    // Each failure says why (a full disk, a read-only file or folder): the
+    // system's error of the call that failed.
     auto fail = [](const char* what) {
-        const std::string reason = FileErrorReason(GetLastError());
+        const std::string reason = WriteErrorReason(team.dataFile, GetLastError());
         SeasonMessage("Save Team", "Could not %s the team data file %s: %s.\nThe changes were not saved.",
                       what, ShownPath(team.dataFile).c_str(), reason.c_str());
         return 0;
@@ -497,6 +519,7 @@ INT_PTR CALLBACK TeamEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
         case WM_INITDIALOG: {
             TeamEditorChanged = false;
             FillLists(dialog);
+            if (SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETCOUNT, 0, 0) <= 0) SayNoTeamToShow();
             for (int id = IDC_TEAM_GROUP_FIRST; id <= IDC_TEAM_GROUP_LAST; ++id)
                 CheckDlgButton(dialog, id, BST_CHECKED);
             team.filter = ALL_POSITION_GROUPS;

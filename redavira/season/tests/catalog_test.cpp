@@ -1,8 +1,10 @@
 #include "catalog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -258,27 +260,69 @@ TEST_F(Catalog, ARewriteKeepsTheLinesItKeepsByteForByte)
     EXPECT_STREQ(after, "A.CPF");
 }
 
-// A change one of whose targets is a folder could never be carried out
-// whole: it is refused before its journal is written, with nothing changed
-// and nothing left behind, instead of making its other moves and leaving a
-// journal that every later start would find part made.
-TEST_F(Catalog, AChangeWithAFolderForATargetChangesNothing)
+// A change one of whose targets is not to be replaced is refused whole,
+// with nothing changed and nothing left behind: a folder, a FIFO (no file
+// of the program's) or a file its owner keeps read-only (by whoever runs
+// the game: the superuser's rename over it would go through). A target
+// found so as it is staged is refused before anything is staged for it;
+// one that becomes so after is refused before the journal is written,
+// instead of making the other moves and leaving a journal that every later
+// start would find part made.
+TEST_F(Catalog, AChangeWithATargetInTheWayChangesNothing)
 {
-    Write("teams.inf", kTeams);
-    fs::create_directories(dir_ / "teamdata.inf");
-    {
-        DataChange change;
-        ASSERT_TRUE(change.Stage("teams.inf", "[Teams]\n"));
-        ASSERT_TRUE(change.Stage("teamdata.inf", "ALPHA.TDF,Alpha University"));
-        SetLastError(NO_ERROR);
-        EXPECT_FALSE(change.Commit());
-        EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& at);
+        const char* why;
+    } inTheWay[] = {
+        {"folder", [](const fs::path& at) { fs::create_directories(at / "mine"); },
+         "teamdata.inf there is a folder"},
+        {"FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+         "teamdata.inf there is not a file but a FIFO, a socket or a device"},
+        {"read-only",
+         [](const fs::path& at) {
+             std::ofstream(at) << "mine";
+             fs::permissions(at, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         "the file teamdata.inf there is read-only"},
+    };
+    auto entries = [this] {
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        return left;
+    };
+    for (const auto& t : inTheWay) {
+        for (bool staged : {false, true}) {
+            SCOPED_TRACE(std::string(t.what) + (staged ? ", after staging" : ", before staging"));
+            fs::remove_all(dir_);
+            fs::create_directories(dir_);
+            Write("teams.inf", kTeams);
+            if (!staged) t.make(dir_ / "teamdata.inf");
+            {
+                DataChange change;
+                ASSERT_TRUE(change.Stage("teams.inf", "[Teams]\n"));
+                SetLastError(NO_ERROR);
+                if (staged) {
+                    ASSERT_TRUE(change.Stage("teamdata.inf", "ALPHA.TDF,Alpha University"));
+                    t.make(dir_ / "teamdata.inf");
+                    EXPECT_FALSE(change.Commit());
+                } else {
+                    const size_t before = entries().size();
+                    EXPECT_FALSE(change.Stage("teamdata.inf", "ALPHA.TDF,Alpha University"));
+                    EXPECT_EQ(entries().size(), before);  // nothing staged for it
+                }
+                EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+                EXPECT_EQ(change.FailureReason(GetLastError()), t.why);
+            }
+            EXPECT_EQ(Read("teams.inf"), kTeams);
+            // "teams.inf" and what stands in the way, as it was: no journal, no staged file.
+            EXPECT_EQ(entries(), (std::vector<std::string>{"teamdata.inf", "teams.inf"}));
+            if (fs::is_regular_file(dir_ / "teamdata.inf")) {
+                EXPECT_EQ(Read("teamdata.inf"), "mine");
+            }
+        }
     }
-    EXPECT_EQ(Read("teams.inf"), kTeams);
-    EXPECT_TRUE(fs::is_directory(dir_ / "teamdata.inf"));
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename().string());
-    EXPECT_EQ(left.size(), 2u);  // "teams.inf" and the folder: no journal, no staged file
 }
 
 }  // namespace

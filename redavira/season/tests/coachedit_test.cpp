@@ -173,8 +173,8 @@ TEST_F(CoachEditor, ACoachInAReadOnlyFolderIsShownAndItsSaveSaysWhyItFails)
     SendMessage(dialog_, WM_COMMAND, IDC_COACH_SAVE, 0);
     auto boxes = Headless::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "The coaching personality file " + path_ +
-                                 " could not be written: the folder is read-only.\nNothing was saved.");
+    EXPECT_EQ(boxes[0].text, "The coaching personality file " + path_ + " could not be written: its folder " +
+                                 dir_.string() + " is read-only.\nNothing was saved.");
     EXPECT_TRUE(IsWindow(dialog_));
     EXPECT_EQ(Value(0), 7);
     EXPECT_EQ(ReadFile(), file_);

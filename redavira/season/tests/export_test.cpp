@@ -483,9 +483,8 @@ TEST_F(TeamFiles, AFailedSaveExportOrImportSaysWhy)
          "File Write Error|The team lists could not be rewritten in the folder " + data +
              ": the folder is read-only.\nTesting U stays in them."},
         {"season, read-only folder", readOnly(dir_), save,
-         "YO! -- File Problem!|Could not open file named " + data +
-             "/season.bin: the folder is read-only\n"
-             "Season was not saved"},
+         "YO! -- File Problem!|Could not open file named " + data + "/season.bin: its folder " + data +
+             " is read-only\nSeason was not saved"},
     };
     for (const auto& c : cases) {
         EmptyDataDir();
@@ -569,11 +568,9 @@ TEST_F(TeamFiles, EveryStagedFileIsOnTheDiskBeforeTheJournal)
         Write("teamdata.inf", "OTHER.TDF,Other U");
         Write("playbook.inf", "O.PBK,Other Book");
         Write("coach.inf", "O.CPF,Other Coach\n");
-        const HANDLE hold = held ? CreateFile(data.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                              FILE_FLAG_BACKUP_SEMANTICS, nullptr)
-                                 : INVALID_HANDLE_VALUE;
-        ASSERT_EQ(hold != INVALID_HANDLE_VALUE, held);
-        SetSeasonDataDir(data.c_str(), hold);
+        ASSERT_TRUE(!held || HoldDataDir(data.c_str()));
+        SetSeasonDataDir(data.c_str());
+        ASSERT_EQ(SeasonDataDirHandle() != INVALID_HANDLE_VALUE, held);
         for (const auto& c : changes) {
             const std::string what = std::string(c.what) + (held ? " (held)" : "");
             Headless::TraceFileCalls(true);
@@ -610,8 +607,7 @@ TEST_F(TeamFiles, EveryStagedFileIsOnTheDiskBeforeTheJournal)
             EXPECT_LT(folder, arrival) << what << ": the folder is not flushed before the journal";
             EXPECT_GT(folder, lastStaged) << what;
         }
-        SetSeasonDataDir(data.c_str());
-        if (held) CloseHandle(hold);
+        if (held) HoldDataDir(nullptr);
     }
 }
 

@@ -23,7 +23,7 @@ class OptionsDialog : public ProgramScreens {
     {
         ProgramScreens::SetUp();
         // The options files land in a scratch data directory.
-        SetSeasonDataDir(dir_.string().c_str(), held_);
+        SetSeasonDataDir(dir_.string().c_str());
     }
     static HWND Open(int kind)
     {
@@ -165,7 +165,7 @@ TEST_F(OptionsDialog, TitleGameOptionsAndBack)
     SetSeasonDataDir(DATA_DIR);
     HWND setup = OpenExhibition();
     ASSERT_TRUE(IsWindow(setup));
-    SetSeasonDataDir(dir_.string().c_str(), held_);
+    SetSeasonDataDir(dir_.string().c_str());
     for (int close : {IDCANCEL, IDC_OPTIONS_APPLY}) {
         SendMessage(setup, WM_COMMAND, IDC_SETUP_OPTIONS, 0);
         HWND options = GetOptionsDialog();

@@ -45,8 +45,7 @@ class ProgramScreens : public ::testing::Test {
         ASSERT_EQ(ShellMain(GetModuleHandle(nullptr), nullptr, ("-D" + dir_.string()).c_str(), 1), 1);
         teamtest::PrepareDialogs();
         // The program holds its data directory, shared with nobody; the
-        // season's changes there go through its handle.
-        held_ = SeasonDataDirHandle();
+        // season's changes there go through its handle once it is set again.
         SetSeasonDataDir(DATA_DIR);
         SetSeasonMessageSink(teamtest::Record);
         teamtest::Messages().clear();
@@ -72,7 +71,7 @@ class ProgramScreens : public ::testing::Test {
         inf << "[Teams]\n";
         for (int k = 0; k < count; ++k) inf << k << "=Alpha,Alpha,alpha.tdf,alpha.cpf,alpha.pbk\n";
         inf.close();
-        SetSeasonDataDir(dir_.string().c_str(), held_);
+        SetSeasonDataDir(dir_.string().c_str());
     }
     // Leaves the title for the exhibition set-up and answers it.
     HWND OpenExhibition()
@@ -87,5 +86,4 @@ class ProgramScreens : public ::testing::Test {
         ASSERT_TRUE(Headless::Screenshot(std::string(PICTURE_DIR) + "/" + name + ".png"));
     }
     std::filesystem::path dir_;
-    HANDLE held_ = INVALID_HANDLE_VALUE;
 };

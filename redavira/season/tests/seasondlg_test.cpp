@@ -104,7 +104,7 @@ class SeasonScreens : public ProgramScreens {
     {
         for (const char* name : {TEAM_INFO_FILE, PLAYBOOK_INFO_FILE, COACH_INFO_FILE})
             std::filesystem::copy_file(std::filesystem::path(DATA_DIR) / name, dir_ / name);
-        SetSeasonDataDir(dir_.string().c_str(), held_);
+        SetSeasonDataDir(dir_.string().c_str());
     }
     // The text the season grid's cell is given.
     static std::string Cell(HWND season, int row, int column, int line = 0)
@@ -234,7 +234,7 @@ TEST_F(SeasonScreens, TooFewTeamsForTheSeasonShowAnEmptyGrid)
     inf << "[Teams]\n";
     for (int k = 0; k < 7; ++k) inf << k << "=Team " << k << ",Setup " << k << ",T" << k << ".TDF\n";
     inf.close();
-    SetSeasonDataDir(dir_.string().c_str(), held_);
+    SetSeasonDataDir(dir_.string().c_str());
     HWND season = OpenSeason();
     ASSERT_TRUE(season);
     ASSERT_EQ(teamtest::Messages().size(), 1u);
@@ -437,7 +437,7 @@ TEST_F(SeasonScreens, ACatalogueOfFewerThanTwoTeamsOpensNoSeason)
         inf << "[Teams]\n";
         if (count) inf << "0=Alpha,Alpha,alpha.tdf,alpha.cpf,alpha.pbk\n";
         inf.close();
-        SetSeasonDataDir(dir_.string().c_str(), held_);
+        SetSeasonDataDir(dir_.string().c_str());
         teamtest::Messages().clear();
         EXPECT_EQ(OpenSeason(), nullptr) << count;
         ASSERT_EQ(teamtest::Messages().size(), 1u) << count;

@@ -165,9 +165,23 @@ TEST_F(SeasonFile, AFileThatCannotBeOpenedIsReported)
 {
     WriteTeams(4);
     ASSERT_EQ(BuildSeasonTeams(), 1);
+    const std::string season = (dir_ / SEASON_FILE).string();
+    // No saved season is said as such; a folder at its name is named, for
+    // the load and the save alike.
     EXPECT_EQ(LoadSeason(), 0);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind("YO! -- File Problem!|Could not open file named ", 0), 0u) << messages[0];
+    EXPECT_EQ(messages[0], "YO! -- File Problem!|There is no saved season to load: there is no file named " +
+                               season + ".\nA season is saved with Save.");
+    messages.clear();
+    std::filesystem::create_directories(dir_ / SEASON_FILE);
+    EXPECT_EQ(LoadSeason(), 0);
+    EXPECT_EQ(SaveSeason(), 0);
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"YO! -- File Problem!|Could not open file named " + season +
+                                            ": a folder stands at that name",
+                                        "YO! -- File Problem!|Could not open file named " + season +
+                                            ": a folder stands at that name\nSeason was not saved"}));
+    std::filesystem::remove(dir_ / SEASON_FILE);
 
     messages.clear();
     const std::string gone = (dir_ / "gone").string();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,30 @@ TEST_F(SetupScreens, FewerThanTwoTeamsAreRefused)
         EXPECT_EQ(Stack(), std::vector<int>{SCREEN_TITLE}) << count;
         EXPECT_TRUE(IsWindowVisible(GetScreenDialog())) << count;
     }
+}
+
+// A team whose "teams.inf" line is cut short (no coach or playbook field)
+// gets the first playbook and coach listed: the boxes stood empty, and Go
+// then handed the game no playbook.
+TEST_F(SetupScreens, ATeamWhoseLineIsCutShortGetsTheFirstPlaybookAndCoach)
+{
+    std::filesystem::copy_file(std::string(DATA_DIR) + "/playbook.inf", dir_ / "playbook.inf");
+    std::filesystem::copy_file(std::string(DATA_DIR) + "/coach.inf", dir_ / "coach.inf");
+    std::ofstream(dir_ / TEAM_INFO_FILE)
+        << "[Teams]\n0=Korvenda,Korvenda University,Korvenda.TDF\n"
+           "1=Pellmont,Pellmont College,PELLMONT.TDF,CAUTIOUS.CPF,OPTION.PBK\n";
+    SetSeasonDataDir(dir_.string().c_str());
+    HWND setup = OpenExhibition();
+    ASSERT_TRUE(IsWindow(setup));
+    for (int box :
+         {IDC_SETUP_HOME_PLAYBOOK, IDC_SETUP_HOME_COACH, IDC_SETUP_VISITOR_PLAYBOOK, IDC_SETUP_VISITOR_COACH})
+        EXPECT_GE(SendDlgItemMessage(setup, box, CB_GETCURSEL, 0, 0), 0) << box;
+    SendMessage(setup, WM_COMMAND, IDC_SETUP_GO, 0);
+    const GameSetup& played = TheFakeControlRoom().setup;
+    const bool cutHome = played.nHomeTeam == 0;
+    EXPECT_STREQ(cutHome ? played.szHomePlaybook : played.szVisitorPlaybook, "Korvenda.PBK");
+    EXPECT_STREQ(cutHome ? played.szHomeCoachFile : played.szVisitorCoachFile, "Korvenda.CPF");
+    EXPECT_STREQ(cutHome ? played.szVisitorPlaybook : played.szHomePlaybook, "OPTION.PBK");
 }
 
 }  // namespace

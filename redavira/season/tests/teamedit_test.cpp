@@ -1,6 +1,9 @@
 #include "teamedit.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +18,10 @@
 #include <vector>
 
 #include "catalog.h"
+#include "coachedit.h"
 #include "custom.h"
+#include "datachange.h"
+#include "gameopts.h"
 #include "holmtar.h"
 #include "jurvel.h"
 #include "plat/headless.h"
@@ -24,6 +30,7 @@
 #include "playedit.h"
 #include "season.h"
 #include "seasonenv.h"
+#include "shell.h"
 #include "teamexport.h"
 #include "teamtest.h"
 
@@ -320,8 +327,8 @@ TEST_F(TeamEditor, ASaveThatFailsSaysWhy)
              ": the file or its folder is missing.\nThe changes were not saved."},
         // Last: the folder stays read-only until the test ends.
         {"read-only folder", [&] { canMakeReadOnly = Headless::MakeReadOnly(dir_.string()); },
-         "Save Team|Could not write the team data file " + alpha +
-             ": the folder is read-only.\nThe changes were not saved."},
+         "Save Team|Could not write the team data file " + alpha + ": its folder " + dir_.string() +
+             " is read-only.\nThe changes were not saved."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -342,6 +349,42 @@ TEST_F(TeamEditor, ASaveThatFailsSaysWhy)
         if (fs::exists(dir_ / "ALPHA.OLD")) fs::rename(dir_ / "ALPHA.OLD", alpha);
         EXPECT_EQ(bytes(alpha), before);
         EXPECT_EQ(listing(), files);  // nothing left beside it
+    }
+}
+
+// With no team to show the editor says why, naming the team list: a folder
+// at its name (as a change of it cut short leaves the game with, the start
+// having said the game goes on without it), a FIFO, no file, no team.
+TEST_F(TeamEditor, WithNoTeamToShowTheEditorSaysWhy)
+{
+    const std::string list = (dir_ / "teams.inf").string();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string said;
+    } cases[] = {
+        {"folder", [&] { fs::create_directories(list); },
+         "Team Editor|There is no team to show: the team list " + list +
+             " cannot be read: a folder stands at that name."},
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(list.c_str(), 0600), 0); },
+         "Team Editor|There is no team to show: the team list " + list +
+             " cannot be read: what stands at that name is not a file but a FIFO, a socket or a device."},
+        {"none", [] {},
+         "Team Editor|There is no team to show: the team list " + list +
+             " cannot be read: there is no such file."},
+        {"empty", [&] { Write("teams.inf", "[Teams]\n"); },
+         "Team Editor|There is no team to show: the team list " + list + " lists none."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(list);
+        c.make();
+        ResetTeamInfoLookup();
+        teamtest::Messages().clear();
+        Open();
+        EXPECT_EQ(teamtest::Messages(), std::vector<std::string>{c.said});
+        DestroyWindow(dialog_);
+        dialog_ = nullptr;
     }
 }
 
@@ -794,6 +837,236 @@ TEST_F(TeamEditor, ThePreviewStepsAFrameEvery50MillisecondsAndGoesRound)
     EXPECT_EQ(frames.back(), frames.front());
     Click(custom, IDCANCEL);
     EXPECT_EQ(GetCustomiseDialog(), nullptr);
+}
+
+// What a folder holds: every entry (names relative to it) with its mode and,
+// for a file, its bytes.
+std::map<std::string, std::string> Holding(const fs::path& folder)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const auto mode = std::to_string(unsigned(fs::symlink_status(e.path()).permissions()));
+        std::ifstream in(e.path(), std::ios::binary);
+        out[fs::relative(e.path(), folder).string()] =
+            mode + (e.is_regular_file() ? " " + std::string(std::istreambuf_iterator<char>(in), {}) : "");
+    }
+    return out;
+}
+
+// A file its owner keeps read-only (chmod 444) is kept as it is by every
+// save: the team editor's (a customisation applied too), its coach and
+// playbook choices, Delete, an import (a list, or a member Overwrite would
+// replace), the preferences, the season, the game options, the coach
+// editor, an export over an earlier one, and a journal found at the start.
+// Each stops before anything is staged, its box names the file and says it
+// is read-only, and every file of the folder keeps its bytes and its mode.
+// Each save runs in a child process as the folder's owner, a user who is
+// not the superuser (the superuser's child drops to "nobody", the folder
+// given to it), and, when the tests run as the superuser, as the superuser
+// too: the host lets the superuser write any file, and anyone rename over
+// a file in a folder they may write.
+TEST_F(TeamEditor, NoSaveReplacesAFileItsOwnerKeepsReadOnly)
+{
+    const std::string d = dir_.string();
+    const fs::path out = dir_.parent_path() / ("teamedit_out_" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const std::string ftd = (out / "alpha.FTD").string();
+    TeamTextChunk text{};
+    std::strcpy(text.schoolName, "Beta College");
+    ASSERT_EQ(ExportTeamFiles(ftd.c_str(), "Beta U", EXPORT_TEAM, &text), 1);
+    Write("teamdata.inf", "ALPHA.TDF,Alpha U\nGONE.TDF,Gone U");
+    Write("season.bin", "a season");
+    Write("redavira.ini", "[Options]\nmusic=3\n");
+    Write("gameopt.bin", std::string(sizeof(GameOpts), '\0'));
+    Write("ALPHA.CPF", "Alpha Coach" + std::string(76 - 11, '\5'));
+    // Beta leaves the lists and its file goes, so its export comes in as a
+    // new team; a file of its name is there for the Overwrite case.
+    Write("teams.inf", "[Teams]\n0=Alpha,Alpha U,ALPHA.TDF,ALPHA.CPF,ALPHA.PBK\n");
+    fs::remove(dir_ / "BETA.TDF");
+    const std::function<void()> nothing = [] {};
+    const struct {
+        const char* what;
+        const char* readOnly;  // the file made read-only: in the data folder, or the export's
+        std::function<void()> setUp, save;
+        std::string said;  // "caption|text" of the box, or for a journal its fault
+    } cases[] = {
+        {"team editor save", "ALPHA.TDF", nothing,
+         [] {
+             ASSERT_TRUE(LoadTeamByName("Alpha U"));
+             TeamEditorChanged = true;
+             EXPECT_EQ(SaveEditedTeam(), 0);
+         },
+         "Save Team|Could not open the team data file " + d +
+             "/ALPHA.TDF: the file is read-only.\n"
+             "The changes were not saved."},
+        {"customisation applied, then saved", "ALPHA.TDF", nothing,
+         [] {
+             ASSERT_TRUE(LoadTeamByName("Alpha U"));
+             HWND custom = OpenCustomiseDialog(nullptr, GetEditedTeam(), nullptr);
+             ASSERT_NE(custom, nullptr);
+             SendMessage(custom, WM_COMMAND, IDOK, 0);
+             EXPECT_TRUE(TeamEditorChanged);
+             EXPECT_EQ(SaveEditedTeam(), 0);
+         },
+         "Save Team|Could not open the team data file " + d +
+             "/ALPHA.TDF: the file is read-only.\n"
+             "The changes were not saved."},
+        {"coach and playbook chosen", "teams.inf", nothing,
+         [] { EXPECT_EQ(SetTeamInfoFiles("Alpha U", "BETA.CPF", "ALPHA.PBK"), -2); },
+         "File Write Error|Could not rewrite INF file " + d + "/teams.inf: the file is read-only."},
+        {"delete, teams.inf", "teams.inf", nothing,
+         [] { EXPECT_EQ(RemoveTeamFromLists("Alpha U"), TEAM_NOT_REMOVED); },
+         "File Write Error|The team lists could not be rewritten in the folder " + d +
+             ": the file teams.inf there is read-only.\nAlpha U stays in them."},
+        {"delete, teamdata.inf", "teamdata.inf", nothing,
+         [] { EXPECT_EQ(RemoveTeamFromLists("Alpha U"), TEAM_NOT_REMOVED); },
+         "File Write Error|The team lists could not be rewritten in the folder " + d +
+             ": the file teamdata.inf there is read-only.\nAlpha U stays in them."},
+        {"import, teams.inf", "teams.inf", nothing,
+         [&ftd] {
+             ExportedTeamHeader h;
+             EXPECT_EQ(ImportTeamFile(ftd.c_str(), &h), -1);
+         },
+         "Import Team|Could not write the team's files in the folder " + d +
+             ": the file teams.inf there is read-only.\nNothing was imported."},
+        {"import, a member Overwrite replaces", "BETA.TDF",
+         [] {
+             std::ofstream(fs::path(SeasonDataDir()) / "BETA.TDF", std::ios::binary) << "Beta's own";
+             EXPECT_TRUE(Headless::Script("answer box \"The BETA.TDF file*\" IDYES"));
+         },
+         [&ftd] {
+             ExportedTeamHeader h;
+             EXPECT_EQ(ImportTeamFile(ftd.c_str(), &h), -1);
+         },
+         "Import Team|Could not write the team's files in the folder " + d +
+             ": the file BETA.TDF there is read-only.\nNothing was imported.\n"
+             "Vosklund!|The BETA.TDF file for this team already exists. Overwrite or Rename?"},
+        {"preferences", "redavira.ini", nothing,
+         [] {
+             ProgramSettings settings{};
+             GetOptions(&settings);
+             lstrcpyn(settings.szIniPath, (std::string(SeasonDataDir()) + "/redavira.ini").c_str(),
+                      sizeof settings.szIniPath);
+             SetOptions(&settings);
+             EXPECT_EQ(WriteIniSettings(), 0);
+         },
+         "|The preferences could not be saved in " + d +
+             "/redavira.ini: the file is read-only.\n"
+             "The settings saved before are kept."},
+        {"season", "season.bin", nothing, [] { EXPECT_EQ(SaveSeason(), 0); },
+         "YO! -- File Problem!|Could not open file named " + d +
+             "/season.bin: the file is read-only\n"
+             "Season was not saved"},
+        {"game options", "gameopt.bin", nothing,
+         [] {
+             ASSERT_NE(GetGameOpts(GAMEOPTS_GAME), nullptr);
+             EXPECT_EQ(WriteGameOpts(), 0);
+         },
+         "YO! -- File Problem!|Could not open file named " + d +
+             "/gameopt.bin: the file is read-only\n"
+             "Options were not saved"},
+        {"coach editor", "ALPHA.CPF", nothing,
+         [] {
+             const std::string coach = std::string(SeasonDataDir()) + "/ALPHA.CPF";
+             HWND editor = OpenCoachEditor(nullptr, coach.c_str(), nullptr);
+             ASSERT_NE(editor, nullptr);
+             SendMessage(editor, WM_COMMAND, IDC_COACH_SAVE, 0);
+             EXPECT_TRUE(IsWindow(editor));
+             DestroyWindow(editor);
+         },
+         "Vosklund!|The coaching personality file " + d +
+             "/ALPHA.CPF could not be written: the file is read-only.\n"
+             "Nothing was saved."},
+        {"export over an earlier one", "alpha.FTD", nothing,
+         [&ftd, &text] { EXPECT_EQ(ExportTeamFiles(ftd.c_str(), "Alpha U", EXPORT_TEAM, &text), 0); },
+         "Export Team|Could not write the file " + ftd +
+             ": the file is read-only.\nThe team was not exported."},
+        {"journal at the start", "teams.inf",
+         [] {
+             const fs::path data = SeasonDataDir();
+             std::ofstream(data / "~vk0001.tmp") << "[Teams]\n";
+             std::ofstream(data / DATA_JOURNAL_FILE) << WriteJournalText({{"~vk0001.tmp", "teams.inf"}});
+         },
+         [] {
+             DataChangeFault fault;
+             EXPECT_EQ(FinishDataChanges(&fault), UnfinishedChange::NoneMade);
+             EXPECT_EQ(fault.kind, DataChangeFault::Kind::TargetIsReadOnly);
+             EXPECT_EQ(fault.move.target, "teams.inf");
+         },
+         ""},
+    };
+    const bool root = ::geteuid() == 0;
+    for (const auto& c : cases) {
+        for (bool superuser : {false, true}) {
+            if (superuser && !root) continue;
+            SCOPED_TRACE(std::string(c.what) +
+                         (superuser ? ", as the superuser" : ", as the folder's owner"));
+            // Each case on a folder as the setting up left it.
+            const fs::path keep = out.parent_path() / ("teamedit_keep_" + std::to_string(::getpid()));
+            fs::remove_all(keep);
+            fs::copy(dir_, keep, fs::copy_options::recursive);
+            c.setUp();
+            const fs::path target = (fs::exists(dir_ / c.readOnly) ? dir_ : out) / c.readOnly;
+            fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            const auto before = Holding(dir_);
+            const auto outBefore = Holding(out);
+            int pipe[2];
+            ASSERT_EQ(::pipe(pipe), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(pipe[0]);
+                bool ok = true;
+                if (root && !superuser) {
+                    const uid_t nobody = 65534;
+                    for (const fs::path& p : {dir_, out})
+                        for (const auto& e : fs::recursive_directory_iterator(p))
+                            ok = ok && ::lchown(e.path().c_str(), nobody, nobody) == 0;
+                    ok = ok && ::chown(dir_.c_str(), nobody, nobody) == 0 &&
+                         ::chown(out.c_str(), nobody, nobody) == 0 && ::setgroups(0, nullptr) == 0 &&
+                         ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+                }
+                std::string said;
+                if (!ok) {
+                    said = "could not become the folder's owner";
+                } else {
+                    teamtest::Messages().clear();
+                    const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+                    const int checked = result->total_part_count();
+                    Headless::TraceFileCalls(true);
+                    c.save();
+                    // Nothing was staged, written, moved or removed.
+                    for (const std::string& call : Headless::TracedFileCalls())
+                        said += "file call: " + call + "\n";
+                    for (const std::string& m : teamtest::Messages()) said += m + "\n";
+                    for (const auto& b : Headless::MessageBoxes()) said += b.caption + "|" + b.text + "\n";
+                    if (result->total_part_count() != checked) said += "(a check failed: see above)\n";
+                }
+                const ssize_t wrote = ::write(pipe[1], said.data(), said.size());
+                std::_Exit(wrote == ssize_t(said.size()) ? 0 : 1);
+            }
+            ::close(pipe[1]);
+            std::string said;
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
+            ::close(pipe[0]);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            // The superuser's own box for the preferences and the coach
+            // editor has a caption of the program's strings, which these
+            // tests do not carry.
+            EXPECT_EQ(said, c.said.empty() ? "" : c.said + "\n");
+            // Ownership aside (the child took the folder), nothing changed.
+            EXPECT_EQ(Holding(dir_), before);
+            EXPECT_EQ(Holding(out), outBefore);
+            fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+            fs::remove_all(dir_);
+            fs::rename(keep, dir_);
+        }
+    }
+    fs::remove_all(out);
 }
 
 }  // namespace

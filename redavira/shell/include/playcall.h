@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "plat/windows.h"
 #include "zorbel.h"
@@ -83,8 +84,9 @@ struct PlayCalling {
 enum { SIDE_VISITOR = 0, SIDE_HOME = 1 };
 
 // NULL after a trace when a playbook, roster or depth chart cannot be had,
-// or a human side's play-calling panes cannot be made.
-PlayCalling* NewPlayCalling(GameSetup* setup);
+// or a human side's play-calling panes cannot be made; why then says which
+// ("the playbook A.PBK of the home team (Alpha) could not be read").
+PlayCalling* NewPlayCalling(GameSetup* setup, std::string* why = nullptr);
 int FreePlayCalling(PlayCalling* calling);
 // Keeps the records whose position is not -1, in order, at most 99.
 int CompactRoster(HGLOBAL roster, int count);

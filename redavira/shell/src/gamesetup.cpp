@@ -106,11 +106,9 @@ bool BuildObjects(HWND window, GameSetup* setup, int drawing)
     o.engine->nFramesPerSecond = profile.frames > 0 ? profile.frames : 30;
     GameFrame(o.engine);
 
-    o.calling = NewPlayCalling(setup);
-    if (!o.calling)
-        return Refuse(window, o,
-                      "a team's playbook, roster or depth chart could not be read, or a human coach's "
-                      "play-calling screens could not be made");
+    std::string failed;
+    o.calling = NewPlayCalling(setup, &failed);
+    if (!o.calling) return Refuse(window, o, failed.c_str());
 
     o.coach = InitGameCoach(o.calling->side[SIDE_HOME].playbook, o.calling->side[SIDE_VISITOR].playbook);
     if (!o.coach) return Refuse(window, o, "the coaches could not be made");

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "catalog.h"
 #include "debugout.h"
 #include "gamesetup.h"
 #include "ombrek.h"
@@ -60,8 +61,21 @@ void ReleaseSide(PlayCallSide& side, bool closePlaybook)
     if (closePlaybook) side.playbook = nullptr;
 }
 
-// One half from its files; false after a trace when a file gives nothing.
-bool OpenSide(PlayCallSide& side, int home, LPCSTR playbook, LPCSTR teamFile, int coachKind)
+// A side as a message names it: "the home team (Alpha University)", with
+// the team list's name for its data file when the list has it.
+std::string TeamNamed(bool home, LPCSTR teamFile)
+{
+    std::string named = home ? "the home team" : "the visitors";
+    char name[TEAM_INFO_ENTRY];
+    if (teamFile && *teamFile &&
+        LookupTeamInfoField(TEAM_FIELD_DATA_FILE, teamFile, TEAM_FIELD_SETUP_NAME, name, sizeof name) == 0)
+        named += std::string(" (") + name + ")";
+    return named;
+}
+
+// One half from its files; false after a trace when a file gives nothing,
+// with what could not be read.
+bool OpenSide(PlayCallSide& side, int home, LPCSTR playbook, LPCSTR teamFile, int coachKind, std::string& why)
 {
     side.sideNumber = static_cast<uint8_t>(home);
     std::strcpy(side.name, home ? "Home" : "Visitors");
@@ -79,6 +93,9 @@ bool OpenSide(PlayCallSide& side, int home, LPCSTR playbook, LPCSTR teamFile, in
     side.playbook = OpenPlaybook(playbook, nullptr);
     if (!side.playbook) {
         DebugPrintf(home ? "Error opening home playbook %s" : "Error opening visitor playbook %s", playbook);
+        why = *playbook ? std::string("the playbook ") + playbook + " of " + TeamNamed(home, teamFile) +
+                              " could not be read"
+                        : "no playbook is chosen for " + TeamNamed(home, teamFile);
         return false;
     }
     int count = 0;
@@ -87,6 +104,8 @@ bool OpenSide(PlayCallSide& side, int home, LPCSTR playbook, LPCSTR teamFile, in
     side.hDepthChart = TeamFetchChunk(nullptr, teamFile, "DPTH");
     if (!side.hRoster || side.rosterCount == 0 || !side.hDepthChart) {
         DebugPrintf(home ? "Error reading home team %s" : "Error reading visitor team %s", teamFile);
+        why = std::string(side.rosterCount == 0 ? "the roster" : "the depth chart") + " of " +
+              TeamNamed(home, teamFile) + " in " + teamFile + " could not be read";
         return false;
     }
     side.hHistorySituations = GlobalAlloc(GHND, 1);
@@ -102,8 +121,9 @@ HGLOBAL CoachOf(HWND gameWindow)
 
 }  // namespace
 
-PlayCalling* NewPlayCalling(GameSetup* setup)
+PlayCalling* NewPlayCalling(GameSetup* setup, std::string* why)
 {
+    std::string failed;
     if (!setup) return nullptr;
     HGLOBAL block = GlobalAlloc(GHND, sizeof(PlayCalling));
     auto* calling = Lock<PlayCalling>(block);
@@ -122,11 +142,13 @@ PlayCalling* NewPlayCalling(GameSetup* setup)
         GlobalUnlock(block);
         GlobalFree(block);
         TerminatePlayView();
+        if (why) *why = failed;
         return nullptr;
     };
     bool ok =
-        OpenSide(home, 1, setup->szHomePlaybook, setup->szHomeTeamFile, setup->nHomeCoachKind) &&
-        OpenSide(visitor, 0, setup->szVisitorPlaybook, setup->szVisitorTeamFile, setup->nVisitorCoachKind);
+        OpenSide(home, 1, setup->szHomePlaybook, setup->szHomeTeamFile, setup->nHomeCoachKind, failed) &&
+        OpenSide(visitor, 0, setup->szVisitorPlaybook, setup->szVisitorTeamFile, setup->nVisitorCoachKind,
+                 failed);
     if (!ok) return refuse();
     if (setup->nHomeCoachKind == COACH_KIND_COMPUTER || setup->nVisitorCoachKind == COACH_KIND_COMPUTER)
         home.computerPlays = visitor.computerPlays = 1;
@@ -136,6 +158,7 @@ PlayCalling* NewPlayCalling(GameSetup* setup)
     for (PlayCallSide* side : {&home, &visitor}) {
         if (CreatePlayCallPanes(side) || side->coachKind != COACH_KIND_HUMAN) continue;
         DebugPrintf("Play calling: the %s side's play-calling panes cannot be made", side->name);
+        failed = "the play-calling screens of " + TeamNamed(side == &home, nullptr) + " could not be made";
         return refuse();
     }
     return calling;

@@ -161,13 +161,18 @@ int ReadIniSettings()
 // The keys are written into a copy of the file (line ends and every other
 // line kept), and the copy replaces the file in one rename: a save that
 // fails or is cut short at any point leaves the earlier file whole, and the
-// file never holds keys of two saves. A failed save is told.
+// file never holds keys of two saves. A settings file its owner keeps
+// read-only is not replaced, and no copy of it is made (the copy would be
+// read-only too). A failed save is told.
 int WriteIniSettings()
 {
     const std::string ini = GetIniPath();
     const std::string copy = ini + SETTINGS_SAVE_SUFFIX;
     DeleteFile(copy.c_str());  // a copy an interrupted save left
-    bool ok = CopyFile(ini.c_str(), copy.c_str(), FALSE) || GetLastError() == ERROR_FILE_NOT_FOUND;
+    const DWORD attributes = GetFileAttributes(ini.c_str());
+    bool ok = attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY);
+    if (!ok) SetLastError(ERROR_ACCESS_DENIED);
+    ok = ok && (CopyFile(ini.c_str(), copy.c_str(), FALSE) || GetLastError() == ERROR_FILE_NOT_FOUND);
     ok = ok && WriteSettingsTo(copy.c_str()) &&
          MoveFileEx(copy.c_str(), ini.c_str(), MOVEFILE_REPLACE_EXISTING);
     if (ok) return 1;
@@ -175,7 +180,7 @@ int WriteIniSettings()
     DeleteFile(copy.c_str());
     char text[SHELL_TEXT_SIZE];
     wsprintf(text, "The preferences could not be saved in %.300s: %s.\nThe settings saved before are kept.",
-             ini.c_str(), FileErrorReason(error).c_str());
+             ini.c_str(), WriteErrorReason(ini.c_str(), error).c_str());
     MessageBox(nullptr, text, LoadShellCaption(IDS_ERROR), MB_OK | MB_ICONWARNING);
     return 0;
 }

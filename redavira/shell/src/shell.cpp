@@ -84,21 +84,36 @@ bool FinishDataChangesOrSay()
     const bool partMade = left == UnfinishedChange::PartMade;
     const std::string& staged = fault.move.temp;
     const std::string& target = fault.move.target;
+    const std::string cannotPut =
+        ", so the journal " DATA_JOURNAL_FILE " cannot put the new " + target + " in its place";
     std::string why, remedy;
+    // With none of the change made the old files are whole, but for a target
+    // that is no file: the game cannot read that one.
+    std::string goesOn = "The game goes on with them as they were before it. ";
     switch (fault.kind) {
         case DataChangeFault::Kind::StagedIsNotAFile:
             why = staged + " there, which the journal " DATA_JOURNAL_FILE " names as the new " + target +
                   (fault.folder ? ", is a folder, not a file"
                                 : ", is not a file but a FIFO, a socket or a device");
-            remedy = partMade
-                         ? "Removing " + staged + " lets the next start finish the rest of the change, " +
-                               target + " staying as it was."
-                         : "Removing " DATA_JOURNAL_FILE " drops the change for good.";
+            // The new contents are lost with the staged file: finishing the
+            // rest leaves the target as it was beside files already new.
+            remedy = partMade ? "Removing " + staged +
+                                    " lets the next start finish the rest of the change; " + target +
+                                    " then stays as it was, and may not match the files the change "
+                                    "has already replaced."
+                              : "Removing " DATA_JOURNAL_FILE " drops the change for good.";
             break;
-        case DataChangeFault::Kind::TargetIsAFolder:
-            why = target + " there is a folder, so the journal " DATA_JOURNAL_FILE " cannot put the new " +
-                  target + " in its place";
-            remedy = "Once that folder is moved or renamed, the next start finishes the change.";
+        case DataChangeFault::Kind::TargetIsNotAFile:
+            why = TargetInTheWayText(fault) + cannotPut;
+            remedy = std::string(fault.folder ? "Once that folder is moved or renamed"
+                                              : "Once it is moved or removed") +
+                     ", the next start finishes the change.";
+            goesOn = "The game goes on with the other files as they were before it, and without " + target +
+                     ", which it cannot read while " + (fault.folder ? "that folder" : "it") + " is there. ";
+            break;
+        case DataChangeFault::Kind::TargetIsReadOnly:
+            why = TargetInTheWayText(fault) + cannotPut;
+            remedy = "Once its owner may write it again, the next start finishes the change.";
             break;
         case DataChangeFault::Kind::System:
             why = FileErrorReason(fault.error);
@@ -111,7 +126,7 @@ bool FinishDataChangesOrSay()
         (partMade
              ? "Part of it is made, so the teams and the saved season may not match. The program ends and "
                "changes nothing. "
-             : "The game goes on with them as they were before it. ") +
+             : goesOn) +
         remedy;
     MessageBox(nullptr, text.c_str(), LoadShellCaption(IDS_ERROR),
                MB_OK | (partMade ? MB_ICONSTOP : MB_ICONWARNING));
@@ -131,29 +146,6 @@ void RefuseLongDataDir()
     wsprintf(text, "The data directory given with -D is too long: it may hold at most %d characters.",
              SHELL_MAX_DATA_DIR);
     MessageBox(nullptr, text, LoadShellCaption(IDS_ERROR), MB_ICONWARNING);
-}
-
-// One copy of the program a data directory: two would each rewrite the team
-// lists and the saved season from what they read, and one's start-up sweep
-// would remove the other's files in the middle of a change. The directory is
-// held, shared with nobody, for the rest of the process's life (the system
-// lets go of it when the process ends, however it ends); a start-up again in
-// the same process keeps its hold. False only when another copy holds it: a
-// directory that cannot be opened is for EnterDataDir to report. Nothing
-// else may open the directory while it is held: what needs it (the data
-// changes force its entries to the disk) uses the handle, given to the
-// season screens with the directory.
-HANDLE heldDataDir = INVALID_HANDLE_VALUE;
-
-bool HoldDataDir()
-{
-    static std::string heldPath;
-    if (heldDataDir != INVALID_HANDLE_VALUE && heldPath == GetDataDir()) return true;
-    if (heldDataDir != INVALID_HANDLE_VALUE) CloseHandle(heldDataDir);
-    heldDataDir = CreateFile(GetDataDir(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    heldPath = GetDataDir();
-    return heldDataDir != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION;
 }
 
 bool EnterDataDir()
@@ -247,13 +239,18 @@ int InitShell(LPCSTR commandLine)
         if (!g.bDataDirTooLong) StringMessageBox(IDS_ERROR, IDS_NO_COMMAND_LINE, MB_ICONWARNING);
         return 0;
     }
-    // Refused before anything in the directory is read, swept or replayed.
-    if (!HoldDataDir()) {
+    // One copy of the program a data directory: two would each rewrite the
+    // team lists and the saved season from what they read, and one's
+    // start-up sweep would remove the other's files in the middle of a
+    // change. Refused before anything in the directory is read, swept or
+    // replayed; a directory that cannot be opened is for EnterDataDir to
+    // report.
+    if (!HoldDataDir(GetDataDir())) {
         StringMessageBox(IDS_ONE_COPY, IDS_ERROR, MB_ICONWARNING);
         return 0;
     }
     if (!EnterDataDir()) return 0;
-    SetSeasonDataDir(GetDataDir(), heldDataDir);
+    SetSeasonDataDir(GetDataDir());
     RemoveLeftoverSaveFiles();
     SetSeasonMessageSink(ShowSeasonMessage);
     // A change of the team lists and the saved season cut short is made

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "catalog.h"
 #include "cointoss.h"
 #include "gamedata.h"
 #include "gameflow.h"
@@ -503,20 +506,38 @@ TEST(PlayCalling, PlayerGrades)
     EXPECT_EQ(GetPlayerGrade(&kicker, 15, text), 0);
 }
 
-TEST(PlayCalling, AMissingFileIsRefusedWithoutLeaks)
+// What could not be read is said, naming the side, its team (as the team
+// list names its data file) and the file: "a team's playbook, roster or
+// depth chart could not be read" named neither.
+TEST(PlayCalling, AMissingFileIsRefusedWithoutLeaksAndNamed)
 {
     ASSERT_FALSE(TestDataDir().empty());
-    size_t before = LiveBlocks();
+    const std::filesystem::path lists =
+        std::filesystem::temp_directory_path() / ("playcall_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(lists);
     GameSetup setup{};
     FillSetup(&setup);
+    std::ofstream(lists / "teams.inf")
+        << "[Teams]\n0=Quennick,Quennick Tech," << setup.szVisitorTeamFile << ",BALANCE.CPF,OPTION.PBK\n";
+    SetSeasonDataDir(lists.c_str());
+    ResetTeamInfoLookup();
+    size_t before = LiveBlocks();
+    std::string why;
     std::strcpy(setup.szVisitorPlaybook, "/nonexistent/NONE.PBK");
-    EXPECT_EQ(NewPlayCalling(&setup), nullptr);
+    EXPECT_EQ(NewPlayCalling(&setup, &why), nullptr);
+    EXPECT_EQ(why, "the playbook /nonexistent/NONE.PBK of the visitors (Quennick Tech) could not be read");
+    setup.szVisitorPlaybook[0] = 0;
+    EXPECT_EQ(NewPlayCalling(&setup, &why), nullptr);
+    EXPECT_EQ(why, "no playbook is chosen for the visitors (Quennick Tech)");
     FillSetup(&setup);
     setup.nHomeCoachKind = COACH_KIND_HUMAN;
     std::strcpy(setup.szHomeTeamFile, "/nonexistent/NONE.TDF");
-    EXPECT_EQ(NewPlayCalling(&setup), nullptr);
+    EXPECT_EQ(NewPlayCalling(&setup, &why), nullptr);
+    EXPECT_EQ(why, "the roster of the home team in /nonexistent/NONE.TDF could not be read");
     EXPECT_TRUE(Headless::MessageBoxes().empty());
     EXPECT_EQ(LiveBlocks(), before);
+    SetSeasonDataDir(nullptr);
+    std::filesystem::remove_all(lists);
 }
 
 // A human side is played, not refused: its frame waits hidden until the side

@@ -1,6 +1,11 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "shell.h"
@@ -260,6 +265,66 @@ TEST_F(Settings, ASaveReplacesTheFileWholeOrNotAtAll)
     ASSERT_EQ(WriteIniSettings(), 1);
     EXPECT_EQ(ReadFile("redavira.ini"), after);
     EXPECT_TRUE(Headless::MessageBoxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A save in a folder that takes no new file names the folder, not the
+// settings file, which may be written: a folder on a read-only disk (where
+// the test may make one), and one its owner may not write (chmod 555),
+// tried in a child process by its owner, a user other than the superuser
+// (whom no folder mode stops): the superuser's child drops to "nobody",
+// the folder given to it.
+TEST_F(Settings, ASaveInAFolderThatTakesNoFileNamesTheFolder)
+{
+    const std::string before = "[Options]\nmusic=3\n";
+    UseSettings(before);
+    const std::string said = "The preferences could not be saved in " + (dir_ / "redavira.ini").string() +
+                             ": its folder " + dir_.string() +
+                             " is read-only.\nThe settings saved before are kept.";
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe[0]);
+        const uid_t nobody = 65534;
+        bool ok = ::geteuid() != 0 ||
+                  (::chown(dir_.c_str(), nobody, nobody) == 0 &&
+                   ::chown((dir_ / "redavira.ini").c_str(), nobody, nobody) == 0 &&
+                   ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0);
+        ok = ok && ::chmod(dir_.c_str(), 0555) == 0;
+        std::string text = ok ? "" : "could not become the folder's owner";
+        if (ok) {
+            const int saved = WriteIniSettings();
+            for (const auto& b : Headless::MessageBoxes()) text += b.text;
+            if (saved != 0) text += " (saved)";
+        }
+        ::chmod(dir_.c_str(), 0755);
+        const ssize_t wrote = ::write(pipe[1], text.data(), text.size());
+        std::_Exit(wrote == ssize_t(text.size()) ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    std::string text;
+    char buffer[1024];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(text, said);
+    ::chown(dir_.c_str(), ::getuid(), ::getgid());
+    EXPECT_EQ(ReadFile("redavira.ini"), before);
+
+    if (!Headless::MakeReadOnly(dir_.string())) GTEST_SKIP() << "no read-only folder can be made here";
+    EXPECT_EQ(WriteIniSettings(), 0);
+    const auto boxes = Headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, said);
+    Headless::Reset();
+    EXPECT_EQ(ReadFile("redavira.ini"), before);
 }
 
 }  // namespace

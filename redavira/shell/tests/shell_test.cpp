@@ -280,6 +280,10 @@ TEST_F(StartupIn, AChangeItsOwnFilesStandInTheWayOfSaysWhatAndWhatToDo)
         "the folder " +
         Dir() + ": ";
     const std::string goesOn = "\nThe game goes on with them as they were before it. ";
+    const std::string goesOnWithout =
+        "\nThe game goes on with the other files as they were before it, and without season.bin, which it "
+        "cannot read while ";
+    const std::string cannotPut = ", so the journal vosklund.jnl cannot put the new season.bin in its place.";
     const std::string ends =
         "\nPart of it is made, so the teams and the saved season may not match. The program ends and changes "
         "nothing. ";
@@ -324,8 +328,34 @@ TEST_F(StartupIn, AChangeItsOwnFilesStandInTheWayOfSaysWhatAndWhatToDo)
              WriteFile("season.bin/mine", "mine");
              return true;
          },
-         lead + folderInTheWay + goesOn + moveTheFolder,
+         lead + folderInTheWay + goesOnWithout + "that folder is there. " + moveTheFolder,
          [&] { fs::rename(Path("season.bin"), Path("my season.bin")); }, "[Teams]\n0=new\n", "new season"},
+        // A FIFO at a target's name is not replaced either: it is no file of
+        // the program's, as the box says.
+        {"target FIFO", false,
+         [&] {
+             WriteFile("~vk00A2.tmp", "new season");
+             fs::remove(Path("season.bin"));
+             return mkfifo(Path("season.bin").c_str(), 0600) == 0;
+         },
+         lead + "season.bin there is not a file but a FIFO, a socket or a device" + cannotPut +
+             goesOnWithout + "it is there. Once it is moved or removed, the next start finishes the change.",
+         [&] { fs::remove(Path("season.bin")); }, "[Teams]\n0=new\n", "new season"},
+        // Nor is a file its owner keeps read-only, by whoever runs the game.
+        {"target read-only", false,
+         [&] {
+             WriteFile("~vk00A2.tmp", "new season");
+             fs::permissions(Path("season.bin"),
+                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             return true;
+         },
+         lead + "the file season.bin there is read-only" + cannotPut + goesOn +
+             "Once its owner may write it again, the next start finishes the change.",
+         [&] {
+             fs::permissions(Path("season.bin"), std::filesystem::perms::owner_write,
+                             std::filesystem::perm_options::add);
+         },
+         "[Teams]\n0=new\n", "new season"},
         {"target folder, part made", true,
          [&] {
              WriteFile("~vk00A2.tmp", "new season");
@@ -342,9 +372,9 @@ TEST_F(StartupIn, AChangeItsOwnFilesStandInTheWayOfSaysWhatAndWhatToDo)
              return mkfifo(Path("~vk00A2.tmp").c_str(), 0600) == 0;
          },
          lead + notAFile + "is not a file but a FIFO, a socket or a device." + ends +
-             "Removing ~vk00A2.tmp lets the next start finish the rest of the change, season.bin staying as "
-             "it "
-             "was.",
+             "Removing ~vk00A2.tmp lets the next start finish the rest of the change; season.bin then stays "
+             "as "
+             "it was, and may not match the files the change has already replaced.",
          [&] { fs::remove(Path("~vk00A2.tmp")); }, "[Teams]\n0=new\n", "old season"},
     };
     // Every entry of the folder, what it is and holds.

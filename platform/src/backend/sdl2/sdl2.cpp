@@ -143,8 +143,12 @@ class SdlBackend : public Backend {
             while (screen.width * (scale + 1) <= mode.w * 9 / 10 &&
                    screen.height * (scale + 1) <= mode.h * 9 / 10)
                 ++scale;
+        // Hidden until the program shows a window: what it shows first
+        // decides the window's size (ShowIfDirty).
+        scale_ = scale;
+        view_ = {0, 0, screen.width, screen.height};
         window_ = SDL_CreateWindow("Vosklund!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   screen.width * scale, screen.height * scale, 0);
+                                   screen.width * scale, screen.height * scale, SDL_WINDOW_HIDDEN);
         if (!window_) return false;
         WatchDisplay(window_);
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -256,11 +260,26 @@ class SdlBackend : public Backend {
         ShowIfDirty(false);
     }
 
+    // The window's picture in its place on the screen (black around a
+    // window that shows message boxes only).
     bool ReadWindow(uint32_t* out) override
     {
         ShowIfDirty(true);
         const gdi::Screen& s = gdi::TheScreen();
-        return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out, s.width * 4) == 0;
+        if (view_.w == s.width && view_.h == s.height)
+            return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out, s.width * 4) == 0;
+        // Read at the window's own size, a pixel of the screen every
+        // scale_ pixels.
+        const int w = view_.w * scale_;
+        std::vector<uint32_t> shown(size_t(w) * size_t(view_.h * scale_));
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), w * 4) != 0)
+            return false;
+        std::fill(out, out + size_t(s.width) * size_t(s.height), 0xFF000000u);
+        for (int y = 0; y < view_.h; ++y)
+            for (int x = 0; x < view_.w; ++x)
+                out[size_t(view_.y + y) * size_t(s.width) + size_t(view_.x + x)] =
+                    shown[size_t(y * scale_) * size_t(w) + size_t(x * scale_)];
+        return true;
     }
 
     void MarkDirty()
@@ -271,17 +290,65 @@ class SdlBackend : public Backend {
     }
 
    private:
+    // What the window shows: the whole screen once the program has shown a
+    // window other than a message box; before that, just the boxes shown
+    // (a program whose first word is a box, as a second copy refused at
+    // start-up, shows a box, not a black screen with a box on it that
+    // covers the first copy's window). False while nothing is shown.
+    bool ChooseView(SDL_Rect& view)
+    {
+        const gdi::Screen& s = gdi::TheScreen();
+        view = {0, 0, s.width, s.height};
+        if (wholeScreen_) return true;
+        struct Shown {
+            RECT bounds{};
+            bool any = false, boxesOnly = true;
+        } shown;
+        EnumWindows(
+            [](HWND w, LPARAM p) -> BOOL {
+                auto& found = *reinterpret_cast<Shown*>(p);
+                RECT r;
+                if (!IsWindowVisible(w) || !GetWindowRect(w, &r)) return TRUE;
+                char name[16] = "";
+                GetClassName(w, name, sizeof name);
+                found.boxesOnly = found.boxesOnly && std::strcmp(name, "MessageBox") == 0;
+                if (found.any)
+                    UnionRect(&found.bounds, &found.bounds, &r);
+                else
+                    found.bounds = r;
+                found.any = true;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&shown));
+        if (!shown.any) return false;
+        wholeScreen_ = !shown.boxesOnly;
+        RECT screen{0, 0, s.width, s.height}, in;
+        if (shown.boxesOnly && IntersectRect(&in, &shown.bounds, &screen))
+            view = {int(in.left), int(in.top), int(in.right - in.left), int(in.bottom - in.top)};
+        return true;
+    }
+
     void ShowIfDirty(bool now)
     {
         if (!dirty_) return;
         uint64_t t = NowMicros();
         if (!now && t - lastShown_ < kPresentIntervalUs) return;
+        SDL_Rect view;
+        if (!ChooseView(view)) return;
+        if (view.x != view_.x || view.y != view_.y || view.w != view_.w || view.h != view_.h || !shownYet_) {
+            view_ = view;
+            SDL_SetWindowSize(window_, view.w * scale_, view.h * scale_);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            SDL_RenderSetLogicalSize(renderer_, view.w, view.h);
+            SDL_ShowWindow(window_);
+            shownYet_ = true;
+        }
         lastShown_ = t;
         dirty_ = false;
         const gdi::Screen& s = gdi::TheScreen();
         SDL_UpdateTexture(texture_, nullptr, argb_.Convert(s), s.width * 4);
         SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderCopy(renderer_, texture_, &view_, nullptr);
         SDL_RenderPresent(renderer_);
         if (!firstDrawnLogged_ && gdi::CanvasBlits() > 0) {
             firstDrawnLogged_ = true;
@@ -325,14 +392,14 @@ class SdlBackend : public Backend {
                 break;
             case SDL_MOUSEMOTION:
                 in.kind = InputEvent::MouseMove;
-                in.x = e.motion.x;
-                in.y = e.motion.y;
+                in.x = e.motion.x + view_.x;
+                in.y = e.motion.y + view_.y;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown : InputEvent::MouseUp;
-                in.x = e.button.x;
-                in.y = e.button.y;
+                in.x = e.button.x + view_.x;
+                in.y = e.button.y + view_.y;
                 in.button = e.button.button == SDL_BUTTON_RIGHT    ? 1
                             : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                    : 0;
@@ -415,6 +482,10 @@ class SdlBackend : public Backend {
     Clock::time_point start_;
     uint64_t lastShown_ = 0;
     bool dirty_ = true;
+    int scale_ = 1;
+    SDL_Rect view_{};           // the part of the screen the window shows
+    bool wholeScreen_ = false;  // from the first window other than a message box on
+    bool shownYet_ = false;
     bool firstDrawnLogged_ = false;
     bool drawnSinceWait_ = false;
     bool iconified_ = false;  // minimised by the program, until the window manager restores it
