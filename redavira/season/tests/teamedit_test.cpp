@@ -1,9 +1,7 @@
 #include "teamedit.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "asowner.h"
 #include "catalog.h"
 #include "coachedit.h"
 #include "custom.h"
@@ -1011,49 +1010,24 @@ TEST_F(TeamEditor, NoSaveReplacesAFileItsOwnerKeepsReadOnly)
             fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
             const auto before = Holding(dir_);
             const auto outBefore = Holding(out);
-            int pipe[2];
-            ASSERT_EQ(::pipe(pipe), 0);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                ::close(pipe[0]);
-                bool ok = true;
-                if (root && !superuser) {
-                    const uid_t nobody = 65534;
-                    for (const fs::path& p : {dir_, out})
-                        for (const auto& e : fs::recursive_directory_iterator(p))
-                            ok = ok && ::lchown(e.path().c_str(), nobody, nobody) == 0;
-                    ok = ok && ::chown(dir_.c_str(), nobody, nobody) == 0 &&
-                         ::chown(out.c_str(), nobody, nobody) == 0 && ::setgroups(0, nullptr) == 0 &&
-                         ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
-                }
-                std::string said;
-                if (!ok) {
-                    said = "could not become the folder's owner";
-                } else {
+            const std::string said = astest::SayAsOwner(
+                {dir_, out},
+                [&] {
                     teamtest::Messages().clear();
                     const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
                     const int checked = result->total_part_count();
                     Headless::TraceFileCalls(true);
                     c.save();
                     // Nothing was staged, written, moved or removed.
+                    std::string said;
                     for (const std::string& call : Headless::TracedFileCalls())
                         said += "file call: " + call + "\n";
                     for (const std::string& m : teamtest::Messages()) said += m + "\n";
                     for (const auto& b : Headless::MessageBoxes()) said += b.caption + "|" + b.text + "\n";
                     if (result->total_part_count() != checked) said += "(a check failed: see above)\n";
-                }
-                const ssize_t wrote = ::write(pipe[1], said.data(), said.size());
-                std::_Exit(wrote == ssize_t(said.size()) ? 0 : 1);
-            }
-            ::close(pipe[1]);
-            std::string said;
-            char buffer[4096];
-            for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
-            ::close(pipe[0]);
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                    return said;
+                },
+                superuser);
             // The superuser's own box for the preferences and the coach
             // editor has a caption of the program's strings, which these
             // tests do not carry.

@@ -1,13 +1,12 @@
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "asowner.h"
 #include "shell.h"
 #include "shelltest.h"
 
@@ -284,36 +283,15 @@ TEST_F(Settings, ASaveInAFolderThatTakesNoFileNamesTheFolder)
     const std::string said = "The preferences could not be saved in " + (dir_ / "redavira.ini").string() +
                              ": its folder " + dir_.string() +
                              " is read-only.\nThe settings saved before are kept.";
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipe[0]);
-        const uid_t nobody = 65534;
-        bool ok = ::geteuid() != 0 ||
-                  (::chown(dir_.c_str(), nobody, nobody) == 0 &&
-                   ::chown((dir_ / "redavira.ini").c_str(), nobody, nobody) == 0 &&
-                   ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0);
-        ok = ok && ::chmod(dir_.c_str(), 0555) == 0;
-        std::string text = ok ? "" : "could not become the folder's owner";
-        if (ok) {
-            const int saved = WriteIniSettings();
-            for (const auto& b : Headless::MessageBoxes()) text += b.text;
-            if (saved != 0) text += " (saved)";
-        }
+    const std::string text = astest::SayAsOwner({dir_}, [&] {
+        if (::chmod(dir_.c_str(), 0555) != 0) return std::string("could not make the folder read-only");
+        std::string text;
+        const int saved = WriteIniSettings();
+        for (const auto& b : Headless::MessageBoxes()) text += b.text;
+        if (saved != 0) text += " (saved)";
         ::chmod(dir_.c_str(), 0755);
-        const ssize_t wrote = ::write(pipe[1], text.data(), text.size());
-        std::_Exit(wrote == ssize_t(text.size()) ? 0 : 1);
-    }
-    ::close(pipe[1]);
-    std::string text;
-    char buffer[1024];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-    ::close(pipe[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return text;
+    });
     EXPECT_EQ(text, said);
     ::chown(dir_.c_str(), ::getuid(), ::getgid());
     EXPECT_EQ(ReadFile("redavira.ini"), before);
