@@ -479,15 +479,7 @@ sleep 0.5
 xdotool key Return
 waitfor "{shots}/pane2.png"
 sleep 1.5
-xdotool key ctrl+l
-waitfor "{shots}/save1.png"
-sleep 1
-xdotool key n
-sleep 1.5
-xdotool key Escape
-sleep 1.5
-press 539 401
-)");
+)" + session::room::HandsLeaveAndQuit("save1"));
     // The toss's boxes are the computer's side's news: the script answers
     // them; "Coin Tos?" is the dialog alone, not the boxes' captions.
     const session::Result r = s.RunInWindow(

@@ -207,19 +207,8 @@ TEST(Sessions, ADroppedListWorkedByAPersonInTheRealWindowTakesTheItemClicked)
         "waitfor \"{shots}/ready.png\"\n"
         "press " +
         At(l.dropX, l.dropY) + "press " + At(l.barX, l.downTop + 7) + "press " +
-        At(l.itemX, l.firstRowY + l.pickRow * 16 + 8) +
-        "xdotool key ctrl+l\n"
-        "waitfor \"{shots}/done.png\"\n"
-        "sleep 1\n"
-        "xdotool key n\n"
-        "sleep 1.5\n"
-        "xdotool key Escape\n"
-        "sleep 1.5\n"
-        "press 539 401\n");
-    std::string answers;
-    for (const char* box : session::room::kTossBoxes)
-        answers += "answer box \"" + std::string(box) + "\" IDOK\n";
-    const session::Result r = s.RunInWindow(answers + session::room::kTossRules +
+        At(l.itemX, l.firstRowY + l.pickRow * 16 + 8) + session::room::HandsLeaveAndQuit("done"));
+    const session::Result r = s.RunInWindow(session::room::TossAnswers() + session::room::kTossRules +
                                                 "on \"Save ?\" screenshot \"{shots}/done\"\n"
                                                 "when \"&Help\" move 600 470\n"
                                                 "after 1000 click 539 192\n"

@@ -206,19 +206,9 @@ TEST(Sessions, PanelButtonsHeldByAPersonAnswerInTheRealWindow)
         std::to_string(kLeftStripX) + " " + std::to_string(kStripY) + " 3\n" + "press " +
         std::to_string(kLiveCamX) + " " + std::to_string(kLiveCamY) + "\n" + "press " +
         std::to_string(kPlayKeyX) + " " + std::to_string(kKeysY) + "\n" + "press " + std::to_string(kDefX) +
-        " " + std::to_string(kDefY - 300 + 2) + "\n" +
-        "xdotool key ctrl+l\n"
-        "waitfor \"{shots}/done.png\"\n"
-        "sleep 1\n"
-        "xdotool key n\n"
-        "sleep 1.5\n"
-        "xdotool key Escape\n"
-        "sleep 1.5\n"
-        "press 539 401\n");
-    std::string answers;
-    for (const char* box : room::kTossBoxes) answers += "answer box \"" + std::string(box) + "\" IDOK\n";
+        " " + std::to_string(kDefY - 300 + 2) + "\n" + room::HandsLeaveAndQuit("done"));
     const session::Result r =
-        s.RunInWindow(answers + room::kTossRules +
+        s.RunInWindow(room::TossAnswers() + room::kTossRules +
                           "on \"Save ?\" screenshot \"{shots}/done\"\n"
                           "when \"&Help\" move 600 470\n"
                           "after 1000 click 539 192\n"

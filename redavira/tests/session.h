@@ -84,6 +84,30 @@ inline const std::string kTossRules =
 inline constexpr const char* kTossBoxes[] = {
     "Visitor Calls Coin in air", "Coin Toss Result",       "Visitor Wins",   "Home Wins",
     "Visitor Will Receive",      "Home Team Will Receive", "Coin Toss Recap"};
+// Script lines that answer every toss box with OK (a run in the real window
+// records no expected boxes).
+inline std::string TossAnswers()
+{
+    std::string answers;
+    for (const char* box : kTossBoxes) answers += "answer box \"" + std::string(box) + "\" IDOK\n";
+    return answers;
+}
+// The real window's hands at the end of a game: Ctrl+L, No to saving once
+// the screenshot `shown` says the question is up, Escape back to the title
+// and its QUIT.
+inline std::string HandsLeaveAndQuit(const std::string& shown)
+{
+    return "xdotool key ctrl+l\n"
+           "waitfor \"{shots}/" +
+           shown +
+           ".png\"\n"
+           "sleep 1\n"
+           "xdotool key n\n"
+           "sleep 1.5\n"
+           "xdotool key Escape\n"
+           "sleep 1.5\n"
+           "press 539 401\n";
+}
 }  // namespace room
 
 // Script lines: the line `times` times over.
