@@ -38,10 +38,11 @@ void Label(HDC dc, int x, int y, const char* text)
 // that throws away digits typed before it (the 0 of a 60 typed in the yards)
 // beeps, as a field refusing a key does: what was typed did not go in.
 WNDPROC gFieldProc = nullptr;
-// The field last typed into and the value its digits made, until it changes
-// otherwise (its arrows, another field).
-HWND gTypedField = nullptr;
-int gTypedValue = -1;
+// Kept on the panel: the field last typed into and the value its digits made
+// (plus one, so that 0 is no value), until it changes otherwise (its arrows,
+// another field).
+constexpr char kTypedField[] = "TypedField";
+constexpr char kTypedValue[] = "TypedValue";
 
 LRESULT CALLBACK TypedField(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -67,13 +68,16 @@ LRESULT CALLBACK TypedField(HWND edit, UINT message, WPARAM wParam, LPARAM lPara
         const int d = int(wParam - '0');
         const bool passes = shown * 10 + d > largest;
         typed = whole || passes ? d : shown * 10 + d;
-        if (passes && !whole && edit == gTypedField && value == gTypedValue) MessageBeep(0);
+        const HWND panel = GetParent(spin);
+        const bool typedLast = GetProp(panel, kTypedField) == edit &&
+                               reinterpret_cast<INT_PTR>(GetProp(panel, kTypedValue)) == value + 1;
+        if (passes && !whole && typedLast) MessageBeep(0);
     }
     const int next =
         yards ? (lowSide ? typed : 2 * largest - typed) : (lowSide ? largest - typed : largest + typed);
     SendMessage(spin, CWM_SETVALUE, WPARAM(next), 0);
-    gTypedField = edit;
-    gTypedValue = next;
+    SetProp(GetParent(spin), kTypedField, edit);
+    SetProp(GetParent(spin), kTypedValue, reinterpret_cast<HANDLE>(INT_PTR(next) + 1));
     const int length = GetWindowTextLength(edit);
     SendMessage(edit, EM_SETSEL, WPARAM(length), LPARAM(length));
     return 0;
