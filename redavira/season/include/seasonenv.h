@@ -42,6 +42,9 @@ std::string FileErrorReason(DWORD error);
 // stands at that name", "its folder /x/data is read-only"); else
 // FileErrorReason.
 std::string WriteErrorReason(const char* path, DWORD error);
+// What stands at a file's name when it is no file (its attributes say a
+// folder, or a FIFO, socket or device), for a box; nullptr for a file.
+const char* NotAFileReason(DWORD attributes);
 
 // A path a file box handed back (relative to the current directory, with
 // backslashes) as a message shows it: whole, with the separator the data

@@ -129,14 +129,20 @@ bool FolderTakesNewFiles(const std::string& folder)
 }
 }  // namespace
 
+const char* NotAFileReason(DWORD attributes)
+{
+    if (attributes == INVALID_FILE_ATTRIBUTES) return nullptr;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "a folder stands at that name";
+    if (attributes & FILE_ATTRIBUTE_DEVICE)
+        return "what stands at that name is not a file but a FIFO, a socket or a device";
+    return nullptr;
+}
+
 std::string WriteErrorReason(const char* path, DWORD error)
 {
     if (path && (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT)) {
         const DWORD attributes = GetFileAttributes(path);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-            return "a folder stands at that name";
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE))
-            return "what stands at that name is not a file but a FIFO, a socket or a device";
+        if (const char* notAFile = NotAFileReason(attributes)) return notAFile;
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
             return "the file is read-only";
         const std::string shown = ShownPath(path);

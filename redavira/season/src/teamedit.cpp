@@ -98,11 +98,8 @@ void SayNoTeamToShow()
     char path[MAX_PATH];
     BuildDataPath(TEAM_INFO_FILE, path, sizeof path);
     const DWORD attributes = GetFileAttributes(path);
-    const char* why = attributes == INVALID_FILE_ATTRIBUTES          ? "there is no such file"
-                      : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "a folder stands at that name"
-                      : (attributes & FILE_ATTRIBUTE_DEVICE) != 0
-                          ? "what stands at that name is not a file but a FIFO, a socket or a device"
-                          : nullptr;
+    const char* why =
+        attributes == INVALID_FILE_ATTRIBUTES ? "there is no such file" : NotAFileReason(attributes);
     if (why)
         SeasonMessage("Team Editor", "There is no team to show: the team list %s cannot be read: %s.", path,
                       why);
