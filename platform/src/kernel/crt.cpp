@@ -198,7 +198,7 @@ FILE* plat_fopen(const char* name, const char* mode)
     const bool writing = (flags & O_ACCMODE) != O_RDONLY;
     if (fd >= 0 && ::fstat(fd, &st) == 0 &&
         (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
-         (writing && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)))) {
+         (writing && plat::IsReadOnlyMode(st.st_mode)))) {
         ::close(fd);
         fd = -1;
         errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;

@@ -102,10 +102,15 @@ std::string ResolvePath(const char* name, bool forCreate)
     return resolved;
 }
 
+bool IsReadOnlyMode(unsigned mode)
+{
+    return S_ISREG(mode) && !(mode & S_IWUSR);
+}
+
 bool IsReadOnlyFile(const std::string& hostPath)
 {
     struct stat st;
-    return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+    return ::stat(hostPath.c_str(), &st) == 0 && IsReadOnlyMode(st.st_mode);
 }
 
 bool RefuseReadOnly(const std::string& hostPath)

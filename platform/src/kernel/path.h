@@ -30,6 +30,8 @@ DWORD ErrorFromErrno(int err);
 // when the host path is such a file.
 bool IsReadOnlyFile(const std::string& hostPath);
 bool RefuseReadOnly(const std::string& hostPath);
+// The same of a file's stat mode (st_mode), for a file open already.
+bool IsReadOnlyMode(unsigned mode);
 
 // Case-insensitive ASCII wildcard match of * and ?; "*.*" matches every name.
 bool MatchPattern(const char* pattern, const char* name);
