@@ -156,6 +156,25 @@ std::string Present(const std::string& path)
     return out;
 }
 
+// The separator a path is written with: its first one, or fallback when
+// it has none.
+char SeparatorOf(const std::string& p, char fallback)
+{
+    const size_t at = p.find_first_of("/\\");
+    return at == std::string::npos ? fallback : p[at];
+}
+
+// A path as the box shows it to the person (its folder, its questions):
+// as Present hands it back, with the separator the person writes paths
+// with, so a path typed with slashes is not shown back with backslashes.
+std::string Shown(const std::string& path, char separator)
+{
+    std::string shown = Present(path);
+    for (char& c : shown)
+        if (c == '\\') c = separator;
+    return shown;
+}
+
 bool HasWildcard(const std::string& s)
 {
     return s.find_first_of("*?") != std::string::npos;
@@ -179,6 +198,7 @@ struct FileBox {
     std::string initial;  // a plain initial name, or empty
     std::string result;
     bool defaultTried = false;
+    char separator = '/';  // the one the person writes paths with (Shown)
 };
 
 FileBox* BoxOf(HWND dlg)
@@ -215,7 +235,7 @@ void Refill(HWND dlg, FileBox& box)
 {
     ListMatches(GetDlgItem(dlg, kFileList), box.dir, box.pattern, false);
     ListMatches(GetDlgItem(dlg, kFolderList), box.dir, box.pattern, true);
-    SetDlgItemText(dlg, kFolderLabel, box.dir.empty() ? "." : Present(box.dir).c_str());
+    SetDlgItemText(dlg, kFolderLabel, box.dir.empty() ? "." : Shown(box.dir, box.separator).c_str());
 }
 
 bool Confirm(HWND dlg, const FileBox& box, const std::string& text, UINT flags)
@@ -238,6 +258,7 @@ bool Accept(HWND dlg, FileBox& box)
         Refill(dlg, box);
         return false;
     }
+    box.separator = SeparatorOf(name, box.separator);
     std::string path = Join(box.dir, name);
     DWORD attrs = GetFileAttributes(path.c_str());
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -250,7 +271,7 @@ bool Accept(HWND dlg, FileBox& box)
     size_t nameAt = NameStart(path);
     if (ofn.lpstrDefExt && *ofn.lpstrDefExt && path.find('.', nameAt) == std::string::npos)
         path += std::string(".") + ofn.lpstrDefExt;
-    std::string shown = Present(path);
+    const std::string shown = Shown(path, box.separator);
     attrs = GetFileAttributes(path.c_str());
     bool exists = attrs != INVALID_FILE_ATTRIBUTES;
     if ((ofn.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && nameAt > 0) {
@@ -268,7 +289,7 @@ bool Accept(HWND dlg, FileBox& box)
     if (box.save && (ofn.Flags & OFN_OVERWRITEPROMPT) && exists &&
         !Confirm(dlg, box, shown + " already exists.\nDo you want to replace it?", MB_YESNO))
         return false;
-    box.result = shown;
+    box.result = Present(path);
     return true;
 }
 
@@ -409,6 +430,9 @@ BOOL RunFileBox(LPOPENFILENAME ofn, bool save)
     box.save = save;
     box.caption = ofn->lpstrTitle ? ofn->lpstrTitle : save ? "Save As" : "Open";
     box.dir = ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "";
+    char cwd[MAX_PATH] = "";
+    GetCurrentDirectory(sizeof cwd, cwd);
+    box.separator = SeparatorOf(box.dir, SeparatorOf(cwd, '/'));
     for (const char* p = ofn->lpstrFilter; p && *p;) {
         std::string text = p;
         p += text.size() + 1;

@@ -154,6 +154,59 @@ TEST_F(CommonDialogs, MissingFileIsRefusedWhenItMustExist)
     EXPECT_STREQ(file_, "");
 }
 
+// The box's own questions show a path with the separator the person typed
+// it with (a folder outside the current directory shows whole), while the
+// name handed back keeps the program's backslashes.
+TEST_F(CommonDialogs, ItsBoxesShowAPathAsThePersonTypedIt)
+{
+    const fs::path outside = dir_.string() + "_out";
+    fs::create_directories(outside / "deep");
+    std::ofstream(outside / "korvenda.FTD") << "x";
+    const std::string o = outside.string();
+    std::string backslashed = o, scripted;  // the script's quotes take a backslash as "\\"
+    for (char& c : backslashed)
+        if (c == '/') c = '\\';
+    for (char c : backslashed) scripted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    struct Case {
+        const char* what;
+        std::string script;
+        bool save;
+        DWORD flags;
+        std::string box;  // the text of the one box shown
+    };
+    const Case cases[] = {
+        {"Save As over a file typed with slashes", "answer file \"" + o + "/korvenda\"\nanswer box \"*\" IDNO",
+         true, OFN_OVERWRITEPROMPT, o + "/korvenda.FTD already exists.\nDo you want to replace it?"},
+        {"Save As over a file typed with backslashes",
+         "answer file \"" + scripted + "\\\\korvenda\"\nanswer box \"*\" IDNO", true, OFN_OVERWRITEPROMPT,
+         backslashed + "\\korvenda.FTD already exists.\nDo you want to replace it?"},
+        {"a relative name typed with slashes", "answer file \"sounds/CHEER\"\nanswer box \"*\" IDNO", true,
+         OFN_OVERWRITEPROMPT, "sounds/CHEER.WAV already exists.\nDo you want to replace it?"},
+        {"a file not found, in a folder typed before", "answer file \"" + o + "/deep\"\nanswer file \"x\"",
+         false, OFN_FILEMUSTEXIST, o + "/deep/x.WAV\nFile not found.\nPlease verify the correct file name was given."},
+        {"a path that does not exist", "answer file \"" + o + "/none/x\"", false,
+         OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
+         o + "/none/x.WAV\nPath does not exist.\nPlease verify the correct path was given."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Headless::Reset();
+        ASSERT_TRUE(Headless::Script(c.script));
+        OPENFILENAME ofn = Ofn("", c.flags, c.box.find(".FTD") != std::string::npos ? "FTD" : "WAV");
+        EXPECT_FALSE(c.save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn));
+        auto boxes = Headless::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.box);
+    }
+    // Replacing, the name comes back in the program's spelling.
+    Headless::Reset();
+    ASSERT_TRUE(Headless::Script("answer file \"" + o + "/korvenda\"\nanswer box \"*\" IDYES"));
+    OPENFILENAME ofn = Ofn("", OFN_OVERWRITEPROMPT, "FTD");
+    EXPECT_TRUE(GetSaveFileName(&ofn));
+    EXPECT_STREQ(file_, (backslashed + "\\korvenda.FTD").c_str());
+    fs::remove_all(outside);
+}
+
 TEST_F(CommonDialogs, BadCallsAreRefusedWithTheirError)
 {
     OPENFILENAME ofn = Ofn("", 0);
