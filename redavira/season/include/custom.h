@@ -100,7 +100,8 @@ int CustomiseFrame();
 HPALETTE CustomisePalette();
 
 // A path as static 1108 shows it: with a directory, its first two
-// characters, "..\" and the file's name.
+// characters, ".." and the separator paths are shown with (ShownSeparator:
+// "C:../FIGHT.WAV" on a data directory of slashes), and the file's name.
 void FormatFightSongName(const char* path, char* out, int size);
 void ShowFightSongName(HWND dialog);
 // The open-file box for a wave file; 1 when one was chosen.

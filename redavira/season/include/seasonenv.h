@@ -42,14 +42,26 @@ std::string FileErrorReason(DWORD error);
 // stands at that name", "its folder /x/data is read-only"); else
 // FileErrorReason.
 std::string WriteErrorReason(const char* path, DWORD error);
+// Why a file could not be made in a folder, as a message that names the
+// folder says it: where the system only denied access or found the disk
+// read-only and the folder takes no new file, "the folder is read-only" (as
+// WriteErrorReason says "its folder /x/data is read-only" of a file there);
+// else FileErrorReason.
+std::string FolderErrorReason(const char* folder, DWORD error);
 // What stands at a file's name when it is no file (its attributes say a
 // folder, or a FIFO, socket or device), for a box; nullptr for a file.
 const char* NotAFileReason(DWORD attributes);
+// Why the file at that path could not be opened to be read, as a message
+// that names the file says it: "there is no such file", what stands at its
+// name when it is no file (NotAFileReason), else FileErrorReason.
+std::string ReadErrorReason(const char* path, DWORD error);
 
 // A path a file box handed back (relative to the current directory, with
 // backslashes) as a message shows it: whole, with the separator the data
 // directory uses (JoinDataPath).
 std::string ShownPath(const char* path);
+// The separator ShownPath shows paths with.
+char ShownSeparator();
 
 // NULL restores the default sink, which writes "caption: text" to the debug output.
 void SetSeasonMessageSink(SeasonMessageSink sink);

@@ -509,10 +509,16 @@ void FormatFightSongName(const char* path, char* out, int size)
     const char* last = nullptr;
     for (const char* p = path; *p; ++p)
         if (*p == '\\' || *p == '/') last = p;
-    if (!last)
+    if (!last) {
         lstrcpyn(out, path, size);
-    else
-        std::snprintf(out, size_t(size), "%.2s..\\%s", path, last + 1);
+        return;
+    }
+    // One kind of separator, the one the program's messages show paths
+    // with, however the path was typed or handed back.
+    const char separator = ShownSeparator();
+    char head[3] = {};
+    for (int i = 0; i < 2 && path[i]; ++i) head[i] = path[i] == '\\' || path[i] == '/' ? separator : path[i];
+    std::snprintf(out, size_t(size), "%s..%c%s", head, separator, last + 1);
 }
 
 void ShowFightSongName(HWND dialog)

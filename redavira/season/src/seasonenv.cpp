@@ -73,6 +73,13 @@ char SeparatorOf(const std::string& dir)
 {
     return dir.find('/') != std::string::npos ? '/' : '\\';
 }
+
+std::string CurrentDir()
+{
+    std::string here(GetCurrentDirectory(0, nullptr), '\0');
+    here.resize(GetCurrentDirectory(DWORD(here.size()), here.data()));
+    return here;
+}
 }  // namespace
 
 std::string JoinDataPath(const char* dir, const char* name)
@@ -85,17 +92,20 @@ std::string JoinDataPath(const char* dir, const char* name)
 std::string ShownPath(const char* path)
 {
     std::string shown = path ? path : "";
-    std::string here(GetCurrentDirectory(0, nullptr), '\0');
-    here.resize(GetCurrentDirectory(DWORD(here.size()), here.data()));
     if (IsRelativePath(shown.c_str())) {
         if (shown.compare(0, 2, ".\\") == 0 || shown.compare(0, 2, "./") == 0) shown.erase(0, 2);
-        shown = JoinDataPath(here.c_str(), shown.c_str());
+        shown = JoinDataPath(CurrentDir().c_str(), shown.c_str());
     }
-    const std::string dir = SeasonDataDir();
-    const char separator = SeparatorOf(dir.find_first_of("/\\") != std::string::npos ? dir : here);
+    const char separator = ShownSeparator();
     for (char& c : shown)
         if (c == '/' || c == '\\') c = separator;
     return shown;
+}
+
+char ShownSeparator()
+{
+    const std::string dir = SeasonDataDir();
+    return SeparatorOf(dir.find_first_of("/\\") != std::string::npos ? dir : CurrentDir());
 }
 
 std::string FileErrorReason(DWORD error)
@@ -136,6 +146,21 @@ const char* NotAFileReason(DWORD attributes)
     if (attributes & FILE_ATTRIBUTE_DEVICE)
         return "what stands at that name is not a file but a FIFO, a socket or a device";
     return nullptr;
+}
+
+std::string FolderErrorReason(const char* folder, DWORD error)
+{
+    const bool denied = error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
+    if (denied && folder && !FolderTakesNewFiles(folder)) return "the folder is read-only";
+    return FileErrorReason(error);
+}
+
+std::string ReadErrorReason(const char* path, DWORD error)
+{
+    const DWORD attributes = path ? GetFileAttributes(path) : INVALID_FILE_ATTRIBUTES;
+    if (path && attributes == INVALID_FILE_ATTRIBUTES) return "there is no such file";
+    if (const char* notAFile = NotAFileReason(attributes)) return notAFile;
+    return FileErrorReason(error);
 }
 
 std::string WriteErrorReason(const char* path, DWORD error)

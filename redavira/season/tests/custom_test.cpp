@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plat/headless.h"
+#include "seasonenv.h"
 #include "teamdata.h"
 #include "teamtest.h"
 
@@ -198,22 +199,32 @@ TEST_F(ArtImport, AnythingElseIsRefusedWithABoxAndChangesNothing)
     EXPECT_EQ(ImportArtFile((dir_ / "art.bmp").c_str(), nullptr, nullptr), 0);
 }
 
+// The label shows a path with one kind of separator, the one the program's
+// messages use (the data directory's), however it was typed or handed back
+// by the file box.
 TEST(FightSongName, AFolderIsShortenedToTheDrivesCharactersAndTheFileName)
 {
     const struct {
+        const char* dataDir;
         const char* path;
         const char* shown;
     } cases[] = {
-        {"C:\\SOUNDS\\TEAMS\\FIGHT.WAV", "C:..\\FIGHT.WAV"},
-        {"/data/songs/fight.wav", "/d..\\fight.wav"},
-        {"FIGHT.WAV", "FIGHT.WAV"},
-        {"", ""},
+        {"/x/data", "C:\\SOUNDS\\TEAMS\\FIGHT.WAV", "C:../FIGHT.WAV"},
+        {"/x/data", "/data/songs/fight.wav", "/d../fight.wav"},
+        {"/x/data", "\\home\\me\\fight.wav", "/h../fight.wav"},
+        {"/x/data", "sounds\\CHEER.WAV", "so../CHEER.WAV"},
+        {"C:\\GAME", "C:\\SOUNDS\\TEAMS\\FIGHT.WAV", "C:..\\FIGHT.WAV"},
+        {"C:\\GAME", "/data/songs/fight.wav", "\\d..\\fight.wav"},
+        {"/x/data", "FIGHT.WAV", "FIGHT.WAV"},
+        {"/x/data", "", ""},
     };
     for (const auto& c : cases) {
+        SetSeasonDataDir(c.dataDir);
         char shown[64];
         FormatFightSongName(c.path, shown, sizeof shown);
-        EXPECT_STREQ(shown, c.shown) << c.path;
+        EXPECT_STREQ(shown, c.shown) << c.dataDir << " " << c.path;
     }
+    SetSeasonDataDir(nullptr);
 }
 
 }  // namespace
