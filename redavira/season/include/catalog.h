@@ -57,8 +57,27 @@ int IndexInNameList(const char* list, const char* name);
 void FreeNameList(char* list);
 
 // Opens a catalogue of the data directory with fopen's mode: 0, or -1 after
-// the box "File Read Error".
+// the box "File Read Error", which says why ("Could not open INF file
+// /x/data/coach.inf!\nA folder stands at that name.").
 int OpenInfFile(const char* catalogue, FILE** out, const char* mode);
+// While one lives (the screens hold one through each message they handle),
+// a catalogue that does not open gets its box once, not at every read: a
+// screen that fills its lists and then chooses two teams' coaches reads
+// "coach.inf" three times for one thing the person did.
+class CatalogueBoxOnce {
+   public:
+    CatalogueBoxOnce();
+    ~CatalogueBoxOnce();
+    CatalogueBoxOnce(const CatalogueBoxOnce&) = delete;
+    CatalogueBoxOnce& operator=(const CatalogueBoxOnce&) = delete;
+};
+// How a box that wants more teams names the team list: "in teams.inf; it
+// lists 1", or, when there is no file to read there, "in
+// /x/data/teams.inf; it cannot be read: a folder stands at that name".
+std::string TeamListCountText(int count);
+// Why the team list cannot be read, its path in path: "there is no such
+// file", or what stands at its name when that is no file; nullptr for a file.
+const char* TeamListUnreadable(char* path, int size);
 // The display names in file order: their number, -1 when the file does not open.
 int BuildCatalogueList(const char* catalogue, char** list);
 // 0 found, -1 the file does not open, -2 no line matches.
@@ -86,6 +105,10 @@ int CatalogueTextWith(const char* catalogue, const char* fileName, const char* d
 // The key of the first "teams.inf" entry whose set-up name is the name, -1
 // when none is.
 int FindTeamInfoKey(const char* setupName);
+// Why a team of that set-up name has no team data file to open, for a box:
+// "its line in /x/data/teams.inf names no team data file", or "the team
+// list /x/data/teams.inf does not list it".
+std::string NoTeamDataFileReason(const char* setupName);
 // Rewrites the coach and playbook files (fields 3 and 4) of the entry of that
 // set-up name, keeping the rest: 0, -1 when no entry holds the name, -2 when
 // the file cannot be written (after a box).

@@ -1,6 +1,8 @@
 // The team, playbook and coach catalogues.
 #include "catalog.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -348,17 +350,55 @@ void FreeNameList(char* list)
     GlobalFree(h);
 }
 
+namespace {
+int boxOnceHeld = 0;
+
+std::vector<std::string>& CataloguesSaid()
+{
+    static std::vector<std::string> said;
+    return said;
+}
+}  // namespace
+
+CatalogueBoxOnce::CatalogueBoxOnce()
+{
+    ++boxOnceHeld;
+}
+
+CatalogueBoxOnce::~CatalogueBoxOnce()
+{
+    if (--boxOnceHeld == 0) CataloguesSaid().clear();
+}
+
 int OpenInfFile(const char* catalogue, FILE** out, const char* mode)
 {
     char path[MAX_PATH];
     BuildDataPath(catalogue, path, sizeof path);
     FILE* f = out && mode ? plat_fopen(path, mode) : nullptr;
     if (out) *out = f;
-    if (!f) {
-        SeasonMessage("File Read Error", "Could not open INF file %s!", path);
-        return -1;
-    }
-    return 0;
+    if (f) return 0;
+    std::string why = ReadErrorReason(path, plat_doserrno());
+    std::vector<std::string>& said = CataloguesSaid();
+    if (boxOnceHeld > 0 && std::find(said.begin(), said.end(), path) != said.end()) return -1;
+    if (boxOnceHeld > 0) said.push_back(path);
+    why[0] = char(std::toupper(static_cast<unsigned char>(why[0])));
+    SeasonMessage("File Read Error", "Could not open INF file %s!\n%s.", path, why.c_str());
+    return -1;
+}
+
+const char* TeamListUnreadable(char* path, int size)
+{
+    BuildDataPath(TEAM_INFO_FILE, path, size);
+    const DWORD attributes = GetFileAttributes(path);
+    return attributes == INVALID_FILE_ATTRIBUTES ? "there is no such file" : NotAFileReason(attributes);
+}
+
+std::string TeamListCountText(int count)
+{
+    char path[MAX_PATH];
+    if (const char* why = TeamListUnreadable(path, sizeof path))
+        return std::string("in ") + path + "; it cannot be read: " + why;
+    return std::string("in ") + TEAM_INFO_FILE + "; it lists " + std::to_string(count);
 }
 
 int BuildCatalogueList(const char* catalogue, char** list)
@@ -441,6 +481,14 @@ int FindTeamInfoKey(const char* setupName)
             return key;
     }
     return -1;
+}
+
+std::string NoTeamDataFileReason(const char* setupName)
+{
+    char path[MAX_PATH];
+    BuildDataPath(TEAM_INFO_FILE, path, sizeof path);
+    if (FindTeamInfoKey(setupName) < 0) return std::string("the team list ") + path + " does not list it";
+    return std::string("its line in ") + path + " names no team data file";
 }
 
 int SetTeamInfoFiles(const char* setupName, const char* coachFile, const char* playbookFile)

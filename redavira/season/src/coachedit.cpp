@@ -14,6 +14,9 @@ t_coach coach;
 // coach. It is opened only to read it and to save: reading needs no write
 // access, so a coach in a read-only folder is shown as it is.
 std::string file;
+// A file the editor was opened on that could not be read, and why: Save
+// says so rather than that the coach has no file.
+std::string unread, unreadWhy;
 HWND opener = nullptr;
 
 // Personality bytes with a scroll bar; byte 10 is the only one without a
@@ -31,16 +34,25 @@ void ShowValue(HWND dialog, int k, int value)
     if (k != kRunVsPass) SetDlgItemInt(dialog, IDC_COACH_FIRST_STATIC + k, UINT(value), FALSE);
 }
 
-// The whole record from the file's start: true when it was all there.
-bool ReadCoach(const char* path, t_coach* out)
+// The whole record from the file's start: true when it was all there, else
+// why not, as a box says it.
+bool ReadCoach(const char* path, t_coach* out, std::string& why)
 {
     HANDLE f = CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                           nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
+    if (f == INVALID_HANDLE_VALUE) {
+        why = ReadErrorReason(path, GetLastError());
+        return false;
+    }
     DWORD got = 0;
-    const bool ok = ReadFile(f, out, sizeof *out, &got, nullptr) && got == sizeof *out;
+    const bool read = ReadFile(f, out, sizeof *out, &got, nullptr);
+    const DWORD error = GetLastError();
     CloseHandle(f);
-    return ok;
+    if (!read) why = FileErrorReason(error);
+    else if (got != sizeof *out)
+        why = "it holds " + std::to_string(got) + " bytes, not the " + std::to_string(sizeof *out) +
+              " of a coaching personality";
+    return read && got == sizeof *out;
 }
 
 // The 76 bytes over the file's start: true when all were written, else the
@@ -76,7 +88,11 @@ void Save(HWND dialog)
         std::memset(coach.szName, 0, sizeof coach.szName);
         lstrcpyn(coach.szName, name, sizeof coach.szName);
     }
-    if (file.empty()) {
+    if (!unread.empty()) {
+        const std::string text = "The coaching personality file " + ShownPath(unread.c_str()) +
+                                 " could not be read: " + unreadWhy + ".\nNothing was saved.";
+        MessageBox(dialog, text.c_str(), "Vosklund!", MB_OK | MB_ICONWARNING);
+    } else if (file.empty()) {
         MessageBox(dialog, "This coach has no personality file, so nothing was saved.", "Vosklund!",
                    MB_OK | MB_ICONWARNING);
     } else if (!WriteCoach()) {
@@ -106,16 +122,21 @@ void NewCoach(t_coach* c)
 HWND OpenCoachEditor(HWND owner, const char* path, HWND openerWindow)
 {
     file.clear();
+    unread.clear();
     NewCoach(&coach);
     if (path) {
         t_coach read;
-        if (ReadCoach(path, &read)) {
+        if (ReadCoach(path, &read, unreadWhy)) {
             coach = read;
             file = path;
         } else {
             // Missing, unreadable or shorter than a record: a new coach, and
             // no file to write it over.
-            SeasonMessage("Bad file open", "Unable to open coaching personality file");
+            // A file that is there but cannot be read is named again by
+            // Save; a missing one is a coach with no file.
+            if (GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES) unread = path;
+            SeasonMessage("Bad file open", "Unable to open coaching personality file %s: %s.",
+                          ShownPath(path).c_str(), unreadWhy.c_str());
         }
     }
     opener = openerWindow;
@@ -209,6 +230,7 @@ INT_PTR CALLBACK CoachDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
             break;
         case WM_DESTROY:
             file.clear();
+            unread.clear();
             if (opener) ShowWindow(opener, SW_SHOW);
             opener = nullptr;
             return TRUE;

@@ -295,7 +295,7 @@ std::string DataChange::FailureReason(DWORD error) const
 {
     const bool inTheWay = blocked_.kind == DataChangeFault::Kind::TargetIsReadOnly ||
                           blocked_.kind == DataChangeFault::Kind::TargetIsNotAFile;
-    return inTheWay ? TargetInTheWayText(blocked_) : FileErrorReason(error);
+    return inTheWay ? TargetInTheWayText(blocked_) : FolderErrorReason(SeasonDataDir(), error);
 }
 
 bool ReadDataFile(const char* name, std::string& bytes, size_t limit)

@@ -237,7 +237,7 @@ int ExportTeamFiles(const char* ftdPath, const char* setupName, int members, con
         const DWORD error = GetLastError();
         if (temp[0]) DeleteFile(temp);
         SeasonMessage("Export Team", "Could not create the file %s: %s.\nThe team was not exported.",
-                      ShownPath(ftdPath).c_str(), FileErrorReason(error).c_str());
+                      ShownPath(ftdPath).c_str(), WriteErrorReason(ftdPath, error).c_str());
         return 0;
     }
     bool ok = WriteAll(out, &header, sizeof header);
@@ -544,7 +544,7 @@ int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
     if (in == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         SeasonMessage("Import Team", "Could not open the file %s: %s.", ShownPath(ftdPath).c_str(),
-                      FileErrorReason(error).c_str());
+                      ReadErrorReason(ftdPath, error).c_str());
         return -1;
     }
     DWORD fileSize = GetFileSize(in, nullptr);

@@ -652,8 +652,8 @@ HWND OpenSeasonScreen()
     if (!GetSeasonTeams(nullptr) && !BuildSeasonTeams()) return nullptr;
     // Nothing to schedule: back to the screen before, saying why.
     if (GetTeamListCount() < 2) {
-        SeasonMessage("YO! -- Not Enough Teams", "A season needs at least two teams in %s; it lists %d.",
-                      TEAM_INFO_FILE, GetTeamListCount());
+        SeasonMessage("YO! -- Not Enough Teams", "A season needs at least two teams %s.",
+                      TeamListCountText(GetTeamListCount()).c_str());
         FreeSeasonData();
         return nullptr;
     }

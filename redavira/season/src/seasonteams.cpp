@@ -539,6 +539,7 @@ INT_PTR TeamsCommand(HWND dialog, int id, int code, LPARAM control)
 
 INT_PTR CALLBACK SeasonTeamsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const CatalogueBoxOnce oneBoxACatalogue;
     if (!gTeams) return FALSE;
     switch (message) {
         case WM_INITDIALOG:

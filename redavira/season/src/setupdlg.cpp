@@ -78,8 +78,7 @@ void DrawTwoTeams(int n, int* home, int* visitor)
 bool RefuseFewTeams(int count)
 {
     if (count >= 2) return false;
-    SeasonMessage("Exhibition Game", "A game needs at least two teams in %s; it lists %d.", TEAM_INFO_FILE,
-                  count);
+    SeasonMessage("Exhibition Game", "A game needs at least two teams %s.", TeamListCountText(count).c_str());
     return true;
 }
 
@@ -127,6 +126,23 @@ void ReadSide(HWND dialog, const SideBoxes& boxes, const Side& side, int control
     *side.coachKind = controller == CONTROLLER_COMPUTER ? COACH_KIND_COMPUTER : COACH_KIND_HUMAN;
 }
 
+// A chosen team whose list line names no team data file (cut short) cannot
+// play: one box names the side and the team, before the control room is
+// entered (whose box could only say "the home team").
+bool RefuseTeamWithoutFile(HWND dialog, GameSetup* setup)
+{
+    for (bool home : {true, false}) {
+        char name[TEAM_INFO_ENTRY] = "";
+        if (SideOf(setup, home).teamFile[0] ||
+            !ComboText(dialog, home ? kHomeBoxes.team : kVisitorBoxes.team, name, sizeof name))
+            continue;
+        SeasonMessage("Game Setup", "The game cannot start: %s (%s) cannot be read: %s.",
+                      home ? "the home team" : "the visitors", name, NoTeamDataFileReason(name).c_str());
+        return true;
+    }
+    return false;
+}
+
 void NewWeather(HWND dialog, GameSetup* setup)
 {
     char path[MAX_PATH];
@@ -158,6 +174,9 @@ void Compare(HWND dialog)
 INT_PTR SetupDialog(HWND dialog, UINT message, WPARAM wParam, int mode)
 {
     if (AnswerPaletteMessage(dialog, message, wParam)) return TRUE;
+    // Filling the lists and choosing a team's playbook and coach reads each
+    // catalogue more than once: one box for one that does not open.
+    const CatalogueBoxOnce oneBoxACatalogue;
     switch (message) {
         case WM_INITDIALOG:
             TakeBackdropColours();
@@ -193,7 +212,7 @@ INT_PTR SetupDialog(HWND dialog, UINT message, WPARAM wParam, int mode)
                 case IDC_SETUP_GO:
                     if (!gSetup || gTeamCount < 2) return TRUE;
                     ReadGameSetupDialog(dialog, gSetup);
-                    SetControlRoom(gSetup, nullptr, mode);
+                    if (!RefuseTeamWithoutFile(dialog, gSetup)) SetControlRoom(gSetup, nullptr, mode);
                     return TRUE;
                 case IDCANCEL:
                     CloseSetup(dialog);

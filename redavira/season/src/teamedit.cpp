@@ -1,11 +1,13 @@
 #include "teamedit.h"
 
 #include <cstring>
+#include <string>
 
 #include "backdrop.h"
 #include "catalog.h"
 #include "coachedit.h"
 #include "custom.h"
+#include "datachange.h"
 #include "depthchart.h"
 #include "holmtar.h"
 #include "jurvel.h"
@@ -96,11 +98,7 @@ constexpr FileChoice kFileChoices[] = {
 void SayNoTeamToShow()
 {
     char path[MAX_PATH];
-    BuildDataPath(TEAM_INFO_FILE, path, sizeof path);
-    const DWORD attributes = GetFileAttributes(path);
-    const char* why =
-        attributes == INVALID_FILE_ATTRIBUTES ? "there is no such file" : NotAFileReason(attributes);
-    if (why)
+    if (const char* why = TeamListUnreadable(path, sizeof path))
         SeasonMessage("Team Editor", "There is no team to show: the team list %s cannot be read: %s.", path,
                       why);
     else
@@ -428,14 +426,19 @@ int LoadTeamByName(const char* setupName)
     FreeEditedTeam();
     char file[TEAM_INFO_ENTRY] = "";
     lstrcpyn(team.setupName, setupName, sizeof team.setupName);
-    if (LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, setupName, TEAM_FIELD_DATA_FILE, file, sizeof file) != 0) {
-        SeasonMessage("No Team Data File!", "Unable to open team data file for %s (%s)", setupName, file);
+    // The box says why: what stood at the file's name, or what the list lacks.
+    auto refuse = [&](const std::string& why) {
+        SeasonMessage("No Team Data File!", "Unable to open team data file for %s (%s): %s.", setupName, file,
+                      why.c_str());
         return 0;
-    }
+    };
+    if (LookupTeamInfoField(TEAM_FIELD_SETUP_NAME, setupName, TEAM_FIELD_DATA_FILE, file, sizeof file) != 0)
+        return refuse(NoTeamDataFileReason(setupName));
     BuildMemberPath(file, team.dataFile, sizeof team.dataFile);
     // Opened to be read only: a team whose file its owner keeps read-only is
     // shown all the same (its save says why it cannot be written).
     HMMIO h = mmioOpen(team.dataFile, nullptr, MMIO_READ);
+    const DWORD error = h ? NO_ERROR : GetLastError();
     if (h) {
         team.roster = TeamGetRoster(h, nullptr, &team.count);
         for (const ChunkSlot& c : kChunks) team.*c.block = TeamFetchChunk(h, nullptr, c.type);
@@ -443,8 +446,7 @@ int LoadTeamByName(const char* setupName)
     }
     if (!team.roster) {
         FreeEditedTeam();
-        SeasonMessage("No Team Data File!", "Unable to open team data file for %s (%s)", setupName, file);
-        return 0;
+        return refuse(h ? std::string("it holds no roster") : ReadErrorReason(team.dataFile, error));
     }
     return 1;
 }
@@ -474,6 +476,19 @@ int SaveEditedTeam()
                       what, ShownPath(team.dataFile).c_str(), reason.c_str());
         return 0;
     };
+    // A new coach or playbook goes into the team list: a list that cannot
+    // take it (read-only, or not a file) stops the save before the team's
+    // file is written, with one box.
+    char list[MAX_PATH];
+    BuildDataPath(TEAM_INFO_FILE, list, sizeof list);
+    const bool filesChosen = FilesChosen();
+    auto choicesNotWritten = [&list](const std::string& why, const char* lost) {
+        SeasonMessage("Save Team", "Could not write the coach and playbook of %s into %s: %s.\n%s", team.setupName,
+                      list, why.c_str(), lost);
+        return 0;
+    };
+    if (filesChosen && !DataChange().Allows(TEAM_INFO_FILE))
+        return choicesNotWritten(WriteErrorReason(list, ERROR_ACCESS_DENIED), "The changes were not saved.");
     HMMIO h = mmioOpen(team.dataFile, nullptr, MMIO_READWRITE);
     if (!h) return fail("open");
     bool ok = true;
@@ -490,12 +505,10 @@ int SaveEditedTeam()
     }
     // The coach and playbook are the catalogue's, not the data file's; its
     // entry is rewritten only when a choice changed it.
-    if (FilesChosen() && SetTeamInfoFiles(team.setupName, team.coachFile, team.playbookFile) != 0) {
-        SeasonMessage("Save Team",
-                      "Could not write the coach and playbook of %s into %s.\nThey were not saved.",
-                      team.setupName, TEAM_INFO_FILE);
-        return 0;
-    }
+    // A list that could not be written has said why in its own box.
+    const int written = filesChosen ? SetTeamInfoFiles(team.setupName, team.coachFile, team.playbookFile) : 0;
+    if (written == -1) return choicesNotWritten(NoTeamDataFileReason(team.setupName), "They were not saved.");
+    if (written != 0) return 0;
     TeamEditorChanged = false;
     return 1;
 }
@@ -512,6 +525,7 @@ void SayPlaybookEditorIsNotIncluded(HWND owner)
 
 INT_PTR CALLBACK TeamEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const CatalogueBoxOnce oneBoxACatalogue;
     switch (message) {
         case WM_INITDIALOG: {
             TeamEditorChanged = false;

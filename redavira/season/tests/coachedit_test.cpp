@@ -143,7 +143,8 @@ TEST_F(CoachEditor, ANewCoachWithoutAFileSaysNothingWasSaved)
         ASSERT_NE(dialog_, nullptr);
         EXPECT_EQ(messages.size(), missingFile ? 1u : 0u);
         if (missingFile) {
-            EXPECT_EQ(messages[0], "Bad file open|Unable to open coaching personality file");
+            EXPECT_EQ(messages[0], "Bad file open|Unable to open coaching personality file " + gone +
+                                       ": there is no such file.");
         }
         EXPECT_EQ(Text(IDC_COACH_NAME), "New Coach");
         for (int k : {0, 1, 2, 3, 4, 5, 8, 9, 10}) EXPECT_EQ(Value(k), 5) << k;

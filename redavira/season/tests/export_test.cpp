@@ -463,8 +463,8 @@ TEST_F(TeamFiles, AFailedSaveExportOrImportSaysWhy)
          "Export Team|Could not write the file " + newFtd +
              ": the disk is full.\nThe team was not exported."},
         {"export, read-only folder", readOnly(out), exportIt,
-         "Export Team|Could not create the file " + newFtd +
-             ": the folder is read-only.\nThe team was not exported."},
+         "Export Team|Could not create the file " + newFtd + ": its folder " + out.string() +
+             " is read-only.\nThe team was not exported."},
         {"import, full disk", full, import(ftd),
          "Import Team|Could not write the team's files in the folder " + data +
              ": the disk is full.\nNothing was imported."},
@@ -473,7 +473,7 @@ TEST_F(TeamFiles, AFailedSaveExportOrImportSaysWhy)
              ": the folder is read-only.\nNothing was imported."},
         {"import, no file", [] {}, inRoot(import("sub\\none.FTD")),
          "Import Team|Could not open the file " + (root_ / "sub" / "none.FTD").string() +
-             ": the file or its folder is missing."},
+             ": there is no such file."},
         {"season, full disk", full, save,
          "YO! -- File Problem!|Could not write file named " + data +
              "/season.bin: the disk is full\n"

@@ -2,9 +2,12 @@
 // generated data directory with the program's skin, and the demo's draw.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,6 +199,75 @@ TEST_F(SetupScreens, ATeamWhoseLineIsCutShortGetsTheFirstPlaybookAndCoach)
     EXPECT_STREQ(cutHome ? played.szHomePlaybook : played.szVisitorPlaybook, "Korvenda.PBK");
     EXPECT_STREQ(cutHome ? played.szHomeCoachFile : played.szVisitorCoachFile, "Korvenda.CPF");
     EXPECT_STREQ(cutHome ? played.szVisitorPlaybook : played.szHomePlaybook, "OPTION.PBK");
+}
+
+// What stands in the way of a game is named, one box for one refusal: a
+// FIFO at the team list (it said the list held no team), a FIFO at the
+// coach list (read three times as the screen opened, three boxes), a team
+// whose line is cut to two fields (the control room's box named no team).
+TEST_F(SetupScreens, WhatStandsInTheWayOfAGameIsNamedInOneBox)
+{
+    namespace fs = std::filesystem;
+    const std::string d = dir_.string();
+    const std::string notAFile = "what stands at that name is not a file but a FIFO, a socket or a device";
+    const auto lists = [this](const std::string& teams) {
+        for (const char* name : {"playbook.inf", "coach.inf"}) {
+            fs::remove(dir_ / name);
+            fs::copy_file(std::string(DATA_DIR) + "/" + name, dir_ / name);
+        }
+        fs::remove(dir_ / TEAM_INFO_FILE);
+        std::ofstream(dir_ / TEAM_INFO_FILE) << teams;
+    };
+    const std::string twoTeams =
+        "[Teams]\n0=Korvenda,Korvenda University,Korvenda.TDF,Korvenda.CPF,Korvenda.PBK\n"
+        "1=Pellmont,Pellmont College,PELLMONT.TDF,CAUTIOUS.CPF,OPTION.PBK\n";
+    const auto fifoAt = [this](const char* name) {
+        fs::remove(dir_ / name);
+        ASSERT_EQ(::mkfifo((dir_ / name).c_str(), 0644), 0);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> setUp;
+        bool opens, goes;  // the screen opens; Go is pressed
+        std::string box;   // "caption|text"; %s for the side of the cut team
+    } cases[] = {
+        {"a FIFO at the team list", [&] { lists(twoTeams), fifoAt(TEAM_INFO_FILE); }, false, false,
+         "Exhibition Game|A game needs at least two teams in " + d + "/teams.inf; it cannot be read: " +
+             notAFile + "."},
+        {"a FIFO at the coach list", [&] { lists(twoTeams), fifoAt("coach.inf"); }, true, false,
+         "File Read Error|Could not open INF file " + d + "/coach.inf!\nW" + notAFile.substr(1) + "."},
+        {"a team line cut to two fields",
+         [&] { lists("[Teams]\n0=Osterby St,Osterby State\n1=Pellmont,Pellmont College,PELLMONT.TDF\n"); },
+         true, true,
+         "Game Setup|The game cannot start: %s (Osterby State) cannot be read: its line in " + d +
+             "/teams.inf names no team data file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setUp();
+        SetSeasonDataDir(d.c_str());
+        ResetTeamInfoLookup();
+        ResetFakeControlRoom();
+        teamtest::Messages().clear();
+        HWND setup = OpenExhibition();
+        EXPECT_EQ(Stack().size(), c.opens ? 2u : 1u);
+        std::string box = c.box;
+        if (c.goes) {
+            ASSERT_TRUE(IsWindow(setup));
+            SendMessage(setup, WM_COMMAND, IDC_SETUP_GO, 0);
+            char home[TEAM_INFO_ENTRY] = "";
+            GetDlgItemText(setup, IDC_SETUP_HOME_TEAM, home, sizeof home);
+            box.replace(box.find("%s"), 2, std::string(home) == "Osterby State" ? "the home team" : "the visitors");
+            EXPECT_EQ(TheFakeControlRoom().mode, 0);  // the room was not entered
+        }
+        std::string said;
+        for (const std::string& m : teamtest::Messages()) said += m + "\n";
+        EXPECT_EQ(said, box + "\n");
+        if (c.opens && IsWindow(setup)) SendMessage(setup, WM_COMMAND, IDCANCEL, 0);
+        teamtest::Pump();
+        fs::remove(dir_ / TEAM_INFO_FILE);
+        fs::remove(dir_ / "coach.inf");
+    }
 }
 
 }  // namespace

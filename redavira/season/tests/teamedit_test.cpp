@@ -606,7 +606,7 @@ TEST_F(TeamEditor, ATeamThatDidNotLoadIsNotEdited)
     Choose(2);  // its file is missing
     ASSERT_FALSE(teamtest::Messages().empty());
     EXPECT_EQ(teamtest::Messages().back(),
-              "No Team Data File!|Unable to open team data file for Gone U (GONE.TDF)");
+              "No Team Data File!|Unable to open team data file for Gone U (GONE.TDF): there is no such file.");
     EXPECT_EQ(CountFilteredPlayers(ALL_POSITION_GROUPS), 0);
     size_t before = Headless::MessageBoxes().size();
     for (int id : {IDC_TEAM_EXPORT, IDC_TEAM_CUSTOMIZE}) SendMessage(dialog_, WM_COMMAND, id, 0);
@@ -1036,6 +1036,161 @@ TEST_F(TeamEditor, NoSaveReplacesAFileItsOwnerKeepsReadOnly)
             EXPECT_EQ(Holding(dir_), before);
             EXPECT_EQ(Holding(out), outBefore);
             fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+            fs::remove_all(dir_);
+            fs::rename(keep, dir_);
+        }
+    }
+    fs::remove_all(out);
+}
+
+}  // namespace
+
+namespace {
+
+// What stands in a file's way is named, in one box a refusal: a folder or
+// a FIFO at a file's name, a team line cut short, a read-only team list
+// under a coach choice, a folder its owner keeps read-only (said "read-only"
+// by every save). Each case runs as the data folder's owner (so folder modes
+// stop it) and, where the tests run as the superuser, as the superuser too
+// for what the superuser is refused as well.
+TEST_F(TeamEditor, WhatStandsInAFilesWayIsNamedInOneBox)
+{
+    const std::string d = dir_.string();
+    const fs::path out = dir_.parent_path() / ("teamedit_way_" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const std::string ftd = (out / "beta.FTD").string();
+    TeamTextChunk text{};
+    std::strcpy(text.schoolName, "Beta College");
+    ASSERT_EQ(ExportTeamFiles(ftd.c_str(), "Beta U", EXPORT_TEAM, &text), 1);
+    Write("ALPHA.CPF", "Alpha Coach" + std::string(76 - 11, '\5'));
+    Write("season.bin", "a season");
+    const auto folderAt = [](const char* name) {
+        return [name] {
+            const fs::path p = fs::path(SeasonDataDir()) / name;
+            fs::remove(p);
+            fs::create_directory(p);
+        };
+    };
+    const auto fifoAt = [](const char* name) {
+        return [name] {
+            const fs::path p = fs::path(SeasonDataDir()) / name;
+            fs::remove(p);
+            ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+        };
+    };
+    const auto keptReadOnly = [](const fs::path& p) {
+        return [p] { fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read |
+                                            (fs::is_directory(p) ? fs::perms::owner_exec | fs::perms::group_exec |
+                                                                        fs::perms::others_exec
+                                                                  : fs::perms::none)); };
+    };
+    const auto openEditor = [this] { Open(); };
+    const auto chooseBetaCoach = [this] {
+        Open();
+        HWND coaches = GetDlgItem(dialog_, IDC_TEAM_COACHES);
+        SendMessage(coaches, CB_SETCURSEL, 1, 0);
+        SendMessage(dialog_, WM_COMMAND, MAKELONG(IDC_TEAM_COACHES, CBN_SELCHANGE), LPARAM(coaches));
+        EXPECT_EQ(SaveEditedTeam(), 0);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> setUp, act;
+        std::string boxes;  // "caption|text" of each box, one a line
+        bool superuserToo;  // the superuser is refused as well
+    } cases[] = {
+        {"a folder at the team's data file", folderAt("ALPHA.TDF"),
+         [] { EXPECT_EQ(LoadTeamByName("Alpha U"), 0); },
+         "No Team Data File!|Unable to open team data file for Alpha U (ALPHA.TDF): a folder stands at that "
+         "name.",
+         true},
+        {"a team line cut to two fields",
+         [] {
+             std::ofstream(fs::path(SeasonDataDir()) / "teams.inf", std::ios::app) << "3=Osterby St,Osterby State\n";
+         },
+         [] { EXPECT_EQ(LoadTeamByName("Osterby State"), 0); },
+         "No Team Data File!|Unable to open team data file for Osterby State (): its line in " + d +
+             "/teams.inf names no team data file.",
+         true},
+        {"a folder at the coach's file, then Save", folderAt("ALPHA.CPF"),
+         [] {
+             HWND editor = OpenCoachEditor(nullptr, (std::string(SeasonDataDir()) + "/ALPHA.CPF").c_str(), nullptr);
+             ASSERT_NE(editor, nullptr);
+             SendMessage(editor, WM_COMMAND, IDC_COACH_SAVE, 0);
+             if (IsWindow(editor)) DestroyWindow(editor);
+         },
+         "Bad file open|Unable to open coaching personality file " + d +
+             "/ALPHA.CPF: a folder stands at that name.\n"
+             "Vosklund!|The coaching personality file " + d +
+             "/ALPHA.CPF could not be read: a folder stands at that name.\nNothing was saved.",
+         true},
+        {"a FIFO at the coach list, the editor opened", fifoAt("coach.inf"), openEditor,
+         "File Read Error|Could not open INF file " + d +
+             "/coach.inf!\nWhat stands at that name is not a file but a FIFO, a socket or a device.",
+         true},
+        {"a coach chosen, the team list read-only", keptReadOnly(dir_ / "teams.inf"), chooseBetaCoach,
+         "Save Team|Could not write the coach and playbook of Alpha U into " + d +
+             "/teams.inf: the file is read-only.\nThe changes were not saved.",
+         true},
+        {"a read-only folder, Delete", keptReadOnly(dir_),
+         [] { EXPECT_EQ(RemoveTeamFromLists("Alpha U"), TEAM_NOT_REMOVED); },
+         "File Write Error|The team lists could not be rewritten in the folder " + d +
+             ": the folder is read-only.\nAlpha U stays in them.",
+         false},
+        {"a read-only folder, Import",
+         [&] {
+             fs::remove(dir_ / "BETA.TDF");
+             Write("teams.inf", "[Teams]\n0=Alpha,Alpha U,ALPHA.TDF,ALPHA.CPF,ALPHA.PBK\n");
+             keptReadOnly(dir_)();
+         },
+         [&ftd] {
+             ExportedTeamHeader h;
+             EXPECT_EQ(ImportTeamFile(ftd.c_str(), &h), -1);
+         },
+         "Import Team|Could not write the team's files in the folder " + d +
+             ": the folder is read-only.\nNothing was imported.",
+         false},
+        {"a read-only folder, Export", keptReadOnly(out),
+         [&out, &text] {
+             EXPECT_EQ(ExportTeamFiles((out / "alpha.FTD").c_str(), "Alpha U", EXPORT_TEAM, &text), 0);
+         },
+         "Export Team|Could not create the file " + out.string() + "/alpha.FTD: its folder " + out.string() +
+             " is read-only.\nThe team was not exported.",
+         false},
+        {"a read-only folder, the season saved", keptReadOnly(dir_), [] { EXPECT_EQ(SaveSeason(), 0); },
+         "YO! -- File Problem!|Could not open file named " + d + "/season.bin: its folder " + d +
+             " is read-only\nSeason was not saved",
+         false},
+    };
+    const bool root = ::geteuid() == 0;
+    for (const auto& c : cases) {
+        for (bool superuser : {false, true}) {
+            if (superuser && (!root || !c.superuserToo)) continue;
+            SCOPED_TRACE(std::string(c.what) + (superuser ? ", as the superuser" : ", as the folder's owner"));
+            const fs::path keep = out.parent_path() / ("teamedit_waykeep_" + std::to_string(::getpid()));
+            fs::remove_all(keep);
+            fs::copy(dir_, keep, fs::copy_options::recursive);
+            const std::string said = astest::SayAsOwner(
+                {dir_, out},
+                [&] {
+                    teamtest::Messages().clear();
+                    c.setUp();
+                    const size_t boxesBefore = Headless::MessageBoxes().size();
+                    const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+                    const int checked = result->total_part_count();
+                    c.act();
+                    std::string said;
+                    for (const std::string& m : teamtest::Messages()) said += m + "\n";
+                    const auto boxes = Headless::MessageBoxes();
+                    for (size_t k = boxesBefore; k < boxes.size(); ++k)
+                        said += boxes[k].caption + "|" + boxes[k].text + "\n";
+                    if (result->total_part_count() != checked) said += "(a check failed: see above)\n";
+                    return said;
+                },
+                superuser);
+            EXPECT_EQ(said, c.boxes + "\n");
+            fs::permissions(dir_, fs::perms::owner_all);
+            fs::permissions(out, fs::perms::owner_all);
             fs::remove_all(dir_);
             fs::rename(keep, dir_);
         }

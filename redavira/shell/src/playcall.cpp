@@ -104,8 +104,9 @@ bool OpenSide(PlayCallSide& side, int home, LPCSTR playbook, LPCSTR teamFile, in
     side.hDepthChart = TeamFetchChunk(nullptr, teamFile, "DPTH");
     if (!side.hRoster || side.rosterCount == 0 || !side.hDepthChart) {
         DebugPrintf(home ? "Error reading home team %s" : "Error reading visitor team %s", teamFile);
-        why = std::string(side.rosterCount == 0 ? "the roster" : "the depth chart") + " of " +
-              TeamNamed(home, teamFile) + " in " + teamFile + " could not be read";
+        why = !*teamFile ? "no team data file is named for " + TeamNamed(home, teamFile)
+                         : std::string(side.rosterCount == 0 ? "the roster" : "the depth chart") + " of " +
+                               TeamNamed(home, teamFile) + " in " + teamFile + " could not be read";
         return false;
     }
     side.hHistorySituations = GlobalAlloc(GHND, 1);
