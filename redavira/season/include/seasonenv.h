@@ -56,6 +56,9 @@ const char* NotAFileReason(DWORD attributes);
 // name when it is no file (NotAFileReason), else FileErrorReason.
 std::string ReadErrorReason(const char* path, DWORD error);
 
+// A reason as a sentence of its own in a box: "A folder stands at that name."
+std::string ReasonSentence(const std::string& reason);
+
 // A path a file box handed back (relative to the current directory, with
 // backslashes) as a message shows it: whole, with the separator the data
 // directory uses (JoinDataPath).

@@ -2,7 +2,6 @@
 #include "catalog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -377,12 +376,11 @@ int OpenInfFile(const char* catalogue, FILE** out, const char* mode)
     FILE* f = out && mode ? plat_fopen(path, mode) : nullptr;
     if (out) *out = f;
     if (f) return 0;
-    std::string why = ReadErrorReason(path, plat_doserrno());
+    const std::string why = ReasonSentence(ReadErrorReason(path, plat_doserrno()));
     std::vector<std::string>& said = CataloguesSaid();
     if (boxOnceHeld > 0 && std::find(said.begin(), said.end(), path) != said.end()) return -1;
     if (boxOnceHeld > 0) said.push_back(path);
-    why[0] = char(std::toupper(static_cast<unsigned char>(why[0])));
-    SeasonMessage("File Read Error", "Could not open INF file %s!\n%s.", path, why.c_str());
+    SeasonMessage("File Read Error", "Could not open INF file %s!\n%s", path, why.c_str());
     return -1;
 }
 

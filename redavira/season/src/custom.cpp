@@ -1,8 +1,10 @@
 #include "custom.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "seasonenv.h"
 #include "teamdata.h"
 
 const UniformRamp UniformRamps[UNIFORM_PARTS] = {
@@ -54,10 +56,12 @@ namespace {
 
 constexpr int kFileHeader = 14;
 
+// The box names the file as the program's boxes show paths (ShownPath),
+// not as the file box handed it back.
 void Refuse(const char* text, const char* path)
 {
     char message[WSPRINTF_LIMIT + 1];
-    wsprintf(message, text, path);
+    wsprintf(message, text, ShownPath(path).c_str());
     MessageBox(nullptr, message, "Vosklund!", MB_OK | MB_ICONWARNING);
 }
 
@@ -74,7 +78,13 @@ int ImportArtFile(const char* path, HGLOBAL logo, HGLOBAL artwork)
         "The bitmap file %s cannot be imported into Vosklund.\nIt must be an uncompressed 256-color bitmap.";
     std::vector<BYTE> file;
     HANDLE f = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f != INVALID_HANDLE_VALUE) {
+    if (f == INVALID_HANDLE_VALUE) {
+        // What stood in the way, not what a bitmap must be.
+        const std::string why = ReasonSentence(ReadErrorReason(path, GetLastError()));
+        Refuse(("The bitmap file %s cannot be imported into Vosklund.\n" + why).c_str(), path);
+        return 0;
+    }
+    {
         DWORD size = GetFileSize(f, nullptr);
         DWORD got = 0;
         if (size != INVALID_FILE_SIZE && size <= 16u << 20) {

@@ -1,5 +1,6 @@
 #include "seasonenv.h"
 
+#include <cctype>
 #include <cstdarg>
 #include <string>
 
@@ -161,6 +162,13 @@ std::string ReadErrorReason(const char* path, DWORD error)
     if (path && attributes == INVALID_FILE_ATTRIBUTES) return "there is no such file";
     if (const char* notAFile = NotAFileReason(attributes)) return notAFile;
     return FileErrorReason(error);
+}
+
+std::string ReasonSentence(const std::string& reason)
+{
+    std::string sentence = reason + ".";
+    sentence[0] = char(std::toupper(static_cast<unsigned char>(sentence[0])));
+    return sentence;
 }
 
 std::string WriteErrorReason(const char* path, DWORD error)

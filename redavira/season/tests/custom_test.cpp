@@ -199,6 +199,39 @@ TEST_F(ArtImport, AnythingElseIsRefusedWithABoxAndChangesNothing)
     EXPECT_EQ(ImportArtFile((dir_ / "art.bmp").c_str(), nullptr, nullptr), 0);
 }
 
+// A file that cannot be read is refused for what stands in its way, not
+// for what a bitmap must be; the path shows as the program's boxes show
+// paths, not as the file box hands it back ("sub\\art.bmp").
+TEST_F(ArtImport, AFileThatCannotBeReadIsRefusedForWhatStandsInItsWay)
+{
+    char was[MAX_PATH] = "";
+    GetCurrentDirectory(sizeof was, was);
+    ASSERT_TRUE(SetCurrentDirectory(dir_.c_str()));
+    SetSeasonDataDir(dir_.c_str());
+    fs::create_directories(dir_ / "sub" / "folder.bmp");
+    const std::string shown = (dir_ / "sub").string() + "/";
+    const struct {
+        const char* path;
+        std::string text;
+    } cases[] = {
+        {"sub\\missing.bmp", "The bitmap file " + shown +
+                                 "missing.bmp cannot be imported into Vosklund.\nThere is no such file."},
+        {"sub\\folder.bmp", "The bitmap file " + shown +
+                                "folder.bmp cannot be imported into Vosklund.\nA folder stands at that name."},
+    };
+    const std::vector<BYTE> before = Contents(logo_);
+    for (const auto& c : cases) {
+        Headless::Reset();
+        EXPECT_EQ(ImportArtFile(c.path, logo_, artwork_), 0) << c.path;
+        const auto boxes = Headless::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << c.path;
+        EXPECT_EQ(boxes[0].text, c.text);
+    }
+    EXPECT_EQ(Contents(logo_), before);
+    SetSeasonDataDir(nullptr);
+    SetCurrentDirectory(was);
+}
+
 // The label shows a path with one kind of separator, the one the program's
 // messages use (the data directory's), however it was typed or handed back
 // by the file box.
