@@ -534,6 +534,10 @@ TEST(PlayCalling, AMissingFileIsRefusedWithoutLeaksAndNamed)
     std::strcpy(setup.szHomeTeamFile, "/nonexistent/NONE.TDF");
     EXPECT_EQ(NewPlayCalling(&setup, &why), nullptr);
     EXPECT_EQ(why, "the roster of the home team in /nonexistent/NONE.TDF could not be read");
+    // A side handed no team data file (its list line cut short) is said so.
+    setup.szHomeTeamFile[0] = 0;
+    EXPECT_EQ(NewPlayCalling(&setup, &why), nullptr);
+    EXPECT_EQ(why, "no team data file is named for the home team");
     EXPECT_TRUE(Headless::MessageBoxes().empty());
     EXPECT_EQ(LiveBlocks(), before);
     SetSeasonDataDir(nullptr);
