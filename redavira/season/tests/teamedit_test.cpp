@@ -94,6 +94,20 @@ class TeamEditor : public ::testing::Test {
         fs::remove_all(dir_);
     }
     void Write(const char* name, const std::string& s) const { std::ofstream(dir_ / name) << s; }
+    // A folder of its own beside the data folder (made empty), and the
+    // export of Beta U ("TEXT" of school name "Beta College") in it under
+    // that name: its path.
+    std::string ExportBetaBeside(const char* folder, const char* name, TeamTextChunk& text) const
+    {
+        const fs::path out = dir_.parent_path() / (folder + std::to_string(::getpid()));
+        fs::remove_all(out);
+        fs::create_directories(out);
+        text = {};
+        std::strcpy(text.schoolName, "Beta College");
+        const std::string ftd = (out / name).string();
+        EXPECT_EQ(ExportTeamFiles(ftd.c_str(), "Beta U", EXPORT_TEAM, &text), 1);
+        return ftd;
+    }
     // Players 1..n: receivers first (numbers 1-5, depths 1-5), then the
     // rest as linebackers; player n is an empty record.
     void MakeTeam(const char* file, const char* school, int players)
@@ -867,13 +881,9 @@ std::map<std::string, std::string> Holding(const fs::path& folder)
 TEST_F(TeamEditor, NoSaveReplacesAFileItsOwnerKeepsReadOnly)
 {
     const std::string d = dir_.string();
-    const fs::path out = dir_.parent_path() / ("teamedit_out_" + std::to_string(::getpid()));
-    fs::remove_all(out);
-    fs::create_directories(out);
-    const std::string ftd = (out / "alpha.FTD").string();
-    TeamTextChunk text{};
-    std::strcpy(text.schoolName, "Beta College");
-    ASSERT_EQ(ExportTeamFiles(ftd.c_str(), "Beta U", EXPORT_TEAM, &text), 1);
+    TeamTextChunk text;
+    const std::string ftd = ExportBetaBeside("teamedit_out_", "alpha.FTD", text);
+    const fs::path out = fs::path(ftd).parent_path();
     Write("teamdata.inf", "ALPHA.TDF,Alpha U\nGONE.TDF,Gone U");
     Write("season.bin", "a season");
     Write("redavira.ini", "[Options]\nmusic=3\n");
@@ -1056,13 +1066,9 @@ namespace {
 TEST_F(TeamEditor, WhatStandsInAFilesWayIsNamedInOneBox)
 {
     const std::string d = dir_.string();
-    const fs::path out = dir_.parent_path() / ("teamedit_way_" + std::to_string(::getpid()));
-    fs::remove_all(out);
-    fs::create_directories(out);
-    const std::string ftd = (out / "beta.FTD").string();
-    TeamTextChunk text{};
-    std::strcpy(text.schoolName, "Beta College");
-    ASSERT_EQ(ExportTeamFiles(ftd.c_str(), "Beta U", EXPORT_TEAM, &text), 1);
+    TeamTextChunk text;
+    const std::string ftd = ExportBetaBeside("teamedit_way_", "beta.FTD", text);
+    const fs::path out = fs::path(ftd).parent_path();
     Write("ALPHA.CPF", "Alpha Coach" + std::string(76 - 11, '\5'));
     Write("season.bin", "a season");
     const auto folderAt = [](const char* name) {
