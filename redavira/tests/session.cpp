@@ -488,6 +488,8 @@ Result Session::Start(const std::string& script, const std::vector<std::string>&
         // No sound card is needed; the window system's libraries keep memory
         // the leak checker would blame on the program.
         set["SDL_AUDIODRIVER"] = "dummy";
+        // The boxes' lines, which a real window writes to its debug output.
+        set.emplace("PLATFORM_DEBUG", "1");
         const char* asan = std::getenv("ASAN_OPTIONS");
         set["ASAN_OPTIONS"] = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
     }

@@ -304,6 +304,37 @@ when "CW20DialogClass" screenshot "{shots}/title"
     EXPECT_EQ(r.boxes, (std::vector<std::string>{"Help | Help Goes Here.", "Help | Help Goes Here."}));
 }
 
+// A box in the real window writes its line to the debug output: on standard
+// error with PLATFORM_DEBUG=1 (where the window sessions read the boxes),
+// and nowhere without it, so a person playing meets the box on the screen
+// only. The title's Help, by its key, shows the box either way.
+TEST(Sessions, ABoxIsWrittenToTheTerminalOnlyWithTheDebugOutputInTheRealWindow)
+{
+    ASSERT_EQ(Session::WindowMissing(), "");
+    const struct {
+        const char* debug;
+        std::vector<std::string> boxes;
+    } cases[] = {{"1", {"Help | Help Goes Here."}}, {"0", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("PLATFORM_DEBUG=") + c.debug);
+        Session s(std::string("window_box_debug") + c.debug);
+        s.ExpectBox("Help");
+        s.SetEnvironment("PLATFORM_DEBUG", c.debug);
+        const session::Result r = s.RunInWindow(R"(
+on "Help" screenshot "{shots}/box"
+when "&Help" move 600 470
+after 1000 key H alt
+after 1500 answer box "Help" IDOK
+after 1000 click 539 401
+)");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+        EXPECT_TRUE(s.Shot("box").Loaded());
+        EXPECT_EQ(r.boxes, c.boxes);
+        EXPECT_EQ(r.err.find("MessageBox") != std::string::npos, !c.boxes.empty()) << r.err;
+    }
+}
+
 // With another window active, a person's one click on "Game" activates the
 // program's window and presses the button, as on the desktops the game
 // imitates; the click was lost, so a double-click on a play view only
