@@ -25,12 +25,12 @@ for group in "$@"; do
   esac
 done
 
-# One dpkg-query for them all: each installed package is a line "ii <name>";
-# a package it does not know it names on standard error, and it then ends
-# with status 1.
+# One dpkg-query for them all: a line "<wanted><state> <name>" a package it
+# knows (state "i": installed, as in "ii" or, held, "hi"); a package it does
+# not know it names on standard error, and it then ends with status 1.
 declare -A installed=()
 while read -r status name; do
-  [ "$status" = ii ] && installed[$name]=1
+  [[ $status == ?i ]] && installed[$name]=1
 done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
