@@ -3,8 +3,8 @@
 // error (scripts and tests read it there), in a real window to the debug
 // output (on standard error with PLATFORM_DEBUG=1), so a person playing sees
 // it on the screen only. Headless, the script answers it, else its default
-// button does. A box the quit
-// message ends answers 0: nobody pressed anything.
+// button does. A box the quit message ends answers 0: nobody pressed
+// anything.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
