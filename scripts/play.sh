@@ -21,10 +21,16 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${PLATFORM_BACKE
 fi
 
 scripts/deps.sh
-# Said once the build compiles or links something, so not when all is built.
-scripts/build.sh build | awk '/ (Building|Linking) / && !said {
-    print "Building first (several minutes the first time); the game starts when it is done." > "/dev/stderr"; said = 1 }
-  { print; fflush() }'
+# Said before a build that may have something to do (no build finished in
+# the folder yet, or a file of the tree changed since the last one did), so
+# not when all is built; the build itself then shows CMake's configure and
+# ninja's steps as they go. (ninja's own dry run cannot tell: the check of
+# the source globs makes it expect CMake to run again every time.)
+if [ ! -f build/.built ] ||
+   [ -n "$(find . \( -path './build*' -o -path ./.git \) -prune -o -newer build/.built -print -quit)" ]; then
+  echo "Building first (several minutes the first time); the game starts when it is done." >&2
+fi
+scripts/build.sh build
 
 # Without a sound device SDL's audio drivers each print their failures at
 # every start; the dummy driver plays nothing and says nothing.

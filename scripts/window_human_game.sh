@@ -5,15 +5,13 @@
 # visitor the computer), the coin toss (its boxes and dialogs), then a few
 # plays called with the mouse in the home side's Call Play frame ("HINT" and
 # "CALL PLAY"; a view and "CALL PLAY"; a view double-clicked).
-# Needs Xvfb, xdotool (apt-get install xdotool) and ImageMagick's import.
 # Usage: scripts/window_human_game.sh [build dir] [output dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 out=${2:-$build/pictures/window}
-for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || { echo "$tool is needed" >&2; exit 2; }
-done
+# Xvfb, xdotool and ImageMagick's import (docs/packages.md).
+scripts/deps.sh tools
 mkdir -p "$out"
 work=$(mktemp -d)
 cp -r "$build/data" "$work/data"

@@ -21,7 +21,7 @@ build=${1:-build}
 out=$(realpath -m "${2:-$build/pictures/whole_game}")
 [ -z "${DISPLAY:-}" ] && virtual=1
 if [ -n "$virtual" ] && ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is needed without a display" >&2
+  echo "xvfb-run is needed without a display (Debian package xvfb, which scripts/deps.sh installs)" >&2
   exit 2
 fi
 mkdir -p "$out"
@@ -48,7 +48,7 @@ EOF
   done
 } >"$work/script.txt"
 
-run=(env PLATFORM_BACKEND=sdl2 PLATFORM_SCRIPT="$work/script.txt" "$PWD/$build/bin/redavira" -D"$work/data")
+run=(env PLATFORM_BACKEND=sdl2 PLATFORM_DEBUG=1 PLATFORM_SCRIPT="$work/script.txt" "$PWD/$build/bin/redavira" -D"$work/data")
 [ -n "$virtual" ] && run=(env SDL_AUDIODRIVER=dummy timeout 7300 xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
 # A session of its own, so that an interrupted run takes the program (and
 # the virtual screen) with it.

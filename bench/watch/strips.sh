@@ -5,6 +5,8 @@
 # before the snap to just after the whistle put side by side in one picture,
 # OUT/<play>_strip.png, five frames a row. Needs ImageMagick's montage.
 set -eu
+# Its packages (docs/packages.md).
+"$(dirname "$0")/../../scripts/deps.sh" tools
 build=${1:?usage: strips.sh BUILD OUT [EVERY]}
 out=${2:?usage: strips.sh BUILD OUT [EVERY]}
 every=${3:-6}

@@ -2,11 +2,11 @@
 // for the current play, and the play-result records handed to the coach after
 // each play.
 //
-// _REFEREE and _FBEVENT live only in memory. Their integer fields keep the
-// order and the 32-bit widths of the original records; the two pointers are
-// pointer-sized, so on a 64-bit build _REFEREE grows from 136 to 144 bytes
-// (pEvent moves to offset 136 after 4 bytes of alignment) and _FBEVENT from
-// 28 to 32. Every reader uses the field names, never raw offsets.
+// _REFEREE and _FBEVENT live only in memory. Their integer fields are all
+// 32 bits wide, in the order declared below; the two pointers are
+// pointer-sized, so _REFEREE takes 136 bytes with 4-byte pointers and 144 on
+// a 64-bit build (pEvent at offset 136 after 4 bytes of alignment), and
+// _FBEVENT 28 and 32. Every reader uses the field names, never raw offsets.
 //
 // t_playres is exchanged as bytes between the rules code and the coach and
 // keeps its exact 36-byte layout.

@@ -333,12 +333,14 @@ TEST(Sessions, ASecondCopyIsRefusedAndAKilledCopyBlocksNoLaterStart)
                                 "Sorry, you may only run one copy of this program at a time. | Error!!"});
     EXPECT_EQ(session::Changes(before, session::ReadFiles(s.Data())), std::vector<std::string>{});
 
-    // In the real window the refused copy shows its box alone, a window of
-    // the box's size (it was a black 640 x 480 window with the box on it,
-    // over the first copy's window), and a person's press on its OK ends it.
-    if (Session::HandsAvailable()) {
+    // In the real window the refused copy shows its box alone, in a window
+    // of the box's size (not the 640 x 480 screen behind a box), and a
+    // person's press on its OK ends it.
+    const std::string missing = Session::HandsMissing();
+    EXPECT_EQ(missing, "");
+    if (missing.empty()) {
         s.SetHands(R"(
-xwininfo -id "$WINDOW" | grep -E "Width|Height" > "{shots}/geometry.txt"
+xdotool getwindowgeometry --shell "$WINDOW" | grep -E "WIDTH|HEIGHT" > "{shots}/geometry.txt"
 press 255 88
 )");
         const session::Result shown = s.RunInWindow("at 600000 quit\n", {}, 60);
@@ -346,7 +348,7 @@ press 255 88
         EXPECT_EQ(shown.unexpected, std::vector<std::string>{});
         std::ifstream geometry(s.Shots() / "geometry.txt");
         const std::string size{std::istreambuf_iterator<char>(geometry), {}};
-        EXPECT_EQ(size, "  Width: 514\n  Height: 116\n");
+        EXPECT_EQ(size, "WIDTH=514\nHEIGHT=116\n");
         EXPECT_EQ(session::Changes(before, session::ReadFiles(s.Data())), std::vector<std::string>{});
     }
 

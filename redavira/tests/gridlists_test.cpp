@@ -71,10 +71,10 @@ namespace {
 // its cell but not dropped, ends the cell's editing and nothing more: the
 // screen is as it was before the list opened, its schedule and its teams
 // with it. The second Escape is the screen's own: the season screen goes
-// back to the title, the season teams dialog to the season screen. (The
-// first Escape closed the screen, and the season screen's unsaved schedule
-// was gone.) The season's weather list is opened from the keyboard, the
-// season teams' playbook and coach lists by a press on the selected row's
+// back to the title, the season teams dialog to the season screen. The
+// first Escape leaves the screen open, so the season screen's unsaved
+// schedule is still there. The season's weather list is opened from the
+// keyboard, the season teams' playbook and coach lists by a press on the selected row's
 // line (F2 there is a double click, which adds the team to a matchup);
 // every key and press is held as a person holds it.
 TEST(Sessions, EscapeInAGridsInPlaceListEndsTheEditingAndTheNextIsTheScreens)

@@ -336,10 +336,10 @@ TEST(Sessions, F2OpensTheSelectedPlayerOfTheTeamEditor)
 // The player editor opened from the roster, by F2 and by a double click
 // (every key and press held as a person holds it), has the keyboard in
 // Name with the name selected, so typing replaces it: a space typed in the
-// name is a space, not a press of OK (the focus was on OK, unseen, so the
-// letters were lost, the space closed the editor and the rest of the name
-// went to the team editor). Shift+Tab twice reaches OK, whose focus frame
-// shows; Space presses it, and SAVE writes the typed name to the team file.
+// name is a space, not a press of OK, and every letter typed stays in the
+// name (none reaches OK or the team editor behind the player editor).
+// Shift+Tab twice reaches OK, whose focus frame shows; Space presses it,
+// and SAVE writes the typed name to the team file.
 TEST(Sessions, ThePlayerEditorOpensWithTheKeyboardInTheName)
 {
     using session::HoldKey;
@@ -450,7 +450,7 @@ TEST(Sessions, CtrlLLeavesTheRoomFromTheKeyboard)
 // letter) and the set-up's Escape lead to the title's QUIT.
 TEST(Sessions, APersonsKeysCallAPlayAndLeaveInTheRealWindow)
 {
-    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, xdotool or real-window backend";
+    ASSERT_EQ(Session::HandsMissing(), "");
     Session s("window_keys_calls");
     s.SetEnvironment("PLATFORM_SEED", "1");
     s.ExpectBox("Save the game in progress?");

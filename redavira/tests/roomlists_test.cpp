@@ -1,8 +1,8 @@
 // The control room's dropped lists under a person's mouse: a list dropped
 // from its button stays dropped while its scroll bar is worked (an arrow held
 // 150 ms, a click in the track, the thumb dragged), scrolls, and takes the
-// item clicked afterwards (the round before, the release of any press on the
-// bar closed it and gave the keys to the game view). Each list is worked
+// item clicked afterwards: no press on the bar, nor its release, closes it
+// or gives the keys to the game view. Each list is worked
 // twice: once by the mouse, and once dropped by the mouse and chosen by the
 // keys (End, Return) at the same moments of the same game, which must end the
 // same to the pixel.
@@ -190,7 +190,7 @@ namespace {
 // headless run.
 TEST(Sessions, ADroppedListWorkedByAPersonInTheRealWindowTakesTheItemClicked)
 {
-    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, xdotool or real-window backend";
+    ASSERT_EQ(Session::HandsMissing(), "");
     const DroppedList& l = kLists[0];
     Session byKeys("lists_window_keys"), s("lists_window");
     for (Session* each : {&byKeys, &s}) {

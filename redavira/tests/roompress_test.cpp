@@ -192,7 +192,7 @@ TEST(Sessions, HeldPressesWorkTheCameraDefinitionPanel)
 // moment.)
 TEST(Sessions, PanelButtonsHeldByAPersonAnswerInTheRealWindow)
 {
-    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, xdotool or real-window backend";
+    ASSERT_EQ(Session::HandsMissing(), "");
     Session s("press_window");
     s.SetEnvironment("PLATFORM_SEED", "1");
     s.SetEnvironment("BRENNIC_SEED", "1");

@@ -383,15 +383,43 @@ Result Session::RunInWindow(const std::string& script, const std::vector<std::st
     return Start(script, extraArgs, true, limitSeconds);
 }
 
-bool Session::WindowAvailable()
+namespace {
+
+// An outside program the runs in the real window start, with the Debian
+// package that brings it (scripts/deps.sh installs them all).
+struct Needed {
+    const char* program;
+    const char* package;
+};
+constexpr Needed kWindowPrograms[] = {{"xvfb-run", "xvfb"}, {"Xvfb", "xvfb"}, {"xauth", "xauth"}};
+// The hands' scripts also find the virtual screen's process with ps.
+constexpr Needed kHandsPrograms[] = {{"xdotool", "xdotool"}, {"ps", "procps"}};
+
+void SayMissing(std::string& said, const Needed& needed)
 {
-    return !OnPath("xvfb-run").empty() &&
-           fs::exists(fs::path(REDAVIRA_PROGRAM).parent_path() / "libplatform_sdl2.so");
+    if (!OnPath(needed.program).empty()) return;
+    said += std::string(said.empty() ? "" : "; ") + needed.program + " is not on the PATH (Debian package " +
+            needed.package + ", which scripts/deps.sh installs)";
 }
 
-bool Session::HandsAvailable()
+}  // namespace
+
+std::string Session::WindowMissing()
 {
-    return WindowAvailable() && !OnPath("xdotool").empty();
+    std::string said;
+    for (const Needed& needed : kWindowPrograms) SayMissing(said, needed);
+    if (!fs::exists(fs::path(REDAVIRA_PROGRAM).parent_path() / "libplatform_sdl2.so"))
+        said += std::string(said.empty() ? "" : "; ") +
+                "the real-window backend libplatform_sdl2.so was not built (Debian package libsdl2-dev, "
+                "then build again)";
+    return said;
+}
+
+std::string Session::HandsMissing()
+{
+    std::string said = WindowMissing();
+    for (const Needed& needed : kHandsPrograms) SayMissing(said, needed);
+    return said;
 }
 
 namespace {
@@ -460,6 +488,8 @@ Result Session::Start(const std::string& script, const std::vector<std::string>&
         // No sound card is needed; the window system's libraries keep memory
         // the leak checker would blame on the program.
         set["SDL_AUDIODRIVER"] = "dummy";
+        // The boxes' lines, which a real window writes to its debug output.
+        set.emplace("PLATFORM_DEBUG", "1");
         const char* asan = std::getenv("ASAN_OPTIONS");
         set["ASAN_OPTIONS"] = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
     }

@@ -184,16 +184,20 @@ class Session {
     // A screenshot the last run wrote, by name without ".png".
     Picture Shot(const std::string& name) const { return LoadPicture(shots_ / (name + ".png")); }
 
-    // Whether a real window can be had here: xvfb-run on the PATH and the
-    // real-window backend built beside the program.
-    static bool WindowAvailable();
+    // What a real window here lacks, each with the Debian package that
+    // brings it, or "" when it can be had: xvfb-run, Xvfb and xauth on the
+    // PATH and the real-window backend built beside the program. A test
+    // that needs the window fails with it (ASSERT_EQ(WindowMissing(), "")):
+    // a machine set up by scripts/deps.sh has them all.
+    static std::string WindowMissing();
     // Runs the program as Run does, but in a real window on a private
     // virtual screen (times in the script are then real milliseconds). Each
     // screenshot also writes "name.window.png".
     Result RunInWindow(const std::string& script, const std::vector<std::string>& extraArgs = {},
                        int limitSeconds = 90);
-    // Whether a person's hands can be had at the window: xdotool on the PATH.
-    static bool HandsAvailable();
+    // What a person's hands at the window lack besides (xdotool, and ps for
+    // the scripts that find the virtual screen), or "".
+    static std::string HandsMissing();
     // A shell script that plays a person at the window in the later runs in
     // the window, with real X input ("{shots}" stands for the screenshot
     // folder, as in a script). The program's window is $WINDOW, focused;

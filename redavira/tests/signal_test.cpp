@@ -94,7 +94,7 @@ TEST(Sessions, ABrokenPipeDoesNotEndTheProgram)
 // In the real window the same signal ends it the same way, once.
 TEST(Sessions, OneSignalEndsTheProgramInTheRealWindow)
 {
-    if (!Session::WindowAvailable()) GTEST_SKIP() << "no xvfb-run or no real-window backend here";
+    ASSERT_EQ(Session::WindowMissing(), "");
     const Moment m = Moments("TERM").front();
     Session s("signal_window");
     s.SetSetting("ControlRoom", "ExhibitionActionWnd3", "NOT_A_PANEL");

@@ -108,7 +108,7 @@ Runs RunBoth(Session& headless, Session& window, const std::string& script, cons
 // ("TOUCHDOWN!", "Safety!") are answered whenever they come.
 TEST(Sessions, ExhibitionInTheRealWindowShowsWhatTheHeadlessScreenHolds)
 {
-    if (!Session::WindowAvailable()) GTEST_SKIP() << "no xvfb-run or no real-window backend";
+    ASSERT_EQ(Session::WindowMissing(), "");
     Session headless("window_game_headless"), window("window_game");
     headless.ExpectBox("Score");
     window.ExpectBox("Score");
@@ -226,7 +226,7 @@ Waited WaitThere(Session& window, const std::string& toThere, const std::string&
 // as it can.
 TEST(Sessions, AWaitingCallPlayPaneLeavesTheProcessorIdleInTheRealWindow)
 {
-    if (!Session::WindowAvailable()) GTEST_SKIP() << "no xvfb-run or no real-window backend";
+    ASSERT_EQ(Session::WindowMissing(), "");
     Session window("window_pane_cpu");
     window.SetEnvironment("PLATFORM_SEED", kSeed);
     WaitThere(window, kToTheFirstPane, "pane");
@@ -238,7 +238,7 @@ TEST(Sessions, AWaitingCallPlayPaneLeavesTheProcessorIdleInTheRealWindow)
 // at an empty queue on and on.
 TEST(Sessions, AWaitingCoinTossDialogLeavesTheProcessorIdleInTheRealWindow)
 {
-    if (!Session::WindowAvailable()) GTEST_SKIP() << "no xvfb-run or no real-window backend";
+    ASSERT_EQ(Session::WindowMissing(), "");
     Session window("window_toss_cpu");
     window.SetEnvironment("PLATFORM_SEED", kSeed);
     Waited w = WaitThere(window, kToTheTossDialog, "toss");
@@ -253,9 +253,10 @@ TEST(Sessions, AWaitingCoinTossDialogLeavesTheProcessorIdleInTheRealWindow)
 TEST(Sessions, AWindowManagersCloseAtAPaneEndsTheProgramInTheRealWindow)
 {
 #ifndef WM_CLOSE_PROGRAM
-    GTEST_SKIP() << "no X11 library to build the window manager's close";
+    FAIL() << "no X11 library to build the window manager's close (Debian package libx11-dev, which "
+              "libsdl2-dev brings; then build again)";
 #else
-    if (!Session::WindowAvailable()) GTEST_SKIP() << "no xvfb-run or no real-window backend";
+    ASSERT_EQ(Session::WindowMissing(), "");
     Session window("window_close");
     window.SetEnvironment("PLATFORM_SEED", kSeed);
     window.SetSetting("ControlRoom", "ExhibitionActionWnd3", "NOT_A_PANEL");
@@ -276,7 +277,7 @@ TEST(Sessions, AWindowManagersCloseAtAPaneEndsTheProgramInTheRealWindow)
 // closed with Escape; the title's Quit by the mouse.
 TEST(Sessions, KeysAnswerABoxAndPressTheTitlesButtonsInTheRealWindow)
 {
-    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, xdotool or real-window backend";
+    ASSERT_EQ(Session::HandsMissing(), "");
     Session s("window_keys");
     s.ExpectBox("Help");
     s.SetHands(R"(
@@ -303,6 +304,37 @@ when "CW20DialogClass" screenshot "{shots}/title"
     EXPECT_EQ(r.boxes, (std::vector<std::string>{"Help | Help Goes Here.", "Help | Help Goes Here."}));
 }
 
+// A box in the real window writes its line to the debug output: on standard
+// error with PLATFORM_DEBUG=1 (where the window sessions read the boxes),
+// and nowhere without it, so a person playing meets the box on the screen
+// only. The title's Help, by its key, shows the box either way.
+TEST(Sessions, ABoxIsWrittenToTheTerminalOnlyWithTheDebugOutputInTheRealWindow)
+{
+    ASSERT_EQ(Session::WindowMissing(), "");
+    const struct {
+        const char* debug;
+        std::vector<std::string> boxes;
+    } cases[] = {{"1", {"Help | Help Goes Here."}}, {"0", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("PLATFORM_DEBUG=") + c.debug);
+        Session s(std::string("window_box_debug") + c.debug);
+        s.ExpectBox("Help");
+        s.SetEnvironment("PLATFORM_DEBUG", c.debug);
+        const session::Result r = s.RunInWindow(R"(
+on "Help" screenshot "{shots}/box"
+when "&Help" move 600 470
+after 1000 key H alt
+after 1500 answer box "Help" IDOK
+after 1000 click 539 401
+)");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+        EXPECT_TRUE(s.Shot("box").Loaded());
+        EXPECT_EQ(r.boxes, c.boxes);
+        EXPECT_EQ(r.err.find("MessageBox") != std::string::npos, !c.boxes.empty()) << r.err;
+    }
+}
+
 // With another window active, a person's one click on "Game" activates the
 // program's window and presses the button, as on the desktops the game
 // imitates; the click was lost, so a double-click on a play view only
@@ -311,9 +343,10 @@ when "CW20DialogClass" screenshot "{shots}/title"
 TEST(Sessions, TheClickThatActivatesTheWindowPressesWhatItHitsInTheRealWindow)
 {
 #ifndef FOCUS_CLICK_PROGRAM
-    GTEST_SKIP() << "no X11 library to build the window manager's focus";
+    FAIL() << "no X11 library to build the window manager's focus (Debian package libx11-dev, which "
+              "libsdl2-dev brings; then build again)";
 #else
-    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, xdotool or real-window backend";
+    ASSERT_EQ(Session::HandsMissing(), "");
     Session s("window_focus_click");
     s.SetHands(R"(
 waitfor "{shots}/title.png"
@@ -343,7 +376,7 @@ when "CC20ComboBox" screenshot "{shots}/setup"
 // saves the very season the headless one does.
 TEST(Sessions, SeasonInTheRealWindowShowsWhatTheHeadlessScreenHoldsAndSavesTheSameSeason)
 {
-    if (!Session::WindowAvailable()) GTEST_SKIP() << "no xvfb-run or no real-window backend";
+    ASSERT_EQ(Session::WindowMissing(), "");
     Session headless("window_season_headless"), window("window_season");
     const session::Files before = session::ReadFiles(window.Data());
     const std::string script = R"(
@@ -394,7 +427,7 @@ int32_t WordOf(const std::string& bytes, size_t offset)
 // read from the files their screens save.
 TEST(Sessions, SpinArrowsPressedByAPersonInTheRealWindowStepOnceOrRepeatWhenHeld)
 {
-    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, real-window backend or xdotool";
+    ASSERT_EQ(Session::HandsMissing(), "");
     Session window("window_spins");
     window.ExpectBox("Changing Season Length");
     window.SetHands(R"(
@@ -446,7 +479,7 @@ after 1500 screenshot "{shots}/ready"
 // it used to run on at full speed for ever, deaf to SIGTERM.
 TEST(Sessions, TheProgramInTheRealWindowEndsWhenItsDisplayGoesAway)
 {
-    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, real-window backend or xdotool";
+    ASSERT_EQ(Session::HandsMissing(), "");
     Session window("window_display_lost");
     window.SetHands(R"(
 waitfor "{shots}/ready.png"

@@ -1,7 +1,10 @@
 // Message boxes: a real window centred on the screen, run in the modal loop.
-// Every box is written to standard error before it is answered; headless,
-// the script answers it, else its default button does. A box the quit
-// message ends answers 0: nobody pressed anything.
+// Every box is written as a line before it is answered: headless to standard
+// error (scripts and tests read it there), in a real window to the debug
+// output (on standard error with PLATFORM_DEBUG=1), so a person playing sees
+// it on the screen only. Headless, the script answers it, else its default
+// button does. A box the quit message ends answers 0: nobody pressed
+// anything.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -298,8 +301,15 @@ int MessageBoxTimeout(HWND owner, LPCSTR textIn, LPCSTR captionIn, UINT flags, W
 {
     std::string caption = captionIn ? captionIn : "Error";
     std::string text = textIn ? textIn : "";
-    std::fprintf(stderr, "MessageBox: %s | %s | 0x%x\n", caption.c_str(), OneLine(text).c_str(), flags);
-    std::fflush(stderr);
+    char flagsText[16];
+    std::snprintf(flagsText, sizeof flagsText, "0x%x", flags);
+    const std::string line = "MessageBox: " + caption + " | " + OneLine(text) + " | " + flagsText + "\n";
+    if (plat::CurrentBackend().IsHeadless()) {
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
+    } else {
+        OutputDebugString(line.c_str());
+    }
 
     if (owner && !IsWindow(owner)) owner = nullptr;
     Box b;

@@ -741,8 +741,8 @@ TEST_F(Exhibition, TheBallPlacerReadsLikeTheFieldAndAppliesItsSpot)
 }
 
 // The ball placer's side label ("Offense", "Defense") stands clear of the
-// yard line's field beside it (in the stock face it ran under the field),
-// and a typed digit that throws away the digits typed before it (the 0 of a
+// yard line's field beside it (no yellow of the label in the field's first
+// columns), and a typed digit that throws away the digits typed before it (the 0 of a
 // 60, past midfield) beeps; the first digit typed over a number the arrows
 // set starts a new number without a word.
 TEST_F(Exhibition, TheBallPlacersLabelsStandClearAndATooLargeNumberTypedBeeps)
