@@ -145,6 +145,11 @@ int FindWeekOpponent(int key, SeasonGame* games, SeasonGame** game, int week, in
 // A game's final score: winner and loser keys (both -1 for a tie), each
 // side's points in its first score word (the other words 0) and state 5.
 void SetSeasonGameResult(SeasonGame* game, int visitorPoints, int homePoints);
+// 1 when a game's result was recorded since the season was last saved or
+// loaded (and its games were not dropped since): leaving the season screen
+// would lose it. A save or a load marks the results saved.
+int SeasonResultsUnsaved();
+void SetSeasonResultsSaved();
 
 // 1 when the season has a schedule and every one of its games is played.
 int IsSeasonOver(const SeasonInfo* info);

@@ -232,7 +232,7 @@ void EditPlayer(HWND dialog, int row)
 bool OfferSave(HWND dialog)
 {
     if (!TeamEditorChanged || team.loaded < 0) return true;
-    const int answer = Ask(dialog, "Save changes to %s?", team.setupName);
+    const int answer = AskSaveChanges(dialog, team.setupName, MB_YESNO);
     if (answer != IDYES) return answer == IDNO;
     HCURSOR arrow = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     int saved = SaveEditedTeam();
