@@ -279,4 +279,39 @@ TEST_F(SeasonLeave, LoadOverGamesPlayedAsksFirst)
     }
 }
 
+// The team editor on the saved season's teams.
+class TeamsOfTheSavedSeason : public SeasonLeave {};
+
+// A Delete of a team the saved season plays with is refused before anything
+// is asked: neither "Remove …?" nor, with the team edited, "Save changes to
+// …?" comes before the refusal, and nothing is written.
+TEST_F(TeamsOfTheSavedSeason, ADeleteIsRefusedBeforeAnythingIsAsked)
+{
+    ASSERT_FALSE(Saved().empty());
+    Session s("season_leave_delete");
+    Prepare(s);
+    const session::Files before = session::ReadFiles(s.Data());
+    // TEAMS: the first team, Korvenda University, plays in the saved
+    // season. Another coach chosen from the keyboard (an edit); DELETE;
+    // CLOSE, its "Cancel changes" answered Yes; QUIT.
+    const std::string script = "at 2000 " + Press(539, 318) + "after 800 " + Press(245, 108) + "after 300 " +
+                               HoldKey("DOWN") + HoldKey("RETURN") +
+                               "answer box \"*plays in the saved season*\" IDOK\n"
+                               "after 300 " +
+                               Press(239, 460) +
+                               "after 300 screenshot \"{shots}/refused\"\n"
+                               "answer box \"Cancel changes to Korvenda University?\" IDYES\n"
+                               "after 300 " +
+                               Press(399, 460) + "after 800 " + kQuitButton;
+    const session::Result r = s.Run(script);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    ASSERT_EQ(r.boxes.size(), 2u);
+    EXPECT_EQ(r.boxes[0].rfind("Vosklund! | Korvenda University plays in the saved season, so it stays", 0), 0u)
+        << r.boxes[0];
+    EXPECT_EQ(r.boxes[1], "Vosklund! | Cancel changes to Korvenda University?");
+    EXPECT_EQ(session::Changes(before, session::ReadFiles(s.Data())), std::vector<std::string>{});
+    EXPECT_TRUE(s.Shot("refused").Loaded());
+}
+
 }  // namespace season_leave

@@ -185,6 +185,9 @@ enum {
     TEAM_NOT_REMOVED = -3,  // a file could not be written: nothing changed (after a box)
 };
 int RemoveTeamFromLists(const char* setupName);
+// 1 when the team of that set-up name plays in the saved season (so
+// RemoveTeamFromLists keeps it), else 0.
+int TeamPlaysInSavedSeason(const char* setupName);
 
 // "season.bin": 1 written / read, 0 after a box. A refused file leaves the
 // season as it was.

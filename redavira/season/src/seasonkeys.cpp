@@ -83,6 +83,13 @@ int SavedSeasonWithout(int removedKey, std::vector<char>& bytes)
 
 }  // namespace
 
+int TeamPlaysInSavedSeason(const char* setupName)
+{
+    const int key = setupName ? FindTeamInfoKey(setupName) : -1;
+    std::vector<char> season;
+    return key >= 0 && SavedSeasonWithout(key, season) == SEASON_KEYS_USED ? 1 : 0;
+}
+
 int RemoveTeamFromLists(const char* setupName)
 {
     std::string teams;

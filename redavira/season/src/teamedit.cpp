@@ -265,24 +265,32 @@ void Export(HWND dialog)
     GlobalUnlock(team.text);
 }
 
+void SayTeamStaysInSeason(HWND dialog, const char* name)
+{
+    char text[WSPRINTF_LIMIT + 1];
+    wsprintf(text,
+             "%s plays in the saved season, so it stays in the team lists.\nBuild and save a season "
+             "without it first.",
+             name);
+    Warn(dialog, text);
+}
+
 void Delete(HWND dialog)
 {
     char name[TEAM_INFO_ENTRY];
     if (!ChosenText(dialog, IDC_TEAM_TEAMS, name, sizeof name)) return;
+    // The saved season knows its teams by their place in the list: a team
+    // it plays with stays, and that is said before anything is asked.
+    if (TeamPlaysInSavedSeason(name)) {
+        SayTeamStaysInSeason(dialog, name);
+        return;
+    }
     if (Ask(dialog, "Remove %s from the Vosklund team lists?", name) != IDYES) return;
     // Unsaved edits are offered first: the team's file stays where it is.
     if (!OfferSave(dialog)) return;
-    // The saved season knows its teams by their place in the list: a team
-    // it plays with stays, and the places of the later teams move with them.
+    // The places of the later teams move with them.
     const int removed = RemoveTeamFromLists(name);
-    if (removed == TEAM_IN_SEASON) {
-        char text[WSPRINTF_LIMIT + 1];
-        wsprintf(text,
-                 "%s plays in the saved season, so it stays in the team lists.\nBuild and save a season "
-                 "without it first.",
-                 name);
-        Warn(dialog, text);
-    }
+    if (removed == TEAM_IN_SEASON) SayTeamStaysInSeason(dialog, name);
     if (removed != TEAM_REMOVED) return;
     // The team leaves the list, and the one that took its place is shown.
     int chosen = int(SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETCURSEL, 0, 0));
