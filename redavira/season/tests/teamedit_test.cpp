@@ -507,8 +507,9 @@ TEST_F(TeamEditor, DeleteKeepsTheSavedSeasonsTeamsWhereTheyAre)
         if (c.after.empty()) {
             EXPECT_EQ(season, c.before) << c.deleted;
             EXPECT_EQ(listed, teams) << c.deleted;
-            ASSERT_EQ(boxes.size(), 2u) << c.deleted;
-            EXPECT_EQ(boxes[1].text,
+            // Refused before "Remove …?" is asked.
+            ASSERT_EQ(boxes.size(), 1u) << c.deleted;
+            EXPECT_EQ(boxes[0].text,
                       std::string(c.deleted) +
                           " plays in the saved season, so it stays in the team lists.\nBuild and "
                           "save a season without it first.");
