@@ -21,6 +21,27 @@ namespace {
 EditedTeam team = {nullptr, 0,  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                    nullptr, -1, {},      {},      255,     {},      {}};
 
+// The school names of the loaded team's "TEXT" as it was read or last saved:
+// the lists show the team under them, so a save that changes one changes
+// the lists too.
+struct ListedNames {
+    char school[sizeof TeamTextChunk::schoolName];
+    char shortName[sizeof TeamTextChunk::shortSchoolName];
+};
+ListedNames loadedNames{};
+
+// The school names of the edited "TEXT" (empty without one).
+ListedNames TextNames()
+{
+    ListedNames names{};
+    auto* text = team.text ? static_cast<const TeamTextChunk*>(GlobalLock(team.text)) : nullptr;
+    if (!text) return names;
+    lstrcpyn(names.school, text->schoolName, sizeof names.school);
+    lstrcpyn(names.shortName, text->shortSchoolName, sizeof names.shortName);
+    GlobalUnlock(team.text);
+    return names;
+}
+
 constexpr const char* kEditorCaption = "Vosklund!";
 constexpr int kDividers[TEAM_GRID_COLUMNS - 1] = {30, 140, 190, 235, 270, 310, 350};
 constexpr int kEditorLogoX = 444, kEditorLogoY = 15;
@@ -124,6 +145,14 @@ void FillLists(HWND dialog)
             FillCombo(dialog, c.id, list);
             FreeNameList(list);
         }
+        // The team's coach or playbook by its file: its display name may
+        // have changed (a coach renamed in the coach editor).
+        char display[TEAM_INFO_ENTRY];
+        const char* file = c.id == IDC_TEAM_PLAYBOOKS ? team.playbookFile : team.coachFile;
+        if (team.loaded < 0 || !file[0] || GetCatalogueDisplayName(c.catalogue, file, display, sizeof display) != 0)
+            continue;
+        const LRESULT at = SendDlgItemMessage(dialog, c.id, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(display));
+        if (at != CB_ERR) SendDlgItemMessage(dialog, c.id, CB_SETCURSEL, WPARAM(at), 0);
     }
 }
 
@@ -226,6 +255,22 @@ void EditPlayer(HWND dialog, int row)
     InvalidateRect(grid, nullptr, TRUE);
 }
 
+// The loaded team's line of the team combo under the name it is listed by
+// (a save may have renamed it), in its place; the choice stays.
+void ShowTeamName(HWND dialog)
+{
+    char shown[TEAM_INFO_ENTRY];
+    const WPARAM at = WPARAM(team.loaded);
+    if (team.loaded < 0 || SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETLBTEXTLEN, at, 0) >= LRESULT(sizeof shown))
+        return;
+    SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETLBTEXT, at, LPARAM(shown));
+    if (lstrcmp(shown, team.setupName) == 0) return;
+    const LRESULT chosen = SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETCURSEL, 0, 0);
+    SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_DELETESTRING, at, 0);
+    SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_INSERTSTRING, at, LPARAM(team.setupName));
+    SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_SETCURSEL, WPARAM(chosen), 0);
+}
+
 // Asks whether to save a changed team and saves it on Yes. False when the
 // save was wanted and failed, or when the box got no answer (the session
 // ended at it): what was to follow the question is not done either.
@@ -237,6 +282,7 @@ bool OfferSave(HWND dialog)
     HCURSOR arrow = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     int saved = SaveEditedTeam();
     SetCursor(arrow);
+    if (saved) ShowTeamName(dialog);
     return saved != 0;
 }
 
@@ -454,6 +500,7 @@ int LoadTeamByName(const char* setupName)
         SeasonMessage("No Team Data File!", "Unable to open team data file for %s (%s)", setupName, file);
         return 0;
     }
+    loadedNames = TextNames();
     return 1;
 }
 
@@ -471,9 +518,41 @@ int LoadEditedTeam(HWND dialog)
     return 1;
 }
 
+// Why names the team lists cannot take were refused, before anything was
+// written.
+void SayNamesRefused(int refusal, const ListedNames& names)
+{
+    if (refusal == TEAM_NAME_TAKEN)
+        SeasonMessage("Save Team",
+                      "Another team in the team lists is named %s or %s.\nChoose other names in Customize; "
+                      "the changes were not saved.",
+                      names.school, names.shortName);
+    else
+        SeasonMessage("Save Team",
+                      "The team lists cannot show a School Name or Short School Name that is empty or holds a "
+                      "comma (\"%s\", \"%s\").\nChoose other names in Customize; the changes were not saved.",
+                      names.school, names.shortName);
+}
+
 int SaveEditedTeam()
 {
     if (!team.roster) return 0;
+    // A new School Name is the team's name in the set-up lists and
+    // "teamdata.inf", a new Short School Name its name in the season lists:
+    // names the lists cannot take are refused before anything is written.
+    const ListedNames names = TextNames();
+    const bool schoolRenamed = team.text && lstrcmp(names.school, loadedNames.school) != 0;
+    const bool shortRenamed = team.text && lstrcmp(names.shortName, loadedNames.shortName) != 0;
+    const TeamListNames listed{shortRenamed ? names.shortName : nullptr, schoolRenamed ? names.school : nullptr,
+                               team.coachFile[0] ? team.coachFile : nullptr,
+                               team.playbookFile[0] ? team.playbookFile : nullptr};
+    if (schoolRenamed || shortRenamed) {
+        const int refusal = TeamRenameRefusal(team.setupName, listed);
+        if (refusal == TEAM_NAME_TAKEN || refusal == TEAM_NAME_UNLISTABLE) {
+            SayNamesRefused(refusal, names);
+            return 0;
+        }
+    }
     // Each failure says why (a full disk, a read-only file or folder): the
     // system's error of the call that failed.
     auto fail = [](const char* what) {
@@ -496,14 +575,18 @@ int SaveEditedTeam()
                       ShownPath(team.dataFile).c_str());
         return 0;
     }
-    // The coach and playbook are the catalogue's, not the data file's; its
-    // entry is rewritten only when a choice changed it.
-    if (FilesChosen() && SetTeamInfoFiles(team.setupName, team.coachFile, team.playbookFile) != 0) {
+    // The names, coach and playbook are the catalogue's, not the data
+    // file's; its entry (with "teamdata.inf" and the saved season for a new
+    // name) is rewritten in one step only when one of them changed.
+    if ((schoolRenamed || shortRenamed || FilesChosen()) && SetTeamInLists(team.setupName, listed) != TEAM_LISTED) {
         SeasonMessage("Save Team",
-                      "Could not write the coach and playbook of %s into %s.\nThey were not saved.",
-                      team.setupName, TEAM_INFO_FILE);
+                      "Could not write the names, coach and playbook of %s into the team lists.\nThey were not "
+                      "saved.",
+                      team.setupName);
         return 0;
     }
+    if (schoolRenamed) lstrcpyn(team.setupName, names.school, sizeof team.setupName);
+    loadedNames = names;
     TeamEditorChanged = false;
     return 1;
 }
@@ -535,6 +618,11 @@ INT_PTR CALLBACK TeamEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
             TakeBackdropColours();
             return TRUE;
         }
+        case WM_SHOWWINDOW:
+            // Back from the coach editor: a coach it renamed shows under its
+            // new name.
+            if (wParam) FillLists(dialog);
+            return FALSE;
         case WM_ERASEBKGND:
             return EraseWithBackdrop(dialog, reinterpret_cast<HDC>(wParam));
         case WM_PAINT: {
