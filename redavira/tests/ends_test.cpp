@@ -81,9 +81,10 @@ after 500 click 539 401
 // nothing played: built through the season's screens, its options saved.
 void SaveASeason(Session& s)
 {
-    std::string script = "at 2000 click 539 234\n"
-                         "after 800 click 535 440\n"
-                         "after 800 click 279 234\n";
+    std::string script =
+        "at 2000 click 539 234\n"
+        "after 800 click 535 440\n"
+        "after 800 click 279 234\n";
     for (int k = 0; k < 4; ++k) script += "after 300 click 100 66\nafter 300 click 279 114\n";
     script += "after 300 click 507 464\n" + session::Repeat("after 300 click 614 106", 5) +
               "after 300 click 71 440\n"

@@ -47,7 +47,8 @@ TEST(Sessions, ASavedRenameReachesTheListsAndTheOldNamesCanBeImportedAgain)
     Session s("renames");
     const std::string scratch = s.Data().parent_path().string();
     const session::Files start = session::ReadFiles(s.Data());
-    ASSERT_TRUE(Has(Lines(start.at("teams.inf")), "0=Korvenda,Korvenda University,Korvenda.TDF,Korvenda.CPF,Korvenda.PBK"));
+    ASSERT_TRUE(Has(Lines(start.at("teams.inf")),
+                    "0=Korvenda,Korvenda University,Korvenda.TDF,Korvenda.CPF,Korvenda.PBK"));
     ASSERT_TRUE(Has(Lines(start.at("coach.inf")), "Korvenda.CPF,Korvenda Staff"));
 
     // TEAMS: Korvenda University exported (its team file alone, the
@@ -67,8 +68,8 @@ TEST(Sessions, ASavedRenameReachesTheListsAndTheOldNamesCanBeImportedAgain)
     // name (Rename), and the team joins the lists under its old names.
     script += "answer file \"" + scratch + "/korvenda.FTD\"\n" +
               "answer box \"The Korvenda.TDF file for this team already exists*\" IDNO\n" + "after 300 " +
-              Press(415, 428) + "after 500 screenshot \"{shots}/imported\"\n" + "after 300 " + Press(399, 460) +
-              "after 800 " + Press(539, 401);
+              Press(415, 428) + "after 500 screenshot \"{shots}/imported\"\n" + "after 300 " +
+              Press(399, 460) + "after 800 " + Press(539, 401);
     const session::Result r = s.Run(script);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.unexpected, std::vector<std::string>{});

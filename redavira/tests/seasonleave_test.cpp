@@ -45,8 +45,8 @@ constexpr const char* kAnswerPattern = "Save changes to the season?";
 // season's options; SAVE; CANCEL (nothing played: no question); QUIT.
 std::string BuildAndSave()
 {
-    std::string script = "at 1900 screenshot \"{shots}/title\"\nat 2000 " + kSeasonButton + "after 800 " + kTeams +
-                         "after 800 " + Press(279, 234);
+    std::string script = "at 1900 screenshot \"{shots}/title\"\nat 2000 " + kSeasonButton + "after 800 " +
+                         kTeams + "after 800 " + Press(279, 234);
     for (int k = 0; k < 4; ++k) script += "after 300 " + Press(100, 66) + "after 300 " + Press(279, 114);
     script += "after 300 " + Press(507, 464);
     for (int k = 0; k < 5; ++k) script += "after 300 " + Press(614, 106, 100);
@@ -307,7 +307,8 @@ TEST_F(TeamsOfTheSavedSeason, ADeleteIsRefusedBeforeAnythingIsAsked)
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.unexpected, std::vector<std::string>{});
     ASSERT_EQ(r.boxes.size(), 2u);
-    EXPECT_EQ(r.boxes[0].rfind("Vosklund! | Korvenda University plays in the saved season, so it stays", 0), 0u)
+    EXPECT_EQ(r.boxes[0].rfind("Vosklund! | Korvenda University plays in the saved season, so it stays", 0),
+              0u)
         << r.boxes[0];
     EXPECT_EQ(r.boxes[1], "Vosklund! | Cancel changes to Korvenda University?");
     EXPECT_EQ(session::Changes(before, session::ReadFiles(s.Data())), std::vector<std::string>{});

@@ -152,9 +152,9 @@ int SetTeamInLists(const char* setupName, const TeamListNames& names)
         season.assign(read.begin(), read.end());
         seasonRenamed = RenameSeasonBytes(season, key, names.seasonName) == SEASON_KEYS_MOVED;
     }
-    const bool teamdataRenamed = names.setupName && lstrcmp(names.setupName, setupName) != 0 &&
-                                 DataFileExists(TEAMDATA_INFO_FILE) &&
-                                 CatalogueTextRenaming(TEAMDATA_INFO_FILE, setupName, names.setupName, teamdata) == 1;
+    const bool teamdataRenamed =
+        names.setupName && lstrcmp(names.setupName, setupName) != 0 && DataFileExists(TEAMDATA_INFO_FILE) &&
+        CatalogueTextRenaming(TEAMDATA_INFO_FILE, setupName, names.setupName, teamdata) == 1;
     // "teams.inf", "teamdata.inf" and the saved season change together, or
     // none is staged.
     DataChange change;

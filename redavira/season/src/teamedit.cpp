@@ -149,7 +149,8 @@ void FillLists(HWND dialog)
         // have changed (a coach renamed in the coach editor).
         char display[TEAM_INFO_ENTRY];
         const char* file = c.id == IDC_TEAM_PLAYBOOKS ? team.playbookFile : team.coachFile;
-        if (team.loaded < 0 || !file[0] || GetCatalogueDisplayName(c.catalogue, file, display, sizeof display) != 0)
+        if (team.loaded < 0 || !file[0] ||
+            GetCatalogueDisplayName(c.catalogue, file, display, sizeof display) != 0)
             continue;
         const LRESULT at = SendDlgItemMessage(dialog, c.id, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(display));
         if (at != CB_ERR) SendDlgItemMessage(dialog, c.id, CB_SETCURSEL, WPARAM(at), 0);
@@ -261,7 +262,8 @@ void ShowTeamName(HWND dialog)
 {
     char shown[TEAM_INFO_ENTRY];
     const WPARAM at = WPARAM(team.loaded);
-    if (team.loaded < 0 || SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETLBTEXTLEN, at, 0) >= LRESULT(sizeof shown))
+    if (team.loaded < 0 ||
+        SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETLBTEXTLEN, at, 0) >= LRESULT(sizeof shown))
         return;
     SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETLBTEXT, at, LPARAM(shown));
     if (lstrcmp(shown, team.setupName) == 0) return;
@@ -528,10 +530,11 @@ void SayNamesRefused(int refusal, const ListedNames& names)
                       "the changes were not saved.",
                       names.school, names.shortName);
     else
-        SeasonMessage("Save Team",
-                      "The team lists cannot show a School Name or Short School Name that is empty or holds a "
-                      "comma (\"%s\", \"%s\").\nChoose other names in Customize; the changes were not saved.",
-                      names.school, names.shortName);
+        SeasonMessage(
+            "Save Team",
+            "The team lists cannot show a School Name or Short School Name that is empty or holds a "
+            "comma (\"%s\", \"%s\").\nChoose other names in Customize; the changes were not saved.",
+            names.school, names.shortName);
 }
 
 int SaveEditedTeam()
@@ -543,9 +546,9 @@ int SaveEditedTeam()
     const ListedNames names = TextNames();
     const bool schoolRenamed = team.text && lstrcmp(names.school, loadedNames.school) != 0;
     const bool shortRenamed = team.text && lstrcmp(names.shortName, loadedNames.shortName) != 0;
-    const TeamListNames listed{shortRenamed ? names.shortName : nullptr, schoolRenamed ? names.school : nullptr,
-                               team.coachFile[0] ? team.coachFile : nullptr,
-                               team.playbookFile[0] ? team.playbookFile : nullptr};
+    const TeamListNames listed{
+        shortRenamed ? names.shortName : nullptr, schoolRenamed ? names.school : nullptr,
+        team.coachFile[0] ? team.coachFile : nullptr, team.playbookFile[0] ? team.playbookFile : nullptr};
     if (schoolRenamed || shortRenamed) {
         const int refusal = TeamRenameRefusal(team.setupName, listed);
         if (refusal == TEAM_NAME_TAKEN || refusal == TEAM_NAME_UNLISTABLE) {
@@ -578,11 +581,13 @@ int SaveEditedTeam()
     // The names, coach and playbook are the catalogue's, not the data
     // file's; its entry (with "teamdata.inf" and the saved season for a new
     // name) is rewritten in one step only when one of them changed.
-    if ((schoolRenamed || shortRenamed || FilesChosen()) && SetTeamInLists(team.setupName, listed) != TEAM_LISTED) {
-        SeasonMessage("Save Team",
-                      "Could not write the names, coach and playbook of %s into the team lists.\nThey were not "
-                      "saved.",
-                      team.setupName);
+    if ((schoolRenamed || shortRenamed || FilesChosen()) &&
+        SetTeamInLists(team.setupName, listed) != TEAM_LISTED) {
+        SeasonMessage(
+            "Save Team",
+            "Could not write the names, coach and playbook of %s into the team lists.\nThey were not "
+            "saved.",
+            team.setupName);
         return 0;
     }
     if (schoolRenamed) lstrcpyn(team.setupName, names.school, sizeof team.setupName);
