@@ -77,6 +77,29 @@ after 500 click 539 401
     std::ofstream(s.Data() / "Korvenda.TDF", std::ios::binary) << "my own Korvenda.TDF, not the game's";
 }
 
+// A saved season of four teams, three weeks and quarters of two minutes,
+// nothing played: built through the season's screens, its options saved.
+void SaveASeason(Session& s)
+{
+    std::string script =
+        "at 2000 click 539 234\n"
+        "after 800 click 535 440\n"
+        "after 800 click 279 234\n";
+    for (int k = 0; k < 4; ++k) script += "after 300 click 100 66\nafter 300 click 279 114\n";
+    script += "after 300 click 507 464\n" + session::Repeat("after 300 click 614 106", 5) +
+              "after 300 click 71 440\n"
+              "after 300 click 231 466\n" +
+              session::Repeat("after 300 click 222 66", 13) +
+              "after 300 click 75 444\n"
+              "after 300 click 247 444\n"
+              "after 500 click 71 466\n"
+              "after 300 click 587 466\n"
+              "after 800 click 539 401\n";
+    const session::Result r = s.Run(script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_TRUE(fs::exists(s.Data() / "season.bin"));
+}
+
 // A question of the program: how a person gets to it, and its box.
 struct Question {
     const char* name;
@@ -184,6 +207,18 @@ std::vector<Question> Questions()
          "after 300 click 614 106\n",
          "Warning!",
          "Changing Season Length will require you to build a new Season Schedule",
+         {}},
+        // The saved season loaded, its first week played in the tiles, and
+        // the screen's CANCEL.
+        {"season_save",
+         SaveASeason,
+         "at 2000 click 539 234\n"
+         "after 800 click 151 466\n"
+         "after 300 click 255 440\n"
+         "after 600000 click 579 456\n"
+         "after 800 click 587 466\n",
+         "MessageBox",
+         "Save changes to the season?",
          {}},
         // The command bar's leave button in the middle of a game.
         {"leave_game", nullptr, kWatchGame + "after 3000 click 10 464\nafter 300 click 67 464\n", "Save ?",

@@ -440,6 +440,7 @@ session::Result WeekInTiles(Session& s, int looks, int minutes = 1, int every = 
         "after 500 click 243 440\n" +
         ShotLines("tile", looks, every) +
         "click 572 450\n"
+        "answer box \"Save changes to the season?\" IDNO\n"
         "after 1000 click 583 466\n"
         "after 1000 click 539 401\n");
 }
@@ -473,7 +474,8 @@ TEST(Sessions, TwoComputerCoachesInAWeekTilePlayTheSameGameFromTheSameSeed)
             EXPECT_GT(Differences(tiles.front(), tiles[kLooks / 2], kTile), 0);
             EXPECT_EQ(Differences(tiles[kLooks - 2], tiles.back(), kTile), 0);
             EXPECT_GT(Differences(tiles.front(), tiles.back(), kTile), 0);
-            // Nothing saved: the season and its options stay as they were.
+            // Nothing saved (the season's question answered No): the season
+            // and its options stay as they were.
             const session::Files after = session::ReadFiles(s.Data());
             EXPECT_EQ(session::Changes(before, after), std::vector<std::string>{});
             EXPECT_EQ(Unix(after.at("redavira.ini")), Unix(before.at("redavira.ini")));

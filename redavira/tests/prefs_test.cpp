@@ -17,13 +17,7 @@ using session::Session;
 // The lines of the settings file, without their line ends.
 std::vector<std::string> Lines(const std::string& text)
 {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    return session::TextLines(text);
 }
 
 // The end of a visit: the dialog closed, then the title's Quit.

@@ -135,6 +135,17 @@ std::string Unix(std::string text)
     return text;
 }
 
+std::vector<std::string> TextLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 int PixelsOf(const Picture& p, Area r, uint32_t rgb)
 {
     int n = 0;

@@ -126,6 +126,8 @@ std::string ShotLines(const std::string& prefix, int count, int every);
 // The text with its carriage returns dropped, so files compare whatever
 // their line ends.
 std::string Unix(std::string text);
+// The lines of a text file, without their line ends (LF or CR LF).
+std::vector<std::string> TextLines(const std::string& text);
 
 // Every file of a folder (names relative to it) with its contents.
 using Files = std::map<std::string, std::string>;

@@ -24,6 +24,7 @@
 #define TEAM_FIELD_DATA_FILE 2
 #define TEAM_FIELD_COACH_FILE 3
 #define TEAM_FIELD_PLAYBOOK_FILE 4
+#define TEAM_INFO_FIELDS 5
 
 #define NAME_LIST_NAMES 200
 #define NAME_LIST_NAME_CHARS 63  // longer names are cut to this length
@@ -102,9 +103,26 @@ int TeamInfoTextWith(const char* entry, std::string& text);
 int CatalogueTextWith(const char* catalogue, const char* fileName, const char* displayName,
                       std::string& text);
 
+// A name a catalogue line can hold as one of its fields: not empty, no
+// comma (the fields' separator), no control character.
+bool IsListableName(const char* name);
+// "teams.inf" with the fields of the entry of that key that have a value
+// (not NULL) replaced, the others kept and its line in its place: 0; -1
+// when the key has no entry of five fields.
+int TeamInfoTextSetting(int key, const char* const (&values)[TEAM_INFO_FIELDS], std::string& text);
+// The catalogue with the lines whose display name is `from` (teamdata.inf),
+// or whose file is the one at `path` (coach.inf, the file part taken as the
+// team editor takes it: from the data directory when relative), shown as
+// `to`, the file part kept: 1 when a line changed, 0 when none did, -1
+// when the file does not open (after a box).
+int CatalogueTextRenaming(const char* catalogue, const char* from, const char* to, std::string& text);
+int CatalogueTextRenamingFile(const char* catalogue, const char* path, const char* to, std::string& text);
+
 // The key of the first "teams.inf" entry whose set-up name is the name, -1
 // when none is.
 int FindTeamInfoKey(const char* setupName);
+// The key of the first entry whose field k is the name, -1 when none is.
+int FindTeamInfoKeyBy(int field, const char* name);
 // Why a team of that set-up name has no team data file to open, for a box:
 // "its line in /x/data/teams.inf names no team data file", or "the team
 // list /x/data/teams.inf does not list it".

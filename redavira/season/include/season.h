@@ -145,6 +145,11 @@ int FindWeekOpponent(int key, SeasonGame* games, SeasonGame** game, int week, in
 // A game's final score: winner and loser keys (both -1 for a tie), each
 // side's points in its first score word (the other words 0) and state 5.
 void SetSeasonGameResult(SeasonGame* game, int visitorPoints, int homePoints);
+// 1 when a game's result was recorded since the season was last saved or
+// loaded (and its games were not dropped since): leaving the season screen
+// would lose it. A save or a load marks the results saved.
+int SeasonResultsUnsaved();
+void SetSeasonResultsSaved();
 
 // 1 when the season has a schedule and every one of its games is played.
 int IsSeasonOver(const SeasonInfo* info);
@@ -180,6 +185,38 @@ enum {
     TEAM_NOT_REMOVED = -3,  // a file could not be written: nothing changed (after a box)
 };
 int RemoveTeamFromLists(const char* setupName);
+// 1 when the team of that set-up name plays in the saved season (so
+// RemoveTeamFromLists keeps it), else 0.
+int TeamPlaysInSavedSeason(const char* setupName);
+
+// A team's entry in the lists as the team editor saves it: its season and
+// set-up names (the "TEXT" short school name and school name), its coach
+// and playbook files; NULL keeps what the entry holds.
+struct TeamListNames {
+    const char* seasonName;
+    const char* setupName;
+    const char* coachFile;
+    const char* playbookFile;
+};
+enum {
+    TEAM_LISTED = 0,
+    // TEAM_NOT_LISTED (-1): no entry holds the set-up name
+    TEAM_NAME_UNLISTABLE = -4,  // a name is empty or holds a comma or a control character
+    TEAM_NAME_TAKEN = -5,       // another team is listed under a name
+    TEAM_NOT_RELISTED = -6,     // a file could not be written: nothing changed (after a box)
+};
+// Whether the team of that set-up name can be listed under the names:
+// TEAM_LISTED, or why not (nothing is written).
+int TeamRenameRefusal(const char* setupName, const TeamListNames& names);
+// Writes the names and files into the team's "teams.inf" entry, its new
+// set-up name into "teamdata.inf" and its new season name into the saved
+// season's record of it, all in one step (datachange.h). TEAM_LISTED, or
+// why nothing changed.
+int SetTeamInLists(const char* setupName, const TeamListNames& names);
+// The season file's record of the team of that key under the name: 1 when
+// it changed (SEASON_KEYS_MOVED), 0 when it did not, -1 when the bytes are
+// not a whole season.
+int RenameSeasonBytes(std::vector<char>& bytes, int key, const char* name);
 
 // "season.bin": 1 written / read, 0 after a box. A refused file leaves the
 // season as it was.

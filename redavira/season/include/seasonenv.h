@@ -76,3 +76,9 @@ void SeasonMessage(const char* caption, const char* format, ...);
 // here, the season dialog while it is open; without one, the sink.
 void SetSeasonNoticeOwner(HWND owner);
 void SeasonNotice(const char* caption, const char* text);
+
+// The editors' question before unsaved work is written or dropped: "Save
+// changes to %s?" with the name, captioned "Vosklund!" (question icon), with
+// the buttons asked for (MB_YESNO, MB_YESNOCANCEL). The box's answer; 0 when
+// nobody answered it (the session ended at it).
+int AskSaveChanges(HWND owner, const char* name, UINT buttons);

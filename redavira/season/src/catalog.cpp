@@ -9,6 +9,7 @@
 #include "datachange.h"
 #include "plat/crt.h"
 #include "seasonenv.h"
+#include "teamexport.h"
 
 namespace {
 
@@ -109,27 +110,55 @@ std::string JoinPieces(const std::vector<std::string>& pieces)
     return text;
 }
 
-// The catalogue's text without the lines that drop() picks: 1 when any
-// went, 0 when none did, -1 when the file does not open (after a box).
-// Kept lines are as read, CR and all, so nothing but the dropped lines
-// changes.
-template <typename Drop>
-int CatalogueTextDropping(const char* catalogue, Drop drop, std::string& text)
+// The catalogue's text with each line as edit() leaves it (it is handed the
+// line's text and the whole line, CR and all, to change), without the lines
+// for which it returns false: 1 when a line went or changed, 0 when none
+// did, -1 when the file does not open (after a box). Other lines are kept as
+// read, CR and all.
+template <typename Edit>
+int CatalogueTextEdited(const char* catalogue, Edit edit, std::string& text)
 {
     FILE* in = nullptr;
     if (OpenInfFile(catalogue, &in, "rb") != 0) return -1;
     std::vector<std::string> kept;
-    bool removed = false;
+    bool changed = false;
     std::string line;
     while (ReadRawLine(in, line)) {
-        if (drop(LineText(line)))
-            removed = true;
-        else
-            kept.push_back(line);
+        const std::string read = line;
+        if (!edit(LineText(read), line)) {
+            changed = true;
+            continue;
+        }
+        changed = changed || line != read;
+        kept.push_back(line);
     }
     std::fclose(in);
     text = JoinPieces(kept);
-    return removed ? 1 : 0;
+    return changed ? 1 : 0;
+}
+
+// Without the lines that drop() picks.
+template <typename Drop>
+int CatalogueTextDropping(const char* catalogue, Drop drop, std::string& text)
+{
+    return CatalogueTextEdited(
+        catalogue, [&drop](const std::string& entry, std::string&) { return !drop(entry); }, text);
+}
+
+// With the lines that rename() picks (it returns true and sets the name)
+// shown under a new display name, the file part and a CR LF line's CR kept.
+template <typename Rename>
+int CatalogueTextRenamingWhere(const char* catalogue, Rename rename, std::string& text)
+{
+    return CatalogueTextEdited(
+        catalogue,
+        [&rename](const std::string& entry, std::string& line) {
+            std::string name;
+            if (HasDisplayPart(entry) && rename(entry, name))
+                line = FilePart(entry) + "," + name + line.substr(entry.size());
+            return true;
+        },
+        text);
 }
 
 // "teams.inf" as it stands in pieces between its newlines ("" for a file
@@ -470,13 +499,16 @@ int TeamInfoTextWithout(const char* setupName, std::string& text)
 
 int FindTeamInfoKey(const char* setupName)
 {
-    for (int key = 0; setupName && key < TEAM_INFO_KEYS; ++key) {
+    return FindTeamInfoKeyBy(TEAM_FIELD_SETUP_NAME, setupName);
+}
+
+int FindTeamInfoKeyBy(int field, const char* name)
+{
+    for (int key = 0; name && key < TEAM_INFO_KEYS; ++key) {
         char entry[TEAM_INFO_ENTRY];
         if (!ReadTeamInfoEntry(key, entry)) break;
-        char field[TEAM_INFO_ENTRY] = "";
-        if (GetCommaField(entry, TEAM_FIELD_SETUP_NAME, field, sizeof field) &&
-            std::strcmp(field, setupName) == 0)
-            return key;
+        char value[TEAM_INFO_ENTRY] = "";
+        if (GetCommaField(entry, field, value, sizeof value) && std::strcmp(value, name) == 0) return key;
     }
     return -1;
 }
@@ -590,6 +622,62 @@ int CatalogueTextWithout(const char* catalogue, const char* displayName, std::st
         catalogue,
         [displayName](const std::string& line) {
             return HasDisplayPart(line) && DisplayPart(line) == displayName;
+        },
+        text);
+}
+
+bool IsListableName(const char* name)
+{
+    if (!name || !*name) return false;
+    for (const char* p = name; *p; ++p)
+        if (*p == ',' || static_cast<unsigned char>(*p) < 32) return false;
+    return true;
+}
+
+int TeamInfoTextSetting(int key, const char* const (&values)[TEAM_INFO_FIELDS], std::string& text)
+{
+    std::string fields[TEAM_INFO_FIELDS];
+    for (int k = 0; k < TEAM_INFO_FIELDS; ++k) {
+        if (!EntryField(key, k, fields[k])) return -1;
+        if (values[k]) fields[k] = values[k];
+    }
+    std::string entry = fields[0];
+    for (int k = 1; k < TEAM_INFO_FIELDS; ++k) entry += "," + fields[k];
+    std::string eol;
+    std::vector<std::string> pieces = ProfilePieces(eol);
+    const Span section = TeamsSection(pieces);
+    for (size_t i = section.first; section.first && i < section.end; ++i) {
+        if (KeyOf(pieces[i]) != key) continue;
+        const bool cr = !pieces[i].empty() && pieces[i].back() == '\r';
+        pieces[i] = std::to_string(key) + "=" + entry + (cr ? "\r" : "");
+        text = JoinPieces(pieces);
+        return 0;
+    }
+    return -1;
+}
+
+int CatalogueTextRenaming(const char* catalogue, const char* from, const char* to, std::string& text)
+{
+    if (!from || !to) return 0;
+    return CatalogueTextRenamingWhere(
+        catalogue,
+        [from, to](const std::string& entry, std::string& name) {
+            name = to;
+            return DisplayPart(entry) == from;
+        },
+        text);
+}
+
+int CatalogueTextRenamingFile(const char* catalogue, const char* path, const char* to, std::string& text)
+{
+    if (!path || !to) return 0;
+    return CatalogueTextRenamingWhere(
+        catalogue,
+        [path, to](const std::string& entry, std::string& name) {
+            char member[MAX_PATH];
+            BuildMemberPath(FilePart(entry).c_str(), member, sizeof member);
+            name = to;
+            return std::strcmp(member, path) == 0;
         },
         text);
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "catalog.h"
+#include "datachange.h"
 #include "seasonenv.h"
 #include "skin.h"
 #include "teamexport.h"
@@ -18,6 +20,9 @@ std::string file;
 // says so rather than that the coach has no file.
 std::string unread, unreadWhy;
 HWND opener = nullptr;
+// The name the file held when it was read or last saved: the coach list
+// shows the coach under it.
+std::string savedName;
 
 // Personality bytes with a scroll bar; byte 10 is the only one without a
 // value static.
@@ -74,6 +79,30 @@ bool WriteCoach()
     return closed && ok;
 }
 
+// The coach's line of "coach.inf" shows its new name, as an import lists a
+// coach: under its own name, with its file's name after it in brackets
+// when another line already shows that name, under the file's name when it
+// has none. The list changes in one step (datachange.h); a failure says why
+// and leaves it as it was.
+void ListCoachName(HWND dialog, const char* name)
+{
+    const std::string base = file.substr(file.find_last_of("/\\") + 1);
+    std::string shown = *name && IsListableName(name) ? name : base;
+    char other[MAX_PATH], path[MAX_PATH];
+    if (GetCatalogueFileName(COACH_INFO_FILE, other, sizeof other, shown.c_str()) == 0) {
+        BuildMemberPath(other, path, sizeof path);
+        if (file != path) shown += " (" + base + ")";
+    }
+    std::string text;
+    if (CatalogueTextRenamingFile(COACH_INFO_FILE, file.c_str(), shown.c_str(), text) != 1) return;
+    DataChange change;
+    if (change.Allows(COACH_INFO_FILE) && change.Stage(COACH_INFO_FILE, text) && change.Commit()) return;
+    const std::string why = "The coach list " + JoinDataPath(SeasonDataDir(), COACH_INFO_FILE) +
+                            " could not show the new name: " + change.FailureReason(GetLastError()) +
+                            ".\nThe coaching personality file was saved.";
+    MessageBox(dialog, why.c_str(), "Vosklund!", MB_OK | MB_ICONWARNING);
+}
+
 void Save(HWND dialog)
 {
     for (int k : kEdited) {
@@ -101,6 +130,9 @@ void Save(HWND dialog)
                                  ".\nNothing was saved.";
         MessageBox(dialog, text.c_str(), "Vosklund!", MB_OK | MB_ICONWARNING);
         return;  // the editor stays open with the edits
+    } else if (savedName != name) {
+        ListCoachName(dialog, name);
+        savedName = name;
     }
     DestroyWindow(dialog);
 }
@@ -129,6 +161,9 @@ HWND OpenCoachEditor(HWND owner, const char* path, HWND openerWindow)
         if (ReadCoach(path, &read, unreadWhy)) {
             coach = read;
             file = path;
+            char name[sizeof coach.szName];
+            lstrcpyn(name, coach.szName, sizeof name);
+            savedName = name;
         } else {
             // Missing, unreadable or shorter than a record: a new coach, and
             // no file to write it over.

@@ -295,15 +295,6 @@ struct ImportedMember {
     char temp[MAX_PATH] = "";    // written here first
 };
 
-// A name a catalogue line can hold: commas part its fields, and a line ends
-// at a control character.
-bool Listable(const char* name)
-{
-    for (const char* p = name; *p; ++p)
-        if (*p == ',' || static_cast<unsigned char>(*p) < 32) return false;
-    return *name != 0;
-}
-
 // The names an import's earlier members land under are taken as a file's
 // would be (file names match in any case).
 struct TakenNames {
@@ -444,7 +435,7 @@ void SeasonNameOf(const char* dataFile, const char* teamName, char* out, int siz
     const auto* text = static_cast<const TeamTextChunk*>(GlobalLock(chunk));
     if (text && GlobalSize(chunk) >= sizeof *text &&
         strnlen(text->shortSchoolName, sizeof text->shortSchoolName) < sizeof text->shortSchoolName &&
-        Listable(text->shortSchoolName))
+        IsListableName(text->shortSchoolName))
         lstrcpyn(out, text->shortSchoolName, size);
     if (text) GlobalUnlock(chunk);
     GlobalFree(chunk);
@@ -484,7 +475,7 @@ std::string OwnName(const char* path)
         name[std::fread(name, 1, 64, f)] = 0;
         std::fclose(f);
     }
-    return strnlen(name, 64) < 64 && Listable(name) ? name : "";
+    return strnlen(name, 64) < 64 && IsListableName(name) ? name : "";
 }
 
 // The catalogue as it is with an unpacked member that it does not list:
@@ -562,7 +553,7 @@ int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
         e.name[e.nameSize - 1] = 0;
         if (*e.size == 0) continue;
         members[k].base = BaseName(e.name);
-        valid = members[k].base && Listable(members[k].base) && *e.size <= left;
+        valid = members[k].base && IsListableName(members[k].base) && *e.size <= left;
         if (valid) left -= *e.size;
     }
     // A team is listed under its name; one exported without a name under its
@@ -572,7 +563,7 @@ int ImportTeamFile(const char* ftdPath, ExportedTeamHeader* header)
         lstrcpyn(header->teamName, members[0].base, sizeof header->teamName);
         if (char* dot = std::strrchr(header->teamName, '.')) *dot = 0;
     }
-    if (team && !Listable(header->teamName)) valid = false;
+    if (team && !IsListableName(header->teamName)) valid = false;
     if (!valid) {
         CloseHandle(in);
         Warn("Invalid File", "This file is not a valid Vosklund Team Data File");

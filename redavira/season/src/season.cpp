@@ -22,6 +22,7 @@ struct SeasonState {
     int maxMeetings = 1;
     std::vector<SeasonMatchup> matchups;
     int matchupCount = 0;
+    bool resultsUnsaved = false;  // a game played since the last save or load
 };
 
 SeasonState& State()
@@ -331,6 +332,8 @@ int ResetSeasonData()
     FreeGames(&info);
     info = {};
     info.weeks = State().weeks;
+    // No games, no results to lose.
+    State().resultsUnsaved = false;
     return 1;
 }
 
@@ -532,6 +535,17 @@ void SetSeasonGameResult(SeasonGame* game, int visitorPoints, int homePoints)
     game->visitorScore[0] = visitorPoints;
     game->homeScore[0] = homePoints;
     game->state = SEASON_GAME_PLAYED;
+    State().resultsUnsaved = true;
+}
+
+int SeasonResultsUnsaved()
+{
+    return State().resultsUnsaved ? 1 : 0;
+}
+
+void SetSeasonResultsSaved()
+{
+    State().resultsUnsaved = false;
 }
 
 int IsSeasonOver(const SeasonInfo* info)

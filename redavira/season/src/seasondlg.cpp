@@ -400,6 +400,20 @@ void LoadStoredSeason(HWND dialog)
     ShowSeasonEnd(dialog, true);
 }
 
+// Games played since the last Save or Load are the person's work: leaving
+// the screen, or a Load over them, asks first, as the editors do. Yes saves
+// and goes on (a save that fails keeps the screen, its box said why), No
+// goes on, Cancel stays; a box nobody answered (the session ended at it)
+// stays too. With nothing played since, nothing is asked.
+bool MayDropResults(HWND dialog)
+{
+    if (!SeasonResultsUnsaved()) return true;
+    EndSeasonGridEdit(dialog);
+    const int answer = AskSaveChanges(dialog, "the season", MB_YESNOCANCEL);
+    if (answer == IDYES) return SaveSeason() != 0;
+    return answer == IDNO;
+}
+
 // The screen the season dialog opens takes the caption; without it the
 // season's caption comes back.
 void OpenScreen(int caption, bool opened)
@@ -510,13 +524,13 @@ INT_PTR SeasonCommand(HWND dialog, int id, int code, LPARAM control)
             SaveSeason();
             return TRUE;
         case IDC_SEASON_LOAD:
-            LoadStoredSeason(dialog);
+            if (MayDropResults(dialog)) LoadStoredSeason(dialog);
             return TRUE;
         case IDC_SEASON_DELETE:
         case IDC_SEASON_PRINT:
             return TRUE;
         case IDCANCEL:
-            DestroyWindow(dialog);
+            if (MayDropResults(dialog)) DestroyWindow(dialog);
             return TRUE;
     }
     return FALSE;
@@ -672,6 +686,11 @@ INT_PTR CALLBACK SeasonDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
             return TRUE;
         case WM_COMMAND:
             return SeasonCommand(dialog, LOWORD(wParam), HIWORD(wParam), lParam);
+        case WM_SCREEN_QUERY_CLOSE:
+            // The window's close ends the program: the season's unsaved
+            // games are asked about as for Cancel.
+            SetWindowLongPtr(dialog, DWLP_MSGRESULT, MayDropResults(dialog) ? 0 : 1);
+            return TRUE;
         case kSeasonEndMessage:
             // Told while the dialog is in view; hidden, it is told when it
             // comes back.

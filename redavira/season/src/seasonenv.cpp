@@ -215,3 +215,10 @@ void SeasonNotice(const char* caption, const char* text)
     else
         sink(caption, text);
 }
+
+int AskSaveChanges(HWND owner, const char* name, UINT buttons)
+{
+    char text[WSPRINTF_LIMIT + 1];
+    wsprintf(text, "Save changes to %s?", name);
+    return MessageBox(owner, text, "Vosklund!", buttons | MB_ICONQUESTION);
+}

@@ -162,6 +162,7 @@ int SaveSeason()
                       WriteErrorReason(path, error).c_str());
         return 0;
     }
+    SetSeasonResultsSaved();
     return 1;
 }
 
@@ -250,5 +251,6 @@ int LoadSeason()
         target->games = new SeasonGame[count];
         std::memcpy(target->games, games.data(), sizeof(SeasonGame) * count);
     }
+    SetSeasonResultsSaved();
     return 1;
 }

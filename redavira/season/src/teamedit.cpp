@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "backdrop.h"
 #include "catalog.h"
@@ -22,6 +23,27 @@ namespace {
 
 EditedTeam team = {nullptr, 0,  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                    nullptr, -1, {},      {},      255,     {},      {}};
+
+// The school names of the loaded team's "TEXT" as it was read or last saved:
+// the lists show the team under them, so a save that changes one changes
+// the lists too.
+struct ListedNames {
+    char school[sizeof TeamTextChunk::schoolName];
+    char shortName[sizeof TeamTextChunk::shortSchoolName];
+};
+ListedNames loadedNames{};
+
+// The school names of the edited "TEXT" (empty without one).
+ListedNames TextNames()
+{
+    ListedNames names{};
+    auto* text = team.text ? static_cast<const TeamTextChunk*>(GlobalLock(team.text)) : nullptr;
+    if (!text) return names;
+    lstrcpyn(names.school, text->schoolName, sizeof names.school);
+    lstrcpyn(names.shortName, text->shortSchoolName, sizeof names.shortName);
+    GlobalUnlock(team.text);
+    return names;
+}
 
 constexpr const char* kEditorCaption = "Vosklund!";
 constexpr int kDividers[TEAM_GRID_COLUMNS - 1] = {30, 140, 190, 235, 270, 310, 350};
@@ -122,6 +144,15 @@ void FillLists(HWND dialog)
             FillCombo(dialog, c.id, list);
             FreeNameList(list);
         }
+        // The team's coach or playbook by its file: its display name may
+        // have changed (a coach renamed in the coach editor).
+        char display[TEAM_INFO_ENTRY];
+        const char* file = c.id == IDC_TEAM_PLAYBOOKS ? team.playbookFile : team.coachFile;
+        if (team.loaded < 0 || !file[0] ||
+            GetCatalogueDisplayName(c.catalogue, file, display, sizeof display) != 0)
+            continue;
+        const LRESULT at = SendDlgItemMessage(dialog, c.id, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(display));
+        if (at != CB_ERR) SendDlgItemMessage(dialog, c.id, CB_SETCURSEL, WPARAM(at), 0);
     }
 }
 
@@ -224,17 +255,35 @@ void EditPlayer(HWND dialog, int row)
     InvalidateRect(grid, nullptr, TRUE);
 }
 
+// The loaded team's line of the team combo under the name it is listed by
+// (a save may have renamed it), in its place; the choice stays.
+void ShowTeamName(HWND dialog)
+{
+    char shown[TEAM_INFO_ENTRY];
+    const WPARAM at = WPARAM(team.loaded);
+    if (team.loaded < 0 ||
+        SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETLBTEXTLEN, at, 0) >= LRESULT(sizeof shown))
+        return;
+    SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETLBTEXT, at, LPARAM(shown));
+    if (lstrcmp(shown, team.setupName) == 0) return;
+    const LRESULT chosen = SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETCURSEL, 0, 0);
+    SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_DELETESTRING, at, 0);
+    SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_INSERTSTRING, at, LPARAM(team.setupName));
+    SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_SETCURSEL, WPARAM(chosen), 0);
+}
+
 // Asks whether to save a changed team and saves it on Yes. False when the
 // save was wanted and failed, or when the box got no answer (the session
 // ended at it): what was to follow the question is not done either.
 bool OfferSave(HWND dialog)
 {
     if (!TeamEditorChanged || team.loaded < 0) return true;
-    const int answer = Ask(dialog, "Save changes to %s?", team.setupName);
+    const int answer = AskSaveChanges(dialog, team.setupName, MB_YESNO);
     if (answer != IDYES) return answer == IDNO;
     HCURSOR arrow = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     int saved = SaveEditedTeam();
     SetCursor(arrow);
+    if (saved) ShowTeamName(dialog);
     return saved != 0;
 }
 
@@ -263,24 +312,32 @@ void Export(HWND dialog)
     GlobalUnlock(team.text);
 }
 
+void SayTeamStaysInSeason(HWND dialog, const char* name)
+{
+    char text[WSPRINTF_LIMIT + 1];
+    wsprintf(text,
+             "%s plays in the saved season, so it stays in the team lists.\nBuild and save a season "
+             "without it first.",
+             name);
+    Warn(dialog, text);
+}
+
 void Delete(HWND dialog)
 {
     char name[TEAM_INFO_ENTRY];
     if (!ChosenText(dialog, IDC_TEAM_TEAMS, name, sizeof name)) return;
+    // The saved season knows its teams by their place in the list: a team
+    // it plays with stays, and that is said before anything is asked.
+    if (TeamPlaysInSavedSeason(name)) {
+        SayTeamStaysInSeason(dialog, name);
+        return;
+    }
     if (Ask(dialog, "Remove %s from the Vosklund team lists?", name) != IDYES) return;
     // Unsaved edits are offered first: the team's file stays where it is.
     if (!OfferSave(dialog)) return;
-    // The saved season knows its teams by their place in the list: a team
-    // it plays with stays, and the places of the later teams move with them.
+    // The places of the later teams move with them.
     const int removed = RemoveTeamFromLists(name);
-    if (removed == TEAM_IN_SEASON) {
-        char text[WSPRINTF_LIMIT + 1];
-        wsprintf(text,
-                 "%s plays in the saved season, so it stays in the team lists.\nBuild and save a season "
-                 "without it first.",
-                 name);
-        Warn(dialog, text);
-    }
+    if (removed == TEAM_IN_SEASON) SayTeamStaysInSeason(dialog, name);
     if (removed != TEAM_REMOVED) return;
     // The team leaves the list, and the one that took its place is shown.
     int chosen = int(SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETCURSEL, 0, 0));
@@ -448,6 +505,7 @@ int LoadTeamByName(const char* setupName)
         FreeEditedTeam();
         return refuse(h ? std::string("it holds no roster") : ReadErrorReason(team.dataFile, error));
     }
+    loadedNames = TextNames();
     return 1;
 }
 
@@ -465,9 +523,42 @@ int LoadEditedTeam(HWND dialog)
     return 1;
 }
 
+// Why names the team lists cannot take were refused, before anything was
+// written.
+void SayNamesRefused(int refusal, const ListedNames& names)
+{
+    if (refusal == TEAM_NAME_TAKEN)
+        SeasonMessage("Save Team",
+                      "Another team in the team lists is named %s or %s.\nChoose other names in Customize; "
+                      "the changes were not saved.",
+                      names.school, names.shortName);
+    else
+        SeasonMessage(
+            "Save Team",
+            "The team lists cannot show a School Name or Short School Name that is empty or holds a "
+            "comma (\"%s\", \"%s\").\nChoose other names in Customize; the changes were not saved.",
+            names.school, names.shortName);
+}
+
 int SaveEditedTeam()
 {
     if (!team.roster) return 0;
+    // A new School Name is the team's name in the set-up lists and
+    // "teamdata.inf", a new Short School Name its name in the season lists:
+    // names the lists cannot take are refused before anything is written.
+    const ListedNames names = TextNames();
+    const bool schoolRenamed = team.text && lstrcmp(names.school, loadedNames.school) != 0;
+    const bool shortRenamed = team.text && lstrcmp(names.shortName, loadedNames.shortName) != 0;
+    const TeamListNames listed{
+        shortRenamed ? names.shortName : nullptr, schoolRenamed ? names.school : nullptr,
+        team.coachFile[0] ? team.coachFile : nullptr, team.playbookFile[0] ? team.playbookFile : nullptr};
+    if (schoolRenamed || shortRenamed) {
+        const int refusal = TeamRenameRefusal(team.setupName, listed);
+        if (refusal == TEAM_NAME_TAKEN || refusal == TEAM_NAME_UNLISTABLE) {
+            SayNamesRefused(refusal, names);
+            return 0;
+        }
+    }
     // Each failure says why (a full disk, a read-only file or folder): the
     // system's error of the call that failed.
     auto fail = [](const char* what) {
@@ -476,18 +567,19 @@ int SaveEditedTeam()
                       what, ShownPath(team.dataFile).c_str(), reason.c_str());
         return 0;
     };
-    // A new coach or playbook goes into the team list: a list that cannot
+    // A new name, coach or playbook goes into the team list: a list that cannot
     // take it (read-only, or not a file) stops the save before the team's
     // file is written, with one box.
     char list[MAX_PATH];
     BuildDataPath(TEAM_INFO_FILE, list, sizeof list);
-    const bool filesChosen = FilesChosen();
-    auto choicesNotWritten = [&list](const std::string& why, const char* lost) {
-        SeasonMessage("Save Team", "Could not write the coach and playbook of %s into %s: %s.\n%s", team.setupName,
-                      list, why.c_str(), lost);
+    const bool listsChange = schoolRenamed || shortRenamed || FilesChosen();
+    const char* entry = schoolRenamed || shortRenamed ? "names, coach and playbook" : "coach and playbook";
+    auto choicesNotWritten = [&list, entry](const std::string& why, const char* lost) {
+        SeasonMessage("Save Team", "Could not write the %s of %s into %s: %s.\n%s", entry, team.setupName, list,
+                      why.c_str(), lost);
         return 0;
     };
-    if (filesChosen && !DataChange().Allows(TEAM_INFO_FILE))
+    if (listsChange && !DataChange().Allows(TEAM_INFO_FILE))
         return choicesNotWritten(WriteErrorReason(list, ERROR_ACCESS_DENIED), "The changes were not saved.");
     HMMIO h = mmioOpen(team.dataFile, nullptr, MMIO_READWRITE);
     if (!h) return fail("open");
@@ -503,12 +595,22 @@ int SaveEditedTeam()
                       ShownPath(team.dataFile).c_str());
         return 0;
     }
-    // The coach and playbook are the catalogue's, not the data file's; its
-    // entry is rewritten only when a choice changed it.
-    // A list that could not be written has said why in its own box.
-    const int written = filesChosen ? SetTeamInfoFiles(team.setupName, team.coachFile, team.playbookFile) : 0;
-    if (written == -1) return choicesNotWritten(NoTeamDataFileReason(team.setupName), "They were not saved.");
-    if (written != 0) return 0;
+    // The names, coach and playbook are the catalogue's, not the data
+    // file's; its entry (with "teamdata.inf" and the saved season for a new
+    // name) is rewritten in one step only when one of them changed. A list
+    // that could not be written has said why in its own box.
+    if (listsChange) {
+        const int listedResult = SetTeamInLists(team.setupName, listed);
+        if (listedResult == TEAM_NOT_LISTED)
+            return choicesNotWritten(NoTeamDataFileReason(team.setupName), "They were not saved.");
+        if (listedResult == TEAM_NAME_TAKEN || listedResult == TEAM_NAME_UNLISTABLE) {
+            SayNamesRefused(listedResult, names);
+            return 0;
+        }
+        if (listedResult != TEAM_LISTED) return 0;
+    }
+    if (schoolRenamed) lstrcpyn(team.setupName, names.school, sizeof team.setupName);
+    loadedNames = names;
     TeamEditorChanged = false;
     return 1;
 }
@@ -526,10 +628,13 @@ void SayPlaybookEditorIsNotIncluded(HWND owner)
 INT_PTR CALLBACK TeamEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const CatalogueBoxOnce oneBoxACatalogue;
+    // The lists filled at creation serve the first showing.
+    static bool listsFresh = false;
     switch (message) {
         case WM_INITDIALOG: {
             TeamEditorChanged = false;
             FillLists(dialog);
+            listsFresh = true;
             if (SendDlgItemMessage(dialog, IDC_TEAM_TEAMS, CB_GETCOUNT, 0, 0) <= 0) SayNoTeamToShow();
             for (int id = IDC_TEAM_GROUP_FIRST; id <= IDC_TEAM_GROUP_LAST; ++id)
                 CheckDlgButton(dialog, id, BST_CHECKED);
@@ -541,6 +646,11 @@ INT_PTR CALLBACK TeamEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
             TakeBackdropColours();
             return TRUE;
         }
+        case WM_SHOWWINDOW:
+            // Back from the coach editor: a coach it renamed shows under its
+            // new name.
+            if (wParam && !std::exchange(listsFresh, false)) FillLists(dialog);
+            return FALSE;
         case WM_ERASEBKGND:
             return EraseWithBackdrop(dialog, reinterpret_cast<HDC>(wParam));
         case WM_PAINT: {

@@ -84,6 +84,44 @@ class CoachEditor : public ::testing::Test {
     HWND dialog_ = nullptr;
 };
 
+// A new name saved is the name the coach list shows for the coach's file,
+// in one step, each other line as it was: under its own name, with the
+// file's name in brackets when another coach shows that name, under the
+// file's name when it has none.
+TEST_F(CoachEditor, ASavedNewNameIsTheOneTheCoachListShows)
+{
+    const struct {
+        const char* typed;
+        const char* listed;
+    } kCases[] = {
+        {"Wizard", "GENIUS.CPF,Wizard\r\n"},
+        {"Air Coach", "GENIUS.CPF,Air Coach (GENIUS.CPF)\r\n"},
+        {"", "GENIUS.CPF,GENIUS.CPF\r\n"},
+        {"Genius", "GENIUS.CPF,Genius\r\n"},  // unchanged: the list is not rewritten
+    };
+    SetSeasonDataDir(dir_.c_str());
+    const std::string others = "AIR.CPF,Air Coach\r\nBALANCE.CPF,Balanced";
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.typed);
+        std::ofstream(path_, std::ios::binary).write(file_.data(), 76);
+        std::ofstream(dir_ / "coach.inf", std::ios::binary) << "GENIUS.CPF,Genius\r\n" << others;
+        dialog_ = OpenCoachEditor(nullptr, path_.c_str(), opener_);
+        ASSERT_NE(dialog_, nullptr);
+        SetDlgItemText(dialog_, IDC_COACH_NAME, c.typed);
+        SendMessage(dialog_, WM_COMMAND, IDC_COACH_SAVE, 0);
+        EXPECT_FALSE(IsWindow(dialog_));
+        std::ifstream in(dir_ / "coach.inf", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.listed + others);
+        EXPECT_EQ(std::string(ReadFile().data()), c.typed);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(Headless::MessageBoxes().empty());
+        // Nothing of the change is left behind.
+        for (const auto& entry : fs::directory_iterator(dir_))
+            EXPECT_EQ(entry.path().filename().string().rfind("~vk", 0), std::string::npos);
+    }
+    SetSeasonDataDir(nullptr);
+}
+
 TEST_F(CoachEditor, SavingUnchangedRewritesTheSameBytes)
 {
     dialog_ = OpenCoachEditor(nullptr, path_.c_str(), opener_);

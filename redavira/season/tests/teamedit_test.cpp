@@ -521,8 +521,9 @@ TEST_F(TeamEditor, DeleteKeepsTheSavedSeasonsTeamsWhereTheyAre)
         if (c.after.empty()) {
             EXPECT_EQ(season, c.before) << c.deleted;
             EXPECT_EQ(listed, teams) << c.deleted;
-            ASSERT_EQ(boxes.size(), 2u) << c.deleted;
-            EXPECT_EQ(boxes[1].text,
+            // Refused before "Remove …?" is asked.
+            ASSERT_EQ(boxes.size(), 1u) << c.deleted;
+            EXPECT_EQ(boxes[0].text,
                       std::string(c.deleted) +
                           " plays in the saved season, so it stays in the team lists.\nBuild and "
                           "save a season without it first.");
@@ -612,6 +613,87 @@ TEST_F(TeamEditor, TheChosenCoachAndPlaybookAreSavedWithTheTeam)
     EXPECT_EQ(shown(GetDlgItem(dialog_, IDC_TEAM_COACHES)), "Beta Coach");
     EXPECT_EQ(shown(GetDlgItem(dialog_, IDC_TEAM_PLAYBOOKS)), "Beta Book");
     EXPECT_FALSE(TeamEditorChanged);
+}
+
+// A School Name and Short School Name changed and saved are the team's
+// set-up and season names in every list, in one step with the team's
+// "teamdata.inf" line and its record in the saved season; names the lists
+// cannot take (another team's, empty, or holding the fields' comma) are
+// refused before anything is written.
+TEST_F(TeamEditor, ASavedRenameReachesEveryListOrIsRefusedWhole)
+{
+    const std::string teams =
+        "[Teams]\n0=Alpha,Alpha University,ALPHA.TDF,ALPHA.CPF,ALPHA.PBK\n"
+        "1=Beta,Beta College,BETA.TDF,BETA.CPF,ALPHA.PBK\n";
+    const std::string teamdata = "ALPHA.TDF,Alpha University\nBETA.TDF,Beta College";
+    const struct {
+        const char *school, *shortName;
+        const char* listed;  // the entry written, NULL when refused
+        const char* said;    // the refusal's words
+    } kCases[] = {
+        {"Alpha Tech", "Alpha T", "0=Alpha T,Alpha Tech,ALPHA.TDF,ALPHA.CPF,ALPHA.PBK", nullptr},
+        {"", "Alpha T", nullptr, "empty or holds a comma"},
+        {"Alpha, Tech", "Alpha", nullptr, "empty or holds a comma"},
+        {"Beta College", "Alpha", nullptr, "Another team in the team lists is named"},
+        {"Alpha University", "Beta", nullptr, "Another team in the team lists is named"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.school + std::string(" / ") + c.shortName);
+        Write("teams.inf", teams);
+        Write("teamdata.inf", teamdata);
+        MakeTeam("ALPHA.TDF", "Alpha University", 40);
+        const std::vector<char> season = SavedSeason(0, 1);
+        Put(SEASON_FILE, season);
+        Open();
+        auto* text = static_cast<TeamTextChunk*>(GlobalLock(GetEditedTeam()->text));
+        lstrcpyn(text->schoolName, c.school, sizeof text->schoolName);
+        lstrcpyn(text->shortSchoolName, c.shortName, sizeof text->shortSchoolName);
+        GlobalUnlock(GetEditedTeam()->text);
+        TeamEditorChanged = true;
+        teamtest::Messages().clear();
+        ASSERT_TRUE(Headless::Script("answer box \"Save changes to Alpha University?\" IDYES"));
+        SendMessage(dialog_, WM_COMMAND, IDC_TEAM_SAVE, 0);
+        std::ifstream in(dir_ / SEASON_FILE, std::ios::binary);
+        const std::vector<char> saved{std::istreambuf_iterator<char>(in), {}};
+        std::ifstream list(dir_ / "teams.inf"), data(dir_ / "teamdata.inf");
+        const std::string listed{std::istreambuf_iterator<char>(list), {}};
+        const std::string dataListed{std::istreambuf_iterator<char>(data), {}};
+        HGLOBAL stored = TeamFetchChunk(nullptr, (dir_ / "ALPHA.TDF").string().c_str(), "TEXT");
+        ASSERT_NE(stored, nullptr);
+        const std::string storedSchool = static_cast<const TeamTextChunk*>(GlobalLock(stored))->schoolName;
+        GlobalUnlock(stored);
+        GlobalFree(stored);
+        char shown[64] = "";
+        SendDlgItemMessage(dialog_, IDC_TEAM_TEAMS, CB_GETLBTEXT, 0, LPARAM(shown));
+        if (c.listed) {
+            EXPECT_TRUE(teamtest::Messages().empty());
+            std::string wanted = teams;
+            const std::string old = "0=Alpha,Alpha University,ALPHA.TDF,ALPHA.CPF,ALPHA.PBK";
+            wanted.replace(wanted.find(old), old.size(), c.listed);
+            EXPECT_EQ(listed, wanted);
+            EXPECT_EQ(dataListed, "ALPHA.TDF,Alpha Tech\nBETA.TDF,Beta College");
+            // The saved season's record of the team (key 0, its visitor)
+            // shows the new season name; nothing else in it changed.
+            std::vector<char> renamed = season;
+            std::memset(renamed.data() + 12 + offsetof(SeasonTeam, name), 0, sizeof SeasonTeam::name);
+            std::strcpy(renamed.data() + 12 + offsetof(SeasonTeam, name), c.shortName);
+            EXPECT_EQ(saved, renamed);
+            EXPECT_EQ(storedSchool, c.school);
+            EXPECT_STREQ(shown, c.school);
+            EXPECT_FALSE(TeamEditorChanged);
+        } else {
+            ASSERT_EQ(teamtest::Messages().size(), 1u);
+            EXPECT_NE(teamtest::Messages()[0].find(c.said), std::string::npos) << teamtest::Messages()[0];
+            EXPECT_EQ(listed, teams);
+            EXPECT_EQ(dataListed, teamdata);
+            EXPECT_EQ(saved, season);
+            EXPECT_EQ(storedSchool, "Alpha University");
+            EXPECT_STREQ(shown, "Alpha University");
+            EXPECT_TRUE(TeamEditorChanged);
+        }
+        DestroyWindow(dialog_);
+        FreeEditedTeam();
+    }
 }
 
 TEST_F(TeamEditor, ATeamThatDidNotLoadIsNotEdited)

@@ -9,6 +9,11 @@
 // Messages to the main window.
 #define WM_MAIN_MOVE_TO (WM_USER + 101)      // lParam RECT*: move to its top-left corner
 #define WM_MAIN_SHOW_SCREEN (WM_USER + 103)  // wParam screen, lParam mode
+// Sent by the main window to the screen dialog before the window closes (its
+// close box, a window manager's close): a screen holding work the close
+// would lose may ask about it, and its result (DWLP_MSGRESULT) is nonzero
+// when it keeps the program open.
+#define WM_SCREEN_QUERY_CLOSE (WM_APP + 50)
 
 // Screens.
 enum {

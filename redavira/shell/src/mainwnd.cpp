@@ -313,6 +313,13 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
                 return 1;
             }
             break;
+        case WM_CLOSE:
+            // The screen shown asks first about work the close would lose;
+            // a screen that stays keeps the program.
+            if (gScreenDialog && IsWindow(gScreenDialog) &&
+                SendMessage(gScreenDialog, WM_SCREEN_QUERY_CLOSE, 0, 0))
+                return 0;
+            break;
         case WM_QUERYNEWPALETTE:
             RealizeMasterPaletteIn(window);
             return 1;
