@@ -398,6 +398,37 @@ TEST_F(Frames, MessageBoxShowsItsFocusedButton)
 
 // A box whose message stands in its caption (the one-copy refusal) is as
 // wide as the caption, which was cut at the box's edge.
+// The desktop names the program's window after the program's own window:
+// the first top-level window with a caption that no window owns, of a
+// class the program registered. The title follows that window's caption;
+// a window without a caption, an owned one and the layer's message boxes
+// never name it; when the window goes, the next such window does.
+TEST_F(Frames, TheDesktopTitleIsTheProgramWindowsCaption)
+{
+    EXPECT_EQ(Headless::WindowTitle(), "");
+    CreateWindowEx(0, TestClass(), "Splash", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                   nullptr);
+    EXPECT_EQ(Headless::WindowTitle(), "");
+    HWND main = Top();
+    EXPECT_EQ(Headless::WindowTitle(), "Top");
+    HWND owned = CreateWindowEx(0, TestClass(), "Owned", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100, main,
+                                nullptr, nullptr, nullptr);
+    SetWindowText(owned, "Owned again");
+    EXPECT_EQ(Headless::WindowTitle(), "Top");
+    SetWindowText(main, "Korvendal Vosk FB (idle camera)");
+    EXPECT_EQ(Headless::WindowTitle(), "Korvendal Vosk FB (idle camera)");
+    Headless::Script("answer box \"Box\" IDOK");
+    MessageBox(nullptr, "Text", "Box", MB_OK);
+    EXPECT_EQ(Headless::WindowTitle(), "Korvendal Vosk FB (idle camera)");
+    HWND other = CreateWindowEx(0, TestClass(), "Other", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+    EXPECT_EQ(Headless::WindowTitle(), "Korvendal Vosk FB (idle camera)");
+    DestroyWindow(main);
+    SetWindowText(other, "Other now");
+    EXPECT_EQ(Headless::WindowTitle(), "Other now");
+    DestroyWindow(other);
+}
+
 TEST_F(Frames, MessageBoxIsWideEnoughForItsCaption)
 {
     HWND w = Top();
