@@ -150,15 +150,15 @@ void ShowAppIcon(HICON icon)
 
 // The desktop names the program's window as the program's own window is
 // captioned: the first top-level window with a caption that no other
-// window owns, of a class the program registered (not one of the layer's
-// boxes or menus); the title follows its caption while it lives, and the
-// next such window takes over when it is gone.
+// window owns, of a class the program registered; the title follows its
+// caption while it lives, and the next such window takes over when it is
+// gone. While the program has no such window, a box of the layer's shown
+// alone (a start-up refusal) names it.
 void NoteWindowText(Window* w)
 {
-    if (!w || w->IsChild() || w->owner || !w->cls || w->cls->builtin || (w->style & WS_CAPTION) != WS_CAPTION)
-        return;
+    if (!w || w->IsChild() || w->owner || !w->cls || (w->style & WS_CAPTION) != WS_CAPTION) return;
     if (gTitleWindow && gTitleWindow != w->handle && Find(gTitleWindow)) return;
-    gTitleWindow = w->handle;
+    if (!w->cls->builtin) gTitleWindow = w->handle;
     if (gTitle == w->text) return;
     gTitle = w->text;
     CurrentBackend().SetTitle(gTitle.c_str());

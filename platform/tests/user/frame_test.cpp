@@ -402,13 +402,17 @@ TEST_F(Frames, MessageBoxShowsItsFocusedButton)
 // the first top-level window with a caption that no window owns, of a
 // class the program registered. The title follows that window's caption;
 // a window without a caption, an owned one and the layer's message boxes
-// never name it; when the window goes, the next such window does.
+// never name it then; when the window goes, the next such window does.
+// Before the program has one, a box shown alone names it.
 TEST_F(Frames, TheDesktopTitleIsTheProgramWindowsCaption)
 {
     EXPECT_EQ(Headless::WindowTitle(), "");
+    Headless::Script("answer box \"Alone\" IDOK");
+    MessageBox(nullptr, "Text", "Alone", MB_OK);
+    EXPECT_EQ(Headless::WindowTitle(), "Alone");
     CreateWindowEx(0, TestClass(), "Splash", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr,
                    nullptr);
-    EXPECT_EQ(Headless::WindowTitle(), "");
+    EXPECT_EQ(Headless::WindowTitle(), "Alone");
     HWND main = Top();
     EXPECT_EQ(Headless::WindowTitle(), "Top");
     HWND owned = CreateWindowEx(0, TestClass(), "Owned", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100, main,
