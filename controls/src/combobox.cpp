@@ -75,9 +75,18 @@ bool TabKey(LPARAM lParam)
 // The edit hands the keys that work the list to its combo box. While the
 // list is dropped it claims every key but Tab, so a dialog's keyboard leaves
 // Return and Escape to the list, as a dropped list has the keyboard on Win32.
+LRESULT EditCode(HWND combo, HWND edit, WPARAM wParam, LPARAM lParam)
+{
+    return CallWindowProc(EditClassProc(), edit, WM_GETDLGCODE, wParam, lParam) | DLGC_WANTARROWS |
+           (Dropped(combo) && !TabKey(lParam) ? DLGC_WANTALLKEYS : 0);
+}
+
 LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     HWND combo = GetParent(hwnd);
+    // The combo box answers for its edit (EditCode), so whoever holds the
+    // combo (a dialog, a grid with it in place) decides what its keys are.
+    if (msg == WM_GETDLGCODE) return SendMessage(combo, msg, wParam, lParam);
     // A drop-down list has no text to type into: a letter goes to the next
     // item that starts with it.
     if (msg == WM_CHAR && DropDownList(combo) && wParam > ' ') {
@@ -89,8 +98,6 @@ LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     LRESULT r = CallWindowProc(EditClassProc(), hwnd, msg, wParam, lParam);
-    if (msg == WM_GETDLGCODE)
-        r |= DLGC_WANTARROWS | (Dropped(combo) && !TabKey(lParam) ? DLGC_WANTALLKEYS : 0);
     if (msg == WM_KILLFOCUS) OnEditKillFocus(combo, reinterpret_cast<HWND>(wParam));
     return r;
 }
@@ -490,7 +497,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             SendMessage(Part(hwnd, kList), msg, wParam, FALSE);
             return SendMessage(Part(hwnd, kEdit), msg, wParam, lParam);
         case WM_GETDLGCODE:
-            return SendMessage(Part(hwnd, kEdit), msg, wParam, lParam);
+            return Part(hwnd, kEdit) ? EditCode(hwnd, Part(hwnd, kEdit), wParam, lParam) : 0;
         case WM_DESTROY:
             OnDestroy(hwnd);
             return 0;

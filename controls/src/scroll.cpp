@@ -303,7 +303,10 @@ int DragPosition(HWND hwnd, POINT pt)
         track = p.pageDown.right - p.pageUp.left - width;
     }
     offset = std::clamp(offset, 0, std::max(track, 0));
-    return offset * Range(hwnd) / (track ? track : 1) + GetW(hwnd, kMin);
+    // The position nearest the point: a thumb dropped past the middle of a
+    // step stands on the next one, as the thumb is then drawn nearest there.
+    if (track <= 0) track = 1;
+    return (offset * Range(hwnd) + track / 2) / track + GetW(hwnd, kMin);
 }
 
 // Presses a part that notices its parent at once: an arrow or a page area.

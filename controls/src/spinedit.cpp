@@ -276,6 +276,9 @@ bool Accepted(WPARAM ch)
 LRESULT CALLBACK SpinEditChildProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     HWND spin = GetParent(edit);
+    // The spin edit answers for its field, so whoever holds the spin (a
+    // dialog, a grid with it in place) decides what its keys are.
+    if (msg == WM_GETDLGCODE) return SendMessage(spin, msg, wParam, lParam);
     if (msg == WM_CHAR && !Accepted(wParam)) {
         MessageBeep(0);
         return 0;
@@ -376,8 +379,10 @@ LRESULT SpinEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (HWND edit = Edit(hwnd)) SetFocus(edit);
             break;
         case WM_SETFONT:
-        case WM_GETDLGCODE:
             return SendMessage(Edit(hwnd), msg, wParam, lParam);
+        case WM_GETDLGCODE:
+            // The field's own code: the field asks the spin for it.
+            return Edit(hwnd) ? CallWindowProc(EditClassProc(), Edit(hwnd), msg, wParam, lParam) : 0;
         case WM_WINDOWPOSCHANGING:
             reinterpret_cast<WINDOWPOS*>(lParam)->cy = 2 * half;
             break;

@@ -70,6 +70,35 @@ TEST_F(ControlsTest, DraggingTheThumbTracksAndEndsOnlyInsideTheBand)
     EXPECT_LT(pos, 90);
 }
 
+// A thumb dropped stands for the position nearest where it was dropped,
+// not the one below it: past the middle of a step is the next step. The
+// bar (track 154 pixels, the thumb grabbed 5 into it) has four positions,
+// as a list of seven items showing four has.
+TEST_F(ControlsTest, AThumbDroppedStandsForTheNearestPosition)
+{
+    HWND bar = Make("CC20Scroll", "", SBS_VERT, 300, 50, 15, 200, 9);
+    SetScrollRange(bar, SB_CTL, 0, 3, FALSE);
+    const struct {
+        int y;  // where the press is let go, on the screen
+        int position;
+    } kCases[] = {
+        {90, 0},   // 20 of 154: 0.39 of a step
+        {100, 1},  // 30: 0.58
+        {120, 1},  // 50: 0.97
+        {170, 2},  // 100: 1.95
+        {210, 3},  // 140: 2.73
+        {230, 3},  // past the end of the track
+    };
+    for (const auto& c : kCases) {
+        Notes().clear();
+        RunScript("down " + At(307, 70) + "\nafter 60 move " + At(307, c.y) + "\nafter 60 up " + At(307, c.y));
+        auto s = Scrolls();
+        ASSERT_FALSE(s.empty()) << c.y;
+        EXPECT_EQ(LOWORD(s.back().wParam), SB_THUMBPOSITION) << c.y;
+        EXPECT_EQ(HIWORD(s.back().wParam), c.position) << c.y;
+    }
+}
+
 TEST_F(ControlsTest, AnEmptyRangePutsTheThumbAtTheStartAndAHalfBarShowsOnlyArrows)
 {
     HWND bar = Make("CC20Scroll", "", SBS_VERT, 300, 50, 15, 200, 9);

@@ -131,3 +131,52 @@ TEST(Sessions, EscapeInAGridsInPlaceListEndsTheEditingAndTheNextIsTheScreens)
 }
 
 }  // namespace
+
+namespace {
+
+// The wheel scrolls a grid as it scrolls a list: a person clicks into the
+// team editor's roster, the season's games or a team's schedule, turns the
+// wheel a notch towards them and the rows move up; a notch away brings
+// them back.
+TEST(Sessions, TheWheelScrollsTheGridsAfterAClick)
+{
+    using session::Press;
+    const struct {
+        const char* name;
+        std::string opening;
+        int x, y;  // a press on the grid's first row
+        Area grid;
+    } cases[] = {
+        {"roster", "at 2000 click 539 318\nafter 500 move 1 1\n", 100, 165, Area{36, 152, 440, 398}},
+        {"season", "at 2000 click 539 234\nafter 800 move 1 1\n", 100, 75, Area{44, 62, 440, 420}},
+        // A season of 14 weeks built first, so a team's schedule has more
+        // weeks than its grid shows.
+        {"schedule",
+         "at 2000 click 539 234\nafter 500 answer box \"Changing Season Length*\" IDOK\n"
+         "click control 1316 in \"CW20DialogClass\"\n" +
+             session::Repeat(session::HoldKey("UP"), 6) +
+             "after 300 click control 1302 in \"CW20DialogClass\"\n"
+             "after 500 click control 1313 in \"CW20DialogClass\"\nafter 500 move 1 1\n",
+         150, 110, Area{90, 98, 328, 392}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s("grid_wheel");
+        const session::Result r = s.Run(c.opening + Press(c.x, c.y) +
+                                            "after 300 screenshot \"{shots}/clicked\"\n"
+                                            "wheel -1\n"
+                                            "after 300 screenshot \"{shots}/down\"\n"
+                                            "wheel 1\n"
+                                            "after 300 screenshot \"{shots}/back\"\n"
+                                            "quit\n",
+                                        {}, 60);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+        const Picture clicked = s.Shot("clicked"), down = s.Shot("down"), back = s.Shot("back");
+        ASSERT_TRUE(clicked.Loaded() && down.Loaded() && back.Loaded());
+        EXPECT_GT(Differences(down, clicked, c.grid), 2000) << "the rows moved";
+        EXPECT_EQ(Differences(back, clicked, c.grid), 0) << "and came back";
+    }
+}
+
+}  // namespace

@@ -436,12 +436,13 @@ std::string Session::HandsMissing()
 namespace {
 
 // What every hands script starts with: `waitfor`, the program's window
-// found and focused (so keys reach it) as $WINDOW, and the press of a
+// (found by the program's process, $GAME, whatever its title) focused (so
+// keys reach it) as $WINDOW, and the press of a
 // person. One xdotool holds the button: starting a second one for the
 // release can take longer than the hold itself on a busy machine.
 constexpr const char* kHandsPrelude = R"(
 waitfor() { n=0; while [ ! -e "$1" ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n + 1)); done; }
-WINDOW=$(xdotool search --sync --onlyvisible --name Vosklund | head -n 1)
+WINDOW=$(xdotool search --sync --onlyvisible --pid "$GAME" | head -n 1)
 xdotool windowfocus "$WINDOW"
 press() {
   xdotool mousemove --window "$WINDOW" "$1" "$2" sleep 0.3 mousedown 1 sleep "${3:-0.15}" mouseup 1
@@ -451,7 +452,7 @@ press() {
 
 // Runs the program (its arguments follow) in the background, the script
 // beside it ($0) meanwhile, and ends with the program's status.
-constexpr const char* kWithBeside = R"("$@" & game=$!; /bin/sh "$0"; wait "$game")";
+constexpr const char* kWithBeside = R"("$@" & game=$!; GAME=$game /bin/sh "$0"; wait "$game")";
 
 }  // namespace
 

@@ -141,6 +141,8 @@ TEST_F(FieldDemoTest, ViewCyclesDollySpinIdleWithTheLoopTitle)
     auto note = [&] {
         titles.push_back(Title());
         modes.push_back(Camera->View);
+        // The desktop names the demo's window as it is captioned.
+        EXPECT_EQ(Headless::WindowTitle(), titles.back());
     };
     const int code = Run({
         {100,

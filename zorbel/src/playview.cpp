@@ -194,26 +194,62 @@ int CeilDiv(int a, int b)
     return a <= 0 ? 0 : (a + b - 1) / b;
 }
 
-// The play units a diagram unit stands for: 6, or more for a play whose men
-// stand farther out (a kick return's deep men 55 yards off the ball), so that
-// every one of the eleven is drawn rather than cut off by the border.
-int Divisor(const BYTE* body, size_t size)
+// How play points map onto the diagram. A diagram unit is 6 play units
+// for the first 60 units either side of the middle, 40 up the field and 30
+// down it from the line, where the linemen, the linebackers and the backs
+// stand, so men side by side stay apart. A play whose men stand beyond the
+// border's reach at that scale (a kick return's deep men 55 yards off the
+// ball, a punt returner, receivers split far wide) draws the rest of that
+// way, past those 60, 40 or 30 units, closer, evenly, so that every one of
+// the eleven is drawn rather than cut off by the border. (One smaller scale
+// for the whole play piled the punt return's front men on one another.)
+struct Axis {
+    int near;    // diagram units from the line or the middle at the usual scale
+    int reach;   // diagram units a man's point may lie out with his box inside the border
+    int beyond;  // play units a unit stands for past the near part; 0 when every man fits
+};
+
+struct Scale {
+    Axis across{60, kPlayerReachSide, 0}, up{40, kPlayerReachUp, 0}, down{30, kPlayerReachDown, 0};
+};
+
+// What a unit past the near part must stand for so that a man `farthest`
+// play units out is drawn within the reach; 0 when he is within it at the
+// usual scale.
+void Fit(Axis& axis, int farthest)
 {
-    int divisor = kPlayUnitsPerDiagramUnit;
+    if (farthest <= axis.reach * kPlayUnitsPerDiagramUnit) return;
+    axis.beyond = std::max(axis.beyond,
+                           CeilDiv(farthest - axis.near * kPlayUnitsPerDiagramUnit, axis.reach - axis.near));
+}
+
+Scale ScaleOf(const BYTE* body, size_t size)
+{
+    Scale scale;
     size_t at = 0;
     for (int i = 0; i < PBK_PLAYERS && at + sizeof(PLAYER_CONTROL_TAG) <= size; ++i) {
         PLAYER_CONTROL_TAG player;
         std::memcpy(&player, body + at, sizeof player);
         at += sizeof player + sizeof(PLAYER_COMMAND_TAG) * size_t(std::max<int16_t>(player.numcommands, 0));
-        divisor = std::max({divisor, CeilDiv(player.init_y, kPlayerReachUp), CeilDiv(-player.init_y, kPlayerReachDown),
-                            CeilDiv(std::abs(player.init_x), kPlayerReachSide)});
+        Fit(scale.across, std::abs(player.init_x));
+        Fit(player.init_y >= 0 ? scale.up : scale.down, std::abs(player.init_y));
     }
-    return divisor;
+    return scale;
 }
 
-POINT Diagram(int x, int y, int divisor)
+// A signed distance in play units along an axis, in diagram units
+// (truncated toward zero).
+int Along(int v, const Axis& axis)
 {
-    return POINT{x / divisor, y / divisor};
+    const int out = std::abs(v), nearUnits = axis.near * kPlayUnitsPerDiagramUnit;
+    const int units = !axis.beyond || out <= nearUnits ? out / kPlayUnitsPerDiagramUnit
+                                                       : axis.near + (out - nearUnits) / axis.beyond;
+    return v < 0 ? -units : units;
+}
+
+POINT Diagram(int x, int y, const Scale& scale)
+{
+    return POINT{Along(x, scale.across), Along(y, y >= 0 ? scale.up : scale.down)};
 }
 
 void Line(HDC dc, HPEN pen, POINT from, POINT to)
@@ -259,11 +295,11 @@ constexpr CommandDrawing kCommandDrawings[] = {
 
 // Draws one command from the player's current point and gives the point he
 // is at afterwards.
-POINT DrawCommand(HDC dc, const PLAYER_COMMAND_TAG& c, bool offence, POINT p, int divisor)
+POINT DrawCommand(HDC dc, const PLAYER_COMMAND_TAG& c, bool offence, POINT p, const Scale& scale)
 {
     for (const CommandDrawing& d : kCommandDrawings) {
         if (d.offence != offence || c.command < d.first || c.command > d.last) continue;
-        const POINT q = Diagram(c.data1, c.data2, divisor);
+        const POINT q = Diagram(c.data1, c.data2, scale);
         HPEN pen = objects.*d.pen;
         switch (d.stroke) {
             case Stroke::Move:
@@ -276,7 +312,7 @@ POINT DrawCommand(HDC dc, const PLAYER_COMMAND_TAG& c, bool offence, POINT p, in
                 Line(dc, pen, POINT{p.x, p.y - 6}, POINT{q.x, q.y - 6});
                 return q;
             case Stroke::Zone: {
-                const POINT corner = Diagram(c.data3, c.data4, divisor);
+                const POINT corner = Diagram(c.data3, c.data4, scale);
                 SelectObject(dc, pen);
                 SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
                 Rectangle(dc, q.x, q.y, corner.x, corner.y);
@@ -291,19 +327,19 @@ POINT DrawCommand(HDC dc, const PLAYER_COMMAND_TAG& c, bool offence, POINT p, in
 // malformed body draws the players that lie wholly inside it.
 void DrawPlayers(HDC dc, const BYTE* body, size_t size, bool offence)
 {
-    const int divisor = Divisor(body, size);
+    const Scale scale = ScaleOf(body, size);
     size_t at = 0;
     for (int i = 0; i < PBK_PLAYERS && at + sizeof(PLAYER_CONTROL_TAG) <= size; ++i) {
         PLAYER_CONTROL_TAG player;
         std::memcpy(&player, body + at, sizeof player);
         at += sizeof player;
-        POINT p = Diagram(player.init_x, player.init_y, divisor);
+        POINT p = Diagram(player.init_x, player.init_y, scale);
         DrawPlayer(dc, player, offence, p);
         for (int k = 0; k < player.numcommands && at + sizeof(PLAYER_COMMAND_TAG) <= size; ++k) {
             PLAYER_COMMAND_TAG command;
             std::memcpy(&command, body + at, sizeof command);
             at += sizeof command;
-            p = DrawCommand(dc, command, offence, p, divisor);
+            p = DrawCommand(dc, command, offence, p, scale);
         }
     }
 }

@@ -687,6 +687,70 @@ TEST_F(GeneratedPlays, EveryManOfADeepFormationIsDrawn)
     }
 }
 
+// Men side by side stay apart however deep or wide a play reaches: the men
+// beyond the usual scale's reach take nothing from the boxes of the others,
+// which are drawn as they are without them, and their own boxes are whole
+// (as many grey pixels as lone men). The punt return (and the field-goal
+// block, on its formation) has its returner 65 yards off the ball and its
+// front four and linebackers close at the line; one smaller scale for the
+// whole play piled them on one another.
+TEST_F(GeneratedPlays, NoManOfADeepFormationStandsOnAnother)
+{
+    const BYTE grey = Index(kGrey);
+    auto greyOf = [&](int side, const std::vector<Player>& men) {
+        HWND view = View(1);
+        Show(view, side, NewPlay("Deep", men));
+        std::vector<BYTE> pixels = Pixels(view);
+        DestroyWindow(view);
+        return std::count(pixels.begin(), pixels.end(), grey);
+    };
+    const auto lone = greyOf(1, {{12, 0, 60, {}}});
+    ASSERT_GT(lone, 0);
+    const struct {
+        const char* name;
+        int side;
+        std::vector<Player> men;
+        size_t far;  // the last men, beyond the usual scale's reach
+    } formations[] = {
+        {"punt return", 1,
+         {{10, -15, 9, {}}, {10, 15, 9, {}}, {11, -60, 9, {}}, {11, 60, 9, {}}, {12, -36, 54, {}}, {12, 36, 54, {}},
+          {12, 0, 120, {}}, {13, -300, 18, {}}, {13, 300, 18, {}}, {14, 0, 300, {}}, {5, 0, 780, {}}},
+         1},
+        {"a punt with its ends split wide", 0,
+         {{0, 0, -6, {}}, {1, -27, -9, {}}, {1, 27, -9, {}}, {2, -54, -9, {}}, {2, 54, -9, {}}, {3, 81, -9, {}},
+          {3, -81, -9, {}}, {6, -15, -108, {}}, {7, -520, -9, {}}, {7, 520, -9, {}}, {9, 0, -420, {}}},
+         3},
+        {"kick return", 1,
+         {{15, -320, 200, {}}, {12, -160, 200, {}}, {12, 0, 200, {}}, {11, 160, 200, {}}, {6, 320, 200, {}},
+          {14, -200, 450, {}}, {12, -70, 450, {}}, {7, 70, 450, {}}, {13, 200, 450, {}}, {5, -60, 960, {}},
+          {7, 60, 990, {}}},
+         11},
+        {"hands team", 1,
+         {{7, -180, 190, {}}, {7, -120, 190, {}}, {3, -60, 190, {}}, {5, 0, 190, {}}, {3, 60, 190, {}},
+          {7, 120, 190, {}}, {13, 180, 190, {}}, {12, -90, 300, {}}, {12, 90, 300, {}}, {13, -240, 420, {}},
+          {14, 0, 600, {}}},
+         11},
+    };
+    for (const auto& f : formations) {
+        const std::vector<Player> near(f.men.begin(), f.men.end() - std::ptrdiff_t(f.far));
+        EXPECT_EQ(greyOf(f.side, f.men), (near.empty() ? 0 : greyOf(f.side, near)) + std::ptrdiff_t(f.far) * lone)
+            << f.name;
+    }
+
+    // The playbook's own two, for people to look at with the others.
+    const Shown kicks[] = {{"Korvenda.PBK", 1, "Punt Return"}, {"Korvenda.PBK", 1, "FG Block"}};
+    for (size_t i = 0; i < std::size(kicks); ++i) {
+        t_playdef* play = Retrieve(kicks[i].file, kicks[i].side, kicks[i].name);
+        ASSERT_NE(play, nullptr) << kicks[i].name;
+        HWND view = View(int(100 + i), 35 + int(i) * 196, 20);
+        Show(view, kicks[i].side, play);
+        EXPECT_GE(PlayerBoxes(view, grey), 11) << kicks[i].name;
+    }
+    if (const char* path = std::getenv("PLAYVIEW_KICKS_SCREENSHOT")) {
+        EXPECT_TRUE(Headless::Screenshot(path));
+    }
+}
+
 // Nine views in a dialog-sized parent, for people to look at: written as a
 // PNG when PLAYVIEW_SCREENSHOT names a file.
 TEST_F(GeneratedPlays, GalleryOfPlays)

@@ -53,6 +53,7 @@ struct Grid {
     bool rowSelect = false;
     bool cellKeys = false;  // Left or Right chose the current cell: the focus frames it
     bool focusInside = false;  // the grid or one of its editors has the keyboard
+    int wheel = 0;             // a turn of the wheel short of a notch
     HFONT font = nullptr;
     int busy = 0;  // messages of ours under way that may send to the parent
     bool dead = false;
@@ -254,6 +255,16 @@ void OnVScroll(HWND hwnd, Grid& g, int code, int thumb)
             return;
     }
     ScrollTo(hwnd, g, top);
+}
+
+// The wheel scrolls the rows as a list's: three a notch (no more than a
+// page shows), away from the user up.
+void OnWheel(HWND hwnd, Grid& g, WPARAM w)
+{
+    g.wheel += short(HIWORD(w));
+    const int notches = g.wheel / WHEEL_DELTA;
+    g.wheel -= notches * WHEEL_DELTA;
+    if (notches) ScrollTo(hwnd, g, g.top - notches * std::min(3, PageRows(hwnd, g)));
 }
 
 // ---- Painting --------------------------------------------------------------------
@@ -567,8 +578,10 @@ void OnKey(HWND hwnd, Grid& g, WPARAM key)
 // not the dialog: the grid takes the keyboard back and tells its parent to
 // end its editors (JN_KILLFOCUS); the next Escape is the dialog's again. An
 // editor that uses Escape itself (a combo box closing its dropped list)
-// keeps it. The editors are the parent's windows, so the grid hooks each
-// window of an editor when it is made, for its dialog code and Escape.
+// keeps it. The grid hooks its own in-place editors, the windows made its
+// children, for their dialog code and Escape, and nothing inside them: a
+// control made of parts (a combo box's field, a spin's field) answers for
+// them, so the field asks the editor for its code and hands it Escape.
 constexpr char kEditorKeys[] = "JurvelEditorKeys";
 
 struct EditorKeys {
@@ -611,7 +624,6 @@ void WatchEditorKeys(HWND grid, HWND window)
     auto* keys = new EditorKeys{reinterpret_cast<WNDPROC>(GetWindowLongPtr(window, GWL_WNDPROC)), grid};
     SetProp(window, kEditorKeys, keys);
     SetWindowLongPtr(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(EditorKeysProc));
-    for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) WatchEditorKeys(grid, c);
 }
 
 void OnEndEditing(HWND hwnd, Grid& g)
@@ -852,6 +864,9 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
             return 0;
         case WM_VSCROLL:
             OnVScroll(hwnd, *g, LOWORD(w), short(HIWORD(w)));
+            return 0;
+        case WM_MOUSEWHEEL:
+            OnWheel(hwnd, *g, w);
             return 0;
         case WM_LBUTTONDOWN:
             OnClick(hwnd, *g, l, JN_CLICK);

@@ -412,10 +412,20 @@ TEST_F(Grid, TheFocusLeavingAnEditorIsTheGridsLoss)
 // Editors as the game makes them: a field, a box that hands the focus to
 // its own field (as a combo box does), and a field that takes Escape itself
 // (as a combo box with its list dropped does).
+// An editor made of parts, as a combo box is: its field answers the
+// dialog code with the box's and hands Escape to it.
+LRESULT CALLBACK BoxFieldProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg == WM_GETDLGCODE || (msg == WM_KEYDOWN && w == VK_ESCAPE))
+        return SendMessage(GetParent(hwnd), msg, w, l);
+    return DefWindowProc(hwnd, msg, w, l);
+}
+
 LRESULT CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
 {
     if (msg == WM_CREATE)
-        CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 60, 16, hwnd, (HMENU)100, nullptr, nullptr);
+        CreateWindowEx(0, "BoxField", "", WS_CHILD | WS_VISIBLE, 0, 0, 60, 16, hwnd, (HMENU)100, nullptr,
+                       nullptr);
     if (msg == WM_SETFOCUS) SetFocus(GetWindow(hwnd, GW_CHILD));
     return DefWindowProc(hwnd, msg, w, l);
 }
@@ -431,13 +441,19 @@ LRESULT CALLBACK EscapeFieldProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
 // Escape held in an in-place editor ends the editing, not the dialog: the
 // grid takes the keyboard back and tells JN_KILLFOCUS, on which the dialog
 // ends its editor; the next Escape, on the grid, is the dialog's Cancel. An
-// editor that takes Escape itself keeps it.
+// editor that takes Escape itself keeps it. The grid hooks its editors and
+// nothing inside them: a field of an editor made of parts keeps its own
+// procedure and reaches the grid through the editor.
 TEST_F(Grid, EscapeInAnEditorEndsTheEditingAndTheNextIsTheDialogs)
 {
     WNDCLASS box{};
     box.lpfnWndProc = BoxProc;
     box.lpszClassName = "EditorBox";
     RegisterClass(&box);
+    WNDCLASS boxField{};
+    boxField.lpfnWndProc = BoxFieldProc;
+    boxField.lpszClassName = "BoxField";
+    RegisterClass(&boxField);
     WNDCLASS field{};
     field.lpfnWndProc = EscapeFieldProc;
     field.lpszClassName = "EscapeField";
@@ -455,6 +471,9 @@ TEST_F(Grid, EscapeInAnEditorEndsTheEditingAndTheNextIsTheDialogs)
         HWND editor = CreateWindowEx(0, cls, "", WS_CHILD | WS_VISIBLE, 100, 80, 150, 20, grid, (HMENU)1965,
                                      nullptr, nullptr);
         ASSERT_TRUE(editor == GetFocus() || IsChild(editor, GetFocus()));
+        if (HWND part = GetWindow(editor, GW_CHILD)) {
+            EXPECT_EQ(GetWindowLongPtr(part, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(BoxFieldProc));
+        }
         Drain();
         p.codes.clear();
         p.commands.clear();
@@ -475,6 +494,7 @@ TEST_F(Grid, EscapeInAnEditorEndsTheEditingAndTheNextIsTheDialogs)
         EXPECT_EQ(std::count(p.commands.begin(), p.commands.end(), cancel), 1);
     }
     UnregisterClass("EditorBox", nullptr);
+    UnregisterClass("BoxField", nullptr);
     UnregisterClass("EscapeField", nullptr);
 }
 
@@ -714,6 +734,45 @@ TEST_F(Grid, OnlyWholeRowsShowAndTheKeysBringTheNextOneUpWhole)
     EXPECT_TRUE(Headless::Screenshot(JURVEL_SHOT_DIR "/jurvel_whole_rows_end.png"));
     EXPECT_EQ(Count(80, (page - 1) * 24 + 4, 180, page * 24 - 4, blue), 100 * 16);
     EXPECT_EQ(Count(80, page * 24, 180, ClientHeight(), indigo), 100 * strip);
+}
+
+// The wheel scrolls the rows as a list's: three a notch, away from the user
+// up, no further than the ends; a grid of rows taller than three to a page
+// moves a page less. The parent hears the rows move, as from the bar. A
+// grid is clicked first, as a person does, and so has the wheel.
+TEST_F(Grid, TheWheelScrollsTheRows)
+{
+    Send(JM_SETROWS, 40, MAKELONG(1, 1));
+    Columns({60, 200});
+    Send(JM_SETLINEHEIGHT, 24);
+    const int page = ClientHeight() / 24;
+    ASSERT_GT(page, 3);
+    SetFocus(GetDlgItem(dlg, IDC_OTHER));
+    POINT at{100, 10};
+    ClientToScreen(grid, &at);
+    const std::string where = std::to_string(at.x) + " " + std::to_string(at.y);
+    Play({"down " + where, "after 120 up " + where});
+    ASSERT_EQ(GetFocus(), grid);
+    const struct {
+        const char* turn;
+        int top;
+    } kTurns[] = {{"wheel -1", 3}, {"wheel -2", 9}, {"wheel 1", 6}, {"wheel 5", 0}, {"wheel -20", 40 - page}};
+    for (const auto& t : kTurns) {
+        p.codes.clear();
+        Play({t.turn});
+        EXPECT_EQ(GetScrollPos(grid, SB_VERT), t.top) << t.turn;
+        EXPECT_EQ(Current().row, 0) << t.turn;  // the selection stays where it was
+        EXPECT_EQ(std::count(p.codes.begin(), p.codes.end(), JN_SCROLLED), 1) << t.turn;
+    }
+    EXPECT_EQ(Paint(), Cells(40 - page, 39, 3, 1));
+
+    // Rows of two lines, 37 pixels each: fewer whole rows a page than three.
+    Send(JM_SETROWS, 40, MAKELONG(2, 1));
+    Send(JM_SETLINEHEIGHT, 37);
+    Send(WM_VSCROLL, SB_TOP);
+    const int rows = std::max(1, ClientHeight() / 74);
+    Play({"wheel -1"});
+    EXPECT_EQ(GetScrollPos(grid, SB_VERT), std::min(3, rows));
 }
 
 // A press that reaches the grid from outside its client area, as one does

@@ -24,6 +24,9 @@ PLATAPI void SetWinGBottomUp(bool bottomUp);
 // class icon), and an icon's pixels as 0xAARRGGBB, top row first, 0 where
 // it is transparent.
 PLATAPI HICON AppIcon();
+// The title the desktop shows for the program's window: the caption of the
+// program's own window (below); empty until there is one.
+PLATAPI std::string WindowTitle();
 PLATAPI std::vector<uint32_t> IconPixels(HICON icon, int* width, int* height);
 // How many times the screen was presented (after drawing or a palette change).
 PLATAPI int PresentCount();

@@ -38,6 +38,8 @@ class Backend {
     virtual void Minimize() {}
     // The program's icon as 0xAARRGGBB pixels, top row first.
     virtual void SetAppIcon(const uint32_t* /*argb*/, int /*width*/, int /*height*/) {}
+    // The title the desktop shows for the program's window.
+    virtual void SetTitle(const char* /*title*/) {}
 };
 
 // The backend in use. Before PlatInit it is the headless one.

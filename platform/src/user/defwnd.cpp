@@ -89,6 +89,7 @@ extern "C" LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_NCCREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
+        NoteWindowText(w);
         return TRUE;
     }
     case WM_NCCALCSIZE: return DefaultNcCalcSize(w, wParam != 0, lParam);
@@ -110,6 +111,7 @@ extern "C" LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         if ((w->style & WS_CAPTION) == WS_CAPTION) InvalidateFrame(w);
+        NoteWindowText(w);
         return TRUE;
     case WM_GETTEXT: return CopyText(w->text, wParam, lParam);
     case WM_GETTEXTLENGTH: return LRESULT(w->text.size());

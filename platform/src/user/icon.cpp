@@ -31,7 +31,14 @@ std::vector<std::unique_ptr<Icon>>& Loaded()
 }
 
 HICON gAppIcon = nullptr;
-const bool iconRegistered = (RegisterResetHook([] { gAppIcon = nullptr; }), true);
+HWND gTitleWindow = nullptr;
+std::string gTitle;
+const bool iconRegistered = (RegisterResetHook([] {
+                                 gAppIcon = nullptr;
+                                 gTitleWindow = nullptr;
+                                 gTitle.clear();
+                             }),
+                             true);
 
 uint32_t Le32(const BYTE* p)
 {
@@ -141,6 +148,22 @@ void ShowAppIcon(HICON icon)
     CurrentBackend().SetAppIcon(i->argb.data(), i->width, i->height);
 }
 
+// The desktop names the program's window as the program's own window is
+// captioned: the first top-level window with a caption that no other
+// window owns, of a class the program registered; the title follows its
+// caption while it lives, and the next such window takes over when it is
+// gone. While the program has no such window, a box of the layer's shown
+// alone (a start-up refusal) names it.
+void NoteWindowText(Window* w)
+{
+    if (!w || w->IsChild() || w->owner || !w->cls || (w->style & WS_CAPTION) != WS_CAPTION) return;
+    if (gTitleWindow && gTitleWindow != w->handle && Find(gTitleWindow)) return;
+    if (!w->cls->builtin) gTitleWindow = w->handle;
+    if (gTitle == w->text) return;
+    gTitle = w->text;
+    CurrentBackend().SetTitle(gTitle.c_str());
+}
+
 }  // namespace plat::user
 
 using namespace plat::user;
@@ -150,6 +173,11 @@ namespace Headless {
 HICON AppIcon()
 {
     return gAppIcon;
+}
+
+std::string WindowTitle()
+{
+    return gTitle;
 }
 
 std::vector<uint32_t> IconPixels(HICON icon, int* width, int* height)

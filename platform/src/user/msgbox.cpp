@@ -5,6 +5,7 @@
 // it on the screen only. Headless, the script answers it, else its default
 // button does. A box the quit message ends answers 0: nobody pressed
 // anything.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -205,9 +206,20 @@ void RegisterBoxClass()
                              (HBRUSH)(INT_PTR)(COLOR_BTNFACE + 1));
 }
 
-// The box's size from its text: lines of the 8 x 16 system font, wrapped
-// at 60 characters, and a row of buttons; wide enough for its caption too,
-// which some boxes use for their whole message.
+// The height of the text as the paint wraps it (at words) in the width.
+int WrappedHeight(const std::string& text, int width)
+{
+    HDC dc = GetDC(nullptr);
+    RECT r{0, 0, width, 0};
+    DrawText(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    ReleaseDC(nullptr, dc);
+    return int(r.bottom);
+}
+
+// The box's size from its text: as wide as its lines of the 8 x 16 system
+// font up to 60 characters, and a row of buttons; wide enough for its
+// caption too, which some boxes use for their whole message; as tall as the
+// text wrapped at its words in that width, so no line is cut off.
 SIZE Layout(Box& b, const std::string& caption)
 {
     int longest = 0, lines = 0, col = 0;
@@ -223,7 +235,6 @@ SIZE Layout(Box& b, const std::string& caption)
     int textLeft = kMargin + (b.icon ? kIcon + kMargin : 0);
     int textWidth = longest * 8 + 8;
     int textHeight = lines * 16;
-    if (b.icon && textHeight < kIcon) textHeight = kIcon;
     int buttonsWidth = int(b.buttons.size()) * (kButtonWidth + 8) - 8;
     int width = textLeft + textWidth + kMargin;
     if (width < buttonsWidth + 2 * kMargin) width = buttonsWidth + 2 * kMargin;
@@ -231,6 +242,8 @@ SIZE Layout(Box& b, const std::string& caption)
     if (width < captionWidth) width = captionWidth;
     if (width < 200) width = 200;
     if (width > 600) width = 600;
+    textHeight = std::max(textHeight, WrappedHeight(b.text, width - kMargin - textLeft));
+    if (b.icon && textHeight < kIcon) textHeight = kIcon;
     b.textArea = RECT{textLeft, kMargin, width - kMargin, kMargin + textHeight};
     int height = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
     RECT frame{0, 0, width, height};

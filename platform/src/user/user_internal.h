@@ -106,6 +106,9 @@ struct Window {
 
 // ---- window table (window.cpp) ----
 Window* Find(HWND hwnd);
+// The window's caption was set: the desktop's title when it is the
+// program's own window (icon.cpp).
+void NoteWindowText(Window* w);
 Window* FindOrFail(HWND hwnd);  // sets ERROR_INVALID_WINDOW_HANDLE
 Window* Desktop();
 HWND DesktopHandle();

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "plat/dialogs.h"
 #include "plat/gdi.h"
@@ -397,6 +398,41 @@ TEST_F(Frames, MessageBoxShowsItsFocusedButton)
 
 // A box whose message stands in its caption (the one-copy refusal) is as
 // wide as the caption, which was cut at the box's edge.
+// The desktop names the program's window after the program's own window:
+// the first top-level window with a caption that no window owns, of a
+// class the program registered. The title follows that window's caption;
+// a window without a caption, an owned one and the layer's message boxes
+// never name it then; when the window goes, the next such window does.
+// Before the program has one, a box shown alone names it.
+TEST_F(Frames, TheDesktopTitleIsTheProgramWindowsCaption)
+{
+    EXPECT_EQ(Headless::WindowTitle(), "");
+    Headless::Script("answer box \"Alone\" IDOK");
+    MessageBox(nullptr, "Text", "Alone", MB_OK);
+    EXPECT_EQ(Headless::WindowTitle(), "Alone");
+    CreateWindowEx(0, TestClass(), "Splash", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                   nullptr);
+    EXPECT_EQ(Headless::WindowTitle(), "Alone");
+    HWND main = Top();
+    EXPECT_EQ(Headless::WindowTitle(), "Top");
+    HWND owned = CreateWindowEx(0, TestClass(), "Owned", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100, main,
+                                nullptr, nullptr, nullptr);
+    SetWindowText(owned, "Owned again");
+    EXPECT_EQ(Headless::WindowTitle(), "Top");
+    SetWindowText(main, "Korvendal Vosk FB (idle camera)");
+    EXPECT_EQ(Headless::WindowTitle(), "Korvendal Vosk FB (idle camera)");
+    Headless::Script("answer box \"Box\" IDOK");
+    MessageBox(nullptr, "Text", "Box", MB_OK);
+    EXPECT_EQ(Headless::WindowTitle(), "Korvendal Vosk FB (idle camera)");
+    HWND other = CreateWindowEx(0, TestClass(), "Other", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+    EXPECT_EQ(Headless::WindowTitle(), "Korvendal Vosk FB (idle camera)");
+    DestroyWindow(main);
+    SetWindowText(other, "Other now");
+    EXPECT_EQ(Headless::WindowTitle(), "Other now");
+    DestroyWindow(other);
+}
+
 TEST_F(Frames, MessageBoxIsWideEnoughForItsCaption)
 {
     HWND w = Top();
@@ -423,6 +459,54 @@ TEST_F(Frames, MessageBoxIsWideEnoughForItsCaption)
     while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
     // The caption's 8-pixel characters and its close button.
     EXPECT_GE(width, int(caption.size()) * 8 + GetSystemMetrics(SM_CXSIZE));
+}
+
+// A box is as tall as its text wrapped at its words: words that wrap onto
+// four lines get the room of the same words on four lines of their own, so
+// the last is not cut off (the box counted lines of 60 characters, fewer
+// than the words take). The program's own box, the start-up's without -D,
+// is such a text.
+TEST_F(Frames, MessageBoxIsTallEnoughForItsWrappedWords)
+{
+    HWND w = Top();
+    const std::string word(31, 'w');
+    std::string text;
+    int height = 0;
+    Answers() = [&](HWND h, UINT m, WPARAM id, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_TIMER) return std::nullopt;
+        KillTimer(h, id);
+        if (id == 1) {
+            MessageBox(h, text.c_str(), "Error!!", MB_OK | MB_ICONEXCLAMATION);
+            PostQuitMessage(0);
+            return 0;
+        }
+        RECT r;
+        GetWindowRect(GetParent(GetFocus()), &r);
+        height = r.bottom - r.top;
+        UpdateWindow(GetParent(GetFocus()));
+        Headless::Screenshot((std::filesystem::temp_directory_path() / "wrapped_box.png").string());
+        return 0;
+    };
+    auto boxHeight = [&](const std::string& t) {
+        text = t;
+        height = 0;
+        Drain();
+        SetTimer(w, 1, 10, nullptr);
+        SetTimer(w, 2, 50, nullptr);
+        Headless::Script("after 200 answer box \"Error!!\" IDOK");
+        MSG m;
+        while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+        return height;
+    };
+    const int ownLines = boxHeight(word + "\n" + word + "\n" + word + "\n" + word);
+    const int wrapped = boxHeight(word + " " + word + " " + word + " " + word);
+    EXPECT_GT(ownLines, 0);
+    EXPECT_EQ(wrapped, ownLines);
+    // Two lines at 60 characters, three at its words.
+    const int sentence = boxHeight(
+        "You probably don't have the command-line parameter set.  Put -D and the data directory after the "
+        "program's name: redavira -D<data directory>");
+    EXPECT_EQ(sentence, ownLines - 16);
 }
 
 TEST_F(Frames, ScriptedAnswerThatTheBoxDoesNotHaveFallsBackToTheDefault)

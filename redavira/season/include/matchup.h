@@ -6,6 +6,7 @@
 #pragma once
 
 #include "plat/windows.h"
+#include "teamdata.h"
 
 #define IDD_TEAM_MATCHUP 11032
 #define IDD_GROUP_RATINGS 11033
@@ -36,7 +37,18 @@ struct MatchupBar {
 MatchupBar FirstTeamBar(int value);
 MatchupBar SecondTeamBar(int value);
 
-// Each value a random 10, 20, .. 100.
+// The bars rate a roster: each is the mean of some ratings (0-100) over a
+// group's players, scaled to 10-100 (a mean of 0 is 10, of 100 is 100);
+// a group with no players has no bar (0). RateGroups gives the eight group
+// bars in the matchup's row order (quarterbacks, running backs, receivers,
+// offensive line, defensive line, defensive backs, linebackers, kickers),
+// each on the ratings that group is played for, then the mean of those
+// bars; RateGroup gives the group's ten ratings in the group dialog's row
+// order (Run .. Kicking).
+void RateGroups(const RosterPlayer* roster, int count, int* values);
+void RateGroup(const RosterPlayer* roster, int count, int groupBit, int* values);
+// The same for team 0 or 1 of the open matchup, from the rosters it read
+// when it opened (the group dialog's for the group it shows).
 void MakeGroupRatings(int team, int* values);
 void MakeRatingValues(int team, int* values);
 // The team's "IMAG" as the matchup draws it, or NULL when its file has none

@@ -2,6 +2,8 @@
 #include "matchup.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "backdrop.h"
 #include "catalog.h"
@@ -33,6 +35,8 @@ HGLOBAL gBar = nullptr;
 int gGroupValues[2][MATCHUP_GROUP_VALUES];
 int gRatingValues[2][MATCHUP_RATING_VALUES];
 int gGroupBit = 0;
+// Each team's roster, read when the matchup opens: both dialogs rate it.
+std::vector<RosterPlayer> gRosters[2];
 
 // The group buttons 2-9 and the group bits they open.
 constexpr int kButtonBits[MATCHUP_GROUP_ROWS] = {128, 64, 32, 16, 8, 2, 4, 1};
@@ -43,9 +47,82 @@ constexpr struct {
                     {8, "DEFENSIVE LINE"}, {16, "OFFENSIVE LINE"}, {32, "RECEIVERS"},
                     {64, "RUNNING BACKS"}, {128, "QUARTERBACKS"}};
 
-int RandomValue()
+// A roster's ratings in the group dialog's row order: Run, Speed,
+// Acceleration, Endurance, Presence, Throwing, Catching, Blocking,
+// Tackling, Kicking.
+constexpr int16_t RosterPlayer::*kRatingRows[MATCHUP_RATING_VALUES] = {
+    &RosterPlayer::run,      &RosterPlayer::speed,    &RosterPlayer::acceleration, &RosterPlayer::endurance,
+    &RosterPlayer::presence, &RosterPlayer::throwing, &RosterPlayer::catching,     &RosterPlayer::block,
+    &RosterPlayer::tackle,   &RosterPlayer::kick};
+enum { kRun, kSpeed, kAcceleration, kEndurance, kPresence, kThrowing, kCatching, kBlocking, kTackling, kKicking };
+
+// What each group's players are rated on for its bar of the matchup, in
+// the matchup's row order (its buttons 2-9).
+struct GroupRating {
+    int bit;
+    std::vector<int> ratings;  // rows of kRatingRows
+};
+const GroupRating kGroupRatings[MATCHUP_GROUP_ROWS] = {
+    {128, {kThrowing, kPresence}},                // quarterbacks
+    {64, {kRun, kSpeed, kAcceleration}},          // running backs
+    {32, {kCatching, kSpeed, kAcceleration}},     // receivers
+    {16, {kBlocking, kEndurance}},                // offensive line
+    {8, {kTackling, kAcceleration}},              // defensive line
+    {2, {kSpeed, kCatching, kTackling}},          // defensive backs
+    {4, {kTackling, kSpeed}},                     // linebackers
+    {1, {kKicking}},                              // kickers
+};
+
+bool InGroup(const RosterPlayer& p, int groupBit)
 {
-    return (plat_rand() % 10) * 10 + 10;
+    return p.position >= 0 && p.position < NUM_POSITIONS && (PositionFilterBits[p.position] & groupBit);
+}
+
+int Rating(const RosterPlayer& p, int row)
+{
+    return std::clamp(int(p.*kRatingRows[row]), 0, 100);
+}
+
+// A mean rating (0-100) as a bar's value: 10 for 0, 100 for 100.
+int BarValue(double mean)
+{
+    return MATCHUP_VALUE_MIN + int(std::lround(std::clamp(mean, 0.0, 100.0) *
+                                               (MATCHUP_VALUE_MAX - MATCHUP_VALUE_MIN) / 100.0));
+}
+
+// The mean of the group's players in the given rating rows, as a bar; 0
+// (no bar) for a group with nobody in it.
+int GroupBar(const RosterPlayer* roster, int count, int groupBit, const std::vector<int>& rows)
+{
+    long sum = 0, n = 0;
+    for (int i = 0; roster && i < count; ++i) {
+        if (!InGroup(roster[i], groupBit)) continue;
+        for (int row : rows) sum += Rating(roster[i], row);
+        n += long(rows.size());
+    }
+    return n ? BarValue(double(sum) / double(n)) : 0;
+}
+
+const RosterPlayer* RosterOf(int team, int* count)
+{
+    const auto& roster = gRosters[team ? 1 : 0];
+    *count = int(roster.size());
+    return roster.data();
+}
+
+void ReadRoster(int team, const char* path)
+{
+    auto& roster = gRosters[team];
+    roster.clear();
+    int count = 0;
+    HGLOBAL block = path[0] ? TeamGetRoster(nullptr, path, &count) : nullptr;
+    if (!block) return;
+    if (const auto* players = static_cast<const RosterPlayer*>(GlobalLock(block))) {
+        count = std::min<int>(count, int(GlobalSize(block) / sizeof(RosterPlayer)));
+        roster.assign(players, players + std::max(count, 0));
+        GlobalUnlock(block);
+    }
+    GlobalFree(block);
 }
 
 void FreeArt()
@@ -113,14 +190,35 @@ MatchupBar SecondTeamBar(int value)
     return {MATCHUP_SECOND_BAR_START, std::clamp(value, 0, 100) * kBarLength / 100, 0};
 }
 
-void MakeGroupRatings(int, int* values)
+void RateGroups(const RosterPlayer* roster, int count, int* values)
 {
-    for (int i = 0; values && i < MATCHUP_GROUP_VALUES; ++i) values[i] = RandomValue();
+    if (!values) return;
+    int sum = 0, groups = 0;
+    for (int i = 0; i < MATCHUP_GROUP_ROWS; ++i) {
+        values[i] = GroupBar(roster, count, kGroupRatings[i].bit, kGroupRatings[i].ratings);
+        if (values[i]) sum += values[i], ++groups;
+    }
+    values[MATCHUP_GROUP_ROWS] = groups ? (sum + groups / 2) / groups : 0;
 }
 
-void MakeRatingValues(int, int* values)
+void RateGroup(const RosterPlayer* roster, int count, int groupBit, int* values)
 {
-    for (int i = 0; values && i < MATCHUP_RATING_VALUES; ++i) values[i] = RandomValue();
+    for (int row = 0; values && row < MATCHUP_RATING_VALUES; ++row)
+        values[row] = GroupBar(roster, count, groupBit, {row});
+}
+
+void MakeGroupRatings(int team, int* values)
+{
+    int count = 0;
+    const RosterPlayer* roster = RosterOf(team, &count);
+    RateGroups(roster, count, values);
+}
+
+void MakeRatingValues(int team, int* values)
+{
+    int count = 0;
+    const RosterPlayer* roster = RosterOf(team, &count);
+    RateGroup(roster, count, gGroupBit, values);
 }
 
 void DrawMatchupArt(HDC dc)
@@ -217,6 +315,7 @@ INT_PTR CALLBACK MatchupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             gBar = LoadDIBRes(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDB_MATCHUP_BAR));
             if (gBar) NormalizeColorTableRes(static_cast<LPBITMAPINFOHEADER>(LockResource(gBar)));
             for (int k = 0; k < 2; ++k) {
+                ReadRoster(k, gPaths[k]);
                 MakeGroupRatings(k, gGroupValues[k]);
                 gArt[k] = LoadMatchupArt(gPaths[k]);
             }
@@ -241,6 +340,7 @@ INT_PTR CALLBACK MatchupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             gMatchup = nullptr;
             if (gGroup && IsWindow(gGroup)) DestroyWindow(gGroup);
             FreeArt();
+            for (auto& roster : gRosters) roster.clear();
             if (gBar) FreeResource(gBar);
             gBar = nullptr;
             if (gOpener && IsWindow(gOpener)) ShowWindow(gOpener, SW_SHOW);

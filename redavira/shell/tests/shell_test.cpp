@@ -87,13 +87,18 @@ TEST(CommandLine, RefusesADataDirectoryTooLongForTheSettingsPath)
     EXPECT_NE(boxes[0].text.find("too long"), std::string::npos);
 }
 
+// The start-up box's whole sentence: where the data directory goes.
+constexpr const char* kNoCommandLine =
+    "You probably don't have the command-line parameter set.  Put -D and the data directory after the "
+    "program's name: redavira -D<data directory>";
+
 TEST(Startup, WithoutCommandLineShowsOneBoxAndStops)
 {
     EXPECT_EQ(ShellMain(GetModuleHandle(nullptr), nullptr, "", 1), 0);
     auto boxes = Headless::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Error!!");
-    EXPECT_EQ(boxes[0].text, "You probably don't have the command-line parameter set.  Put ");
+    EXPECT_EQ(boxes[0].text, kNoCommandLine);
     EXPECT_EQ(boxes[0].owner, nullptr);
 }
 
@@ -529,7 +534,7 @@ TEST(StringBox, TakesCaptionAndTextFromTheStringTable)
     auto boxes = Headless::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Error!!");
-    EXPECT_EQ(boxes[0].text, "You probably don't have the command-line parameter set.  Put ");
+    EXPECT_EQ(boxes[0].text, kNoCommandLine);
     EXPECT_EQ(boxes[0].flags, UINT(MB_ICONWARNING));
     EXPECT_STREQ(ShellCaptionBuffer(), "Error!!");
 }

@@ -147,7 +147,7 @@ class SdlBackend : public Backend {
         // decides the window's size (ShowIfDirty).
         scale_ = scale;
         view_ = {0, 0, screen.width, screen.height};
-        window_ = SDL_CreateWindow("Vosklund!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    screen.width * scale, screen.height * scale, SDL_WINDOW_HIDDEN);
         if (!window_) return false;
         WatchDisplay(window_);
@@ -241,6 +241,11 @@ class SdlBackend : public Backend {
     {
         iconified_ = true;
         SDL_MinimizeWindow(window_);
+    }
+
+    void SetTitle(const char* title) override
+    {
+        if (window_) SDL_SetWindowTitle(window_, title);
     }
 
     void SetAppIcon(const uint32_t* argb, int width, int height) override
