@@ -245,3 +245,55 @@ TEST(Sessions, TheGameViewShowsWhenItHasTheKeys)
 }
 
 }  // namespace
+
+namespace {
+
+// A list dropped in the room and an item clicked in it by a person: the keys
+// are in the list's box, so Escape gives them to the game view (its yellow
+// frame), F6 (or Shift+F6) goes on from that pane to the game view, and a
+// click on the game view gives it the keys. Each list of the command bar,
+// and the camera definition's Target list in the first slot.
+struct PickedList {
+    const char* name;
+    bool commandBar;
+    int dropX, dropY, itemX, itemY;
+    const char* tour;  // the F6 that goes from the list's pane to the game view
+};
+const PickedList kPicked[] = {
+    {"bar0", true, 409, 462, 348, 381, "key F6"},
+    {"bar1", true, 518, 462, 457, 381, "key F6"},
+    {"bar2", true, 628, 461, 560, 363, "key F6"},          // RADAR
+    {"target", false, 630, 119, 540, 171, "key F6 shift"},  // "Ball Carrier"
+};
+
+TEST(Sessions, AfterAnItemIsClickedInADroppedListTheKeysWorkFromItsBox)
+{
+    for (const PickedList& l : kPicked) {
+        SCOPED_TRACE(l.name);
+        Session s(std::string("keys_picked_") + l.name);
+        s.SetSetting("ControlRoom", "ExhibitionActionWnd1", "DEFINE_CAMERA");
+        for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+        const std::string pick = "after 1000 " + session::Press(l.dropX, l.dropY) + "after 300 " +
+                                 session::Press(l.itemX, l.itemY) + "after 300 ";
+        const session::Result r = s.Run(
+            session::room::kTossRules + "at 2000 " + session::Press(539, 192) + "after 500 " +
+                session::Press(55, 228) + "after 500 " + session::Press(71, 444) + "after 2000 " +
+                (l.commandBar ? session::Press(10, 464) : std::string("move 300 200\n")) + pick +
+                "screenshot \"{shots}/picked\"\nkey ESCAPE\nafter 300 screenshot \"{shots}/escaped\"\n" + pick +
+                l.tour + "\nafter 300 screenshot \"{shots}/toured\"\n" + pick + session::Press(240, 170) +
+                "after 300 screenshot \"{shots}/clicked\"\nquit\n",
+            {}, 120);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+        const Picture picked = s.Shot("picked"), escaped = s.Shot("escaped"), toured = s.Shot("toured"),
+                      clicked = s.Shot("clicked");
+        ASSERT_TRUE(picked.Loaded() && escaped.Loaded() && toured.Loaded() && clicked.Loaded());
+        const int whole = 2 * (2 * 480 + 2 * 332);
+        EXPECT_LT(GameViewEdge(picked), whole / 10) << "the keys in the list's box";
+        EXPECT_EQ(GameViewEdge(escaped), whole) << "Escape";
+        EXPECT_EQ(GameViewEdge(toured), whole) << "F6";
+        EXPECT_EQ(GameViewEdge(clicked), whole) << "a click on the game view";
+    }
+}
+
+}  // namespace

@@ -482,6 +482,8 @@ LRESULT ControlRoomFrame::OnParentNotify(WPARAM wParam, LPARAM lParam)
         ClientToScreen(&at);
         const HWND under = ::WindowFromPoint(at);
         m_hMouseButton = under && (::SendMessage(under, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON) ? under : nullptr;
+        const HWND view = m_pGameHost ? m_pGameHost->m_hWnd : nullptr;
+        if (view && under && (under == view || ::IsChild(view, under))) SetFocus();
     }
     return Default();
 }
