@@ -297,3 +297,30 @@ TEST(Sessions, AfterAnItemIsClickedInADroppedListTheKeysWorkFromItsBox)
 }
 
 }  // namespace
+
+namespace {
+
+// A button whose command takes the keys elsewhere keeps them there: the
+// command bar's leave button, pressed by a person in a watched game, asks
+// to save the game, and No brings the set-up back with the keys on GO!, so
+// Return starts the next game at once.
+TEST(Sessions, ALeaveClickedWithTheMouseLeavesTheKeysOnTheSetUp)
+{
+    Session s("keys_leave_by_mouse");
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    const session::Result r =
+        s.Run(session::room::kTossRules + "at 2000 " + session::Press(539, 192) + "after 500 " +
+                  session::Press(55, 228) + "after 500 " + session::Press(71, 444) + "after 2000 " +
+                  session::Press(10, 464) + "after 1000 answer box \"Save the game in progress?\" IDNO\n" +
+                  session::Press(67, 464) + "after 1000 screenshot \"{shots}/back\"\nkey RETURN\n"
+                  "after 2000 screenshot \"{shots}/again\"\nquit\n",
+              {}, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    ASSERT_FALSE(r.boxes.empty());
+    const Picture back = s.Shot("back"), again = s.Shot("again");
+    ASSERT_TRUE(back.Loaded() && again.Loaded());
+    EXPECT_GT(session::Differences(again, back, session::room::kGameView), 20000) << "the next game in the room";
+}
+
+}  // namespace
