@@ -324,3 +324,48 @@ TEST(Sessions, ALeaveClickedWithTheMouseLeavesTheKeysOnTheSetUp)
 }
 
 }  // namespace
+
+namespace {
+
+// The same by a person's hands in the real window (real X input): the
+// command bar shown, its third list dropped and RADAR clicked, then Escape
+// twice: the first gives the keys from the list's box to the game view,
+// the second enlarges the view over the panels. Ctrl+L's "Save ?" box shows
+// the room as the hands left it.
+TEST(Sessions, AfterAPickInTheRealWindowEscapeWorksFromTheListsBox)
+{
+    if (!Session::HandsAvailable()) GTEST_SKIP() << "no xvfb-run, xdotool or real-window backend";
+    Session s("keys_picked_window");
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    s.SetEnvironment("BRENNIC_SEED", "1");
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    s.ExpectBox("Save the game in progress?");
+    s.SetHands(
+        "waitfor \"{shots}/ready.png\"\n"
+        "press 10 464\n"
+        "press 628 461\n"
+        "press 560 363\n"
+        "xdotool key Escape\n"
+        "sleep 0.5\n"
+        "xdotool key Escape\n"
+        "sleep 1\n" +
+        session::room::HandsLeaveAndQuit("done"));
+    const session::Result r = s.RunInWindow(session::room::TossAnswers() + session::room::kTossRules +
+                                                "on \"Save ?\" screenshot \"{shots}/done\"\n"
+                                                "when \"&Help\" move 600 470\n"
+                                                "after 1000 click 539 192\n"
+                                                "after 1000 click 55 228\n"
+                                                "after 1000 click 71 444\n"
+                                                "after 3000 screenshot \"{shots}/ready\"\n",
+                                            {}, 180);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    ASSERT_FALSE(r.boxes.empty());
+    EXPECT_EQ(r.boxes.back(), "Save ? | Save the game in progress?");
+    const Picture ready = s.Shot("ready"), done = s.Shot("done");
+    ASSERT_TRUE(ready.Loaded() && done.Loaded());
+    // The enlarged view covers the coach panels (and the slots beside it).
+    EXPECT_GT(session::Differences(done, ready, Area{0, 340, 480, 440}), 20000) << "the view enlarged";
+}
+
+}  // namespace
