@@ -89,7 +89,7 @@ LRESULT CALLBACK TabKeys(int code, WPARAM key, LPARAM info)
 HHOOK gPaneMouse = nullptr;
 HWND gKeysBefore = nullptr;       // where the keys were when the press began
 HWND gPressedFrame = nullptr;     // the frame of the side whose pane was pressed
-constexpr UINT kKeysBack = WM_APP + 62;
+constexpr UINT kKeysBack = WM_APP + 1;
 
 LRESULT CALLBACK PaneMouse(int code, WPARAM message, LPARAM info)
 {
