@@ -271,9 +271,18 @@ extern "C" LRESULT BMListWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
                 SendMessage(bar, CWM_SETVALUE, WPARAM(pos), 1);
             return r;
         }
-        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDOWN: {
             SendMessage(hwnd, WM_SETFOCUS, 0, 0);
-            return CallBase(hwnd, msg, wParam, lParam);
+            if (!combo) return CallBase(hwnd, msg, wParam, lParam);
+            // A dropped list never keeps the keys: they stay where they were
+            // (the combo's box, as a rule), so once the pick closes the list
+            // Tab, Escape and the rest work from the box and not from a
+            // hidden window of the desktop.
+            const HWND had = GetFocus();
+            const LRESULT r = CallBase(hwnd, msg, wParam, lParam);
+            if (had != hwnd && GetFocus() == hwnd && had && IsWindow(had)) SetFocus(had);
+            return r;
+        }
         case WM_ACTIVATEAPP:
             if (combo && !wParam && IsWindowVisible(hwnd)) ShowWindow(hwnd, SW_HIDE);
             return CallBase(hwnd, msg, wParam, lParam);

@@ -525,6 +525,10 @@ extern "C" LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
             return MAKELONG(GetW(hwnd, kMin), GetW(hwnd, kMax));
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
+            // A bar that is a stop of the keyboard takes the keys with a
+            // press on any of its parts, as a desktop bar control does, so
+            // the keys then move the bar that was pressed.
+            if ((Style(hwnd) & WS_TABSTOP) && GetFocus() != hwnd) SetFocus(hwnd);
             Press(hwnd, PointOf(lParam));
             SetCapture(hwnd);
             if (msg == WM_LBUTTONDBLCLK) PostMessage(hwnd, WM_LBUTTONUP, wParam, lParam);

@@ -203,9 +203,11 @@ TEST_F(Combo, AClickOnAnItemPicksItAndCloses)
         SendMessage(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
         POINT pt{item.left + 10, item.top + 4};
         ClientToScreen(list, &pt);
-        RunScript("click " + At(pt.x, pt.y));
+        RunScript("down " + At(pt.x, pt.y) + "\nafter 120 up " + At(pt.x, pt.y));
         EXPECT_FALSE(IsWindowVisible(list));
         EXPECT_EQ(EditText(c), "Beta");
+        // The keys are in the combo's box, not in the hidden list.
+        EXPECT_EQ(GetFocus(), GetDlgItem(c, 100));
         auto codes = Codes(60);
         EXPECT_EQ(codes, (std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_EDITCHANGE, CBN_CLOSEUP}));
         // The mouse belongs to everyone again.

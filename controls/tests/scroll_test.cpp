@@ -1,4 +1,5 @@
 // CC20Scroll: values, repeats, drags, and what it draws.
+#include <string>
 #include <vector>
 
 #include "host.h"
@@ -97,6 +98,51 @@ TEST_F(ControlsTest, AThumbDroppedStandsForTheNearestPosition)
         EXPECT_EQ(LOWORD(s.back().wParam), SB_THUMBPOSITION) << c.y;
         EXPECT_EQ(HIWORD(s.back().wParam), c.position) << c.y;
     }
+}
+
+// A press held as a person holds it, on an arrow, the track or the thumb of
+// a bar that is a stop of the keyboard, gives that bar the keys, so the keys
+// then move it and not the control that had them; a bar that is no stop
+// leaves the keys where they were.
+TEST_F(ControlsTest, APressOnABarThatIsAStopGivesItTheKeys)
+{
+    HWND stop = Make("CC20Scroll", "", WS_TABSTOP, 100, 100, 200, 15, 7);
+    HWND plain = Make("CC20Scroll", "", 0, 100, 200, 200, 15, 8);
+    HWND other = Make("CC20Scroll", "", WS_TABSTOP, 100, 300, 200, 15, 9);
+    const struct {
+        const char* part;
+        int x;     // the press's place along the bar
+        int code;  // what the press tells
+    } presses[] = {
+        {"left arrow", 104, SB_LINELEFT},
+        {"right arrow", 295, SB_LINERIGHT},
+        {"track", 250, SB_PAGERIGHT},
+        {"thumb", 122, -1},
+    };
+    for (const auto& p : presses)
+        for (HWND bar : {stop, plain}) {
+            SCOPED_TRACE(std::string(p.part) + (bar == stop ? " of a stop" : " of a bar that is no stop"));
+            SendMessage(bar, CWM_SETVALUE, 0, 1);
+            SetFocus(other);
+            ctltest::Drain();
+            Notes().clear();
+            RECT r;
+            GetWindowRect(bar, &r);
+            const std::string at = At(p.x, int(r.top) + 7);
+            RunScript("down " + at + "\nafter 120 up " + at);
+            const auto s = Scrolls();
+            ASSERT_FALSE(s.empty());
+            if (p.code >= 0) {
+                EXPECT_EQ(LOWORD(s[0].wParam), p.code);
+            }
+            EXPECT_EQ(GetFocus(), bar == stop ? stop : other);
+            // End goes to the bar that has the keys.
+            Notes().clear();
+            RunScript("key END");
+            const auto e = Scrolls();
+            ASSERT_EQ(e.size(), 1u);
+            EXPECT_EQ(e[0].lParam, reinterpret_cast<LPARAM>(bar == stop ? stop : other));
+        }
 }
 
 TEST_F(ControlsTest, AnEmptyRangePutsTheThumbAtTheStartAndAHalfBarShowsOnlyArrows)

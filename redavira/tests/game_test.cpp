@@ -150,8 +150,10 @@ TEST(Sessions, AnExhibitionCoachedWithTheMousePlaysFourQuartersAndReturnsToTheTi
     EXPECT_GT(Differences(last, bar, kScoreBar), 1000);
     const Picture again = s.Shot("setup_again"), title = s.Shot("title"), titleAgain = s.Shot("title_again");
     ASSERT_TRUE(again.Loaded() && title.Loaded() && titleAgain.Loaded());
-    // (Above the buttons: the keyboard is back on GO!, which started the game.)
-    EXPECT_EQ(changed.Differences(again, 0, 0, 640, 430), 0);
+    // (Above the buttons: the keyboard is back on GO!, which started the game.
+    // The visitor's team box kept the keys after its pick: its caret is left
+    // out.)
+    EXPECT_EQ(changed.Differences(again, 0, 0, 640, 430) - changed.Differences(again, 414, 60, 422, 86), 0);
     EXPECT_EQ(title.Differences(titleAgain, 460, 170, 630, 460), 0);
 
     // The game writes nothing: the settings written at the end (the window

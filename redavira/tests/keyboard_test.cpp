@@ -539,3 +539,46 @@ TEST(Sessions, TheDemoEndsWithEscapeOrTabAtItsPanesAndWithAClick)
 }
 
 }  // namespace
+
+namespace {
+
+// Two people at one game: the home side on the keyboard, the visitor on the
+// mouse (the home side receives the opening kickoff with this seed). Both
+// panes show; the visitor clicks the pane's "Right" filter box and then
+// "Squib Kick", and the home person's Down and Return still work the home
+// pane: its mark goes to "Hands Team", which is called (the pane goes),
+// while the visitor's pane stays as the visitor left it.
+TEST(Sessions, TwoPeopleAtOneGameTheKeysDriveTheKeyboardSide)
+{
+    Session s("keys_two_people");
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    constexpr Area kHomePane{0, 0, 320, 480}, kVisitorPane{320, 0, 640, 480};
+    const session::Result r =
+        s.Run(std::string("on \"Coin Toss\" key RETURN\non \"Choose Your Goal\" key RETURN\n") +
+                  session::room::TossAnswers() + "at 2000 " + session::Press(539, 192) + "after 500 " +
+                  session::Press(175, 199) + "after 300 " + session::Press(358, 255) + "after 300 " +
+                  session::Press(71, 444) +
+                  "when \"Call * Play\" move 1 1\n"
+                  "after 1000 screenshot \"{shots}/panes\"\n" +
+                  session::Press(520, 156) + "after 300 " + session::Press(405, 250) +
+                  "after 300 screenshot \"{shots}/picked\"\n"
+                  "key DOWN\nafter 300 screenshot \"{shots}/down\"\n"
+                  "key RETURN\nafter 300 screenshot \"{shots}/called\"\nquit\n",
+              {}, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const Picture panes = s.Shot("panes"), picked = s.Shot("picked"), down = s.Shot("down"),
+                  called = s.Shot("called");
+    ASSERT_TRUE(panes.Loaded() && picked.Loaded() && down.Loaded() && called.Loaded());
+    EXPECT_GT(session::Differences(picked, panes, kVisitorPane), 100) << "the visitor's mark and box";
+    EXPECT_EQ(session::Differences(picked, panes, kHomePane), 0);
+    // Down moved the home side's mark from the return to the hands team.
+    EXPECT_EQ(session::Differences(down, picked, kVisitorPane), 0);
+    EXPECT_GT(session::Differences(down, picked, ViewArea(0)), 100);
+    EXPECT_GT(session::Differences(down, picked, ViewArea(1)), 100);
+    // Return called it: the home pane went, the visitor's stays as it was.
+    EXPECT_GT(session::Differences(called, down, kHomePane), 10000);
+    EXPECT_EQ(session::Differences(called, down, Area{494, 0, 640, 480}), 0) << "the visitor's boxes and buttons";
+    EXPECT_EQ(session::Differences(called, down, Area{320, 48, 494, 450}), 0) << "the visitor's views";
+}
+
+}  // namespace

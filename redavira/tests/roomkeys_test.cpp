@@ -245,3 +245,120 @@ TEST(Sessions, TheGameViewShowsWhenItHasTheKeys)
 }
 
 }  // namespace
+
+namespace {
+
+// A list dropped in the room and an item clicked in it by a person: the keys
+// are in the list's box, so Escape gives them to the game view (its yellow
+// frame), F6 (or Shift+F6) goes on from that pane to the game view, and a
+// click on the game view gives it the keys. Each list of the command bar,
+// and the camera definition's Target list in the first slot.
+struct PickedList {
+    const char* name;
+    bool commandBar;
+    int dropX, dropY, itemX, itemY;
+    const char* tour;  // the F6 that goes from the list's pane to the game view
+};
+const PickedList kPicked[] = {
+    {"bar0", true, 409, 462, 348, 381, "key F6"},
+    {"bar1", true, 518, 462, 457, 381, "key F6"},
+    {"bar2", true, 628, 461, 560, 363, "key F6"},          // RADAR
+    {"target", false, 630, 119, 540, 171, "key F6 shift"},  // "Ball Carrier"
+};
+
+TEST(Sessions, AfterAnItemIsClickedInADroppedListTheKeysWorkFromItsBox)
+{
+    for (const PickedList& l : kPicked) {
+        SCOPED_TRACE(l.name);
+        Session s(std::string("keys_picked_") + l.name);
+        s.SetSetting("ControlRoom", "ExhibitionActionWnd1", "DEFINE_CAMERA");
+        for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+        const std::string pick = "after 1000 " + session::Press(l.dropX, l.dropY) + "after 300 " +
+                                 session::Press(l.itemX, l.itemY) + "after 300 ";
+        const session::Result r = s.Run(
+            session::room::kTossRules + "at 2000 " + session::Press(539, 192) + "after 500 " +
+                session::Press(55, 228) + "after 500 " + session::Press(71, 444) + "after 2000 " +
+                (l.commandBar ? session::Press(10, 464) : std::string("move 300 200\n")) + pick +
+                "screenshot \"{shots}/picked\"\nkey ESCAPE\nafter 300 screenshot \"{shots}/escaped\"\n" + pick +
+                l.tour + "\nafter 300 screenshot \"{shots}/toured\"\n" + pick + session::Press(240, 170) +
+                "after 300 screenshot \"{shots}/clicked\"\nquit\n",
+            {}, 120);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+        const Picture picked = s.Shot("picked"), escaped = s.Shot("escaped"), toured = s.Shot("toured"),
+                      clicked = s.Shot("clicked");
+        ASSERT_TRUE(picked.Loaded() && escaped.Loaded() && toured.Loaded() && clicked.Loaded());
+        const int whole = 2 * (2 * 480 + 2 * 332);
+        EXPECT_LT(GameViewEdge(picked), whole / 10) << "the keys in the list's box";
+        EXPECT_EQ(GameViewEdge(escaped), whole) << "Escape";
+        EXPECT_EQ(GameViewEdge(toured), whole) << "F6";
+        EXPECT_EQ(GameViewEdge(clicked), whole) << "a click on the game view";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A button whose command takes the keys elsewhere keeps them there: the
+// command bar's leave button, pressed by a person in a watched game, asks
+// to save the game, and No brings the set-up back with the keys on GO!, so
+// Return starts the next game at once.
+TEST(Sessions, ALeaveClickedWithTheMouseLeavesTheKeysOnTheSetUp)
+{
+    Session s("keys_leave_by_mouse");
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    const session::Result r =
+        s.Run(session::room::kTossRules + "at 2000 " + session::Press(539, 192) + "after 500 " +
+                  session::Press(55, 228) + "after 500 " + session::Press(71, 444) + "after 2000 " +
+                  session::Press(10, 464) + "after 1000 answer box \"Save the game in progress?\" IDNO\n" +
+                  session::Press(67, 464) + "after 1000 screenshot \"{shots}/back\"\nkey RETURN\n"
+                  "after 2000 screenshot \"{shots}/again\"\nquit\n",
+              {}, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    ASSERT_FALSE(r.boxes.empty());
+    const Picture back = s.Shot("back"), again = s.Shot("again");
+    ASSERT_TRUE(back.Loaded() && again.Loaded());
+    EXPECT_GT(session::Differences(again, back, session::room::kGameView), 20000) << "the next game in the room";
+}
+
+}  // namespace
+
+namespace {
+
+// The same by a person's hands in the real window (real X input): the
+// command bar shown, its third list dropped and RADAR clicked, then Escape
+// twice: the first gives the keys from the list's box to the game view,
+// the second enlarges the view over the panels. Ctrl+L's "Save ?" box shows
+// the room as the hands left it.
+TEST(Sessions, AfterAPickInTheRealWindowEscapeWorksFromTheListsBox)
+{
+    ASSERT_EQ(Session::HandsMissing(), "");
+    Session s("keys_picked_window");
+    s.SetEnvironment("PLATFORM_SEED", "1");
+    s.SetEnvironment("BRENNIC_SEED", "1");
+    for (const char* box : session::room::kTossBoxes) s.ExpectBox(box);
+    s.ExpectBox("Save the game in progress?");
+    s.SetHands(
+        "waitfor \"{shots}/ready.png\"\n"
+        "press 10 464\n"
+        "press 628 461\n"
+        "press 560 363\n"
+        "xdotool key Escape\n"
+        "sleep 0.5\n"
+        "xdotool key Escape\n"
+        "sleep 1\n" +
+        session::room::HandsLeaveAndQuit("done"));
+    const session::Result r = s.RunInWindow(session::room::WatchInWindow(), {}, 180);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    ASSERT_FALSE(r.boxes.empty());
+    EXPECT_EQ(r.boxes.back(), "Save ? | Save the game in progress?");
+    const Picture ready = s.Shot("ready"), done = s.Shot("done");
+    ASSERT_TRUE(ready.Loaded() && done.Loaded());
+    // The enlarged view covers the coach panels (and the slots beside it).
+    EXPECT_GT(session::Differences(done, ready, Area{0, 340, 480, 440}), 20000) << "the view enlarged";
+}
+
+}  // namespace

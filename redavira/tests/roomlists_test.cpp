@@ -208,14 +208,7 @@ TEST(Sessions, ADroppedListWorkedByAPersonInTheRealWindowTakesTheItemClicked)
         "press " +
         At(l.dropX, l.dropY) + "press " + At(l.barX, l.downTop + 7) + "press " +
         At(l.itemX, l.firstRowY + l.pickRow * 16 + 8) + session::room::HandsLeaveAndQuit("done"));
-    const session::Result r = s.RunInWindow(session::room::TossAnswers() + session::room::kTossRules +
-                                                "on \"Save ?\" screenshot \"{shots}/done\"\n"
-                                                "when \"&Help\" move 600 470\n"
-                                                "after 1000 click 539 192\n"
-                                                "after 1000 click 55 228\n"
-                                                "after 1000 click 71 444\n"
-                                                "after 3000 screenshot \"{shots}/ready\"\n",
-                                            {}, 180);
+    const session::Result r = s.RunInWindow(session::room::WatchInWindow(), {}, 180);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.unexpected, std::vector<std::string>{});
     ASSERT_FALSE(r.boxes.empty());

@@ -92,6 +92,19 @@ inline std::string TossAnswers()
     for (const char* box : kTossBoxes) answers += "answer box \"" + std::string(box) + "\" IDOK\n";
     return answers;
 }
+// The real window's start of a watched game (the computer on both sides):
+// the room as it stands 3 s in is `ready`, and as the "Save ?" box comes up
+// (the hands' Ctrl+L) `done`.
+inline std::string WatchInWindow()
+{
+    return TossAnswers() + kTossRules +
+           "on \"Save ?\" screenshot \"{shots}/done\"\n"
+           "when \"&Help\" move 600 470\n"
+           "after 1000 click 539 192\n"
+           "after 1000 click 55 228\n"
+           "after 1000 click 71 444\n"
+           "after 3000 screenshot \"{shots}/ready\"\n";
+}
 // The real window's hands at the end of a game: Ctrl+L, No to saving once
 // the screenshot `shown` says the question is up, Escape back to the title
 // and its QUIT.

@@ -460,6 +460,9 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
+            // A bar control that is a tab stop takes the keys with a press,
+            // so the keys then move the bar pressed.
+            if ((GetWindowLong(hwnd, GWL_STYLE) & WS_TABSTOP) && GetFocus() != hwnd) SetFocus(hwnd);
             POINT p{SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))};
             ClientToScreen(hwnd, &p);
             RunTrack(hwnd, SB_CTL, p);

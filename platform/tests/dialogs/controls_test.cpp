@@ -616,6 +616,47 @@ TEST_F(Controls, ScrollBarReportsPressesAndRepeats)
     EXPECT_EQ(notes.back().code, SB_ENDSCROLL);
 }
 
+// A press on a bar control that is a tab stop gives it the keys, as on
+// Win32, so the arrow keys then move that bar; a bar that is no tab stop
+// leaves them where they were.
+TEST_F(Controls, APressOnATabStopScrollBarGivesItTheKeys)
+{
+    HWND owner = Owner();
+    std::vector<ScrollNote> notes;
+    DlgAnswers() = [&](HWND, UINT m, WPARAM w, LPARAM l) -> std::optional<INT_PTR> {
+        if (m == WM_HSCROLL) notes.push_back(ScrollNote{m, LOWORD(w), SHORT(HIWORD(w)), (HWND)l, 0});
+        return std::nullopt;
+    };
+    HWND stop = CreateWindowEx(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_HORZ, 10, 10, 200, 16,
+                               owner, (HMENU)3, nullptr, nullptr);
+    HWND plain = CreateWindowEx(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 10, 40, 200, 16, owner,
+                                (HMENU)4, nullptr, nullptr);
+    HWND other = CreateWindowEx(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_HORZ, 10, 70, 200,
+                                16, owner, (HMENU)5, nullptr, nullptr);
+    for (HWND bar : {stop, plain, other}) SetScrollRange(bar, SB_CTL, 0, 10, FALSE);
+    for (HWND bar : {stop, plain}) {
+        SetFocus(other);
+        RECT r;
+        GetWindowRect(bar, &r);
+        // The track right of the thumb, held 120 ms, then the Right key.
+        const std::string at = std::to_string(r.right - 30) + " " + std::to_string(r.top + 8);
+        ASSERT_TRUE(Headless::Script("after 10 down " + at + "\nafter 120 up " + at + "\nafter 10 key RIGHT"));
+        notes.clear();
+        RunScript();
+        EXPECT_EQ(GetFocus(), bar == stop ? stop : other);
+        ASSERT_FALSE(notes.empty());
+        EXPECT_EQ(notes.front().bar, bar);
+        EXPECT_EQ(notes.front().code, SB_PAGERIGHT);
+        bool lined = false;
+        for (const ScrollNote& n : notes)
+            if (n.code == SB_LINERIGHT) {
+                EXPECT_EQ(n.bar, bar == stop ? stop : other);
+                lined = true;
+            }
+        EXPECT_TRUE(lined) << "the Right key";
+    }
+}
+
 TEST_F(Controls, ScrollBarPositionAndRangeCalls)
 {
     HWND owner = Owner();

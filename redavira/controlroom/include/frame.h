@@ -147,12 +147,11 @@ class ControlRoomFrame : public CFrameWnd {
     void EndEnlargedView();
     int ViewMode() const { return m_nViewMode; }
     int CommandBarShown() const { return m_bCommandBarShown; }
-    // The keyboard in the panels (F6 among them, the dialog keyboard inside
-    // them); 1 when the key was taken.
+    // The keys in the room (roomkeys.cpp, docs/controlroom.md): the keyboard
+    // in the panels (F6 among them, the dialog keyboard inside them), 1 when
+    // the key was taken; the keys given to the game view.
     int TranslateRoomKey(MSG* msg);
-    // The game view's yellow frame while it has the keys (the frame has the
-    // focus) in the normal view, where the panels are other stops.
-    void DrawGameViewKeys(HWND view, HDC dc) const;
+    void KeysToGameView();
 
     int InitSound();
     int LoadSoundEffect(int key);
@@ -200,13 +199,17 @@ class ControlRoomFrame : public CFrameWnd {
     CRect m_rcSwitch;
     int m_nViewMode = 0;
     // The button the last press of the left mouse button in the room went
-    // down on, until its click gives the keys back or a key comes.
+    // down on, until the next press or a key.
     HWND m_hMouseButton = nullptr;
     CBrush m_brush;
     int CreatePanels();
     void PlaceGameWindow(const CRect& rect);
     std::vector<HWND> KeyboardPanes() const;
     void NextPane(bool back);
+    // The game view marked as shown with its panes, where it shows that it
+    // has the keys (DrawGameViewKeys); unmarked before it is handed back.
+    void MarkGameView();
+    void UnmarkGameView();
     DECLARE_MESSAGE_MAP()
 };
 

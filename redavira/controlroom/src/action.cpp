@@ -175,27 +175,6 @@ int ControlRoomPanel::OnCreate(LPCREATESTRUCT cs)
     return 0;
 }
 
-// The panes are panes of controls: the frame's dialog keyboard takes Tab
-// through their controls in their places (docs/controlroom.md).
-BOOL RoomPane::PreCreateWindow(CREATESTRUCT& cs)
-{
-    cs.dwExStyle |= WS_EX_CONTROLPARENT;
-    return CWnd::PreCreateWindow(cs);
-}
-
-// A click is reported once its command has been handled, so the frame moves
-// the keys only after the button's press and whatever it set off are over.
-// The command may replace this very panel: nothing of it is touched after.
-LRESULT RoomPane::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg != WM_COMMAND || HIWORD(wParam) != BN_CLICKED || !lParam)
-        return CWnd::WindowProc(msg, wParam, lParam);
-    const HWND pane = m_hWnd, frame = ::GetParent(pane);
-    const LRESULT result = CWnd::WindowProc(msg, wParam, lParam);
-    ::PostMessage(frame, WM_ROOM_BUTTON_CLICKED, reinterpret_cast<WPARAM>(pane), lParam);
-    return result;
-}
-
 void ControlRoomPanel::OnRButtonDown(UINT flags, CPoint pt)
 {
     ClientToScreen(&pt);

@@ -71,14 +71,6 @@ constexpr PositionChoice kPositionChoices[] = {
 };
 constexpr const char* kUserCameras[] = {"USERCAM_1", "USERCAM_2", "USERCAM_3"};
 
-// Escape and Space are the room's keys (its views): a box or button of the
-// panel hands the keyboard back to the frame once clicked, so that Space
-// does not toggle the box instead.
-void KeysToTheRoom(HWND panel)
-{
-    if (HWND frame = ::GetParent(panel)) ::SetFocus(frame);
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CameraDefinitionPanel, ControlRoomPanel)
@@ -289,7 +281,6 @@ void CameraDefinitionPanel::OnLiveCam()
         if (m_nSavedCamera >= 0) SelectGameCameraIndex(m_nSavedCamera);
         m_nSavedCamera = -1;
     }
-    KeysToTheRoom(m_hWnd);
 }
 
 void CameraDefinitionPanel::OnLiveInput()
@@ -304,7 +295,6 @@ void CameraDefinitionPanel::OnLiveInput()
         m_nLive = 0;
     }
     ApplyCameraSettings();
-    KeysToTheRoom(m_hWnd);
 }
 
 void CameraDefinitionPanel::OnApply()
@@ -321,5 +311,4 @@ void CameraDefinitionPanel::OnApply()
     if (m_nUserCamera >= 1 && m_nUserCamera <= int(std::size(kUserCameras)))
         SetCameraBehaviours(kUserCameras[m_nUserCamera - 1], choice.position, targetBehaviour, choice.zoom);
     if (m_nLive) ApplyCameraSettings();
-    KeysToTheRoom(m_hWnd);
 }

@@ -122,17 +122,6 @@ DISPLAY* DisplayOf(HWND window)
 
 // ---- the window getter and the dispatcher -------------------------------------------
 
-int TranslateControlRoomKey(MSG* msg)
-{
-    ControlRoomFrame* frame = gControlRoomFrame;
-    return frame && msg ? frame->TranslateRoomKey(msg) : 0;
-}
-
-void DrawGameViewKeys(HWND view, HDC dc)
-{
-    if (gControlRoomFrame) gControlRoomFrame->DrawGameViewKeys(view, dc);
-}
-
 HWND GetControlRoomWindow(int part)
 {
     ControlRoomFrame* frame = gControlRoomFrame;

@@ -362,14 +362,18 @@ int ControlRoomFrame::CreateGameHost()
     if (!m_pGameHost) m_pGameHost = new GameHostWnd;
     // A host that still holds a window would lose it under a second one.
     if (m_pGameHost->m_hWnd) return 0;
-    return m_pGameHost->Create(LoadShellCaption(IDS_GAME_CLASS), "", WS_CHILD | WS_VISIBLE, m_rcGameView,
-                               this, CRPART_GAME);
+    if (!m_pGameHost->Create(LoadShellCaption(IDS_GAME_CLASS), "", WS_CHILD | WS_VISIBLE, m_rcGameView, this,
+                             CRPART_GAME))
+        return 0;
+    MarkGameView();
+    return 1;
 }
 
 int ControlRoomFrame::AttachGameWindow(WPARAM, HWND window)
 {
     if (!m_pGameHost) m_pGameHost = new GameHostWnd;
     if (!m_pGameHost->Attach(window)) return 0;
+    MarkGameView();
     ::SetWindowPos(window, HWND_TOP, m_rcGameView.left, m_rcGameView.top, m_rcGameView.Width(),
                    m_rcGameView.Height(), SWP_SHOWWINDOW);
     return 1;
@@ -378,6 +382,7 @@ int ControlRoomFrame::AttachGameWindow(WPARAM, HWND window)
 int ControlRoomFrame::DetachGameWindow(WPARAM, LPARAM)
 {
     if (!m_pGameHost) return 0;
+    UnmarkGameView();
     m_pGameHost->Detach();
     return 1;
 }
@@ -396,121 +401,12 @@ BOOL ControlRoomFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (LOWORD(wParam) == IDC_SWITCH_BAR) {
         SwitchBars();
-        SetFocus();
+        KeysToGameView();
     }
     // Escape in a panel (the dialog keyboard's Cancel): the keys go back to
     // the game view.
-    if (LOWORD(wParam) == IDCANCEL) SetFocus();
+    if (LOWORD(wParam) == IDCANCEL) KeysToGameView();
     return CFrameWnd::OnCommand(wParam, lParam);
-}
-
-// ---- the keyboard in the panels ---------------------------------------------------
-
-// The panes F6 goes round after the game view: the panel slots shown, the
-// home and the visitor coach panels, and the command bar (whose lists choose
-// the panels) while it shows.
-std::vector<HWND> ControlRoomFrame::KeyboardPanes() const
-{
-    std::vector<HWND> panes;
-    for (ControlRoomPanel* panel : m_pPanels)
-        if (panel && panel->m_hWnd && panel->IsWindowVisible()) panes.push_back(panel->m_hWnd);
-    for (const CWnd* coach :
-         {static_cast<const CWnd*>(m_pHomeCoach), static_cast<const CWnd*>(m_pVisitorCoach)})
-        if (coach && coach->m_hWnd && coach->IsWindowVisible()) panes.push_back(coach->m_hWnd);
-    if (m_pCommandBar && m_pCommandBar->m_hWnd && m_pCommandBar->IsWindowVisible())
-        panes.push_back(m_pCommandBar->m_hWnd);
-    return panes;
-}
-
-// F6 and Shift+F6 go from pane to pane, round through the game view (the
-// frame, which has the game's keys): a pane with controls is entered at its
-// first, one without takes the keyboard itself and shows it in its border.
-void ControlRoomFrame::NextPane(bool back)
-{
-    std::vector<HWND> ring{m_hWnd};
-    for (HWND pane : KeyboardPanes()) ring.push_back(pane);
-    HWND focus = ::GetFocus();
-    size_t at = 0;
-    for (size_t i = 1; i < ring.size(); ++i)
-        if (focus == ring[i] || ::IsChild(ring[i], focus)) at = i;
-    HWND next = ring[(at + (back ? ring.size() - 1 : 1)) % ring.size()];
-    if (next == m_hWnd) {
-        SetFocus();
-        return;
-    }
-    HWND first = ::GetNextDlgTabItem(next, nullptr, FALSE);
-    ::SetFocus(first ? first : next);
-}
-
-// The game view keeps its keys (Escape and Space switch the views); with the
-// focus in a panel the frame's dialog keyboard works the panels' controls as
-// a desktop dialog's: Tab and Shift+Tab go round them (the panels are
-// control parents), Return presses the focused button or the panel's
-// default, Escape gives the keys back to the game view.
-int ControlRoomFrame::TranslateRoomKey(MSG* msg)
-{
-    if (!m_hWnd || !IsWindowVisible() || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
-        return 0;
-    if (!msg->hwnd || (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd))) return 0;
-    // A button that a key clicks from now on is worked by the keys, which
-    // stay where they are.
-    m_hMouseButton = nullptr;
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_F6) {
-        NextPane(::GetKeyState(VK_SHIFT) < 0);
-        return 1;
-    }
-    for (HWND pane : KeyboardPanes())
-        if (msg->hwnd == pane || ::IsChild(pane, msg->hwnd)) return ::IsDialogMessage(m_hWnd, msg);
-    return 0;
-}
-
-// A button the mouse clicks in a pane (a recorder key, a camera, a rotate
-// strip, a box, Apply, a coach's button, one of the command bar's) gives the
-// keys back to the game view once its click is over, so Escape and Space
-// switch the views again. The button takes the focus with the press and
-// keeps it while the press lasts (a button that loses the focus ends its
-// press with no click and no repeat): nothing moves the focus before the
-// pane has handled the click's command, which it posts here afterwards. A
-// press on anything else (a field, a list, a list's scroll bar, a panel's
-// background) and a button worked by the keys leave the focus where they
-// put it.
-LRESULT ControlRoomFrame::OnParentNotify(WPARAM wParam, LPARAM lParam)
-{
-    const UINT event = LOWORD(wParam);
-    if (event == WM_LBUTTONDOWN || event == WM_LBUTTONDBLCLK) {
-        POINT at{short(LOWORD(lParam)), short(HIWORD(lParam))};
-        ClientToScreen(&at);
-        const HWND under = ::WindowFromPoint(at);
-        m_hMouseButton = under && (::SendMessage(under, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON) ? under : nullptr;
-    }
-    return Default();
-}
-
-LRESULT ControlRoomFrame::OnButtonClicked(WPARAM wParam, LPARAM lParam)
-{
-    const HWND pane = reinterpret_cast<HWND>(wParam), button = reinterpret_cast<HWND>(lParam);
-    // Another press already under way keeps the focus where it is.
-    if (button != m_hMouseButton || ::GetKeyState(VK_LBUTTON) < 0) return 0;
-    m_hMouseButton = nullptr;
-    const HWND focus = ::GetFocus();
-    if (focus && ::IsWindow(pane) && (focus == pane || ::IsChild(pane, focus))) SetFocus();
-    return 0;
-}
-
-void ControlRoomFrame::DrawGameViewKeys(HWND view, HDC dc) const
-{
-    if (!m_pGameHost || !view || view != m_pGameHost->m_hWnd || m_nViewMode != 0 || ::GetFocus() != m_hWnd)
-        return;
-    RECT client;
-    ::GetClientRect(view, &client);
-    DrawPaneBorder(dc, client, true);
-}
-
-// The game view shows whether it has the keys: drawn again as they come and go.
-LRESULT ControlRoomFrame::OnFocusChange(WPARAM, LPARAM)
-{
-    if (m_pGameHost && m_pGameHost->m_hWnd) ::InvalidateRect(m_pGameHost->m_hWnd, nullptr, FALSE);
-    return Default();
 }
 
 void ControlRoomFrame::OnLButtonDblClk(UINT flags, CPoint pt)
@@ -532,6 +428,7 @@ void ControlRoomFrame::RestoreNormalView(bool showBar)
 {
     PlaceGameWindow(m_rcGameView);
     m_nViewMode = 0;
+    MarkGameView();
     ShowChildren(SW_SHOW, !showBar);
 }
 
@@ -565,6 +462,7 @@ void ControlRoomFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
                                   frame.bottom - m_rcCommandBar.Height()));
             ShowChildren(SW_HIDE, 1);
             m_nViewMode = 1;
+            MarkGameView();
         } else if (key == VK_ESCAPE && m_nViewMode == 1) {
             EndEnlargedView();
         } else if (key == VK_SPACE && m_nViewMode == 0) {
@@ -576,6 +474,7 @@ void ControlRoomFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
             PlaceGameWindow(CRect(desktop.left, desktop.top, desktop.right, desktop.bottom));
             ShowChildren(SW_HIDE, 0);
             m_nViewMode = 2;
+            MarkGameView();
         } else if (key == VK_SPACE && m_nViewMode == 2) {
             EndEnlargedView();
         }

@@ -233,7 +233,7 @@ TEST_F(CameraDefinition, TheDroppedPositionListShowsItsChoicesWhole)
 TEST_F(CameraDefinition, LiveInputDrivesTheGamesCamera)
 {
     ASSERT_EQ(SelectGameCameraIndex(0), CAMMGR_OK);
-    Click(kLiveCam);
+    PressButton(window, kLiveCam);
     EXPECT_EQ(Checked(kLiveCam), BST_CHECKED);
     EXPECT_EQ(Checked(kLiveInput), BST_CHECKED);
     EXPECT_TRUE(panel->Live());
@@ -245,8 +245,8 @@ TEST_F(CameraDefinition, LiveInputDrivesTheGamesCamera)
     EXPECT_EQ(vcr.nParam[CAMPARAM_Z], 1348);
     EXPECT_DOUBLE_EQ(vcr.dZoom, 0.4);
 
-    // The box hands the keyboard back: Space and Escape switch the room's
-    // views and leave the box as it is.
+    // The box clicked by the mouse hands the keyboard back: Space and Escape
+    // switch the room's views and leave the box as it is.
     for (UINT vk : {VK_SPACE, VK_ESCAPE}) {
         ASSERT_EQ(GetFocus(), frame->m_hWnd) << vk;
         SendMessage(GetFocus(), WM_KEYDOWN, vk, 1);

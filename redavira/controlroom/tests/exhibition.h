@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "cammgr.h"
 #include "cointoss.h"
@@ -95,6 +96,21 @@ class Exhibition : public ::testing::Test {
         ASSERT_NE(button, nullptr) << id;
         SendMessage(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         SendMessage(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        Pump();
+    }
+    // The same pressed by a person: the mouse held on it 120 ms, as the
+    // platform's input gives it (the room sees where the press went down).
+    static void PressButton(HWND panel, UINT id)
+    {
+        HWND button = GetDlgItem(panel, int(id));
+        ASSERT_NE(button, nullptr) << id;
+        RECT r;
+        GetWindowRect(button, &r);
+        const std::string at = std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+        ASSERT_TRUE(Headless::Script("down " + at + "\nafter 120 up " + at));
+        MSG msg;
+        for (int guard = 0; guard < 100000 && !Headless::ScriptDone(); ++guard)
+            if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
         Pump();
     }
     // Frames until the game has judged some plays.

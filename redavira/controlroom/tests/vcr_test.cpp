@@ -175,3 +175,33 @@ TEST_F(Vcr, KeysHoldTheirStatesAndDriveTheReplay)
 }
 
 }  // namespace
+
+namespace {
+
+// A recorder key clicked twice by a person: the second press follows the
+// first click at once (its press already waiting when the first click's
+// report comes) or after 60 ms, a double click. Each click is a request,
+// and the keys are back at the game view once the second is over: the
+// first click's report gives nothing back while the second press is held,
+// which would end that press with no click.
+TEST_F(Vcr, AKeyClickedTwiceQuicklyAnswersTwiceAndGivesTheKeysBack)
+{
+    HWND button = GetDlgItem(window, int(kStop));
+    RECT r;
+    GetWindowRect(button, &r);
+    const std::string at = std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+    for (const char* pause : {"", "after 60 "}) {
+        SCOPED_TRACE(*pause ? "a double click" : "at once");
+        const unsigned before = LastReplayRequest().count;
+        ASSERT_TRUE(Headless::Script("down " + at + "\nafter 100 up " + at + "\n" + pause + "down " + at +
+                                     "\nafter 100 up " + at + "\nafter 1000 move 10 10"));
+        MSG msg;
+        for (int guard = 0; guard < 100000 && !Headless::ScriptDone(); ++guard)
+            if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        Pump();
+        EXPECT_EQ(LastReplayRequest().count - before, 2u);
+        EXPECT_EQ(GetFocus(), GetControlRoomWindow(CRPART_FRAME));
+    }
+}
+
+}  // namespace

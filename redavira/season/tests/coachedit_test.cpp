@@ -233,3 +233,53 @@ TEST_F(CoachEditor, AShortFileIsANewCoachAndIsNotWrittenOver)
 }
 
 }  // namespace
+
+namespace {
+
+// A person presses a bar (held 120 ms) and then a key: the key moves the bar
+// pressed, whether the press was on its track or on one of its arrows, and
+// no other; Save keeps what the keys did.
+TEST_F(CoachEditor, APressOnABarGivesThatBarTheKeys)
+{
+    dialog_ = OpenCoachEditor(nullptr, path_.c_str(), opener_);
+    ASSERT_NE(dialog_, nullptr);
+    ShowWindow(dialog_, SW_SHOW);
+    teamtest::Pump();
+    const struct {
+        const char* where;
+        int k;      // the bar's field
+        int along;  // the press's place from the bar's left edge (-1: from its right)
+        const char* key;
+        int expect;
+    } cases[] = {
+        {"Go For The Win's track", 4, 30, "END", 10},
+        {"Field Position's right arrow", 8, -4, "HOME", 1},
+        {"Run-Oriented's left arrow", 10, 4, "END", 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        RECT bar;
+        GetWindowRect(GetDlgItem(dialog_, IDC_COACH_FIRST_SCROLL + c.k), &bar);
+        const LONG x = c.along >= 0 ? bar.left + c.along : bar.right + c.along, y = (bar.top + bar.bottom) / 2;
+        const std::string at = std::to_string(x) + " " + std::to_string(y);
+        ASSERT_TRUE(Headless::Script("down " + at + "\nafter 120 up " + at + "\nafter 200 key " + c.key));
+        MSG msg;
+        for (int guard = 0; guard < 100000 && !Headless::ScriptDone(); ++guard)
+            if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) && !IsDialogMessage(dialog_, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+        teamtest::Pump();
+        EXPECT_EQ(Value(c.k), c.expect);
+        EXPECT_EQ(Value(0), 8) << "Intelligence";
+    }
+    SendMessage(dialog_, WM_COMMAND, IDC_COACH_SAVE, 0);
+    const Bytes saved = ReadFile();
+    ASSERT_EQ(saved.size(), 76u);
+    EXPECT_EQ(saved[64], 8);
+    EXPECT_EQ(saved[68], 10);
+    EXPECT_EQ(saved[72], 1);
+    EXPECT_EQ(saved[74], 10);
+}
+
+}  // namespace

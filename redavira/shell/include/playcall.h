@@ -60,6 +60,7 @@ struct PlayCallSide {
     int32_t selectedPlayer;  // index of the roster pane's selected record, -1 for none
     int32_t selectedSlot;    // his depth-chart slot, -1 when he is not in it
     int32_t kickoff;         // 1 while a kickoff is asked of the side: its pane lists the plays for one
+    int32_t controller;      // the set-up's controller: 0 joystick, 1 keyboard, 2 computer, 3 joypad, 4 mouse, 5 remote
 };
 
 // The side a play-calling window (the pane, the dialog) was made for, kept

@@ -39,8 +39,12 @@ void DestroyPlayCallPanes(PlayCallSide* side);
 // of the active game's play calling.
 void PlacePlayCallFrames(HWND frame, HWND reference);
 
-// A pane just shown takes the keyboard on its first stop.
+// A pane just shown takes the keyboard on its first stop, unless its side's
+// keys are elsewhere.
 void FocusPlayCallPane(HWND pane);
+// Two people calling plays, one on the keyboard and this side not: the keys
+// are the other side's alone, and this side's panes never keep them.
+bool PlayCallKeysElsewhere(const PlayCallSide* side);
 
 INT_PTR CALLBACK PlayCallFrameProc(HWND, UINT, WPARAM, LPARAM);
 INT_PTR CALLBACK RosterPaneProc(HWND, UINT, WPARAM, LPARAM);

@@ -151,6 +151,8 @@ PlayCalling* NewPlayCalling(GameSetup* setup, std::string* why)
         OpenSide(visitor, 0, setup->szVisitorPlaybook, setup->szVisitorTeamFile, setup->nVisitorCoachKind,
                  failed);
     if (!ok) return refuse();
+    home.controller = setup->nHomeController;
+    visitor.controller = setup->nVisitorController;
     if (setup->nHomeCoachKind == COACH_KIND_COMPUTER || setup->nVisitorCoachKind == COACH_KIND_COMPUTER)
         home.computerPlays = visitor.computerPlays = 1;
     // A computer side never shows its panes; they stay for the demo's picks.

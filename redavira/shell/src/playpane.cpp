@@ -45,12 +45,17 @@ void ShowTab(HWND frame, PlayCallSide* side, int tab)
 std::vector<HWND> gFrames;
 HHOOK gTabKeys = nullptr;
 
-// The side whose frame holds the focus, nullptr when none does.
+// The side whose frame holds a window, nullptr when none does.
+PlayCallSide* SideOfWindow(HWND window)
+{
+    HWND top = window ? GetAncestor(window, GA_ROOT) : nullptr;
+    return top && std::find(gFrames.begin(), gFrames.end(), top) != gFrames.end() ? SideOf(top) : nullptr;
+}
+
+// The side whose frame holds the focus.
 PlayCallSide* FocusedSide()
 {
-    HWND focus = GetFocus();
-    HWND top = focus ? GetAncestor(focus, GA_ROOT) : nullptr;
-    return top && std::find(gFrames.begin(), gFrames.end(), top) != gFrames.end() ? SideOf(top) : nullptr;
+    return SideOfWindow(GetFocus());
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab go from tab to tab, as in a tabbed dialog:
@@ -72,18 +77,76 @@ LRESULT CALLBACK TabKeys(int code, WPARAM key, LPARAM info)
     return CallNextHookEx(gTabKeys, code, key, info);
 }
 
+// ---- Two people, one keyboard ----
+//
+// With two people calling plays, one on the keyboard and the other not, the
+// keys drive the keyboard side's panes alone. The other side's panes are
+// never given them (FocusPlayCallPane), and a press of the mouse there, which
+// a control takes the focus with (a button keeps it while it is held, or its
+// press would end with no click), hands them back once the press is over:
+// to the window that had them before it, still shown and not that side's.
+
+HHOOK gPaneMouse = nullptr;
+HWND gKeysBefore = nullptr;       // where the keys were when the press began
+HWND gPressedFrame = nullptr;     // the frame of the side whose pane was pressed
+constexpr UINT kKeysBack = WM_APP + 1;
+
+LRESULT CALLBACK PaneMouse(int code, WPARAM message, LPARAM info)
+{
+    const auto* mouse = reinterpret_cast<const MOUSEHOOKSTRUCT*>(info);
+    if (code == HC_ACTION && mouse) {
+        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_NCLBUTTONDOWN) {
+            PlayCallSide* side = SideOfWindow(mouse->hwnd);
+            const bool elsewhere = PlayCallKeysElsewhere(side);
+            gPressedFrame = elsewhere ? side->hFrame : nullptr;
+            if (elsewhere && SideOfWindow(GetFocus()) != side) gKeysBefore = GetFocus();
+        } else if ((message == WM_LBUTTONUP || message == WM_NCLBUTTONUP) && gPressedFrame) {
+            // After the release has been handled (the click's command too).
+            PostMessage(gPressedFrame, kKeysBack, 0, 0);
+            gPressedFrame = nullptr;
+        }
+    }
+    return CallNextHookEx(gPaneMouse, code, message, info);
+}
+
+void GiveKeysBack(PlayCallSide* side)
+{
+    if (SideOfWindow(GetFocus()) != side) return;
+    const HWND before = gKeysBefore;
+    if (before && IsWindow(before) && IsWindowVisible(before) && SideOfWindow(before) != side) {
+        SetFocus(before);
+        return;
+    }
+    // The keys had nowhere shown to go back to: the keyboard side's pane if
+    // it shows, else the game view.
+    PlayCallSide* other = side->sideNumber ? side - 1 : side + 1;
+    for (HWND pane : other->hPanes)
+        if (pane && IsWindowVisible(pane)) {
+            FocusPlayCallPane(pane);
+            return;
+        }
+    if (HWND room = ControlRoomFrame(); room && IsWindowVisible(room)) SetFocus(room);
+}
+
 void KeepFrame(HWND frame)
 {
     gFrames.push_back(frame);
     if (!gTabKeys) gTabKeys = SetWindowsHookEx(WH_KEYBOARD, TabKeys, nullptr, GetCurrentThreadId());
+    if (!gPaneMouse) gPaneMouse = SetWindowsHookEx(WH_MOUSE, PaneMouse, nullptr, GetCurrentThreadId());
 }
 
 void ForgetFrame(HWND frame)
 {
     gFrames.erase(std::remove(gFrames.begin(), gFrames.end(), frame), gFrames.end());
+    if (gPressedFrame == frame) gPressedFrame = nullptr;
     if (gFrames.empty() && gTabKeys) {
         UnhookWindowsHookEx(gTabKeys);
         gTabKeys = nullptr;
+    }
+    if (gFrames.empty() && gPaneMouse) {
+        UnhookWindowsHookEx(gPaneMouse);
+        gPaneMouse = nullptr;
+        gKeysBefore = nullptr;
     }
 }
 
@@ -168,9 +231,17 @@ void DestroyPlayCallPanes(PlayCallSide* side)
 
 void FocusPlayCallPane(HWND pane)
 {
-    if (!pane || !IsWindowVisible(pane)) return;
+    if (!pane || !IsWindowVisible(pane) || PlayCallKeysElsewhere(SideOf(pane))) return;
     HWND first = GetNextDlgTabItem(pane, nullptr, FALSE);
     SetFocus(first ? first : pane);
+}
+
+bool PlayCallKeysElsewhere(const PlayCallSide* side)
+{
+    constexpr int kKeyboard = 1;
+    if (!side || side->coachKind == COACH_KIND_COMPUTER || side->controller == kKeyboard) return false;
+    const PlayCallSide* other = side->sideNumber ? side - 1 : side + 1;
+    return other->coachKind != COACH_KIND_COMPUTER && other->controller == kKeyboard;
 }
 
 void PlacePlayCallFrames(HWND frame, HWND reference)
@@ -208,6 +279,9 @@ INT_PTR CALLBACK PlayCallFrameProc(HWND frame, UINT message, WPARAM wParam, LPAR
     PlayCallSide* side = SideOf(frame);
     if (!side) return FALSE;
     switch (message) {
+        case kKeysBack:
+            GiveKeysBack(side);
+            return TRUE;
         case WM_COMMAND: {
             int id = LOWORD(wParam);
             if (id >= IDC_FRAME_CALL_PLAY && id <= IDC_FRAME_LAST)

@@ -262,8 +262,9 @@ LRESULT CALLBACK ViewKeys(HWND view, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            // The keyboard goes where the mouse picked.
-            if (GetFocus() != view) SetFocus(view);
+            // The keyboard goes where the mouse picked (unless the side's
+            // keys are another person's).
+            if (GetFocus() != view && !PlayCallKeysElsewhere(SideOf(dialog))) SetFocus(view);
             break;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
