@@ -97,6 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                     K2, 0, 2, 72, 0, 1728},
         OutcomeCase{"ReturnTouchdownChangesHands", P({Dead(RESULT_TOUCHDOWN, 1, 0, -1850)}), 2, 6, 0, C, K2, 0, 2, 72,
                     0, 1728},
+        // A score made less than half an inch past the goal line reads the line itself.
+        OutcomeCase{"TouchdownOnTheLineAsRounded", P({Dead(RESULT_TOUCHDOWN, 0, 10, 1800)}), 1, 0, 6, S, K2, 0, 2, 72,
+                    0, 1728},
+        OutcomeCase{"OnsideReturnTouchdownOnTheLineAsRounded", P({Dead(RESULT_TOUCHDOWN, 1, -40, -1800)}, K0, 0), 2, 0,
+                    6, C, K2, 0, 2, 72, 0, 1728},
+        OutcomeCase{"TwoPointTryOnTheLineAsRounded", P({Dead(RESULT_TOUCHDOWN, 0, 0, 1800)}, K2, 0), 3, 2, 0, S, K0, 0,
+                    0, 0, 0, -540},
         OutcomeCase{"TwoPointTry", P({Dead(RESULT_TOUCHDOWN, 0, 0, 1830)}, K2, 0), 3, 2, 0, S, K0, 0, 0, 0, 0, -540},
         OutcomeCase{"DefensiveTryReturn", P({Dead(RESULT_TOUCHDOWN, 1, 0, -1830)}, K2, 0), 4, 0, 2, S, K0, 0, 0, 0, 0,
                     -540},
