@@ -388,6 +388,42 @@ TEST(Sessions, AnOnsideKickReturnedToTheGoalLineIsScored)
     EXPECT_GT(Differences(after, kick, kDown), 20) << "their try";
 }
 
+// The score bar's possession mark follows the ball. Two computer coaches
+// play, so no Call Play pane covers the bar between plays: once the opening
+// kickoff is over (the down reads other than "Kick") the mark moves from the
+// kickers' name to the receivers' within a second, not after the receivers'
+// first play.
+TEST(Sessions, TheScoreBarMarksTheReceiversOnceTheKickoffIsOver)
+{
+    constexpr int kLooks = 70;
+    Session s("possession_mark");
+    for (const char* box : kGameBoxes) s.ExpectBox(box);
+    const session::Result r =
+        s.Run("at 2000 " + session::Press(539, 192, 120) + "after 500 " + session::Press(55, 228, 120) +
+              "after 500 " + session::Press(71, 444, 120) + ShotLines("look", kLooks, 400) + "quit\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    // The side the mark stands at: 0 the visitor (left), 1 home, -1 none or both.
+    constexpr Area kVisitorMark{26, 452, 38, 476}, kHomeMark{286, 452, 296, 476}, kDown{548, 452, 594, 476};
+    constexpr uint32_t kYellow = 0xFFFF00;
+    std::vector<Picture> looks;
+    std::vector<int> marks;
+    for (int k = 1; k <= kLooks; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "look%02d", k);
+        looks.push_back(s.Shot(name));
+        ASSERT_TRUE(looks.back().Loaded()) << name;
+        const bool visitor = session::PixelsOf(looks.back(), kVisitorMark, kYellow) > 5;
+        const bool home = session::PixelsOf(looks.back(), kHomeMark, kYellow) > 5;
+        marks.push_back(visitor == home ? -1 : home ? 1 : 0);
+    }
+    ASSERT_NE(marks.front(), -1);
+    size_t over = 1;
+    while (over < looks.size() && Differences(looks[over], looks.front(), kDown) == 0) ++over;
+    ASSERT_LT(over + 3, looks.size()) << "the kickoff never ended";
+    EXPECT_EQ(marks[over + 3], 1 - marks.front()) << "look " << over + 4;
+}
+
 TEST(Sessions, TwoComputerCoachesInTheControlRoomPlayTheSameGameFromTheSameSeed)
 {
     constexpr int kLooks = 70;  // a game of two-minute quarters ends within 300 seconds
