@@ -57,6 +57,7 @@ constexpr Figure kReportedGated[kReportedGatedCount] = {
 constexpr const char* kBreachNames[kBreachCount] = {
     "terminal_events",      "play_past_maxframes", "forced_ends",   "points_outside_rules",
     "player_outside_world", "events_per_frame",    "too_few_snaps", "coach_call_failed",
+    "touchdowns_unscored",
 };
 
 // Points and scorer of each row of the outcome table: the scorer is slot 0's
@@ -291,6 +292,26 @@ bool PointsFromRow(int row, int possession, int pointsVisitor, int pointsHome)
             break;
     }
     return slot0 == 0 && slot1 == 0;
+}
+
+bool TouchdownCount::Add(const RulesInput& in, const RulesDecision& d)
+{
+    int code = -1;
+    for (int32_t i = 0; i < in.count; ++i)
+        if (in.events[i].type == EV_DEAD || in.events[i].type == EV_OUT_OF_BOUNDS)
+            code = in.events[i].value & RESULT_CODE_MASK;
+    if (code != RESULT_TOUCHDOWN) return true;
+    ++made;
+    // Rows 1 and 2 score a touchdown, 3 and 4 a try run in.
+    const bool counted = d.row >= 1 && d.row <= 4;
+    scored += counted;
+    return counted;
+}
+
+void TouchdownCount::Print(const char* prefix) const
+{
+    std::printf("%stouchdowns_made: %d\n", prefix, made);
+    std::printf("%stouchdowns_scored: %d\n", prefix, scored);
 }
 
 }  // namespace realism

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "rulescore.h"
+
 namespace realism {
 
 struct TeamStats {
@@ -101,6 +103,7 @@ enum Breach {
     kEventsPerFrame,      // a frame with more events than the engine's list holds
     kTooFewSnaps,         // a game with fewer than 100 snaps
     kCoachCallFailed,     // a call index outside the playbook or a play not retrieved
+    kTouchdownUnscored,   // a touchdown the engine made that the rules did not score
     kBreachCount
 };
 
@@ -120,6 +123,17 @@ class Breaches {
 bool PointsFromRow(int row, int possession, int pointsVisitor, int pointsHome);
 // The points the outcome table's row gives, to whichever team.
 int RowPoints(int row);
+
+// The touchdowns the engine made (a dead ball with its touchdown code) and
+// those of them the rules scored: six points, or two on a try.
+struct TouchdownCount {
+    int made = 0, scored = 0;
+
+    // Books one judged play; false when it was a touchdown left unscored.
+    bool Add(const RulesInput& in, const RulesDecision& d);
+    // "<prefix>touchdowns_made: N" and "<prefix>touchdowns_scored: N".
+    void Print(const char* prefix = "") const;
+};
 
 // A game with fewer snaps than this has not really been played.
 inline constexpr int kMinSnaps = 100;

@@ -3,9 +3,10 @@
 // the rules and the clock) by the headless game driver, both coaches on the
 // computer. With --tiles the games are a season's week tiles instead: a
 // week's games at a time, each a task in frame mode 2, side by side in the
-// task table. Adds games_finished and illegal_scores. Of the play invariants
-// only those the play-by-play shows are checked: the points of every play
-// and the snaps of every game.
+// task table. Adds games_finished, illegal_scores and the touchdowns made and
+// scored. Of the play invariants only those the play-by-play shows are
+// checked: the points of every play, every touchdown scored, and the snaps of
+// every game.
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,6 +173,7 @@ int RunFlow(const RunOptions& options)
     if (options.csv) WriteCsvHeader(options.csv);
     TeamStats sum;
     Breaches breaches;
+    TouchdownCount touchdowns;
     int stalled = 0, finished = 0, illegal = 0;
     // As week tiles the games run side by side, a week of them at a time.
     const long week =
@@ -193,11 +195,12 @@ int RunFlow(const RunOptions& options)
             o.seed = options.seed + static_cast<uint64_t>(g);
             o.maxFrames = kMaxFrames;
             o.frameMode = options.tiles ? 2 : 1;
-            o.onPlay = [stats = st[static_cast<size_t>(i)].data(), &breaches](
+            o.onPlay = [stats = st[static_cast<size_t>(i)].data(), &breaches, &touchdowns](
                            const gamedriver::PlayLine&, const RulesInput& in, const RulesDecision& d) {
                 Count(in, d, stats);
                 if (!PointsFromRow(d.row, in.possession, d.pointsVisitor, d.pointsHome))
                     breaches.Add(kPointsOutsideRules);
+                if (!touchdowns.Add(in, d)) breaches.Add(kTouchdownUnscored);
             };
         }
         const std::vector<gamedriver::Report> reports =
@@ -232,6 +235,7 @@ int RunFlow(const RunOptions& options)
     PrintFigures(sum, games, stalled, secs);
     std::printf("games_finished: %d\n", finished);
     std::printf("illegal_scores: %d\n", illegal);
+    touchdowns.Print();
     std::printf("invariant_breaches: %d\n", breaches.Total());
     breaches.Report();
     if (!options.check) return 0;

@@ -11,6 +11,8 @@
 
 #include "brennic/testkit.h"
 #include "catalog.h"
+#include "figures.h"
+#include "judged.h"
 #include "ombrek.h"
 #include "plat/crt.h"
 #include "realism.h"
@@ -38,6 +40,7 @@ constexpr double kShortAtMost = 0.25;
 struct Tally {
     int kicks = 0, kept = 0, tenYards = 0, shortUntouched = 0;
     std::map<std::string, int> ends;  // how each kick ended
+    TouchdownCount touchdowns;        // returns run in, and whether they scored
 };
 
 std::string PlayName(const Team& t, int list, int index)
@@ -85,18 +88,9 @@ void Kick(uint64_t seed, Team& kicker, Team& receiver, const std::vector<uint8_t
     p.lineup[1] = receiver.LineupOf(p.play[1]);
     const PlayResult r = sh.RunPlay(p);
     std::vector<RulesEvent> events;
-    for (const Collected& e : r.events)
-        events.push_back(RulesEvent{e.type, e.value, e.team, e.index, e.jersey, e.px, e.py, e.bx, e.by});
-    RulesInput in{};
-    in.context = PLAYCONTEXT_KICKOFF;
-    in.losY = kKickoffSpotY;
-    for (int i = 0; i < 11; ++i) {
-        in.jerseys[0][i] = p.lineup[0].Entry[i].nJersey;
-        in.jerseys[1][i] = p.lineup[1].Entry[i].nJersey;
-    }
-    in.events = events.data();
-    in.count = static_cast<int32_t>(events.size());
+    const RulesInput in = RulesInputOf(p, r, 0, 0, events);
     const RulesDecision d = DecidePlayOutcome(in);
+    t.touchdowns.Add(in, d);
 
     const std::string end = EndOf(r);
     const bool ten = farthest - kKickoffSpotY >= kTenYards;
@@ -124,7 +118,10 @@ bool Print(const char* name, const Tally& t, double low, double high, bool check
     std::printf("onside_%s_short_untouched: %.1f %%%s\n", name, 100 * shortDead,
                 shortDead > kShortAtMost ? "  (too many)" : "");
     for (const auto& [end, n] : t.ends) std::printf("  %s: %d\n", end.c_str(), n);
-    return !check || (kept >= low && kept <= high && shortDead <= kShortAtMost);
+    t.touchdowns.Print((std::string("onside_") + name + "_").c_str());
+    const bool allScored = t.touchdowns.scored == t.touchdowns.made;
+    if (!allScored) std::fprintf(stderr, "realism: %s: a touchdown the rules did not score\n", name);
+    return !check || (kept >= low && kept <= high && shortDead <= kShortAtMost && allScored);
 }
 
 }  // namespace

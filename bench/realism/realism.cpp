@@ -31,6 +31,7 @@
 #include "catalog.h"
 #include "figures.h"
 #include "holmtar.h"
+#include "judged.h"
 #include "ombrek.h"
 #include "plat/crt.h"
 #include "plat/platform.h"
@@ -112,7 +113,8 @@ class Game {
     Game& operator=(const Game&) = delete;
 
     // False when the game could not be set up or a play never ended.
-    bool Play(TeamStats out[2], ReportedStats reported[2], int& forcedPlays, int& snaps);
+    bool Play(TeamStats out[2], ReportedStats reported[2], int& forcedPlays, int& snaps,
+              realism::TouchdownCount& touchdowns);
     // The points the outcome table's rows gave over the game.
     int TablePoints() const { return tablePoints_; }
 
@@ -346,7 +348,8 @@ void Game::CountReported(const PlaySetup& p, const PlayResult& r, const RulesDec
     }
 }
 
-bool Game::Play(TeamStats out[2], ReportedStats reported[2], int& forcedPlays, int& snaps)
+bool Game::Play(TeamStats out[2], ReportedStats reported[2], int& forcedPlays, int& snaps,
+                realism::TouchdownCount& touchdowns)
 {
     coach_ = InitGameCoach(team_[1]->pbk, team_[0]->pbk);
     if (!coach_) return false;
@@ -402,24 +405,9 @@ bool Game::Play(TeamStats out[2], ReportedStats reported[2], int& forcedPlays, i
         if (r.forced) ++forcedPlays;
         Count(r, out);
 
-        events.clear();
-        for (const Collected& e : r.events)
-            events.push_back(RulesEvent{e.type, e.value, e.team, e.index, e.jersey, e.px, e.py, e.bx, e.by});
-        RulesInput in{};
-        in.context = context_;
-        in.down = down_;
-        in.yardsToGo = yardsToGo_;
-        in.toGo = toGo_;
-        in.losX = spotX_;
-        in.losY = spotY_;
-        in.possession = possession_;
-        for (int i = 0; i < 11; ++i) {
-            in.jerseys[0][i] = p.lineup[0].Entry[i].nJersey;
-            in.jerseys[1][i] = p.lineup[1].Entry[i].nJersey;
-        }
-        in.events = events.data();
-        in.count = static_cast<int32_t>(events.size());
+        const RulesInput in = realism::RulesInputOf(p, r, possession_, yardsToGo_, events);
         const RulesDecision d = DecidePlayOutcome(in);
+        if (!touchdowns.Add(in, d)) breaches_.Add(realism::kTouchdownUnscored);
         t_playres results[3];
         BuildPlayResults(in, d, results);
         UpdateStats(coach_, results);
@@ -470,6 +458,7 @@ int RunDirect(const RunOptions& o)
     TeamStats sum;
     ReportedStats reported;
     Breaches breaches;
+    realism::TouchdownCount touchdowns;
     int stalled = 0, forcedPlays = 0, allSnaps = 0;
     auto t0 = std::chrono::steady_clock::now();
     for (long g = 0; g < o.games; ++g) {
@@ -485,7 +474,7 @@ int RunDirect(const RunOptions& o)
         TeamStats st[2];
         ReportedStats rep[2];
         int forced = 0, snaps = 0;
-        const bool ok = game.Play(st, rep, forced, snaps);
+        const bool ok = game.Play(st, rep, forced, snaps, touchdowns);
         if (!ok || snaps < kMinSnaps) ++stalled;
         if (snaps < kMinSnaps) breaches.Add(kTooFewSnaps);
         if (game.TablePoints() != st[0].points + st[1].points) breaches.Add(kPointsOutsideRules);
@@ -505,6 +494,7 @@ int RunDirect(const RunOptions& o)
     const int games = static_cast<int>(o.games);
     PrintFigures(sum, games, stalled, secs);
     PrintReported(reported, games);
+    touchdowns.Print();
     std::printf("invariant_breaches: %d\n", breaches.Total());
     breaches.Report();
     if (!o.check) return 0;

@@ -355,6 +355,77 @@ session::Result ComputerExhibition(Session& s, int looks, bool leave)
         (leave ? kLeaveTheRoom + "after 1000 click 587 444\nafter 1000 click 539 401\n" : "quit\n"));
 }
 
+// An onside kick the receivers take all the way back is a touchdown, however
+// near the goal line the returner was when he crossed it: with these seeds a
+// person's onside kick is recovered near midfield and returned, and the
+// returner's position as rounded reads the goal line itself. The "TOUCHDOWN!"
+// box comes, and once the person has called the next play the score bar
+// shows the receivers' six points and their try.
+TEST(Sessions, AnOnsideKickReturnedToTheGoalLineIsScored)
+{
+    EngineSeed seed("1164106");
+    Session s("onside_return");
+    s.SetEnvironment("PLATFORM_SEED", "147");
+    for (const char* box : kTossBoxes) s.ExpectBox(box);
+    s.ExpectBox("TOUCHDOWN!");
+    const session::Result r = s.Run("on \"Coin Toss\" click control 1202 in \"Coin Toss\"\n"
+                                    "on \"Choose Your Goal\" key SPACE\n"
+                                    "at 2000 click 539 192\n"
+                                    "after 500 click 71 444\n"
+                                    "when \"Call * Play\" move 600 470\n"
+                                    "after 300 click control 1252 in \"Call * Play\" double\n"
+                                    "after 3000 screenshot \"{shots}/kick\"\n"
+                                    "when new \"Call * Play\" move 600 470\n"
+                                    "after 300 click control 1250 in \"Call * Play\" double\n"
+                                    "after 1500 screenshot \"{shots}/after\"\n"
+                                    "quit\n",
+                                    {}, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    EXPECT_NE(std::find(r.boxes.begin(), r.boxes.end(), "Score | TOUCHDOWN!"), r.boxes.end());
+    const Picture kick = s.Shot("kick"), after = s.Shot("after");
+    ASSERT_TRUE(kick.Loaded() && after.Loaded());
+    constexpr Area kVisitorScore{210, 452, 246, 476}, kDown{548, 452, 594, 476};
+    EXPECT_GT(Differences(after, kick, kVisitorScore), 5) << "the receivers' score";
+    EXPECT_GT(Differences(after, kick, kDown), 20) << "their try";
+}
+
+// The score bar's possession mark follows the ball. Two computer coaches
+// play, so no Call Play pane covers the bar between plays: once the opening
+// kickoff is over (the down reads other than "Kick") the mark moves from the
+// kickers' name to the receivers' within a second, not after the receivers'
+// first play.
+TEST(Sessions, TheScoreBarMarksTheReceiversOnceTheKickoffIsOver)
+{
+    constexpr int kLooks = 70;
+    Session s("possession_mark");
+    for (const char* box : kGameBoxes) s.ExpectBox(box);
+    const session::Result r =
+        s.Run("at 2000 " + session::Press(539, 192, 120) + "after 500 " + session::Press(55, 228, 120) +
+              "after 500 " + session::Press(71, 444, 120) + ShotLines("look", kLooks, 400) + "quit\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.unexpected, std::vector<std::string>{});
+    // The side the mark stands at: 0 the visitor (left), 1 home, -1 none or both.
+    constexpr Area kVisitorMark{26, 452, 38, 476}, kHomeMark{286, 452, 296, 476}, kDown{548, 452, 594, 476};
+    constexpr uint32_t kYellow = 0xFFFF00;
+    std::vector<Picture> looks;
+    std::vector<int> marks;
+    for (int k = 1; k <= kLooks; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "look%02d", k);
+        looks.push_back(s.Shot(name));
+        ASSERT_TRUE(looks.back().Loaded()) << name;
+        const bool visitor = session::PixelsOf(looks.back(), kVisitorMark, kYellow) > 5;
+        const bool home = session::PixelsOf(looks.back(), kHomeMark, kYellow) > 5;
+        marks.push_back(visitor == home ? -1 : home ? 1 : 0);
+    }
+    ASSERT_NE(marks.front(), -1);
+    size_t over = 1;
+    while (over < looks.size() && Differences(looks[over], looks.front(), kDown) == 0) ++over;
+    ASSERT_LT(over + 3, looks.size()) << "the kickoff never ended";
+    EXPECT_EQ(marks[over + 3], 1 - marks.front()) << "look " << over + 4;
+}
+
 TEST(Sessions, TwoComputerCoachesInTheControlRoomPlayTheSameGameFromTheSameSeed)
 {
     constexpr int kLooks = 70;  // a game of two-minute quarters ends within 300 seconds

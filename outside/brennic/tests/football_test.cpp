@@ -525,3 +525,64 @@ TEST(Football, TheFrontLineGoesForAnOnsideKick)
     }
     EXPECT_GE(looked, 3);
 }
+
+namespace {
+
+// What the seeded onside kicks against the hands team showed: the receivers'
+// hands that did not hold the hopping ball, how far each sent it off its
+// course, and the kicking team's recoveries short of 10 yards.
+struct OnsideHands {
+    int misses = 0, turnedBack = 0;  // a miss turning the ball more than 90 degrees
+    int keptShort = 0, keptShortUntouched = 0;
+};
+
+OnsideHands WatchOnsideHands(int kicks)
+{
+    OnsideHands seen;
+    for (int seed = 1; seed <= kicks; ++seed) {
+        FakeShell sh(9200 + seed);
+        bool touched = false;
+        double vx = 0, vy = 0;
+        sh.onFrame = [&](GameEngineState* st, int) {
+            const Game& g = *FromState(st);
+            const BallSim& b = g.b;
+            if (st->nEnginePhase != ENGINE_PHASE_LIVE || !g.ps.kicked) return;
+            if (b.touchedBySlot1 && !touched && b.holder == kNone && std::hypot(vx, vy) > 1 &&
+                std::hypot(b.vx, b.vy) > 1) {
+                ++seen.misses;
+                seen.turnedBack += vx * b.vx + vy * b.vy < 0;
+            }
+            touched = b.touchedBySlot1;
+            vx = b.vx;
+            vy = b.vy;
+        };
+        const PlayResult r = RunOne(sh, plays::Onside(), HandsTeam(), -540, 0);
+        for (const Collected& e : r.events) {
+            if (e.type != EV_GAIN || e.value != GAIN_KICK_SLOT0) continue;
+            if (std::abs(e.by + 540) >= 355) continue;
+            ++seen.keptShort;
+            seen.keptShortUntouched += !touched;
+        }
+    }
+    return seen;
+}
+
+}  // namespace
+
+// A receiver's hand on a hopping onside kick that does not hold it knocks it
+// on in any direction: about half of such balls go back towards the kickers.
+TEST(Football, AReceiversMissedHandKnocksAnOnsideKickOnInAnyDirection)
+{
+    const OnsideHands seen = WatchOnsideHands(60);
+    EXPECT_GE(seen.misses, 10);
+    EXPECT_GE(seen.turnedBack, seen.misses / 5) << seen.misses << " misses";
+}
+
+// Once a receiver's hands were on an onside kick the kicking team may have it
+// short of 10 yards; untouched it may not.
+TEST(Football, AReceiversHandLetsTheKickersHaveAnOnsideKickShortOfTenYards)
+{
+    const OnsideHands seen = WatchOnsideHands(60);
+    EXPECT_GE(seen.keptShort, 2);
+    EXPECT_EQ(seen.keptShortUntouched, 0);
+}

@@ -68,6 +68,14 @@ int* SubState(GameTask* task, int side)
     return side == SIDE_HOME ? &task->nHomeCallState : &task->nVisitorCallState;
 }
 
+// The score bar or tile draws the score, the possession mark, the down and
+// the quarter afresh.
+void RedrawScores(const GameTask* task)
+{
+    if (task->hMessageWnd)
+        PostMessage(task->hMessageWnd, WM_GAME_REDRAW_ALL, reinterpret_cast<WPARAM>(task->hGameWnd), 0);
+}
+
 bool ClockExpired(const _REFEREE* referee)
 {
     return (referee->uClockStatus & CLOCK_TIME_EXPIRED) != 0;
@@ -335,8 +343,7 @@ int AfterPlay(int frameMode)
             break;
         }
         case 3:
-            if (task->hMessageWnd)
-                PostMessage(task->hMessageWnd, WM_GAME_REDRAW_ALL, reinterpret_cast<WPARAM>(task->hGameWnd), 0);
+            RedrawScores(task);
             break;
         case 4:
             AddPlayHistory(task->pPlayCalling);
@@ -366,6 +373,9 @@ int ChangeOfPossession(int frameMode)
         SwapOffense(&task->pPlayCalling->side[SIDE_HOME], &task->pPlayCalling->side[SIDE_VISITOR]);
     if (task->pEngine) task->pEngine->nSwapSides = 1;
     if (task->pDisplayState) SetDisplayMapping(referee, task->pDisplayState);
+    // The score's possession mark moves with the ball now, not after the
+    // next play.
+    RedrawScores(task);
     return GAMESTATE_NEXTSNAP;
 }
 
@@ -375,8 +385,7 @@ int GameOver(int frameMode)
 {
     GameTask* task = GetCurrentGameTask();
     if (task && (task->dwFlags & TASK_RUNNING)) {
-        if (task->hMessageWnd)
-            PostMessage(task->hMessageWnd, WM_GAME_REDRAW_ALL, reinterpret_cast<WPARAM>(task->hGameWnd), 0);
+        RedrawScores(task);
         StopGameTask(task->hGameWnd);
     }
     return GAMESTATE_OVER;

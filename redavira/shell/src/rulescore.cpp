@@ -132,10 +132,13 @@ int32_t Decide(const RulesInput& in, const Terminal& t, Outcome& o)
     const int32_t sx = t.sx, sy = t.sy;
     switch (t.code) {
         case RESULT_TOUCHDOWN:
-            if (play && sy > kGoalLine) return o = Try(0, false), 1;
-            if (play && sy < -kGoalLine) return o = Try(1, true), 2;
-            if (c == PLAYCONTEXT_TRY && sy > kGoalLine) return o = Kickoff(0, 2, 0, false, kKickoffSpotY), 3;
-            if (c == PLAYCONTEXT_TRY && sy < -kGoalLine) return o = Kickoff(1, 2, 0, false, kKickoffSpotY), 4;
+            // The engine scores a holder the moment he is past the other
+            // side's goal line; his position comes rounded to the inch, so a
+            // score made less than half an inch past it reads the line itself.
+            if (play && sy >= kGoalLine) return o = Try(0, false), 1;
+            if (play && sy <= -kGoalLine) return o = Try(1, true), 2;
+            if (c == PLAYCONTEXT_TRY && sy >= kGoalLine) return o = Kickoff(0, 2, 0, false, kKickoffSpotY), 3;
+            if (c == PLAYCONTEXT_TRY && sy <= -kGoalLine) return o = Kickoff(1, 2, 0, false, kKickoffSpotY), 4;
             break;
         case RESULT_SAFETY:
             if (play && sy < 0) return o = Kickoff(1, 2, RULES_MSG_SAFETY, false, kSafetyKickSpotY), 5;

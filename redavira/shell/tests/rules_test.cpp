@@ -97,6 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                     K2, 0, 2, 72, 0, 1728},
         OutcomeCase{"ReturnTouchdownChangesHands", P({Dead(RESULT_TOUCHDOWN, 1, 0, -1850)}), 2, 6, 0, C, K2, 0, 2, 72,
                     0, 1728},
+        // A score made less than half an inch past the goal line reads the line itself.
+        OutcomeCase{"TouchdownOnTheLineAsRounded", P({Dead(RESULT_TOUCHDOWN, 0, 10, 1800)}), 1, 0, 6, S, K2, 0, 2, 72,
+                    0, 1728},
+        OutcomeCase{"OnsideReturnTouchdownOnTheLineAsRounded", P({Dead(RESULT_TOUCHDOWN, 1, -40, -1800)}, K0, 0), 2, 0,
+                    6, C, K2, 0, 2, 72, 0, 1728},
+        OutcomeCase{"TwoPointTryOnTheLineAsRounded", P({Dead(RESULT_TOUCHDOWN, 0, 0, 1800)}, K2, 0), 3, 2, 0, S, K0, 0,
+                    0, 0, 0, -540},
         OutcomeCase{"TwoPointTry", P({Dead(RESULT_TOUCHDOWN, 0, 0, 1830)}, K2, 0), 3, 2, 0, S, K0, 0, 0, 0, 0, -540},
         OutcomeCase{"DefensiveTryReturn", P({Dead(RESULT_TOUCHDOWN, 1, 0, -1830)}, K2, 0), 4, 0, 2, S, K0, 0, 0, 0, 0,
                     -540},
@@ -134,6 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
                     140, 0, -1040},
         OutcomeCase{"IncompleteStaysAtTheLine", P({Dead(RESULT_INCOMPLETE, -1, 400, -500)}, K1, 1, 2, 300, 8), 18, 0, 0,
                     S, K1, 3, 8, 300, 0, -1080},
+        // A punt muffed by the receivers and recovered by the kickers past the
+        // line to gain is the kickers' first down.
+        OutcomeCase{"MuffedPuntKeptByTheKickersIsTheirFirstDown",
+                    P({Ev(EV_PUNT, 0, 0, 9, 19, 0, -900), Ev(EV_FUMBLE, -1, 1, 3, 23, 20, 400),
+                       Ev(EV_GAIN, GAIN_RECOVERY, 0, 5, 15, 30, 420), Dead(RESULT_DOWNED, 0, 30, 420)},
+                      K1, 1, 4, 180, 5, -720),
+                    18, 0, 0, S, K1, 1, 10, 360, 30, 420},
         OutcomeCase{"FourthDownShortTurnsOver", P({Dead(RESULT_DOWNED, 0, 300, -1030)}, K1, 1, 4, 100, 3), 18, 0, 0, D,
                     K1, 1, 10, 360, -240, 1030}),
     [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
