@@ -20,8 +20,12 @@ work=$(mktemp -d)
 xvfb=
 game=
 finish() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null && sleep 0.5 && kill -9 "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  if [ -n "$game" ]; then
+    kill "$game" 2>/dev/null || true
+    sleep 0.5
+    kill -9 "$game" 2>/dev/null || true
+  fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap finish EXIT
