@@ -29,19 +29,7 @@ work=$(mktemp -d)
 cp -r "$build/data" "$work/data"
 
 {
-  cat <<'EOF'
-answer box "Coin in air" IDOK
-answer box "Coin Toss Result" IDOK
-answer box "* Wins" IDOK
-answer box "Will Receive" IDOK
-answer box "Coin Toss Recap" IDOK
-on "Coin Toss" click control 1203 in "x"
-on "Choose Your Goal" click control 1204 in "x"
-on "Choose Your Goal" click control 1206 in "x"
-on "Call * Play" click control 1250 in "x" double
-at 2000 click 539 192
-after 1000 click 71 444
-EOF
+  cat scripts/exhibition_calls.script
   # Two hours of screenshots at the most; the program may end before.
   for minute in $(seq -w 1 120); do
     echo "after ${WHOLE_GAME_STEP_MS:-60000} screenshot \"$out/minute_$minute\""

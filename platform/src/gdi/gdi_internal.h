@@ -229,6 +229,7 @@ public:
     Painter& operator=(const Painter&) = delete;
     void Span(int y, int x0, int x1, BYTE index);
     void Pixel(int x, int y, BYTE index) { Span(y, x, x + 1, index); }
+    void Column(int x, int y0, int y1, BYTE index);  // rows y0 to y1 - 1 of column x
     void FillRegion(const Region& r, BYTE index);  // r in device coordinates
     void SetRop(int rop2) { rop_ = rop2; }
     // The box that spans can reach, in the DC's coordinates.
@@ -237,9 +238,13 @@ public:
 private:
     DC& dc_;
     Surface surface_;
+    void Put(BYTE& pixel, BYTE index) const;  // by the raster operation
     Region clip_;
     int rop_;
     bool drew_ = false;
+    // The clip's band that held the last row drawn: shapes are drawn row by
+    // row, so the next row is most often in the same band.
+    const Region::Band* band_ = nullptr;
 };
 
 }  // namespace plat::gdi

@@ -22,28 +22,52 @@ RECT Painter::Bounds() const
                 box.bottom - dc_.origin.y};
 }
 
+void Painter::Put(BYTE& pixel, BYTE index) const
+{
+    switch (rop_) {
+    case R2_XORPEN: pixel ^= index; break;
+    // A palette display inverts by flipping every bit of the index.
+    case R2_NOT: pixel ^= 0xFF; break;
+    case R2_BLACK: pixel = 0; break;
+    case R2_WHITE: pixel = 255; break;
+    default: pixel = index; break;
+    }
+}
+
 void Painter::Span(int y, int x0, int x1, BYTE index)
 {
     if (!surface_.bits || rop_ == R2_NOP) return;
     int sy = y + dc_.origin.y;
-    auto* row = clip_.Row(sy);
-    if (!row) return;
+    if (!band_ || sy < band_->y0 || sy >= band_->y1) {
+        const auto& bands = clip_.Bands();
+        auto it = std::upper_bound(bands.begin(), bands.end(), sy, [](int v, const Region::Band& b) { return v < b.y1; });
+        if (it == bands.end() || it->y0 > sy) return;
+        band_ = &*it;
+    }
     x0 += dc_.origin.x;
     x1 += dc_.origin.x;
     BYTE* line = surface_.Row(sy);
-    for (const auto& s : *row) {
+    for (const auto& s : band_->spans) {
         int a = std::max(x0, s.x0), b = std::min(x1, s.x1);
         drew_ = drew_ || a < b;
-        for (int x = a; x < b; ++x) {
-            switch (rop_) {
-            case R2_XORPEN: line[x] ^= index; break;
-            // A palette display inverts by flipping every bit of the index.
-            case R2_NOT: line[x] ^= 0xFF; break;
-            case R2_BLACK: line[x] = 0; break;
-            case R2_WHITE: line[x] = 255; break;
-            default: line[x] = index; break;
-            }
-        }
+        for (int x = a; x < b; ++x) Put(line[x], index);
+    }
+}
+
+void Painter::Column(int x, int y0, int y1, BYTE index)
+{
+    if (!surface_.bits || rop_ == R2_NOP) return;
+    const int sx = x + dc_.origin.x;
+    y0 += dc_.origin.y;
+    y1 += dc_.origin.y;
+    for (const auto& band : clip_.Bands()) {
+        const int a = std::max(y0, band.y0), b = std::min(y1, band.y1);
+        if (a >= b) continue;
+        if (std::none_of(band.spans.begin(), band.spans.end(),
+                         [sx](const Region::Span& s) { return sx >= s.x0 && sx < s.x1; }))
+            continue;
+        drew_ = true;
+        for (int sy = a; sy < b; ++sy) Put(surface_.Row(sy)[sx], index);
     }
 }
 
@@ -365,10 +389,8 @@ int FrameRect(HDC handle, LPCRECT rect, HBRUSH brushHandle)
     paint.SetRop(R2_COPYPEN);
     paint.Span(r.top, r.left, r.right, index);
     paint.Span(r.bottom - 1, r.left, r.right, index);
-    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
-        paint.Pixel(r.left, y, index);
-        paint.Pixel(r.right - 1, y, index);
-    }
+    paint.Column(r.left, r.top + 1, r.bottom - 1, index);
+    paint.Column(r.right - 1, r.top + 1, r.bottom - 1, index);
     return 1;
 }
 

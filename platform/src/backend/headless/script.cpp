@@ -125,25 +125,36 @@ bool PatternMatches(const std::string& pattern, const std::string& caption, cons
 }
 
 // A name with * or ? is a pattern the whole caption or class must match;
-// any other name must equal one of them. Case never matters.
-bool NameMatches(const std::string& name, plat::user::Window* w)
+// any other name must equal one of them. Case never matters (the pattern
+// match ignores it too).
+bool NameMatches(const std::string& name, bool pattern, plat::user::Window* w)
 {
     using namespace plat::user;
-    if (name.find_first_of("*?") == std::string::npos)
-        return SameName(w->text, name.c_str()) || SameName(w->cls->name, name.c_str());
-    std::string p = Upper(name);
-    return MatchWildcards(p.c_str(), Upper(w->text).c_str()) ||
-           MatchWildcards(p.c_str(), Upper(w->cls->name).c_str());
+    if (!pattern) return SameName(w->text, name.c_str()) || SameName(w->cls->name, name.c_str());
+    return MatchWildcards(name.c_str(), w->text.c_str()) || MatchWildcards(name.c_str(), w->cls->name.c_str());
 }
 
+// The tree of h, parents before children in z-order, passing over a hidden
+// window's tree whole: nothing in it is visible. Rules and waits look on
+// every turn of a message loop, so the walk copies and allocates nothing.
+void CollectNamed(HWND h, const std::string& name, bool pattern, std::vector<HWND>& found)
+{
+    using namespace plat::user;
+    Window* w = Find(h);
+    if (!w || !(w->style & WS_VISIBLE)) return;
+    if (NameMatches(name, pattern, w)) found.push_back(h);
+    for (HWND c : w->children) CollectNamed(c, name, pattern, found);
+}
+
+// Every visible window of the name, parents before children in z-order.
 std::vector<HWND> NamedWindows(const std::string& name)
 {
     using namespace plat::user;
     std::vector<HWND> found;
-    for (HWND h : AllWindows()) {
-        Window* w = Find(h);
-        if (w && Visible(w) && NameMatches(name, w)) found.push_back(h);
-    }
+    Window* desktop = Desktop();
+    if (!desktop || !(desktop->style & WS_VISIBLE)) return found;
+    const bool pattern = name.find_first_of("*?") != std::string::npos;
+    for (HWND top : desktop->children) CollectNamed(top, name, pattern, found);
     return found;
 }
 

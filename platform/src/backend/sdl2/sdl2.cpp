@@ -25,8 +25,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The screen is shown at most this often while drawing goes on; a wait or
-// poll of the message loop shows whatever is left.
+// While drawing goes on without a wait, it is shown this long after the
+// first drawing not yet shown; a wait of the message loop shows whatever is
+// left at once. So a frame drawn in one go between two waits is shown once,
+// at its wait, and not half-drawn at its first blit as well.
 constexpr uint64_t kPresentIntervalUs = 15000;
 
 // The present log (PLATFORM_PRESENT_LOG) keeps the first frames shown at a
@@ -289,10 +291,16 @@ class SdlBackend : public Backend {
 
     void MarkDirty()
     {
-        dirty_ = true;
         drawnSinceWait_ = true;
+        if (!dirty_) {
+            dirty_ = true;
+            dirtySince_ = NowMicros();
+            return;
+        }
         ShowIfDirty(false);
     }
+
+    int Shown() const { return shown_; }
 
    private:
     // What the window shows: the whole screen once the program has shown a
@@ -337,7 +345,7 @@ class SdlBackend : public Backend {
     {
         if (!dirty_) return;
         uint64_t t = NowMicros();
-        if (!now && t - lastShown_ < kPresentIntervalUs) return;
+        if (!now && t - dirtySince_ < kPresentIntervalUs) return;
         SDL_Rect view;
         if (!ChooseView(view)) return;
         if (view.x != view_.x || view.y != view_.y || view.w != view_.w || view.h != view_.h || !shownYet_) {
@@ -348,13 +356,13 @@ class SdlBackend : public Backend {
             SDL_ShowWindow(window_);
             shownYet_ = true;
         }
-        lastShown_ = t;
         dirty_ = false;
         const gdi::Screen& s = gdi::TheScreen();
         SDL_UpdateTexture(texture_, nullptr, argb_.Convert(s), s.width * 4);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, &view_, nullptr);
         SDL_RenderPresent(renderer_);
+        ++shown_;
         if (!firstDrawnLogged_ && gdi::CanvasBlits() > 0) {
             firstDrawnLogged_ = true;
             LogPresent("first_drawn_frame_us");
@@ -485,7 +493,8 @@ class SdlBackend : public Backend {
     std::vector<SDL_Joystick*> joysticks_;
     gdi::ArgbScreen argb_;
     Clock::time_point start_;
-    uint64_t lastShown_ = 0;
+    uint64_t dirtySince_ = 0;  // when the first drawing not yet shown was done
+    int shown_ = 0;            // pictures shown
     bool dirty_ = true;
     int scale_ = 1;
     SDL_Rect view_{};           // the part of the screen the window shows
@@ -514,6 +523,12 @@ extern "C" __attribute__((visibility("default"))) plat::Backend* PlatCreateSdlBa
         if (plat::sdl2::active) plat::sdl2::active->MarkDirty();
     });
     return b;
+}
+
+// For the checks of when the window shows what was drawn: pictures shown.
+extern "C" __attribute__((visibility("default"))) int PlatSdlPictures()
+{
+    return plat::sdl2::active ? plat::sdl2::active->Shown() : -1;
 }
 
 // For the check that the window shows what the headless screen holds.
