@@ -2,6 +2,7 @@
 // share one table, so a handle from either may be closed by either, as the
 // system's code mixes them. Binary only: bytes are never translated.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -303,6 +304,18 @@ HANDLE OpenDirectory(const std::string& path, DWORD access, DWORD share, DWORD d
     plat::ShareClaim claim;
     if (!plat::ClaimShare(fd, access, share, claim)) {
         ::close(fd);
+        return INVALID_HANDLE_VALUE;
+    }
+    // Share modes are kept among one user's processes, in the user's own
+    // share folder; an open that shares nothing is also held against every
+    // other account's opens, and whatever stands in the share folder's
+    // place, by a lock on the folder's own description (an exclusive
+    // flock; any other open takes a shared one), which leaves no file and
+    // goes with the handle or the process.
+    if ((access & (GENERIC_READ | DELETE)) && ::flock(fd, (share ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0 &&
+        errno == EWOULDBLOCK) {
+        ::close(fd);
+        SetLastError(ERROR_SHARING_VIOLATION);
         return INVALID_HANDLE_VALUE;
     }
     SetLastError(NO_ERROR);

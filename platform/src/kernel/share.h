@@ -6,15 +6,19 @@
 // the file can take the place of the platform's marks.
 #pragma once
 
-#include <string>
+#include <sys/types.h>
+
+#include <cstdint>
 
 #include "plat/wintypes.h"
 
 namespace plat {
 
-// What one open holds against the others of its file: its marks in the
-// file's share file, dropped when the claim goes, or when its process ends,
-// however it ends. An empty claim holds nothing.
+// What one open holds against the others of its file: its marks, kept in
+// the process's table and in the share file of the file's device, dropped
+// when the claim goes, or when its process ends, however it ends. An empty
+// claim holds nothing. A claim a child process made by fork inherited is
+// its parent's: letting it go in the child drops nothing.
 class ShareClaim {
    public:
     ShareClaim() = default;
@@ -28,8 +32,10 @@ class ShareClaim {
 
    private:
     friend bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim);
-    int fd_ = -1;
-    std::string path_;
+    unsigned generation_ = 0;  // the process's share table it was made in
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    uint8_t marks_ = 0;  // none: an empty claim
 };
 
 // Claims for the file or folder open as fd (opened just now) what its open

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "plat/crt.h"
 #include "plat/headless.h"
@@ -671,6 +672,98 @@ TEST_F(Files, ASecondOpenMustBeAllowedByTheFirstsShareModeAndAllowItsAccess)
         }
     }
     EXPECT_EQ(Get("file"), "kept");
+}
+
+// Forked children each run `round` `times` and say how many of its opens
+// went the wrong way (a compatible one refused, a clashing one let through);
+// all start together, so their opens and closes of the file meet.
+int WrongOpensInChildren(int children, int times, const std::function<int()>& round)
+{
+    int start[2], told[2];
+    if (pipe(start) != 0 || pipe(told) != 0) return -1;
+    std::vector<pid_t> pids;
+    for (int c = 0; c < children; ++c) {
+        const pid_t child = fork();
+        if (child == 0) {
+            close(start[1]);
+            char go;
+            if (read(start[0], &go, 1) != 0) _exit(2);
+            int wrong = 0;
+            for (int i = 0; i < times; ++i) wrong += round();
+            if (write(told[1], &wrong, sizeof wrong) != ssize_t(sizeof wrong)) _exit(2);
+            _exit(0);
+        }
+        pids.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);  // all go at once
+    close(told[1]);
+    int wrong = 0, said = 0;
+    for (int n; read(told[0], &n, sizeof n) == ssize_t(sizeof n); ++said) wrong += n;
+    close(told[0]);
+    for (pid_t pid : pids) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++wrong;
+    }
+    return said == children ? wrong : -1;
+}
+
+// Opens whose share modes allow each other are never refused, however many
+// processes open and close the file at the same moment, and an open that
+// clashes with one held is refused every time.
+TEST_F(Files, OpensInManyProcessesAreRefusedOnlyByAClash)
+{
+    Put("contended", "shared bytes");
+    constexpr DWORD SRW = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    auto open = [](DWORD access, DWORD share) {
+        return CreateFile("contended", access, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    };
+    // Compatible opens alone: readers, writers sharing both, streams, mmio,
+    // two of them at once in one process.
+    const int refused = WrongOpensInChildren(8, 4000, [&] {
+        int wrong = 0;
+        for (int i = 0; i < 4; ++i) {
+            HANDLE lone = open(GENERIC_READ, SRW);
+            wrong += lone == INVALID_HANDLE_VALUE;
+            CloseHandle(lone);
+        }
+        HANDLE a = open(GENERIC_READ, SRW);
+        HANDLE b = open(GENERIC_WRITE, SRW);
+        wrong += (a == INVALID_HANDLE_VALUE) + (b == INVALID_HANDLE_VALUE);
+        CloseHandle(b);
+        FILE* f = plat_fopen("contended", "rb");
+        wrong += f == nullptr;
+        CloseHandle(a);
+        if (f) std::fclose(f);
+        HMMIO mm = mmioOpen(const_cast<char*>("contended"), nullptr, MMIO_READ | MMIO_DENYNONE);
+        wrong += mm == nullptr;
+        if (mm) mmioClose(mm, 0);
+        return wrong;
+    });
+    EXPECT_EQ(refused, 0) << "compatible opens refused";
+
+    // One held open that refuses writes: every writer is refused, every
+    // reader that shares reads let through, while others come and go.
+    HANDLE held = open(GENERIC_READ, FILE_SHARE_READ);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const int wrong = WrongOpensInChildren(8, 2000, [&] {
+        int wrong = 0;
+        HANDLE reader = open(GENERIC_READ, SRW);
+        wrong += reader == INVALID_HANDLE_VALUE;
+        SetLastError(NO_ERROR);
+        HANDLE writer = open(GENERIC_WRITE, SRW);
+        wrong += writer != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION;
+        FILE* f = plat_fopen("contended", "r+b");
+        wrong += f != nullptr;
+        if (f) std::fclose(f);
+        if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+        CloseHandle(reader);
+        return wrong;
+    });
+    EXPECT_EQ(wrong, 0) << "opens that went the wrong way";
+    CloseHandle(held);
+    EXPECT_EQ(Get("contended"), "shared bytes");
 }
 
 // The other opens by name take part as the run-time library's and the old
