@@ -97,16 +97,21 @@ int HandleValue(HANDLE h)
 // Opens a host file; directories are refused, as they are not files, and so
 // are FIFOs and sockets. The open does not wait: a FIFO
 // opened for reading would wait for a writer that may never come.
-int OpenHost(const std::string& path, int flags)
+int OpenHost(const std::string& path, int flags, struct stat* got = nullptr)
 {
     int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         FailErrno();
         return -1;
     }
-    struct stat st;
-    if (fstat(fd, &st) == 0 &&
-        (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+    struct stat own;
+    struct stat& st = got ? *got : own;
+    if (fstat(fd, &st) != 0) {
+        FailErrno();
+        ::close(fd);
+        return -1;
+    }
+    if (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
         ::close(fd);
         SetLastError(ERROR_ACCESS_DENIED);
         return -1;
@@ -121,9 +126,10 @@ int OpenHost(const std::string& path, int flags)
 int OpenShared(const std::string& path, int flags, DWORD access, DWORD share, plat::ShareClaim& claim)
 {
     if ((access & GENERIC_WRITE) && plat::RefuseReadOnly(path)) return -1;
-    int fd = OpenHost(path, flags & ~O_TRUNC);
+    struct stat st;
+    int fd = OpenHost(path, flags & ~O_TRUNC, &st);
     if (fd < 0) return -1;
-    bool ok = plat::ClaimShare(fd, access, share, claim);
+    bool ok = plat::ClaimShare(fd, access, share, claim, &st);
     if (ok && (flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) {
         FailErrno();
         ok = false;

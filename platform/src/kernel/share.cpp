@@ -285,7 +285,7 @@ void ShareClaim::Release()
     marks_ = 0;
 }
 
-bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim)
+bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim, const struct stat* known)
 {
     claim.Release();
     if (!(access & (GENERIC_READ | GENERIC_WRITE | DELETE))) return true;
@@ -298,7 +298,9 @@ bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim)
     if (!(share & FILE_SHARE_DELETE)) marks |= 1u << kRefusesDeletes;
     const uint8_t clashing = Clashing(marks);
     struct stat file;
-    if (::fstat(fd, &file) != 0) {
+    if (known) {
+        file = *known;
+    } else if (::fstat(fd, &file) != 0) {
         SetLastError(ErrorFromErrno(errno));
         return false;
     }
@@ -342,14 +344,18 @@ bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim)
             return LockCall(shared, F_OFD_SETLK, F_RDLCK, start, length) == 0;
         }))
         failure = errno;
+    // One look over all the file's marks finds none of another process's
+    // when no other process has the file open; only when it finds one are
+    // the clashing marks looked at one run at a time.
     bool clash = false;
-    if (shared >= 0 && !failure && !ForEachRun(clashing, base, [&](off_t start, off_t length) {
-            short found = F_UNLCK;
-            if (LockCall(shared, F_OFD_GETLK, F_WRLCK, start, length, &found) != 0) return false;
-            clash = clash || found != F_UNLCK;
-            return !clash;
-        }) && !clash)
-        failure = errno;
+    auto look = [&](off_t start, off_t length) {
+        short found = F_UNLCK;
+        if (LockCall(shared, F_OFD_GETLK, F_WRLCK, start, length, &found) != 0) return false;
+        clash = found != F_UNLCK;
+        return !clash;
+    };
+    if (shared >= 0 && !failure && !look(base, kShareMarks) && !clash) failure = errno;
+    if (clash && !ForEachRun(clashing, base, look) && !clash) failure = errno;
     if (failure && KeepsNoLocks(failure)) {
         // Checked in the process alone from now on.
         SayNotKept("the share files' folder keeps no locks", failure);

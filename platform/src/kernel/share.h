@@ -6,6 +6,7 @@
 // the file can take the place of the platform's marks.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -31,7 +32,7 @@ class ShareClaim {
     void Release();
 
    private:
-    friend bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim);
+    friend bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim, const struct stat* known);
     unsigned generation_ = 0;  // the process's share table it was made in
     dev_t device_ = 0;
     ino_t inode_ = 0;
@@ -44,8 +45,9 @@ class ShareClaim {
 // against every other open of the same file or folder, in this process or
 // another. False, with ERROR_SHARING_VIOLATION and nothing claimed, when the
 // two clash. An open without data access (attributes only) takes no part
-// and is always let through.
-bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim);
+// and is always let through. known: the descriptor's fstat, when the caller
+// has it already.
+bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim, const struct stat* known = nullptr);
 
 // The share mode an OpenFile, _lopen or mmioOpen style asks for with its
 // OF_SHARE_* (MMIO_DENY*) bits; the compatibility mode shares reads and

@@ -79,7 +79,7 @@ bool OpenNamed(MmioFile& f, bool load)
     if (!ok) {
         // A folder, a FIFO or a device of the name is no file to open.
         SetLastError(S_ISREG(st.st_mode) ? ERROR_NOT_ENOUGH_MEMORY : ERROR_ACCESS_DENIED);
-    } else if (!plat::ClaimShare(fd, f.access, f.share, f.claim)) {
+    } else if (!plat::ClaimShare(fd, f.access, f.share, f.claim, &st)) {
         ok = false;
     } else if (load) {
         out.resize(size_t(st.st_size));
