@@ -834,6 +834,84 @@ UINT GetTempFileName(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR out)
     return 0;
 }
 
+HANDLE CreateUnnamedFile(LPCSTR folder)
+{
+    std::string dir = plat::ResolvePath(folder && *folder ? folder : ".", false);
+    if (dir.empty()) return INVALID_HANDLE_VALUE;
+    plat::FileCallPoint("create", dir);
+    const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // A kernel or file system without unnamed files.
+        if (errno == EOPNOTSUPP || errno == EISDIR) {
+            SetLastError(ERROR_NOT_SUPPORTED);
+        } else {
+            FailErrno();
+        }
+        return INVALID_HANDLE_VALUE;
+    }
+    SetLastError(NO_ERROR);
+    return reinterpret_cast<HANDLE>(intptr_t(Register(fd, plat::ShareClaim{})));
+}
+
+BOOL LinkUnnamedFile(HANDLE file, LPCSTR name, LPCSTR stagedPrefix)
+{
+    const int fd = Descriptor(HandleValue(file));
+    if (fd < 0 || !stagedPrefix) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    const std::string target = plat::ResolvePath(name, true);
+    if (target.empty() || plat::RefuseReadOnly(target)) return FALSE;
+    if (::fsync(fd) != 0) {
+        FailErrno();
+        return FALSE;
+    }
+    // The descriptor's file takes a name: through the descriptor itself
+    // where the process may, else through its entry in /proc.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    auto link = [&](const std::string& to) {
+        plat::FileCallPoint("link", to);
+        if (::linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) return true;
+        if (errno == EEXIST) return false;
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    };
+    struct stat st;
+    bool ok = false;
+    if (::lstat(target.c_str(), &st) != 0 && errno == ENOENT) {
+        ok = link(target);
+        if (!ok && errno != EEXIST) {
+            FailErrno();
+            return FALSE;
+        }
+    }
+    if (!ok) {
+        char stem[4] = {};
+        std::strncpy(stem, stagedPrefix, 3);
+        const UINT start = UINT(::getpid()) * 7919u + UINT(GetTickCount());
+        std::string staged;
+        for (UINT i = 0; i < 0x10000 && !ok; ++i) {
+            char base[16];
+            std::snprintf(base, sizeof base, "%s%04X.tmp", stem, ((start + i) & 0xFFFF) ? (start + i) & 0xFFFF : 1);
+            staged = DirectoryOf(target) + base;
+            ok = link(staged);
+            if (!ok && errno != EEXIST) break;
+        }
+        if (!ok) {
+            FailErrno();
+            return FALSE;
+        }
+        plat::FileCallPoint("move", staged, target);
+        if (::rename(staged.c_str(), target.c_str()) != 0) {
+            FailErrno();
+            ::unlink(staged.c_str());
+            return FALSE;
+        }
+    }
+    SyncHost(DirectoryOf(target));
+    SetLastError(NO_ERROR);
+    return TRUE;
+}
+
 DWORD GetFileAttributes(LPCSTR name)
 {
     std::string path = plat::ResolvePath(name, false);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -359,6 +360,47 @@ TEST_F(Files, TemporaryNamesAreNewFilesOfTheirOwnPattern)
     EXPECT_STREQ(named, "Data\\~vk002A.tmp");
     EXPECT_FALSE(Has("Data"));
     EXPECT_EQ(GetTempFileName("absent", "~vk", 0, named), 0u);
+}
+
+// An unnamed file is nowhere in its folder until it is named whole: a new
+// name it takes at once, a file at the name it replaces through a staged
+// name of the pattern given (gone again after), and a read-only file at the
+// name stays as it is.
+TEST_F(Files, AnUnnamedFileIsSeenOnlyOnceNamed)
+{
+    fs::create_directories("Out");
+    auto listing = [] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator("Out")) names.insert(e.path().filename().string());
+        return names;
+    };
+    auto write = [](const char* bytes) {
+        HANDLE h = CreateUnnamedFile("Out");
+        DWORD done = 0;
+        EXPECT_TRUE(WriteFile(h, bytes, DWORD(std::strlen(bytes)), &done, nullptr));
+        return h;
+    };
+    HANDLE h = write("first");
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(listing(), std::set<std::string>{});
+    ASSERT_TRUE(LinkUnnamedFile(h, "Out\\team.FTD", "~vk"));
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_EQ(Get("Out/team.FTD"), "first");
+
+    h = write("second");
+    ASSERT_TRUE(LinkUnnamedFile(h, "Out/team.FTD", "~vk"));
+    CloseHandle(h);
+    EXPECT_EQ(Get("Out/team.FTD"), "second");
+    EXPECT_EQ(listing(), std::set<std::string>{"team.FTD"});
+
+    fs::permissions("Out/team.FTD", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    h = write("third");
+    EXPECT_FALSE(LinkUnnamedFile(h, "Out/team.FTD", "~vk"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    CloseHandle(h);
+    EXPECT_EQ(Get("Out/team.FTD"), "second");
+    EXPECT_EQ(listing(), std::set<std::string>{"team.FTD"});
+    EXPECT_EQ(CreateUnnamedFile("absent"), INVALID_HANDLE_VALUE);
 }
 
 // A write-through move lands as any other (the flush itself is not seen
