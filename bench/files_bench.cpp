@@ -78,7 +78,7 @@ void BM_MmioOpenClose(benchmark::State& state)
 {
     std::string path = File().path;
     for (auto _ : state) {
-        HMMIO h = mmioOpen(path.data(), nullptr, MMIO_READ | MMIO_DENYWRITE);
+        HMMIO h = mmioOpen(path.data(), nullptr, MMIO_READ);
         if (!h) {
             state.SkipWithError("mmioOpen failed");
             break;
