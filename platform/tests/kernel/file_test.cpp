@@ -808,6 +808,37 @@ TEST_F(Files, OpensInManyProcessesAreRefusedOnlyByAClash)
     EXPECT_EQ(Get("contended"), "shared bytes");
 }
 
+// The descriptors a process has open.
+int OpenDescriptors()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// An open of a file holds its own descriptor and no other: its share mode
+// is kept in the share file of its device, which the process opens once.
+TEST_F(Files, AnOpenHoldsOneDescriptor)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back("file" + std::to_string(i));
+        Put(names.back(), "x");
+    }
+    HANDLE first = CreateFile("file0", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    const int before = OpenDescriptors();
+    std::vector<HANDLE> held;
+    for (const std::string& name : names)
+        for (int twice = 0; twice < 2; ++twice) {
+            held.push_back(CreateFile(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+            EXPECT_NE(held.back(), INVALID_HANDLE_VALUE) << name;
+        }
+    EXPECT_EQ(OpenDescriptors() - before, int(held.size()));
+    for (HANDLE h : held) CloseHandle(h);
+    CloseHandle(first);
+}
+
 // The other opens by name take part as the run-time library's and the old
 // calls' do: streams and the compatibility mode share reads and writes, the
 // OF_SHARE_ bits say the rest. A refused open that would have cut the file
