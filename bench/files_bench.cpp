@@ -26,8 +26,8 @@ struct DataFile {
     DataFile()
     {
         const char* given = std::getenv("FILES_BENCH_DIR");
-        folder = given && *given ? fs::path(given) : fs::temp_directory_path() /
-                                                         ("files_bench_" + std::to_string(::getpid()));
+        folder = given && *given ? fs::path(given)
+                                 : fs::temp_directory_path() / ("files_bench_" + std::to_string(::getpid()));
         fs::create_directories(folder);
         path = (folder / "SPREAD.PBK").string();
         std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -98,8 +98,8 @@ void BM_OpenCloseBesideAnotherProcess(benchmark::State& state)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(stop[1]);
-        HANDLE h = CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+        HANDLE h = CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
         const char held = h != INVALID_HANDLE_VALUE ? 'y' : 'n';
         if (::write(ready[1], &held, 1) != 1) std::_Exit(1);
         char c;

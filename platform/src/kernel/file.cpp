@@ -891,7 +891,8 @@ BOOL LinkUnnamedFile(HANDLE file, LPCSTR name, LPCSTR stagedPrefix)
         std::string staged;
         for (UINT i = 0; i < 0x10000 && !ok; ++i) {
             char base[16];
-            std::snprintf(base, sizeof base, "%s%04X.tmp", stem, ((start + i) & 0xFFFF) ? (start + i) & 0xFFFF : 1);
+            std::snprintf(base, sizeof base, "%s%04X.tmp", stem,
+                          ((start + i) & 0xFFFF) ? (start + i) & 0xFFFF : 1);
             staged = DirectoryOf(target) + base;
             ok = link(staged);
             if (!ok && errno != EEXIST) break;

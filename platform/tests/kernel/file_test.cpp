@@ -831,7 +831,8 @@ TEST_F(Files, AnOpenHoldsOneDescriptor)
     std::vector<HANDLE> held;
     for (const std::string& name : names)
         for (int twice = 0; twice < 2; ++twice) {
-            held.push_back(CreateFile(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+            held.push_back(
+                CreateFile(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
             EXPECT_NE(held.back(), INVALID_HANDLE_VALUE) << name;
         }
     EXPECT_EQ(OpenDescriptors() - before, int(held.size()));

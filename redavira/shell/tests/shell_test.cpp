@@ -154,11 +154,12 @@ TEST_F(StartupIn, ASecondCopyOfAnyAccountIsRefusedWhateverStandsAtItsShareFolder
     const fs::path runtime = Path("runtime");
     fs::create_directory(runtime);
     fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-    const fs::path shares = super ? fs::path("/dev/shm/plat-shares-" + std::to_string(other)) : runtime / "plat-shares";
+    const fs::path shares =
+        super ? fs::path("/dev/shm/plat-shares-" + std::to_string(other)) : runtime / "plat-shares";
     WriteFile("teams.inf", "[Teams]\n");
     // Held as a running copy holds it.
-    HANDLE held =
-        CreateFile(Dir().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE held = CreateFile(Dir().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
     const struct {
@@ -167,17 +168,23 @@ TEST_F(StartupIn, ASecondCopyOfAnyAccountIsRefusedWhateverStandsAtItsShareFolder
         std::function<bool()> make;  // what stands at the share folder's name
     } cases[] = {
         {"nothing (another account)", true, [] { return true; }},
-        {"a file", false, [&] { return std::ofstream(shares).good() && ::lchown(shares.c_str(), other, other) == 0; }},
+        {"a file", false,
+         [&] { return std::ofstream(shares).good() && ::lchown(shares.c_str(), other, other) == 0; }},
         {"a symlink to a folder of the user's own", false,
          [&] {
              const fs::path aside = Path("aside");
              fs::create_directory(aside);
              fs::permissions(aside, fs::perms::owner_all, fs::perm_options::replace);
-             return ::chown(aside.c_str(), other, other) == 0 && ::symlink(aside.c_str(), shares.c_str()) == 0;
+             return ::chown(aside.c_str(), other, other) == 0 &&
+                    ::symlink(aside.c_str(), shares.c_str()) == 0;
          }},
-        {"another user's folder", true, [&] { return ::mkdir(shares.c_str(), 0700) == 0 && ::chown(shares.c_str(), 0, 0) == 0; }},
+        {"another user's folder", true,
+         [&] { return ::mkdir(shares.c_str(), 0700) == 0 && ::chown(shares.c_str(), 0, 0) == 0; }},
         {"a folder anyone may change", false,
-         [&] { return ::mkdir(shares.c_str(), 0700) == 0 && ::chmod(shares.c_str(), 0777) == 0 && ::chown(shares.c_str(), other, other) == 0; }},
+         [&] {
+             return ::mkdir(shares.c_str(), 0700) == 0 && ::chmod(shares.c_str(), 0777) == 0 &&
+                    ::chown(shares.c_str(), other, other) == 0;
+         }},
         {"a folder its owner may not write", false,
          [&] { return ::mkdir(shares.c_str(), 0500) == 0 && ::chown(shares.c_str(), other, other) == 0; }},
     };
@@ -201,14 +208,19 @@ TEST_F(StartupIn, ASecondCopyOfAnyAccountIsRefusedWhateverStandsAtItsShareFolder
                                       : "started";
                 for (const auto& b : Headless::MessageBoxes()) out += " | " + b.caption + " | " + b.text;
                 const std::string teams = Path("teams.inf");
-                HANDLE a = CreateFile(teams.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-                HANDLE b = CreateFile(teams.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-                out += a != INVALID_HANDLE_VALUE && b != INVALID_HANDLE_VALUE ? " | opened twice" : " | refused";
+                HANDLE a = CreateFile(teams.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                      nullptr);
+                HANDLE b = CreateFile(teams.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                      nullptr);
+                out +=
+                    a != INVALID_HANDLE_VALUE && b != INVALID_HANDLE_VALUE ? " | opened twice" : " | refused";
                 CloseHandle(a);
                 CloseHandle(b);
                 return out;
             });
-        EXPECT_EQ(said, "ended | Sorry, you may only run one copy of this program at a time. | Error!! | opened twice")
+        EXPECT_EQ(
+            said,
+            "ended | Sorry, you may only run one copy of this program at a time. | Error!! | opened twice")
             << c.what;
     }
     fs::remove_all(shares);
