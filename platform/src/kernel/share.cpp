@@ -191,8 +191,11 @@ int OpenShareFile(ShareState& s, dev_t device, uint64_t group)
         SayNotKept("the share files' folder is not a folder of the user's own", EACCES);
         return -1;
     }
+    // Named with a leading dot: a platform that keeps a share file for each
+    // file and sweeps the folder of the unclaimed ones (an older build of
+    // this one, running beside it) leaves such names alone.
     char name[64];
-    std::snprintf(name, sizeof name, "%llx.%llx", (unsigned long long)device, (unsigned long long)group);
+    std::snprintf(name, sizeof name, ".%llx.%llx", (unsigned long long)device, (unsigned long long)group);
     const int fd = ::openat(dir, name, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     const int error = errno;
     ::close(dir);
