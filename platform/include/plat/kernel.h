@@ -134,6 +134,19 @@ PLATAPI BOOL DeleteFile(LPCSTR name);
 // characters><four hex digits>.tmp" that did not exist and writes its name
 // to out (MAX_PATH characters); answers the number used, 0 on failure.
 PLATAPI UINT GetTempFileName(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR out);
+// A file with no name in the folder, open for reading and writing with no
+// sharing: if the process ends before LinkUnnamedFile names it, nothing of
+// it is left anywhere. INVALID_HANDLE_VALUE, with ERROR_NOT_SUPPORTED where
+// the folder's file system makes no such files.
+PLATAPI HANDLE CreateUnnamedFile(LPCSTR folder);
+// Names a file CreateUnnamedFile made (the handle stays open): its contents
+// go to the disk first, then it takes the name, and the folder's entry goes
+// to the disk. A file at the name is replaced as MoveFileEx with
+// MOVEFILE_REPLACE_EXISTING replaces it (a read-only one is not): the new
+// file is named "<folder>\<prefix's first three characters><four hex
+// digits>.tmp" first, as GetTempFileName names its files, and renamed over
+// it, so a reader finds the old file or the new one.
+PLATAPI BOOL LinkUnnamedFile(HANDLE file, LPCSTR name, LPCSTR stagedPrefix);
 PLATAPI DWORD GetFileAttributes(LPCSTR name);
 PLATAPI BOOL CreateDirectory(LPCSTR name, LPVOID security);
 PLATAPI DWORD GetCurrentDirectory(DWORD size, LPSTR buffer);
@@ -226,6 +239,7 @@ PLATAPI LPSTR CharLower(LPSTR s);
 #define ERROR_READ_FAULT 30
 #define ERROR_SHARING_VIOLATION 32
 #define ERROR_HANDLE_EOF 38
+#define ERROR_NOT_SUPPORTED 50
 #define ERROR_FILE_EXISTS 80
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_DISK_FULL 112

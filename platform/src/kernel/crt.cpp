@@ -196,9 +196,9 @@ FILE* plat_fopen(const char* name, const char* mode)
     struct stat st;
     // Nor is a read-only file opened for writing, by the superuser either.
     const bool writing = (flags & O_ACCMODE) != O_RDONLY;
-    if (fd >= 0 && ::fstat(fd, &st) == 0 &&
-        (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
-         (writing && plat::IsReadOnlyMode(st.st_mode)))) {
+    const bool known = fd >= 0 && ::fstat(fd, &st) == 0;
+    if (known && (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
+                  (writing && plat::IsReadOnlyMode(st.st_mode)))) {
         ::close(fd);
         fd = -1;
         errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
@@ -209,7 +209,8 @@ FILE* plat_fopen(const char* name, const char* mode)
                          : flags & O_WRONLY ? GENERIC_WRITE
                                             : GENERIC_READ;
     plat::ShareClaim claim;
-    if (fd >= 0 && !plat::ClaimShare(fd, access, FILE_SHARE_READ | FILE_SHARE_WRITE, claim)) {
+    if (fd >= 0 &&
+        !plat::ClaimShare(fd, access, FILE_SHARE_READ | FILE_SHARE_WRITE, claim, known ? &st : nullptr)) {
         ::close(fd);
         errno = EACCES;  // as the run-time library says it; the last error tells more
         return nullptr;

@@ -2,6 +2,7 @@
 // share one table, so a handle from either may be closed by either, as the
 // system's code mixes them. Binary only: bytes are never translated.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,16 +97,21 @@ int HandleValue(HANDLE h)
 // Opens a host file; directories are refused, as they are not files, and so
 // are FIFOs and sockets. The open does not wait: a FIFO
 // opened for reading would wait for a writer that may never come.
-int OpenHost(const std::string& path, int flags)
+int OpenHost(const std::string& path, int flags, struct stat* got = nullptr)
 {
     int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         FailErrno();
         return -1;
     }
-    struct stat st;
-    if (fstat(fd, &st) == 0 &&
-        (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+    struct stat own;
+    struct stat& st = got ? *got : own;
+    if (fstat(fd, &st) != 0) {
+        FailErrno();
+        ::close(fd);
+        return -1;
+    }
+    if (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
         ::close(fd);
         SetLastError(ERROR_ACCESS_DENIED);
         return -1;
@@ -120,9 +126,10 @@ int OpenHost(const std::string& path, int flags)
 int OpenShared(const std::string& path, int flags, DWORD access, DWORD share, plat::ShareClaim& claim)
 {
     if ((access & GENERIC_WRITE) && plat::RefuseReadOnly(path)) return -1;
-    int fd = OpenHost(path, flags & ~O_TRUNC);
+    struct stat st;
+    int fd = OpenHost(path, flags & ~O_TRUNC, &st);
     if (fd < 0) return -1;
-    bool ok = plat::ClaimShare(fd, access, share, claim);
+    bool ok = plat::ClaimShare(fd, access, share, claim, &st);
     if (ok && (flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) {
         FailErrno();
         ok = false;
@@ -303,6 +310,18 @@ HANDLE OpenDirectory(const std::string& path, DWORD access, DWORD share, DWORD d
     plat::ShareClaim claim;
     if (!plat::ClaimShare(fd, access, share, claim)) {
         ::close(fd);
+        return INVALID_HANDLE_VALUE;
+    }
+    // Share modes are kept among one user's processes, in the user's own
+    // share folder; an open that shares nothing is also held against every
+    // other account's opens, and whatever stands in the share folder's
+    // place, by a lock on the folder's own description (an exclusive
+    // flock; any other open takes a shared one), which leaves no file and
+    // goes with the handle or the process.
+    if ((access & (GENERIC_READ | DELETE)) && ::flock(fd, (share ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0 &&
+        errno == EWOULDBLOCK) {
+        ::close(fd);
+        SetLastError(ERROR_SHARING_VIOLATION);
         return INVALID_HANDLE_VALUE;
     }
     SetLastError(NO_ERROR);
@@ -813,6 +832,85 @@ UINT GetTempFileName(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR out)
     }
     SetLastError(ERROR_FILE_EXISTS);
     return 0;
+}
+
+HANDLE CreateUnnamedFile(LPCSTR folder)
+{
+    std::string dir = plat::ResolvePath(folder && *folder ? folder : ".", false);
+    if (dir.empty()) return INVALID_HANDLE_VALUE;
+    plat::FileCallPoint("create", dir);
+    const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // A kernel or file system without unnamed files.
+        if (errno == EOPNOTSUPP || errno == EISDIR) {
+            SetLastError(ERROR_NOT_SUPPORTED);
+        } else {
+            FailErrno();
+        }
+        return INVALID_HANDLE_VALUE;
+    }
+    SetLastError(NO_ERROR);
+    return reinterpret_cast<HANDLE>(intptr_t(Register(fd, plat::ShareClaim{})));
+}
+
+BOOL LinkUnnamedFile(HANDLE file, LPCSTR name, LPCSTR stagedPrefix)
+{
+    const int fd = Descriptor(HandleValue(file));
+    if (fd < 0 || !stagedPrefix) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    const std::string target = plat::ResolvePath(name, true);
+    if (target.empty() || plat::RefuseReadOnly(target)) return FALSE;
+    if (::fsync(fd) != 0) {
+        FailErrno();
+        return FALSE;
+    }
+    // The descriptor's file takes a name: through the descriptor itself
+    // where the process may, else through its entry in /proc.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    auto link = [&](const std::string& to) {
+        plat::FileCallPoint("link", to);
+        if (::linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) return true;
+        if (errno == EEXIST) return false;
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    };
+    struct stat st;
+    bool ok = false;
+    if (::lstat(target.c_str(), &st) != 0 && errno == ENOENT) {
+        ok = link(target);
+        if (!ok && errno != EEXIST) {
+            FailErrno();
+            return FALSE;
+        }
+    }
+    if (!ok) {
+        char stem[4] = {};
+        std::strncpy(stem, stagedPrefix, 3);
+        const UINT start = UINT(::getpid()) * 7919u + UINT(GetTickCount());
+        std::string staged;
+        for (UINT i = 0; i < 0x10000 && !ok; ++i) {
+            char base[16];
+            std::snprintf(base, sizeof base, "%s%04X.tmp", stem,
+                          ((start + i) & 0xFFFF) ? (start + i) & 0xFFFF : 1);
+            staged = DirectoryOf(target) + base;
+            ok = link(staged);
+            if (!ok && errno != EEXIST) break;
+        }
+        if (!ok) {
+            FailErrno();
+            return FALSE;
+        }
+        plat::FileCallPoint("move", staged, target);
+        if (::rename(staged.c_str(), target.c_str()) != 0) {
+            FailErrno();
+            ::unlink(staged.c_str());
+            return FALSE;
+        }
+    }
+    SyncHost(DirectoryOf(target));
+    SetLastError(NO_ERROR);
+    return TRUE;
 }
 
 DWORD GetFileAttributes(LPCSTR name)

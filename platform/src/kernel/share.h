@@ -6,15 +6,20 @@
 // the file can take the place of the platform's marks.
 #pragma once
 
-#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
 
 #include "plat/wintypes.h"
 
 namespace plat {
 
-// What one open holds against the others of its file: its marks in the
-// file's share file, dropped when the claim goes, or when its process ends,
-// however it ends. An empty claim holds nothing.
+// What one open holds against the others of its file: its marks, kept in
+// the process's table and in the share file of the file's device, dropped
+// when the claim goes, or when its process ends, however it ends. An empty
+// claim holds nothing. A claim a child process made by fork inherited is
+// its parent's: letting it go in the child drops nothing.
 class ShareClaim {
    public:
     ShareClaim() = default;
@@ -27,9 +32,11 @@ class ShareClaim {
     void Release();
 
    private:
-    friend bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim);
-    int fd_ = -1;
-    std::string path_;
+    friend bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim, const struct stat* known);
+    unsigned generation_ = 0;  // the process's share table it was made in
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    uint8_t marks_ = 0;  // none: an empty claim
 };
 
 // Claims for the file or folder open as fd (opened just now) what its open
@@ -38,8 +45,9 @@ class ShareClaim {
 // against every other open of the same file or folder, in this process or
 // another. False, with ERROR_SHARING_VIOLATION and nothing claimed, when the
 // two clash. An open without data access (attributes only) takes no part
-// and is always let through.
-bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim);
+// and is always let through. known: the descriptor's fstat, when the caller
+// has it already.
+bool ClaimShare(int fd, DWORD access, DWORD share, ShareClaim& claim, const struct stat* known = nullptr);
 
 // The share mode an OpenFile, _lopen or mmioOpen style asks for with its
 // OF_SHARE_* (MMIO_DENY*) bits; the compatibility mode shares reads and

@@ -66,9 +66,17 @@ HMMIO Store(std::unique_ptr<MmioFile> f)
 // `load`, the file's bytes are read into the image.
 bool OpenNamed(MmioFile& f, bool load)
 {
-    std::string path = plat::ResolvePath(f.name.c_str(), false);
-    if (path.empty()) return false;
+    // The name as it is spelled first (what the name rules answer for a
+    // name that exists as spelled), then as they find it.
+    std::string path = f.name;
+    for (char& c : path)
+        if (c == '\\') c = '/';
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        path = plat::ResolvePath(f.name.c_str(), false);
+        if (path.empty()) return false;
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    }
     if (fd < 0) {
         SetLastError(plat::ErrorFromErrno(errno));
         return false;
@@ -79,7 +87,7 @@ bool OpenNamed(MmioFile& f, bool load)
     if (!ok) {
         // A folder, a FIFO or a device of the name is no file to open.
         SetLastError(S_ISREG(st.st_mode) ? ERROR_NOT_ENOUGH_MEMORY : ERROR_ACCESS_DENIED);
-    } else if (!plat::ClaimShare(fd, f.access, f.share, f.claim)) {
+    } else if (!plat::ClaimShare(fd, f.access, f.share, f.claim, &st)) {
         ok = false;
     } else if (load) {
         out.resize(size_t(st.st_size));

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "plat/crt.h"
 #include "plat/headless.h"
@@ -360,6 +362,47 @@ TEST_F(Files, TemporaryNamesAreNewFilesOfTheirOwnPattern)
     EXPECT_EQ(GetTempFileName("absent", "~vk", 0, named), 0u);
 }
 
+// An unnamed file is nowhere in its folder until it is named whole: a new
+// name it takes at once, a file at the name it replaces through a staged
+// name of the pattern given (gone again after), and a read-only file at the
+// name stays as it is.
+TEST_F(Files, AnUnnamedFileIsSeenOnlyOnceNamed)
+{
+    fs::create_directories("Out");
+    auto listing = [] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator("Out")) names.insert(e.path().filename().string());
+        return names;
+    };
+    auto write = [](const char* bytes) {
+        HANDLE h = CreateUnnamedFile("Out");
+        DWORD done = 0;
+        EXPECT_TRUE(WriteFile(h, bytes, DWORD(std::strlen(bytes)), &done, nullptr));
+        return h;
+    };
+    HANDLE h = write("first");
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(listing(), std::set<std::string>{});
+    ASSERT_TRUE(LinkUnnamedFile(h, "Out\\team.FTD", "~vk"));
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_EQ(Get("Out/team.FTD"), "first");
+
+    h = write("second");
+    ASSERT_TRUE(LinkUnnamedFile(h, "Out/team.FTD", "~vk"));
+    CloseHandle(h);
+    EXPECT_EQ(Get("Out/team.FTD"), "second");
+    EXPECT_EQ(listing(), std::set<std::string>{"team.FTD"});
+
+    fs::permissions("Out/team.FTD", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    h = write("third");
+    EXPECT_FALSE(LinkUnnamedFile(h, "Out/team.FTD", "~vk"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    CloseHandle(h);
+    EXPECT_EQ(Get("Out/team.FTD"), "second");
+    EXPECT_EQ(listing(), std::set<std::string>{"team.FTD"});
+    EXPECT_EQ(CreateUnnamedFile("absent"), INVALID_HANDLE_VALUE);
+}
+
 // A write-through move lands as any other (the flush itself is not seen
 // from here), with and without replacing.
 TEST_F(Files, AWriteThroughMoveMovesWhole)
@@ -671,6 +714,130 @@ TEST_F(Files, ASecondOpenMustBeAllowedByTheFirstsShareModeAndAllowItsAccess)
         }
     }
     EXPECT_EQ(Get("file"), "kept");
+}
+
+// Forked children each run `round` `times` and say how many of its opens
+// went the wrong way (a compatible one refused, a clashing one let through);
+// all start together, so their opens and closes of the file meet.
+int WrongOpensInChildren(int children, int times, const std::function<int()>& round)
+{
+    int start[2], told[2];
+    if (pipe(start) != 0 || pipe(told) != 0) return -1;
+    std::vector<pid_t> pids;
+    for (int c = 0; c < children; ++c) {
+        const pid_t child = fork();
+        if (child == 0) {
+            close(start[1]);
+            char go;
+            if (read(start[0], &go, 1) != 0) _exit(2);
+            int wrong = 0;
+            for (int i = 0; i < times; ++i) wrong += round();
+            if (write(told[1], &wrong, sizeof wrong) != ssize_t(sizeof wrong)) _exit(2);
+            _exit(0);
+        }
+        pids.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);  // all go at once
+    close(told[1]);
+    int wrong = 0, said = 0;
+    for (int n; read(told[0], &n, sizeof n) == ssize_t(sizeof n); ++said) wrong += n;
+    close(told[0]);
+    for (pid_t pid : pids) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++wrong;
+    }
+    return said == children ? wrong : -1;
+}
+
+// Opens whose share modes allow each other are never refused, however many
+// processes open and close the file at the same moment, and an open that
+// clashes with one held is refused every time.
+TEST_F(Files, OpensInManyProcessesAreRefusedOnlyByAClash)
+{
+    Put("contended", "shared bytes");
+    constexpr DWORD SRW = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    auto open = [](DWORD access, DWORD share) {
+        return CreateFile("contended", access, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    };
+    // Compatible opens alone: readers, writers sharing both, streams, mmio,
+    // two of them at once in one process.
+    const int refused = WrongOpensInChildren(8, 4000, [&] {
+        int wrong = 0;
+        for (int i = 0; i < 4; ++i) {
+            HANDLE lone = open(GENERIC_READ, SRW);
+            wrong += lone == INVALID_HANDLE_VALUE;
+            CloseHandle(lone);
+        }
+        HANDLE a = open(GENERIC_READ, SRW);
+        HANDLE b = open(GENERIC_WRITE, SRW);
+        wrong += (a == INVALID_HANDLE_VALUE) + (b == INVALID_HANDLE_VALUE);
+        CloseHandle(b);
+        FILE* f = plat_fopen("contended", "rb");
+        wrong += f == nullptr;
+        CloseHandle(a);
+        if (f) std::fclose(f);
+        HMMIO mm = mmioOpen(const_cast<char*>("contended"), nullptr, MMIO_READ | MMIO_DENYNONE);
+        wrong += mm == nullptr;
+        if (mm) mmioClose(mm, 0);
+        return wrong;
+    });
+    EXPECT_EQ(refused, 0) << "compatible opens refused";
+
+    // One held open that refuses writes: every writer is refused, every
+    // reader that shares reads let through, while others come and go.
+    HANDLE held = open(GENERIC_READ, FILE_SHARE_READ);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const int wrong = WrongOpensInChildren(8, 2000, [&] {
+        int wrong = 0;
+        HANDLE reader = open(GENERIC_READ, SRW);
+        wrong += reader == INVALID_HANDLE_VALUE;
+        SetLastError(NO_ERROR);
+        HANDLE writer = open(GENERIC_WRITE, SRW);
+        wrong += writer != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION;
+        FILE* f = plat_fopen("contended", "r+b");
+        wrong += f != nullptr;
+        if (f) std::fclose(f);
+        if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+        CloseHandle(reader);
+        return wrong;
+    });
+    EXPECT_EQ(wrong, 0) << "opens that went the wrong way";
+    CloseHandle(held);
+    EXPECT_EQ(Get("contended"), "shared bytes");
+}
+
+// The descriptors a process has open.
+int OpenDescriptors()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// An open of a file holds its own descriptor and no other: its share mode
+// is kept in the share file of its device, which the process opens once.
+TEST_F(Files, AnOpenHoldsOneDescriptor)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back("file" + std::to_string(i));
+        Put(names.back(), "x");
+    }
+    HANDLE first = CreateFile("file0", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    const int before = OpenDescriptors();
+    std::vector<HANDLE> held;
+    for (const std::string& name : names)
+        for (int twice = 0; twice < 2; ++twice) {
+            held.push_back(
+                CreateFile(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+            EXPECT_NE(held.back(), INVALID_HANDLE_VALUE) << name;
+        }
+    EXPECT_EQ(OpenDescriptors() - before, int(held.size()));
+    for (HANDLE h : held) CloseHandle(h);
+    CloseHandle(first);
 }
 
 // The other opens by name take part as the run-time library's and the old

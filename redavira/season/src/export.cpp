@@ -223,15 +223,20 @@ int ExportTeamFiles(const char* ftdPath, const char* setupName, int members, con
                       ShownPath(ftdPath).c_str(), WriteErrorReason(ftdPath, ERROR_ACCESS_DENIED).c_str());
         return 0;
     }
-    // Written beside the target under a new name of the program's own (never
-    // a file that was there) and renamed over it, flushed, only when whole:
-    // a full disk or a kill at any point keeps an earlier export at the
-    // path as it was. What a killed export left there goes first.
+    // Written to a file with no name in the target's folder, which is named
+    // only when whole, flushed (over an earlier export, through a name of
+    // the program's own, never a file that was there, renamed over it): a
+    // full disk or a kill at any point keeps an earlier export at the path
+    // as it was and leaves no file behind, but for a kill between those
+    // last two steps. Where the folder's file system makes no unnamed
+    // files, the export is written under that name of the program's own
+    // from the start. What a killed export left there goes first.
     const std::string folder = FolderOf(ftdPath);
     RemoveLeftExports(folder);
     char temp[MAX_PATH] = "";
-    HANDLE out = INVALID_HANDLE_VALUE;
-    if (GetTempFileName(folder.c_str(), DATA_TEMP_PREFIX, 0, temp))
+    HANDLE out = CreateUnnamedFile(folder.c_str());
+    if (out == INVALID_HANDLE_VALUE && GetLastError() == ERROR_NOT_SUPPORTED &&
+        GetTempFileName(folder.c_str(), DATA_TEMP_PREFIX, 0, temp))
         out = CreateFile(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr);
     if (out == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
@@ -256,16 +261,20 @@ int ExportTeamFiles(const char* ftdPath, const char* setupName, int members, con
     }
     if (ok) ok = SetFilePointer(out, 0, nullptr, FILE_BEGIN) == 0 && WriteAll(out, &header, sizeof header);
     if (!ok && !unread && error == NO_ERROR) error = GetLastError();
+    if (ok && !temp[0] && !LinkUnnamedFile(out, ftdPath, DATA_TEMP_PREFIX)) {
+        error = GetLastError();
+        ok = false;
+    }
     if (!CloseHandle(out) && ok) {
         error = GetLastError();
         ok = false;
     }
-    if (ok && !MoveFileEx(temp, ftdPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (ok && temp[0] && !MoveFileEx(temp, ftdPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         error = GetLastError();
         ok = false;
     }
     if (!ok) {
-        DeleteFile(temp);
+        if (temp[0]) DeleteFile(temp);
         if (unread)
             SeasonMessage("Export Team", "Could not read the file %s.\nThe team was not exported.", unread);
         else

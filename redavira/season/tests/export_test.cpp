@@ -505,39 +505,64 @@ TEST_F(TeamFiles, AFailedSaveExportOrImportSaysWhy)
     }
 }
 
-// What an export killed part way leaves beside its target (its temporary
-// file, empty or part written) goes with the next export to that folder; a
-// person's file of such a name that is no export stays.
-TEST_F(TeamFiles, WhatAKilledExportLeftGoesWithTheNextExportThere)
+// An export killed at any of its file calls leaves no file behind in the
+// export folder where there was no export before, and an earlier export as
+// it was; only a kill between naming the new export and moving it over an
+// earlier one leaves it under a name of the program's own, which the next
+// export to that folder takes away. A person's file of such a name that is
+// no export stays.
+TEST_F(TeamFiles, AKilledExportLeavesNoFileBehind)
 {
     const std::string ftd = (root_ / "team.FTD").string();
     std::ofstream(root_ / "~vk0001.tmp") << "mine";
     auto left = [this] {
-        int count = 0;
-        for (auto& e : fs::directory_iterator(root_)) count += IsDataTempName(e.path().filename().string());
-        return count;
+        std::vector<std::string> names;
+        for (auto& e : fs::directory_iterator(root_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     };
-    // Killed with its temporary file made, opened, and written whole just
-    // before the rename.
-    for (unsigned n = 1; n <= 3; ++n) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            Headless::KillAtFileCall(n);
-            ExportTeamFiles(ftd.c_str(), "Testing U", EXPORT_TEAM, &text_);
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << n;
-        EXPECT_EQ(left(), 2) << n;
-        EXPECT_FALSE(fs::exists(ftd)) << n;
-
-        EXPECT_EQ(ExportTeamFiles(ftd.c_str(), "Testing U", EXPORT_TEAM, &text_), 1) << n;
-        EXPECT_EQ(left(), 1) << n;
-        EXPECT_EQ(Text(root_ / "~vk0001.tmp"), "mine") << n;
-        EXPECT_EQ(Read(ftd).size(), FTD_HEADER_SIZE + 3000u) << n;
+    for (const bool earlier : {false, true}) {
         fs::remove(ftd);
+        if (earlier) std::ofstream(ftd) << "earlier export";
+        const std::vector<std::string> before = left();
+        bool killed = true;
+        int staged = 0;
+        for (unsigned n = 1; killed; ++n) {
+            ASSERT_LT(n, 20u) << "the export makes no end";
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                Headless::KillAtFileCall(n);
+                _exit(ExportTeamFiles(ftd.c_str(), "Testing U", EXPORT_TEAM, &text_) == 1 ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            if (!killed) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << n;
+                break;
+            }
+            const std::vector<std::string> after = left();
+            if (after != before) {
+                // Named, not yet moved over the earlier export: a whole one.
+                ++staged;
+                EXPECT_TRUE(earlier) << n;
+                EXPECT_EQ(after.size(), before.size() + 1) << n;
+            }
+            if (earlier) {
+                EXPECT_EQ(Text(ftd), "earlier export") << n;
+            }
+            EXPECT_EQ(fs::exists(ftd), earlier) << n;
+            // The next export takes what the kill left.
+            EXPECT_EQ(ExportTeamFiles(ftd.c_str(), "Testing U", EXPORT_TEAM, &text_), 1) << n;
+            EXPECT_EQ(Read(ftd).size(), FTD_HEADER_SIZE + 3000u) << n;
+            EXPECT_EQ(Text(root_ / "~vk0001.tmp"), "mine") << n;
+            fs::remove(ftd);
+            if (earlier) std::ofstream(ftd) << "earlier export";
+            EXPECT_EQ(left(), before) << n;
+        }
+        EXPECT_LE(staged, 1) << earlier;
+        EXPECT_EQ(Read(ftd).size(), FTD_HEADER_SIZE + 3000u) << earlier;
     }
 }
 

@@ -9,10 +9,12 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "asowner.h"
 #include "datachange.h"
 #include "plat/headless_screen.h"
 #include "plat/platform.h"
@@ -139,6 +141,96 @@ class StartupIn : public ShellDirTest {
         return out;
     }
 };
+
+// A copy holding its data directory refuses a second copy of any account,
+// and one whose share folder (the platform's, where it keeps its share
+// modes) is taken by something else: a file, a link, another user's folder,
+// a folder anyone may change or its owner may not write. With such a folder
+// the second copy still opens a file twice where the two opens allow each
+// other. As the superuser the second copy runs as another account, with
+// the thing at /dev/shm/plat-shares-<uid>; as anyone else it is the user
+// again, with the thing in a runtime folder of the test's.
+TEST_F(StartupIn, ASecondCopyOfAnyAccountIsRefusedWhateverStandsAtItsShareFolder)
+{
+    namespace fs = std::filesystem;
+    const bool super = ::geteuid() == 0;
+    // An account no other program runs as, with a share folder of its own.
+    const uid_t other = super ? uid_t(61000 + ::getpid() % 4000) : ::geteuid();
+    const fs::path runtime = Path("runtime");
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const fs::path shares =
+        super ? fs::path("/dev/shm/plat-shares-" + std::to_string(other)) : runtime / "plat-shares";
+    WriteFile("teams.inf", "[Teams]\n");
+    // Held as a running copy holds it.
+    HANDLE held = CreateFile(Dir().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    const struct {
+        const char* what;
+        bool superOnly;
+        std::function<bool()> make;  // what stands at the share folder's name
+    } cases[] = {
+        {"nothing (another account)", true, [] { return true; }},
+        {"a file", false,
+         [&] { return std::ofstream(shares).good() && ::lchown(shares.c_str(), other, other) == 0; }},
+        {"a symlink to a folder of the user's own", false,
+         [&] {
+             const fs::path aside = Path("aside");
+             fs::create_directory(aside);
+             fs::permissions(aside, fs::perms::owner_all, fs::perm_options::replace);
+             return ::chown(aside.c_str(), other, other) == 0 &&
+                    ::symlink(aside.c_str(), shares.c_str()) == 0;
+         }},
+        {"another user's folder", true,
+         [&] { return ::mkdir(shares.c_str(), 0700) == 0 && ::chown(shares.c_str(), 0, 0) == 0; }},
+        {"a folder anyone may change", false,
+         [&] {
+             return ::mkdir(shares.c_str(), 0700) == 0 && ::chmod(shares.c_str(), 0777) == 0 &&
+                    ::chown(shares.c_str(), other, other) == 0;
+         }},
+        {"a folder its owner may not write", false,
+         [&] { return ::mkdir(shares.c_str(), 0500) == 0 && ::chown(shares.c_str(), other, other) == 0; }},
+    };
+    for (const auto& c : cases) {
+        if (c.superOnly && !super) continue;
+        fs::remove_all(shares);
+        fs::remove_all(Path("aside"));
+        ASSERT_TRUE(c.make()) << c.what;
+        const std::string said = astest::SayInChild(
+            [&] {
+                if (super) {
+                    ::unsetenv("XDG_RUNTIME_DIR");
+                    return astest::BecomeUser(other);
+                }
+                return ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1) == 0;
+            },
+            [&] {
+                Headless::Reset();
+                std::string out = ShellMain(GetModuleHandle(nullptr), nullptr, ("-D" + Dir()).c_str(), 1) == 0
+                                      ? "ended"
+                                      : "started";
+                for (const auto& b : Headless::MessageBoxes()) out += " | " + b.caption + " | " + b.text;
+                const std::string teams = Path("teams.inf");
+                HANDLE a = CreateFile(teams.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                      nullptr);
+                HANDLE b = CreateFile(teams.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                      nullptr);
+                out +=
+                    a != INVALID_HANDLE_VALUE && b != INVALID_HANDLE_VALUE ? " | opened twice" : " | refused";
+                CloseHandle(a);
+                CloseHandle(b);
+                return out;
+            });
+        EXPECT_EQ(
+            said,
+            "ended | Sorry, you may only run one copy of this program at a time. | Error!! | opened twice")
+            << c.what;
+    }
+    fs::remove_all(shares);
+    CloseHandle(held);
+}
 
 TEST_F(StartupIn, EndsWithTheMainWindowInTheDataDirectory)
 {
