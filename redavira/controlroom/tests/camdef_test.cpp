@@ -23,7 +23,7 @@ class CameraDefinition : public Exhibition {
    protected:
     void SetUp() override
     {
-        Exhibition::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Exhibition::SetUp());
         frame->SetPanelTableEntry(2, CRMODE_EXHIBITION, PANEL_DEFINE_CAMERA);
         ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
         window = GetControlRoomWindow(CRPART_SLOT0 + 2);

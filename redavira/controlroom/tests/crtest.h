@@ -13,7 +13,7 @@ class ControlRoomDirTest : public ShellDirTest {
    protected:
     void SetUp() override
     {
-        ShellDirTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ShellDirTest::SetUp());
         SetCurrentDirectory(Dir().c_str());
         UseSettings("");
     }
@@ -24,7 +24,7 @@ class FrameTest : public ControlRoomDirTest {
    protected:
     void SetUp() override
     {
-        ControlRoomDirTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ControlRoomDirTest::SetUp());
         frame = MakeFrame();
         ASSERT_NE(frame, nullptr);
     }

@@ -73,7 +73,7 @@ class Radar : public Panels {
    protected:
     void SetUp() override
     {
-        Panels::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Panels::SetUp());
         ControlRoomCommand(CRTARGET_FRAME, CRCMD_SET_MODE, 0, CRMODE_EXHIBITION);
         ASSERT_EQ(ControlRoomCommand(CRTARGET_FRAME, CRCMD_CREATE_CHILDREN, 0, 0), 1);
         frame->PrepareShow();

@@ -21,7 +21,7 @@ class Vcr : public Exhibition {
    protected:
     void SetUp() override
     {
-        Exhibition::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Exhibition::SetUp());
         ASSERT_EQ(SetControlRoom(setup, nullptr, CRMODE_EXHIBITION), 1);
         window = GetControlRoomWindow(CRPART_SLOT0 + 1);
         panel = static_cast<VcrPanel*>(CWnd::FromHandlePermanent(window));
