@@ -31,7 +31,7 @@ class Palette : public NoLeaks {
 protected:
     void SetUp() override
     {
-        NoLeaks::SetUp();
+        ASSERT_NO_FATAL_FAILURE(NoLeaks::SetUp());
         for (int i = 0; i < 256; ++i) table_[i] = Quad(genlib::MasterPalette()[size_t(i)]);
         inst_ = InitAnimate();
         ASSERT_NE(inst_, nullptr);

@@ -54,7 +54,7 @@ class Scene : public NoLeaks, public ::testing::WithParamInterface<bool> {
    protected:
     void SetUp() override
     {
-        NoLeaks::SetUp();
+        ASSERT_NO_FATAL_FAILURE(NoLeaks::SetUp());
         Headless::SetWinGBottomUp(GetParam());
         inst_ = InitAnimate();
         ASSERT_NE(inst_, nullptr);

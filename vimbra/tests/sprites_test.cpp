@@ -12,7 +12,7 @@ class Sprites : public NoLeaks {
    protected:
     void SetUp() override
     {
-        NoLeaks::SetUp();
+        ASSERT_NO_FATAL_FAILURE(NoLeaks::SetUp());
         inst_ = InitAnimate();
         ASSERT_NE(inst_, nullptr);
         ASSERT_EQ(MakeOffScreenDib(inst_, 640, 480), 0);

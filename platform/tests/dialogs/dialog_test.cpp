@@ -83,7 +83,7 @@ class Dialogs : public DialogTest {
    protected:
     void SetUp() override
     {
-        DialogTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(DialogTest::SetUp());
         RegisterTestClasses();
         created.clear();
     }

@@ -240,7 +240,7 @@ class MatchupOfRosters : public ProgramScreens {
    protected:
     void SetUp() override
     {
-        ProgramScreens::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ProgramScreens::SetUp());
         for (const char* name : {PLAYBOOK_INFO_FILE, COACH_INFO_FILE, "Korvenda.TDF", "PELLMONT.TDF"})
             std::filesystem::copy_file(std::filesystem::path(DATA_DIR) / name, dir_ / name);
         std::ofstream(dir_ / TEAM_INFO_FILE) << "[Teams]\n0=Korvenda,Korvenda University,Korvenda.TDF\n"

@@ -21,7 +21,7 @@ class OptionsDialog : public ProgramScreens {
    protected:
     void SetUp() override
     {
-        ProgramScreens::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ProgramScreens::SetUp());
         // The options files land in a scratch data directory.
         SetSeasonDataDir(dir_.string().c_str());
     }

@@ -36,7 +36,7 @@ class SeasonScreens : public ProgramScreens {
    protected:
     void SetUp() override
     {
-        ProgramScreens::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ProgramScreens::SetUp());
         ResetFakeControlRoom();
         SetSeasonWeeks(8);
         SetMaxMeetings(1);

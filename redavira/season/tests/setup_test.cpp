@@ -23,7 +23,7 @@ class SetupScreens : public ProgramScreens {
    protected:
     void SetUp() override
     {
-        ProgramScreens::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ProgramScreens::SetUp());
         ResetFakeControlRoom();
     }
 };

@@ -95,7 +95,7 @@ class Tasks : public ShellDirTest {
    protected:
     void SetUp() override
     {
-        ShellDirTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ShellDirTest::SetUp());
         WNDCLASS wc{};
         wc.lpfnWndProc = FakeGameProc;
         wc.cbWndExtra = GAME_WND_EXTRA;

@@ -175,7 +175,7 @@ class FileLists : public ShellDirTest {
    protected:
     void SetUp() override
     {
-        ShellDirTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ShellDirTest::SetUp());
         SetCurrentDirectory(Dir().c_str());
     }
 };

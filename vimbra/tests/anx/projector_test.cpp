@@ -49,7 +49,7 @@ class Projector : public vimbra_test::NoLeaks {
    protected:
     void SetUp() override
     {
-        NoLeaks::SetUp();
+        ASSERT_NO_FATAL_FAILURE(NoLeaks::SetUp());
         inst = InitAnimate();
         ASSERT_NE(inst, nullptr);
         ASSERT_TRUE(InitProjector(inst, 8, 16, 4));
