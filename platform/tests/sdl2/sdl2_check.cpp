@@ -80,28 +80,41 @@ std::vector<uint32_t> LoadRgb(const std::string& file, int* width, int* height)
     return out;
 }
 
-// A script in the real window: a standing rule and a line waiting for a
-// window act at once (the clock moves on while they are looked at), and a
-// screenshot keeps "name.png" with the indices and "name.window.png" with
-// what the window showed, which must be the same picture.
-int CheckScript()
+// Plays a script whose "{dir}" is a fresh folder for its screenshots,
+// until it ends (two seconds at the most), and returns the folder; empty
+// when the folder or the script could not be made.
+std::string PlayScript(std::string script)
 {
     char folder[] = "/tmp/sdl2_check_XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    if (!mkdtemp(folder)) return "";
     const std::string dir = folder;
+    for (size_t at = script.find("{dir}"); at != std::string::npos; at = script.find("{dir}", at))
+        script.replace(at, 5, dir);
     std::string error;
-    if (!Headless::Script("on \"CheckWindow\" screenshot \"" + dir + "/rule\"\n" +
-                              "when \"Check\" screenshot \"" + dir + "/when\"\n" +
-                              "after 20 screenshot \"" + dir + "/shot\"\n",
-                          &error)) {
+    if (!Headless::Script(script, &error)) {
         std::fprintf(stderr, "sdl2_check: %s\n", error.c_str());
-        return 1;
+        std::filesystem::remove_all(dir);
+        return "";
     }
     MSG m;
     for (int tries = 0; tries < 400 && !Headless::ScriptDone(); ++tries) {
         while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
         usleep(5000);
     }
+    return dir;
+}
+
+// A script in the real window: a standing rule and a line waiting for a
+// window act at once (the clock moves on while they are looked at), and a
+// screenshot keeps "name.png" with the indices and "name.window.png" with
+// what the window showed, which must be the same picture.
+int CheckScript()
+{
+    const std::string dir = PlayScript(
+        "on \"CheckWindow\" screenshot \"{dir}/rule\"\n"
+        "when \"Check\" screenshot \"{dir}/when\"\n"
+        "after 20 screenshot \"{dir}/shot\"\n");
+    if (dir.empty()) return 1;
     int width = 0, height = 0;
     std::vector<uint32_t> shown = LoadRgb(dir + "/shot.window.png", &width, &height);
     bool written = true;
@@ -159,19 +172,8 @@ int CheckLineAfterABusyClick()
     RegisterClass(&wc);
     CreateWindowEx(0, "SlowWindow", "Slow", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr, nullptr,
                    nullptr);
-    char folder[] = "/tmp/sdl2_check_XXXXXX";
-    if (!mkdtemp(folder)) return 1;
-    const std::string dir = folder;
-    std::string error;
-    if (!Headless::Script("when \"Slow\" click 100 100\nafter 50 screenshot \"" + dir + "/clicked\"\n", &error)) {
-        std::fprintf(stderr, "sdl2_check: %s\n", error.c_str());
-        return 1;
-    }
-    MSG m;
-    for (int tries = 0; tries < 400 && !Headless::ScriptDone(); ++tries) {
-        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-        usleep(5000);
-    }
+    const std::string dir = PlayScript("when \"Slow\" click 100 100\nafter 50 screenshot \"{dir}/clicked\"\n");
+    if (dir.empty()) return 1;
     int width = 0, height = 0;
     std::vector<uint32_t> shown = LoadRgb(dir + "/clicked.window.png", &width, &height);
     std::filesystem::remove_all(dir);
