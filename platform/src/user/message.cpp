@@ -49,6 +49,10 @@ struct MessageState {
     // When a loop last waited for a time of its own (the frame pump's next
     // frame): a program that plays on by itself is not waiting for input.
     uint64_t lastPaced = 0;
+    // What the loop now looking at the queue takes (Retrieve's filter and
+    // range); a look outside any loop takes everything.
+    HWND lookFilter = nullptr;
+    UINT lookFirst = 0, lookLast = 0;
 };
 
 MessageState& MessageData()
@@ -127,6 +131,17 @@ void PostFront(const MSG& msg)
 bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT remove, bool wait, bool pollStep)
 {
     auto& s = MessageData();
+    struct Looking {
+        MessageState& s;
+        HWND filter;
+        UINT first, last;
+        Looking(MessageState& state, HWND f, UINT a, UINT b)
+            : s(state), filter(state.lookFilter), first(state.lookFirst), last(state.lookLast)
+        {
+            s.lookFilter = f, s.lookFirst = a, s.lookLast = b;
+        }
+        ~Looking() { s.lookFilter = filter, s.lookFirst = first, s.lookLast = last; }
+    } looking(s, filter, first, last);
     for (;;) {
         CurrentBackend().PumpInput();
         FireDueEvents();
@@ -178,6 +193,15 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT remove, bool wa
         }
         WaitForWork(filter);
     }
+}
+
+bool LoopIsQuiet()
+{
+    const auto& s = MessageData();
+    for (const Queued& q : s.queue)
+        if (Matches(q.msg, s.lookFilter, s.lookFirst, s.lookLast)) return false;
+    if (s.quitPending) return false;
+    return !InRange(WM_PAINT, s.lookFirst, s.lookLast) || !FindPaintWindow(s.lookFilter);
 }
 
 uint64_t EmptyLooks()

@@ -193,6 +193,11 @@ void PostFront(const MSG& msg);
 // clock) until one arrives; else returns false when nothing is there, with
 // the poll step only when pollStep is set.
 bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, UINT remove, bool wait, bool pollStep);
+// True when the loop now looking at the queue would find nothing to take
+// there: no message of its filter (input included), no WM_QUIT, no window
+// to paint. Timers do not count: a loop that has taken everything else
+// waits for them. This is the moment a headless loop lets its clock move.
+bool LoopIsQuiet();
 // How many times a loop has found its queue empty since the run began: one
 // for each wake-up of a loop that waits, one for each turn of a loop that
 // only polls. A program waiting for a person adds a few a second.

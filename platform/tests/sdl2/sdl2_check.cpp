@@ -80,28 +80,41 @@ std::vector<uint32_t> LoadRgb(const std::string& file, int* width, int* height)
     return out;
 }
 
-// A script in the real window: a standing rule and a line waiting for a
-// window act at once (the clock moves on while they are looked at), and a
-// screenshot keeps "name.png" with the indices and "name.window.png" with
-// what the window showed, which must be the same picture.
-int CheckScript()
+// Plays a script whose "{dir}" is a fresh folder for its screenshots,
+// until it ends (two seconds at the most), and returns the folder; empty
+// when the folder or the script could not be made.
+std::string PlayScript(std::string script)
 {
     char folder[] = "/tmp/sdl2_check_XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    if (!mkdtemp(folder)) return "";
     const std::string dir = folder;
+    for (size_t at = script.find("{dir}"); at != std::string::npos; at = script.find("{dir}", at))
+        script.replace(at, 5, dir);
     std::string error;
-    if (!Headless::Script("on \"CheckWindow\" screenshot \"" + dir + "/rule\"\n" +
-                              "when \"Check\" screenshot \"" + dir + "/when\"\n" +
-                              "after 20 screenshot \"" + dir + "/shot\"\n",
-                          &error)) {
+    if (!Headless::Script(script, &error)) {
         std::fprintf(stderr, "sdl2_check: %s\n", error.c_str());
-        return 1;
+        std::filesystem::remove_all(dir);
+        return "";
     }
     MSG m;
     for (int tries = 0; tries < 400 && !Headless::ScriptDone(); ++tries) {
         while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
         usleep(5000);
     }
+    return dir;
+}
+
+// A script in the real window: a standing rule and a line waiting for a
+// window act at once (the clock moves on while they are looked at), and a
+// screenshot keeps "name.png" with the indices and "name.window.png" with
+// what the window showed, which must be the same picture.
+int CheckScript()
+{
+    const std::string dir = PlayScript(
+        "on \"CheckWindow\" screenshot \"{dir}/rule\"\n"
+        "when \"Check\" screenshot \"{dir}/when\"\n"
+        "after 20 screenshot \"{dir}/shot\"\n");
+    if (dir.empty()) return 1;
     int width = 0, height = 0;
     std::vector<uint32_t> shown = LoadRgb(dir + "/shot.window.png", &width, &height);
     bool written = true;
@@ -118,15 +131,71 @@ int CheckScript()
     return written && width == 640 && height == 480 && shown.size() == want.size() && wrong == 0 ? 0 : 1;
 }
 
+// A window that is slow to take a press, as a program is on a loaded
+// machine, and paints itself blue once the click is over (red before).
+bool gClicked = false;
+
+LRESULT CALLBACK SlowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+        case WM_LBUTTONDOWN:
+            usleep(400000);
+            return 0;
+        case WM_LBUTTONUP:
+            gClicked = true;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            RECT r;
+            GetClientRect(hwnd, &r);
+            HBRUSH b = CreateSolidBrush(gClicked ? RGB(0, 0, 255) : RGB(255, 0, 0));
+            FillRect(dc, &r, b);
+            DeleteObject(b);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+    }
+    return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+// A click, then a screenshot 50 ms later: the program is still busy with
+// the press when that time comes, its release in the queue. The screenshot
+// waits until the program has taken the click and painted, as it comes
+// headless, where the clock moves only while the loop has nothing to take.
+int CheckLineAfterABusyClick()
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = SlowProc;
+    wc.lpszClassName = "SlowWindow";
+    RegisterClass(&wc);
+    CreateWindowEx(0, "SlowWindow", "Slow", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr, nullptr,
+                   nullptr);
+    const std::string dir = PlayScript("when \"Slow\" click 100 100\nafter 50 screenshot \"{dir}/clicked\"\n");
+    if (dir.empty()) return 1;
+    int width = 0, height = 0;
+    std::vector<uint32_t> shown = LoadRgb(dir + "/clicked.window.png", &width, &height);
+    std::filesystem::remove_all(dir);
+    if (shown.size() != 640u * 480u) {
+        std::fprintf(stderr, "sdl2_check: no screenshot after the click\n");
+        return 1;
+    }
+    const uint32_t colour = shown[100 * 640 + 100];
+    std::printf("sdl2_check: the screenshot after the click shows %06x\n", colour);
+    return colour == 0x0000FF ? 0 : 1;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     PlatInit();
     if (PlatIsHeadless()) {
         std::fprintf(stderr, "sdl2_check: no display, nothing to check\n");
         return 77;
     }
+    if (argc > 1 && std::string(argv[1]) == "busy-click") return CheckLineAfterABusyClick();
     WNDCLASS wc{};
     wc.lpfnWndProc = Proc;
     wc.lpszClassName = "CheckWindow";

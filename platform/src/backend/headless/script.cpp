@@ -430,18 +430,33 @@ void FireRules()
     }
 }
 
+// A line with a time of its own ("at", "after", "advance").
+bool Timed(const Line& l)
+{
+    return l.action == Action::Advance || l.when == When::At || l.when == When::After;
+}
+
 void Fire(uint64_t now)
 {
     auto& s = State();
     FireRules();
     // A rule set off meanwhile waits for the next look; it does not bring
     // the next line forward.
+    const bool realClock = !CurrentBackend().IsHeadless();
     while (!s.lines.empty()) {
         uint64_t due = LineDue();
         if (due == kNever || due > now) return;
         Line l = s.lines.front();
+        // Headless the clock reaches a line's time only while the loop has
+        // nothing else to take, so the program has taken the input of the
+        // lines before and painted what it made of it. A real clock passes
+        // the time whatever the program is doing: on a loaded machine the
+        // click before may still be in the queue, and a screenshot would
+        // catch the screen before it. A timed line waits for that moment
+        // too, and the line after it counts from when it was carried.
+        if (realClock && Timed(l) && !user::LoopIsQuiet()) return;
         s.lines.pop_front();
-        s.base = l.when == When::Window ? now : due;
+        s.base = l.when == When::Window || (realClock && Timed(l)) ? now : due;
         Carry(l);
     }
 }
