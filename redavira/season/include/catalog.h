@@ -127,7 +127,3 @@ int FindTeamInfoKeyBy(int field, const char* name);
 // "its line in /x/data/teams.inf names no team data file", or "the team
 // list /x/data/teams.inf does not list it".
 std::string NoTeamDataFileReason(const char* setupName);
-// Rewrites the coach and playbook files (fields 3 and 4) of the entry of that
-// set-up name, keeping the rest: 0, -1 when no entry holds the name, -2 when
-// the file cannot be written (after a box).
-int SetTeamInfoFiles(const char* setupName, const char* coachFile, const char* playbookFile);

@@ -521,27 +521,6 @@ std::string NoTeamDataFileReason(const char* setupName)
     return std::string("its line in ") + path + " names no team data file";
 }
 
-int SetTeamInfoFiles(const char* setupName, const char* coachFile, const char* playbookFile)
-{
-    const int key = FindTeamInfoKey(setupName);
-    if (key < 0 || !coachFile || !playbookFile) return -1;
-    // The first three fields stay as they stand; the files are the last two.
-    std::string fields[3];
-    for (int k = 0; k < 3; ++k)
-        if (!EntryField(key, k, fields[k])) return -1;
-    const std::string entry =
-        fields[0] + "," + fields[1] + "," + fields[2] + "," + coachFile + "," + playbookFile;
-    char path[MAX_PATH], keyName[16];
-    BuildDataPath(TEAM_INFO_FILE, path, sizeof path);
-    wsprintf(keyName, "%d", key);
-    if (!WritePrivateProfileString(kTeamsSection, keyName, entry.c_str(), path)) {
-        SeasonMessage("File Write Error", "Could not rewrite INF file %s: %s.", path,
-                      WriteErrorReason(path, GetLastError()).c_str());
-        return -2;
-    }
-    return 0;
-}
-
 int TeamInfoTextWith(const char* entry, std::string& text)
 {
     char setupName[TEAM_INFO_ENTRY] = "", copy[TEAM_INFO_ENTRY];

@@ -1004,8 +1004,9 @@ TEST_F(TeamEditor, NoSaveReplacesAFileItsOwnerKeepsReadOnly)
              "/ALPHA.TDF: the file is read-only.\n"
              "The changes were not saved."},
         {"coach and playbook chosen", "teams.inf", nothing,
-         [] { EXPECT_EQ(SetTeamInfoFiles("Alpha U", "BETA.CPF", "ALPHA.PBK"), -2); },
-         "File Write Error|Could not rewrite INF file " + d + "/teams.inf: the file is read-only."},
+         [] { EXPECT_EQ(SetTeamInLists("Alpha U", {nullptr, nullptr, "BETA.CPF", "ALPHA.PBK"}), TEAM_NOT_RELISTED); },
+         "File Write Error|The team lists could not be rewritten in the folder " + d +
+             ": the file teams.inf there is read-only."},
         {"delete, teams.inf", "teams.inf", nothing,
          [] { EXPECT_EQ(RemoveTeamFromLists("Alpha U"), TEAM_NOT_REMOVED); },
          "File Write Error|The team lists could not be rewritten in the folder " + d +
